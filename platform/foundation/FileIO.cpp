@@ -1,0 +1,86 @@
+#include "foundation/FileIO.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ns {
+
+std::optional<Data> readFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Data bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> readTextFile(const std::string& path)
+{
+    auto bytes = readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    const auto* cursor = static_cast<const std::uint8_t*>(bytes);
+    std::size_t left = length;
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t wrote = ::write(fd, cursor, left);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            ok = false;
+            break;
+        }
+        cursor += wrote;
+        left -= static_cast<std::size_t>(wrote);
+    }
+    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool writeFileAtomically(const std::string& path, const Data& data)
+{
+    return writeFileAtomically(path, data.data(), data.size());
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view text)
+{
+    return writeFileAtomically(path, text.data(), text.size());
+}
+
+} // namespace ns

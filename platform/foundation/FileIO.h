@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reads and writes. Writes are atomic: a temporary file beside the target, then a rename,
+// so a reader sees the old file or the new one, never a part. Any thread.
+
+#include "foundation/Value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ns {
+
+// The file's bytes, or nothing when it cannot be read (missing, a folder, no permission).
+std::optional<Data> readFile(const std::string& path);
+std::optional<std::string> readTextFile(const std::string& path);
+
+// Writes all bytes to a temporary file in the target's folder, flushes, then renames it over the target.
+// On failure the old file is left whole, the temporary file removed, and false answered.
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length);
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const Data& data);
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
+
+} // namespace ns

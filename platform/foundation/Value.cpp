@@ -1,0 +1,336 @@
+#include "foundation/Value.h"
+
+#include "foundation/Text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace ns {
+
+namespace {
+
+const std::string kEmptyText;
+const Data kEmptyData;
+const Array kEmptyArray;
+const Dictionary kEmptyDictionary;
+
+void describe(const Value& value, std::string& out, int depth)
+{
+    const std::string indent(static_cast<std::size_t>(depth + 1) * 4, ' ');
+    const std::string closingIndent(static_cast<std::size_t>(depth) * 4, ' ');
+    switch (value.type()) {
+    case Value::Type::Array: {
+        out += "(\n";
+        const auto& items = value.asArray();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            out += indent;
+            describe(items[i], out, depth + 1);
+            out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        out += closingIndent + ")";
+        break;
+    }
+    case Value::Type::Dictionary:
+        out += "{\n";
+        for (const auto& [key, item] : value.asDictionary()) {
+            out += indent + key + " = ";
+            describe(item, out, depth + 1);
+            out += ";\n";
+        }
+        out += closingIndent + "}";
+        break;
+    default:
+        out += value.description();
+    }
+}
+
+} // namespace
+
+Value::Value(ns::Array array) : m_storage(Box<ns::Array> { std::make_unique<ns::Array>(std::move(array)) }) {}
+
+Value::Value(ns::Dictionary dictionary)
+    : m_storage(Box<ns::Dictionary> { std::make_unique<ns::Dictionary>(std::move(dictionary)) })
+{
+}
+
+Value::Value(const Value& other)
+{
+    *this = other;
+}
+
+Value& Value::operator=(const Value& other)
+{
+    if (this == &other)
+        return *this;
+    switch (other.type()) {
+    case Type::Array:
+        m_storage = Box<ns::Array> { std::make_unique<ns::Array>(other.asArray()) };
+        break;
+    case Type::Dictionary:
+        m_storage = Box<ns::Dictionary> { std::make_unique<ns::Dictionary>(other.asDictionary()) };
+        break;
+    case Type::Null:
+        m_storage = std::monostate {};
+        break;
+    case Type::Bool:
+        m_storage = std::get<bool>(other.m_storage);
+        break;
+    case Type::Integer:
+        m_storage = std::get<std::int64_t>(other.m_storage);
+        break;
+    case Type::Real:
+        m_storage = std::get<double>(other.m_storage);
+        break;
+    case Type::Text:
+        m_storage = std::get<std::string>(other.m_storage);
+        break;
+    case Type::Data:
+        m_storage = std::get<ns::Data>(other.m_storage);
+        break;
+    case Type::Date:
+        m_storage = std::get<ns::Date>(other.m_storage);
+        break;
+    case Type::Object:
+        m_storage = std::get<Ref<Object>>(other.m_storage);
+        break;
+    }
+    return *this;
+}
+
+const Value& Value::null()
+{
+    static const Value kNull;
+    return kNull;
+}
+
+bool Value::asBool() const
+{
+    const bool* b = std::get_if<bool>(&m_storage);
+    return b && *b;
+}
+
+std::int64_t Value::asInteger() const
+{
+    const std::int64_t* i = std::get_if<std::int64_t>(&m_storage);
+    return i ? *i : 0;
+}
+
+double Value::asReal() const
+{
+    const double* d = std::get_if<double>(&m_storage);
+    return d ? *d : 0.0;
+}
+
+const std::string& Value::asText() const
+{
+    const std::string* s = std::get_if<std::string>(&m_storage);
+    return s ? *s : kEmptyText;
+}
+
+const ns::Data& Value::asData() const
+{
+    const ns::Data* d = std::get_if<ns::Data>(&m_storage);
+    return d ? *d : kEmptyData;
+}
+
+ns::Date Value::asDate() const
+{
+    const ns::Date* d = std::get_if<ns::Date>(&m_storage);
+    return d ? *d : ns::Date {};
+}
+
+const ns::Array& Value::asArray() const
+{
+    const Box<ns::Array>* a = std::get_if<Box<ns::Array>>(&m_storage);
+    return a ? *a->ptr : kEmptyArray;
+}
+
+const ns::Dictionary& Value::asDictionary() const
+{
+    const Box<ns::Dictionary>* d = std::get_if<Box<ns::Dictionary>>(&m_storage);
+    return d ? *d->ptr : kEmptyDictionary;
+}
+
+Ref<Object> Value::asObject() const
+{
+    const Ref<Object>* o = std::get_if<Ref<Object>>(&m_storage);
+    return o ? *o : nullptr;
+}
+
+std::int64_t Value::integerValue() const
+{
+    switch (type()) {
+    case Type::Bool:
+        return asBool() ? 1 : 0;
+    case Type::Integer:
+        return asInteger();
+    case Type::Real: {
+        const double d = asReal();
+        if (std::isnan(d))
+            return 0;
+        if (d >= 9.2233720368547758e18)
+            return INT64_MAX;
+        if (d <= -9.2233720368547758e18)
+            return INT64_MIN;
+        return static_cast<std::int64_t>(d);
+    }
+    case Type::Text:
+        return ns::longLongValue(asText());
+    default:
+        return 0;
+    }
+}
+
+double Value::doubleValue() const
+{
+    switch (type()) {
+    case Type::Bool:
+    case Type::Integer:
+        return static_cast<double>(integerValue());
+    case Type::Real:
+        return asReal();
+    case Type::Text:
+        return ns::doubleValue(asText());
+    default:
+        return 0.0;
+    }
+}
+
+bool Value::boolValue() const
+{
+    switch (type()) {
+    case Type::Bool:
+        return asBool();
+    case Type::Integer:
+        return asInteger() != 0;
+    case Type::Real:
+        return asReal() != 0.0;
+    case Type::Text:
+        return ns::boolValue(asText());
+    default:
+        return false;
+    }
+}
+
+std::string Value::stringValue() const
+{
+    switch (type()) {
+    case Type::Null:
+    case Type::Array:
+    case Type::Dictionary:
+    case Type::Data:
+        return {};
+    default:
+        return description();
+    }
+}
+
+ns::Array& Value::mutableArray()
+{
+    if (!isArray())
+        m_storage = Box<ns::Array> { std::make_unique<ns::Array>() };
+    return *std::get<Box<ns::Array>>(m_storage).ptr;
+}
+
+ns::Dictionary& Value::mutableDictionary()
+{
+    if (!isDictionary())
+        m_storage = Box<ns::Dictionary> { std::make_unique<ns::Dictionary>() };
+    return *std::get<Box<ns::Dictionary>>(m_storage).ptr;
+}
+
+const Value* Value::find(std::string_view key) const
+{
+    const Box<ns::Dictionary>* d = std::get_if<Box<ns::Dictionary>>(&m_storage);
+    if (!d)
+        return nullptr;
+    auto it = d->ptr->find(key);
+    return it == d->ptr->end() ? nullptr : &it->second;
+}
+
+const Value& Value::operator[](std::string_view key) const
+{
+    const Value* found = find(key);
+    return found ? *found : null();
+}
+
+const Value& Value::operator[](std::size_t index) const
+{
+    const auto& items = asArray();
+    return index < items.size() ? items[index] : null();
+}
+
+std::size_t Value::count() const
+{
+    if (isArray())
+        return asArray().size();
+    if (isDictionary())
+        return asDictionary().size();
+    return 0;
+}
+
+bool Value::operator==(const Value& other) const
+{
+    const bool numeric = (isInteger() || isReal()) && (other.isInteger() || other.isReal());
+    if (numeric && type() != other.type())
+        return doubleValue() == other.doubleValue();
+    if (type() != other.type())
+        return false;
+    switch (type()) {
+    case Type::Array:
+        return asArray() == other.asArray();
+    case Type::Dictionary:
+        return asDictionary() == other.asDictionary();
+    default:
+        return m_storage == other.m_storage;
+    }
+}
+
+std::string Value::description() const
+{
+    switch (type()) {
+    case Type::Null:
+        return "(null)";
+    case Type::Bool:
+        return asBool() ? "1" : "0";
+    case Type::Integer:
+        return std::to_string(asInteger());
+    case Type::Real: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.15g", asReal());
+        return buffer;
+    }
+    case Type::Text:
+        return asText();
+    case Type::Data: {
+        static const char kHex[] = "0123456789abcdef";
+        std::string out = "<";
+        const auto& bytes = asData();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i && i % 4 == 0)
+                out += ' ';
+            out += kHex[bytes[i] >> 4];
+            out += kHex[bytes[i] & 0xF];
+        }
+        return out + ">";
+    }
+    case Type::Date: {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.3f", asDate().secondsSince1970);
+        return buffer;
+    }
+    case Type::Array:
+    case Type::Dictionary: {
+        std::string out;
+        describe(*this, out, 0);
+        return out;
+    }
+    case Type::Object: {
+        auto object = asObject();
+        return object ? object->description() : "(null)";
+    }
+    }
+    return {};
+}
+
+} // namespace ns
