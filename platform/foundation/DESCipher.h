@@ -23,7 +23,7 @@ public:
     explicit DESCipher(std::string_view keyText);
 
     // The input padded to the next multiple of 8 bytes (a whole block of padding when it already is one),
-    // then encrypted: always 8 to 8 × (n / 8 + 1) bytes.
+    // then encrypted: (n / 8 + 1) × 8 bytes for n bytes of input. Never fails.
     Data encrypt(std::span<const std::uint8_t> plain) const;
     Data encrypt(std::string_view plainText) const;
     // The plain bytes; nothing when the input is empty, not a multiple of 8 bytes long, or does not end

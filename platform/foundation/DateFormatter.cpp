@@ -1,5 +1,6 @@
 #include "foundation/DateFormatter.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
