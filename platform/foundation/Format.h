@@ -25,7 +25,7 @@ namespace ns {
 class Value;
 
 // One argument of format(). It refers to the caller's text, value or object without copying, so it is only
-// meant to live within the one call it is made for.
+// meant to live within the one call it is made for, on the calling thread.
 class FormatArgument {
 public:
     enum class Kind { Null, Signed, Unsigned, Real, Bool, Text, Value, Object };
