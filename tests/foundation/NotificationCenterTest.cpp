@@ -110,13 +110,13 @@ TEST_F(NotificationCenterTest, ObjectFiltersMatchByIdentityOrEquality)
 TEST_F(NotificationCenterTest, DeadFilterObjectMatchesNothing)
 {
     auto observer = ns::alloc<Listener>();
-    auto item = ns::alloc<Listener>();
+    // Made apart from their reference counts, so that a new object may take a dead one's address.
+    ns::Ref<Listener> item(new Listener);
     record(observer, "item", "App_Download_Update", item);
     item.reset();
-    // Several new objects, so that one is likely to reuse the dead item's address.
     std::vector<ns::Ref<Listener>> others;
     for (int i = 0; i < 8; ++i) {
-        others.push_back(ns::alloc<Listener>());
+        others.push_back(ns::Ref<Listener>(new Listener));
         center.postNotificationName("App_Download_Update", others.back());
     }
     center.postNotificationName("App_Download_Update");
