@@ -26,7 +26,7 @@ class XMLParser;
 // Names: without namespace processing, elementName is the name as written ("ns:tag"), and namespaceURI and
 // qualifiedName are empty. With namespace processing, elementName is the local name, namespaceURI the
 // element's namespace (empty when none) and qualifiedName the name as written; attribute names are then
-// written "prefix:local" as in the document.
+// written "prefix:local" as in the document, and namespace declarations are not reported as attributes.
 class XMLParserDelegate {
 public:
     virtual ~XMLParserDelegate() = default;

@@ -51,8 +51,9 @@ struct Builder {
         frame.node = Dictionary {};
         frame.dictionary = &frame.node.mutableDictionary();
         frame.text.clear();
+        // XML allows no repeated attribute, so each one is new.
         for (const XML_Char** a = attributes; a[0] && a[1]; a += 2)
-            frame.dictionary->insert_or_assign(std::string(a[0]), Value(std::string(a[1])));
+            frame.dictionary->try_emplace(std::string(a[0]), Value(std::string(a[1])));
     }
 
     void close(const XML_Char* name)
@@ -71,7 +72,7 @@ struct Builder {
             parent.emplace_hint(it, std::string(key), std::move(frame.node));
         } else if (it->second.isDictionary()) {
             Array repeated;
-            repeated.reserve(4);
+            repeated.reserve(8);
             repeated.push_back(std::move(it->second));
             repeated.push_back(std::move(frame.node));
             it->second = Value(std::move(repeated));
