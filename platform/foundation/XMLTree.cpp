@@ -19,7 +19,7 @@ bool isBlank(const std::string& text)
 }
 
 // The elements open at the parser's position, innermost last. Frames are reused as the depth goes up and
-// down, so their text buffers keep their capacity.
+// down; a finished element's node and text are moved into the tree, never copied.
 struct Builder {
     struct Frame {
         Value node;
