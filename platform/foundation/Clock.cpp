@@ -42,13 +42,14 @@ namespace {
         bool replaysMissedPeriods() const override { return false; }
     };
 
+    // Neither is ever destroyed, so that threads still running at exit can read the clock.
     std::mutex& installedLock()
     {
-        static std::mutex lock;
-        return lock;
+        static auto* lock = new std::mutex;
+        return *lock;
     }
 
-    // Guarded by installedLock(). Never destroyed, so that threads still running at exit can read it.
+    // Guarded by installedLock().
     std::shared_ptr<Clock>& installedClock()
     {
         static auto* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());

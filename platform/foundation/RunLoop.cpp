@@ -24,21 +24,22 @@ namespace {
     // Between two looks at the predicate, spinUntil waits at most this long for work.
     constexpr auto kSpinPollInterval = std::chrono::milliseconds(2);
 
+    // Neither the lock nor the list is ever destroyed, so that loops of threads that end during exit
+    // can still take themselves out.
     std::mutex& registryLock()
     {
-        static std::mutex lock;
-        return lock;
+        static auto* lock = new std::mutex;
+        return *lock;
     }
 
-    // Every live loop, for wakeAll(); guarded by registryLock(). Never destroyed, so that loops of
-    // threads that end during exit can still take themselves out.
+    // Every live loop, for wakeAll(); guarded by registryLock().
     std::vector<RunLoop*>& registry()
     {
         static auto* loops = new std::vector<RunLoop*>;
         return *loops;
     }
 
-    // Runs a task or a timer callback; an exception stops at the loop with a log line.
+    // Runs a posted task; an exception stops at the loop with a log line.
     template <class F>
     void invokeGuarded(const F& function, const char* what)
     {

@@ -103,11 +103,7 @@ Thread::~Thread()
 
 Ref<Thread> Thread::init()
 {
-    Weak<RunLoop> weakLoop = m_loop;
-    return initWithBlock([weakLoop] {
-        if (auto loop = weakLoop.lock())
-            loop->serve();
-    });
+    return initWithBlock([] { RunLoop::current()->serve(); });
 }
 
 Ref<Thread> Thread::initWithBlock(Body body)

@@ -13,7 +13,7 @@ namespace {
     constexpr double kShortestRepeatInterval = 0.0001;
 }
 
-Timer::Timer(double interval, Repeats repeats, Ref<Object> target, Callback callback)
+Timer::Timer(Made, double interval, Repeats repeats, Ref<Object> target, Callback callback)
     : m_interval(interval)
     , m_repeats(repeats)
     , m_callback(std::make_shared<const Callback>(std::move(callback)))
@@ -41,7 +41,7 @@ Ref<Timer> Timer::schedule(RunLoop& loop, double interval, Repeats repeats, Ref<
         interval = interval > 0 ? 1e12 : 0;
     if (repeats == Repeats::Yes && interval < kShortestRepeatInterval)
         interval = kShortestRepeatInterval;
-    auto timer = alloc<Timer>(interval, repeats, std::move(target), std::move(callback));
+    auto timer = alloc<Timer>(Made {}, interval, repeats, std::move(target), std::move(callback));
     timer->m_loop = loop.self<RunLoop>();
     if (!loop.scheduleTimer(timer, interval)) {
         timer->invalidate();

@@ -58,7 +58,11 @@ public:
     // The target given at creation, while the timer is valid.
     Ref<Object> target() const;
 
-    Timer(double interval, Repeats repeats, Ref<Object> target, Callback callback);
+private:
+    struct Made {}; // only scheduledTimer() and the run loops make timers
+
+public:
+    Timer(Made, double interval, Repeats repeats, Ref<Object> target, Callback callback);
 
 private:
     friend class RunLoop;

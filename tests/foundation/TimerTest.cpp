@@ -1,4 +1,5 @@
 #include "foundation/RunLoop.h"
+#include "foundation/ScopedTimer.h"
 #include "foundation/Thread.h"
 #include "foundation/Timer.h"
 #include "support/MainLoopFixture.h"
@@ -178,6 +179,39 @@ TEST_F(TimerTest, InvalidateRacingTheFiringLoopLeavesNoTimerBehind)
         other.join();
         EXPECT_EQ(ns::RunLoop::main()->timerCount(), 0u);
     }
+}
+
+// An owner whose repeating timer calls back into it weakly and goes when the owner goes.
+class Ticker : public ns::Object {
+public:
+    void start()
+    {
+        m_timer.reset(ns::Timer::scheduledTimer(1, ns::Timer::Repeats::Yes, [weak = ns::Weak<Ticker>(self<Ticker>())](ns::Timer&) {
+            if (auto self = weak.lock())
+                ++self->ticks;
+        }));
+    }
+    int ticks = 0;
+    ns::Ref<ns::Timer> timer() const { return m_timer.timer(); }
+
+private:
+    ns::ScopedTimer m_timer;
+};
+
+TEST_F(TimerTest, DestroyingTheOwnerOfAScopedTimerInvalidatesIt)
+{
+    auto ticker = ns::alloc<Ticker>();
+    ticker->start();
+    advance(2);
+    EXPECT_EQ(ticker->ticks, 2);
+    auto first = ticker->timer();
+    ticker->start(); // replacing the timer invalidates the one before
+    EXPECT_FALSE(first->isValid());
+
+    auto timer = ticker->timer();
+    ticker.reset();
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_EQ(ns::RunLoop::main()->timerCount(), 0u);
 }
 
 } // namespace
