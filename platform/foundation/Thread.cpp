@@ -153,7 +153,8 @@ bool Thread::start()
 void Thread::cancel()
 {
     m_state->cancelled = true;
-    m_loop->cancelRuns();
+    if (!m_adopted)
+        m_loop->cancelRuns();
 }
 
 std::string Thread::name() const

@@ -38,6 +38,8 @@ public:
 
     // Starts the thread; a second start, or a start that the system refuses, logs a line and answers false.
     bool start();
+    // Marks the thread cancelled; for a thread this object started, its loop's runs also return. The
+    // main thread and threads no Thread started are only marked.
     void cancel();
 
     bool isCancelled() const { return m_state->cancelled.load(); }
@@ -58,6 +60,7 @@ private:
     struct Adopt {};
 
 public:
+    // The Thread object of the main thread or of a thread no Thread started (only Thread makes these).
     Thread(Adopt, Ref<RunLoop> loop);
 
 private:
