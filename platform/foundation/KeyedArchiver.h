@@ -22,6 +22,8 @@ namespace ns {
 class KeyedArchiver : public Coder {
 public:
     KeyedArchiver() = default;
+    KeyedArchiver(const KeyedArchiver&) = delete;
+    KeyedArchiver& operator=(const KeyedArchiver&) = delete;
 
     void encodeObject(const Value& object, std::string_view key) override;
     void encodeBool(bool value, std::string_view key) override;

@@ -16,6 +16,8 @@ class KeyedUnarchiver : public Coder {
 public:
     // Reads the archive tree; a tree that is not an archive makes every decode answer null and failed() true.
     explicit KeyedUnarchiver(Value archive);
+    KeyedUnarchiver(const KeyedUnarchiver&) = delete;
+    KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
 
     Value decodeObjectForKey(std::string_view key) override;
     bool decodeBoolForKey(std::string_view key) override;
