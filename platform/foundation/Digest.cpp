@@ -1,6 +1,7 @@
 #include "foundation/Digest.h"
 
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,16 +62,6 @@ std::span<const std::uint8_t> bytesOf(std::string_view text)
     return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
 }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 

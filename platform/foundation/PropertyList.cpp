@@ -2,6 +2,7 @@
 
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 
 #include <plist/plist.h>
 
@@ -29,44 +30,6 @@ struct PlistDeleter {
 };
 using PlistNode = std::unique_ptr<void, PlistDeleter>;
 
-bool isUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra;
-        std::uint32_t codePoint;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        static constexpr std::uint32_t kSmallest[] = { 0, 0x80, 0x800, 0x10000 };
-        if (codePoint < kSmallest[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // Why a property list cannot hold the value, or nothing when it can.
 std::optional<std::string> unrepresentable(const Value& value, int depth)
 {
@@ -75,7 +38,7 @@ std::optional<std::string> unrepresentable(const Value& value, int depth)
     auto checkText = [](std::string_view text) -> std::optional<std::string> {
         if (text.find('\0') != std::string_view::npos)
             return "a text holds a NUL character";
-        if (!isUtf8(text))
+        if (!isValidUTF8(text))
             return "a text is not UTF-8";
         return std::nullopt;
     };

@@ -207,6 +207,17 @@ std::int64_t longLongValue(std::string_view text)
     return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::int32_t intValue(std::string_view text)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(longLongValue(text), INT32_MIN, INT32_MAX));

@@ -24,6 +24,9 @@ float floatValue(std::string_view text);
 // True for a leading "Y", "y", "T", "t" or a non-zero digit after white space, signs and zeros.
 bool boolValue(std::string_view text);
 
+// The value of one hexadecimal digit in either letter case, or -1 for any other character.
+int hexDigitValue(char c);
+
 // --- Comparison --------------------------------------------------------------------------------------------
 enum ComparisonResult : int { OrderedAscending = -1, OrderedSame = 0, OrderedDescending = 1 };
 

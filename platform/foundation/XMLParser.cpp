@@ -1,9 +1,9 @@
 #include "foundation/XMLParser.h"
 
+#include "foundation/ExpatFeed.h"
+
 #include <expat.h>
 
-#include <algorithm>
-#include <climits>
 #include <exception>
 
 namespace ns {
@@ -171,26 +171,11 @@ bool XMLParser::parse()
 
     run.deliver([&] { delegate->parserDidStartDocument(*this); });
 
-    // expat takes an int length: feed large documents in slices.
-    constexpr std::size_t kSlice = INT_MAX / 2;
-    bool ok = !run.stopped;
-    std::size_t offset = 0;
-    while (ok) {
-        const std::size_t length = std::min(kSlice, m_data.size() - offset);
-        const bool final = offset + length == m_data.size();
-        ok = XML_Parse(handle, reinterpret_cast<const char*>(m_data.data()) + offset, static_cast<int>(length),
-                 final ? XML_TRUE : XML_FALSE)
-            == XML_STATUS_OK;
-        offset += length;
-        if (final)
-            break;
-    }
+    bool ok = !run.stopped && parseWholeDocument(handle, m_data);
     ok = ok && !run.stopped;
 
     if (!ok) {
-        const std::string what = run.stopped ? run.ownError : XML_ErrorString(XML_GetErrorCode(handle));
-        m_error = what + " (line " + std::to_string(XML_GetCurrentLineNumber(handle)) + ", column "
-            + std::to_string(XML_GetCurrentColumnNumber(handle)) + ")";
+        m_error = parseErrorText(handle, run.stopped ? run.ownError : std::string());
     }
     XML_ParserFree(handle);
     run.handle = nullptr;

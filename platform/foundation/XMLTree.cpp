@@ -1,11 +1,11 @@
 #include "foundation/XMLTree.h"
 
+#include "foundation/ExpatFeed.h"
 #include "foundation/Log.h"
 
 #include <expat.h>
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 #include <vector>
 
@@ -133,23 +133,10 @@ Value XMLTree::parse(std::span<const std::uint8_t> bytes)
     XML_SetElementHandler(handle, &Builder::onStart, &Builder::onEnd);
     XML_SetCharacterDataHandler(handle, &Builder::onCharacters);
 
-    // expat takes an int length: feed large documents in slices.
-    constexpr std::size_t kSlice = INT_MAX / 2;
-    bool ok = true;
-    std::size_t offset = 0;
-    do {
-        const std::size_t length = std::min(kSlice, bytes.size() - offset);
-        const bool final = offset + length == bytes.size();
-        ok = XML_Parse(handle, reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<int>(length),
-                 final ? XML_TRUE : XML_FALSE)
-            == XML_STATUS_OK;
-        offset += length;
-    } while (ok && offset < bytes.size());
+    const bool ok = parseWholeDocument(handle, bytes);
 
     if (!ok || !builder.error.empty()) {
-        const std::string what = builder.error.empty() ? XML_ErrorString(XML_GetErrorCode(handle)) : builder.error;
-        log("XMLTree: " + what + " (line " + std::to_string(XML_GetCurrentLineNumber(handle)) + ", column "
-            + std::to_string(XML_GetCurrentColumnNumber(handle)) + ")");
+        log("XMLTree: " + parseErrorText(handle, builder.error));
         XML_ParserFree(handle);
         return {};
     }

@@ -1,5 +1,6 @@
 #include "foundation/Log.h"
 #include "foundation/XMLParser.h"
+#include "support/BadInput.h"
 
 #include <gtest/gtest.h>
 
@@ -109,16 +110,6 @@ TEST(XMLParser, NamesWithAndWithoutNamespaceProcessing)
     EXPECT_EQ(run.events[2], "start:b[urn:d|b]");
 }
 
-std::string nested(std::size_t depth)
-{
-    std::string xml;
-    for (std::size_t i = 0; i < depth; ++i)
-        xml += "<e>";
-    for (std::size_t i = 0; i < depth; ++i)
-        xml += "</e>";
-    return xml;
-}
-
 TEST(XMLParser, BadInputFailsAfterDeliveringWhatCameBefore)
 {
     struct Case {
@@ -145,13 +136,13 @@ TEST(XMLParser, BadInputFailsAfterDeliveringWhatCameBefore)
 
 TEST(XMLParser, DeepNestingStopsAtTheLimit)
 {
-    Outcome run = parse(nested(100000));
+    Outcome run = parse(testing_support::nestedXML(100000));
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.events.back(), "error");
     EXPECT_EQ(run.events.size(), 1u + ns::XMLParser::kMaxDepth + 1u);
     EXPECT_NE(run.error.find("deeper than 512"), std::string::npos) << run.error;
 
-    EXPECT_TRUE(parse(nested(ns::XMLParser::kMaxDepth)).ok);
+    EXPECT_TRUE(parse(testing_support::nestedXML(ns::XMLParser::kMaxDepth)).ok);
 }
 
 TEST(XMLParser, AbortStopsEveryFurtherEvent)

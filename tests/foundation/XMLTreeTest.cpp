@@ -1,5 +1,6 @@
 #include "foundation/Log.h"
 #include "foundation/XMLTree.h"
+#include "support/BadInput.h"
 
 #include <gtest/gtest.h>
 
@@ -113,16 +114,6 @@ TEST(XMLTree, SmallDocumentsBuildTheExpectedTree)
     }
 }
 
-std::string nested(std::size_t depth)
-{
-    std::string xml;
-    for (std::size_t i = 0; i < depth; ++i)
-        xml += "<e>";
-    for (std::size_t i = 0; i < depth; ++i)
-        xml += "</e>";
-    return xml;
-}
-
 TEST(XMLTree, BadInputAnswersNullWithOneLogLine)
 {
     const std::string reply(kIndexReply);
@@ -150,8 +141,8 @@ TEST(XMLTree, BadInputAnswersNullWithOneLogLine)
         { "two roots", "<a/><b/>" },
         { "undefined entity", "<a>&nope;</a>" },
         { "not UTF-8", "<a>\xff\xfe</a>" },
-        { "100000 levels", nested(100000) },
-        { "one level too deep", nested(ns::XMLTree::kMaxDepth + 1) },
+        { "100000 levels", testing_support::nestedXML(100000) },
+        { "one level too deep", testing_support::nestedXML(ns::XMLTree::kMaxDepth + 1) },
         { "entity amplification", laughs },
     };
     for (const auto& c : cases) {
@@ -164,7 +155,7 @@ TEST(XMLTree, BadInputAnswersNullWithOneLogLine)
 
 TEST(XMLTree, DeepestAllowedNestingStillParses)
 {
-    ns::Value node = ns::XMLTree::parse(nested(ns::XMLTree::kMaxDepth));
+    ns::Value node = ns::XMLTree::parse(testing_support::nestedXML(ns::XMLTree::kMaxDepth));
     for (int level = 1; level < ns::XMLTree::kMaxDepth; ++level) {
         ASSERT_TRUE(node["e"].isDictionary()) << level;
         node = ns::Value(node["e"]);
