@@ -1,5 +1,7 @@
 #include "foundation/FileHandle.h"
 
+#include "foundation/FileIO.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -89,19 +91,7 @@ bool FileHandle::writeData(const Data& data)
 
 bool FileHandle::writeData(const void* bytes, std::size_t length)
 {
-    if (m_fd < 0)
-        return false;
-    const auto* cursor = static_cast<const std::uint8_t*>(bytes);
-    while (length > 0) {
-        const ssize_t wrote = ::write(m_fd, cursor, length);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        cursor += wrote;
-        length -= static_cast<std::size_t>(wrote);
-    }
-    return true;
+    return m_fd >= 0 && writeAllToDescriptor(m_fd, bytes, length);
 }
 
 bool FileHandle::seekToFileOffset(std::uint64_t offset)

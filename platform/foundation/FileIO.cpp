@@ -45,27 +45,28 @@ std::optional<std::string> readTextFile(const std::string& path)
     return std::string(bytes->begin(), bytes->end());
 }
 
+bool writeAllToDescriptor(int fd, const void* bytes, std::size_t length)
+{
+    const auto* cursor = static_cast<const std::uint8_t*>(bytes);
+    while (length > 0) {
+        const ssize_t wrote = ::write(fd, cursor, length);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        cursor += wrote;
+        length -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    const auto* cursor = static_cast<const std::uint8_t*>(bytes);
-    std::size_t left = length;
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t wrote = ::write(fd, cursor, left);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            ok = false;
-            break;
-        }
-        cursor += wrote;
-        left -= static_cast<std::size_t>(wrote);
-    }
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAllToDescriptor(fd, bytes, length) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)

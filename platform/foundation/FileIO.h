@@ -20,4 +20,8 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const Data& data);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
 
+// Writes every byte to an open file descriptor, going on after short writes and interruptions; false when
+// the system refuses part of it (the bytes written before stay written).
+[[nodiscard]] bool writeAllToDescriptor(int fd, const void* bytes, std::size_t length);
+
 } // namespace ns

@@ -109,20 +109,6 @@ bool isFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, bytes, length);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        bytes += wrote;
-        length -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 // Copies one regular file to a target that must not exist yet; a failed copy removes its partial target.
 bool copyFile(const std::string& from, const std::string& to, mode_t mode, int& code)
 {
@@ -145,7 +131,7 @@ bool copyFile(const std::string& from, const std::string& to, mode_t mode, int& 
             continue;
         if (got == 0)
             break;
-        if (got < 0 || !writeAll(out, buffer, static_cast<std::size_t>(got))) {
+        if (got < 0 || !writeAllToDescriptor(out, buffer, static_cast<std::size_t>(got))) {
             code = errno;
             ok = false;
             break;
