@@ -161,7 +161,9 @@ void OperationQueue::addOperation(const Ref<Operation>& operation)
 {
     if (!operation)
         return;
-    std::weak_ptr<Core> weakCore = m_core;
+    // The operation may release this queue as soon as it is in the list; the core stays with us.
+    const std::shared_ptr<Core> core = m_core;
+    std::weak_ptr<Core> weakCore = core;
     const Operation* key = operation.get();
     bool attached = operation->attachToQueue([weakCore, key] {
         if (auto core = weakCore.lock())
@@ -172,14 +174,14 @@ void OperationQueue::addOperation(const Ref<Operation>& operation)
         return;
     }
     {
-        std::lock_guard guard(m_core->lock);
-        m_core->entries.push_back({ operation });
+        std::lock_guard guard(core->lock);
+        core->entries.push_back({ operation });
         // Started by hand in the meantime: its finish found no entry to remove.
         if (operation->isFinished())
-            m_core->entries.pop_back();
-        m_core->spawnWorkersIfNeeded();
+            core->entries.pop_back();
+        core->spawnWorkersIfNeeded();
     }
-    m_core->wake.notify_all();
+    core->wake.notify_all();
 }
 
 void OperationQueue::addOperationWithBlock(std::function<void()> block)
