@@ -79,20 +79,20 @@ bool isKnownLetter(char c)
 template <class T>
 std::string printOne(const Conversion& conversion, std::string_view lengthAndLetter, T value)
 {
-    std::string spec = "%" + conversion.flags;
+    std::string directive = "%" + conversion.flags;
     if (conversion.width >= 0)
-        spec += std::to_string(conversion.width);
+        directive += std::to_string(conversion.width);
     if (conversion.precision >= 0)
-        spec += "." + std::to_string(conversion.precision);
-    spec += lengthAndLetter;
+        directive += "." + std::to_string(conversion.precision);
+    directive += lengthAndLetter;
     char buffer[128];
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    const int n = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
     if (n < 0)
         return {};
     if (static_cast<std::size_t>(n) < sizeof buffer)
         return std::string(buffer, static_cast<std::size_t>(n));
     std::string out(static_cast<std::size_t>(n), '\0');
-    std::snprintf(out.data(), out.size() + 1, spec.c_str(), value);
+    std::snprintf(out.data(), out.size() + 1, directive.c_str(), value);
     return out;
 }
 
@@ -162,13 +162,13 @@ std::string convert(const Conversion& conversion, const FormatArgument& argument
     case 'x':
     case 'X':
     case 'o': {
-        const char spec[] = { 'l', 'l', conversion.letter, 0 };
-        return printOne(conversion, spec,
+        const char directive[] = { 'l', 'l', conversion.letter, 0 };
+        return printOne(conversion, directive,
             static_cast<unsigned long long>(narrowUnsigned(argument.unsignedValue(), conversion.length)));
     }
     default: {
-        const char spec[] = { conversion.letter, 0 };
-        return printOne(conversion, spec, argument.realValue());
+        const char directive[] = { conversion.letter, 0 };
+        return printOne(conversion, directive, argument.realValue());
     }
     }
 }
