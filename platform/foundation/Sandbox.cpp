@@ -47,6 +47,12 @@ void Sandbox::setHomeDirectory(const std::string& path)
     makeStandardFolders(g_home);
 }
 
+void Sandbox::resetForTesting()
+{
+    std::lock_guard guard(g_lock);
+    g_home.clear();
+}
+
 std::string Sandbox::documentsPath() { return homeDirectory() + "/Documents"; }
 std::string Sandbox::libraryPath() { return homeDirectory() + "/Library"; }
 std::string Sandbox::cachesPath() { return homeDirectory() + "/Library/Caches"; }

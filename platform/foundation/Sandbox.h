@@ -12,6 +12,8 @@ public:
     static std::string homeDirectory();
     // Switches the container (tests use a fresh one each) and makes its standard folders.
     static void setHomeDirectory(const std::string& path);
+    // Forgets the container, so that the next use finds the default again.
+    static void resetForTesting();
 
     static std::string documentsPath();    // <home>/Documents
     static std::string libraryPath();      // <home>/Library
