@@ -58,6 +58,20 @@ Value::Value(const Value& other)
     *this = other;
 }
 
+Value::Value(Value&& other) noexcept : m_storage(std::move(other.m_storage))
+{
+    other.m_storage = std::monostate {};
+}
+
+Value& Value::operator=(Value&& other) noexcept
+{
+    if (this != &other) {
+        m_storage = std::move(other.m_storage);
+        other.m_storage = std::monostate {};
+    }
+    return *this;
+}
+
 Value& Value::operator=(const Value& other)
 {
     if (this == &other)

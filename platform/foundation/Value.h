@@ -54,9 +54,10 @@ public:
     }
 
     Value(const Value& other);
-    Value(Value&&) noexcept = default;
+    // A moved-from value is null.
+    Value(Value&& other) noexcept;
     Value& operator=(const Value& other);
-    Value& operator=(Value&&) noexcept = default;
+    Value& operator=(Value&& other) noexcept;
     ~Value() = default;
 
     Type type() const { return static_cast<Type>(m_storage.index()); }

@@ -32,6 +32,22 @@ TEST(Value, CopiesAreDeep)
     EXPECT_FALSE(original == copy);
 }
 
+TEST(Value, AMovedFromValueIsNullAndSafeToUse)
+{
+    ns::Value containers[] = { ns::Dictionary { { "k", 1 } }, ns::Array { 1, 2 } };
+    for (auto& original : containers) {
+        ns::Value taken = std::move(original);
+        EXPECT_TRUE(original.isNull());
+        EXPECT_TRUE(original.asDictionary().empty());
+        EXPECT_TRUE(original.asArray().empty());
+        ns::Value copy = original;
+        EXPECT_TRUE(copy.isNull());
+        original = std::move(taken);
+        EXPECT_TRUE(taken.isNull());
+        EXPECT_EQ(original.count(), original.isArray() ? 2u : 1u);
+    }
+}
+
 TEST(Value, LenientReadingsAcrossKinds)
 {
     struct Case {
