@@ -2,16 +2,13 @@
 // The root of every object the system and the platform share: reference counted, with weak references
 // for what is not retained, and two-phase creation (alloc, then an init... member that answers self).
 
+#include "foundation/forward.h"
+
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace ns {
-
-template <class T>
-using Ref = std::shared_ptr<T>;
-template <class T>
-using Weak = std::weak_ptr<T>;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:

@@ -23,10 +23,6 @@ struct Date {
     auto operator<=>(const Date&) const = default;
 };
 
-class Value;
-using Array = std::vector<Value>;
-using Dictionary = std::map<std::string, Value, std::less<>>;
-
 class Value {
 public:
     enum class Type { Null, Bool, Integer, Real, Text, Data, Date, Array, Dictionary, Object };
