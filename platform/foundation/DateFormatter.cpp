@@ -291,6 +291,13 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const
     long hour12 = 0; // 0 while no 12-hour field was read
     bool afternoon = false;
     double fraction = 0;
+    // A field of up to two digits whose value must lie within [lowest, highest].
+    auto twoDigitField = [&reader](long lowest, long highest) -> std::optional<long> {
+        const std::optional<long> read = reader.number(2);
+        if (!read || *read < lowest || *read > highest)
+            return std::nullopt;
+        return read;
+    };
 
     for (const Token& token : m_tokens) {
         const int n = token.count;
@@ -320,34 +327,29 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const
                 month = *index + 1;
                 continue;
             }
-            value = reader.number(2);
-            if (!value || *value < 1 || *value > 12)
+            if (!(value = twoDigitField(1, 12)))
                 return std::nullopt;
             month = *value;
             continue;
         case 'd':
-            value = reader.number(2);
-            if (!value || *value < 1 || *value > 31)
+            if (!(value = twoDigitField(1, 31)))
                 return std::nullopt;
             day = *value;
             continue;
         case 'H':
-            value = reader.number(2);
-            if (!value || *value > 23)
+            if (!(value = twoDigitField(0, 23)))
                 return std::nullopt;
             hour24 = *value;
             hour12 = 0;
             continue;
         case 'h':
-            value = reader.number(2);
-            if (!value || *value < 1 || *value > 12)
+            if (!(value = twoDigitField(1, 12)))
                 return std::nullopt;
             hour12 = *value;
             continue;
         case 'm':
         case 's':
-            value = reader.number(2);
-            if (!value || *value > 59)
+            if (!(value = twoDigitField(0, 59)))
                 return std::nullopt;
             (token.letter == 'm' ? minute : second) = *value;
             continue;
