@@ -13,8 +13,7 @@ function(zelvano_existing_targets out)
 endfunction()
 
 # zelvano_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]): a static library of the
-# folder's .cpp files whose
-# headers are included as "<folder>/<Header>.h" from the folder's parent.
+# folder's .cpp files, whose headers are included as "<folder>/<Header>.h" from the folder's parent.
 function(zelvano_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
