@@ -1,0 +1,29 @@
+#pragma once
+// The simulated phone's network: Wi-Fi (the default), a cellular network, or none. The console and tests
+// switch it; reachability and the device reachability helper read it. A change posts
+// kNetworkDidChangeNotification (no object) on the default notification centre, on the thread that made it.
+// Any thread.
+
+#include <optional>
+#include <string_view>
+
+namespace device {
+
+enum class NetworkKind { None, WiFi, Cellular };
+
+class Network {
+public:
+    static constexpr const char* kNetworkDidChangeNotification = "device.NetworkDidChange";
+
+    static NetworkKind kind();
+    // Posts the change notification when the kind differs from the current one.
+    static void setKind(NetworkKind kind);
+    // Back to Wi-Fi, without a notification.
+    static void resetForTesting();
+
+    // "wifi", "cellular" or "none" (any letter case); nothing for other texts.
+    static std::optional<NetworkKind> kindFromText(std::string_view text);
+    static std::string_view textForKind(NetworkKind kind);
+};
+
+} // namespace device
