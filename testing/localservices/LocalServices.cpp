@@ -1,7 +1,10 @@
 #include "localservices/LocalServices.h"
 
+#include "localservices/ImageService.h"
 #include "localservices/OnlineConfigService.h"
 #include "localservices/SampleFileService.h"
+#include "localservices/VideoCatalogue.h"
+#include "localservices/VideoIndexService.h"
 
 #include "foundation/Log.h"
 
@@ -122,9 +125,13 @@ struct LocalServices::Server {
 LocalServices::LocalServices(Options options)
     : m_options(std::move(options))
     , m_onlineConfig(std::make_unique<OnlineConfigService>(m_options.configPath))
+    , m_videoIndex(std::make_unique<VideoIndexService>(VideoCatalogue::shared()))
+    , m_images(std::make_unique<ImageService>(VideoCatalogue::shared()))
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
+    m_videoIndex->addRoutes(m_router);
+    m_images->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

@@ -14,7 +14,9 @@
 
 namespace localservices {
 
+class ImageService;
 class OnlineConfigService;
+class VideoIndexService;
 
 class LocalServices {
 public:
@@ -43,6 +45,8 @@ private:
     Options m_options;
     Router m_router;
     std::unique_ptr<OnlineConfigService> m_onlineConfig;
+    std::unique_ptr<VideoIndexService> m_videoIndex;
+    std::unique_ptr<ImageService> m_images;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };
