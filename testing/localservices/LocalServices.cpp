@@ -101,7 +101,7 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
     if (reply.status == 200)
         out.set_header("Accept-Ranges", "bytes");
     const std::uint64_t count = range == RangeKind::Part ? last - first + 1 : length;
-    if (streamed) {
+    if (streamed && count > 0) {
         auto producer = std::move(reply.producer);
         out.set_content_provider(static_cast<std::size_t>(count), reply.contentType.c_str(),
             [producer, first](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
@@ -110,7 +110,9 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
             });
         return;
     }
-    if (range == RangeKind::Part)
+    if (streamed)
+        reply.body.clear();
+    else if (range == RangeKind::Part)
         reply.body = reply.body.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
     out.set_content(std::move(reply.body), reply.contentType.c_str());
 }
