@@ -234,13 +234,15 @@ TEST_F(SelectTest, SearchFindsByNamePinyinPrefixActorAndDirector)
         {ns::uppercase(pinyinPrefix), [&](const IndexDocument& d) { return value(d, "pinyin").starts_with(pinyinPrefix); }},
         {actor, [&](const IndexDocument& d) { return value(d, "personnel1").find(actor) != std::string::npos; }},
         {director, [&](const IndexDocument& d) { return value(d, "personnel2").find(director) != std::string::npos; }},
+        // Blanks and markup inside the search text stay one term.
+        {"夜话 <特辑>", [](const IndexDocument& d) { return value(d, "assetName").find("夜话 <特辑>") != std::string::npos; }},
     };
     for (const auto& c : cases) {
         const auto expected = documentsWhere([&](const IndexDocument& d) {
             return value(d, "type") == "0" && c.field(d);
         });
         const Parsed found = select(searchQuery(c.words));
-        EXPECT_TRUE(keysOf(found.docs).contains(value(film, "key"))) << c.words;
+        EXPECT_FALSE(expected.empty()) << c.words;
         // Every expected document is found; anything else found matched one of the other clauses.
         for (const auto& key : keysOf(expected))
             EXPECT_TRUE(keysOf(found.docs).contains(key)) << c.words << " misses " << key;
