@@ -46,16 +46,16 @@ RangeKind parseRange(const std::string& header, std::uint64_t length, std::uint6
     constexpr std::string_view unit = "bytes=";
     if (!header.starts_with(unit) || header.find(',') != std::string::npos)
         return RangeKind::Whole;
-    const std::string spec = header.substr(unit.size());
-    const auto dash = spec.find('-');
+    const std::string rangeText = header.substr(unit.size());
+    const auto dash = rangeText.find('-');
     if (dash == std::string::npos)
         return RangeKind::Whole;
     auto number = [](std::string_view text, std::uint64_t& value) {
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         return !text.empty() && error == std::errc() && end == text.data() + text.size();
     };
-    const std::string_view from = std::string_view(spec).substr(0, dash);
-    const std::string_view to = std::string_view(spec).substr(dash + 1);
+    const std::string_view from = std::string_view(rangeText).substr(0, dash);
+    const std::string_view to = std::string_view(rangeText).substr(dash + 1);
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     if (from.empty()) {
