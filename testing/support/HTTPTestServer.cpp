@@ -248,6 +248,15 @@ std::optional<HTTPTestServer::Request> HTTPTestServer::lastRequest(std::string_v
     return std::nullopt;
 }
 
+HTTPTestServer::Reply HTTPTestServer::reply(std::string body, int status, std::vector<std::pair<std::string, std::string>> headers)
+{
+    Reply reply;
+    reply.status = status;
+    reply.headers = std::move(headers);
+    reply.body = std::move(body);
+    return reply;
+}
+
 HTTPTestServer::Reply HTTPTestServer::rangeReply(const Request& request, const std::string& bytes)
 {
     Reply reply;

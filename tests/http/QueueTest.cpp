@@ -31,7 +31,7 @@ protected:
             };
             return reply;
         });
-        server.get("/fast", [](const HTTPTestServer::Request& request) { return HTTPTestServer::Reply { .body = request.target }; });
+        server.get("/fast", [](const HTTPTestServer::Request& request) { return HTTPTestServer::reply(request.target); });
         HTTPTestServer gone;
         deadURL = gone.url("/dead");
     }
@@ -150,6 +150,8 @@ TEST_F(QueueTest, OneFailureCancelsTheOthersUnlessSwitchedOff)
             ASSERT_TRUE(waiting->error());
             EXPECT_EQ(waiting->error()->kind, http::ErrorKind::Cancelled);
             EXPECT_EQ(server.requestCount("/fast"), 0u);
+            // The cancelled reply's handler must be gone before the next round hands out a permit.
+            ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == 0; }, "the server seeing the client leave"));
         } else {
             ++permits;
             ASSERT_TRUE(spinUntil([&] { return delegate->count("queue done") == 1; }));

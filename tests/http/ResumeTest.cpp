@@ -25,7 +25,7 @@ protected:
         server.get("/video.bin", [this](const HTTPTestServer::Request& request) {
             if (honourRange)
                 return HTTPTestServer::rangeReply(request, source);
-            return HTTPTestServer::Reply { .body = source };
+            return HTTPTestServer::reply(source);
         });
     }
 
@@ -87,7 +87,7 @@ TEST_F(ResumeTest, APlainReplyToARangeRequestRewritesTheFileFromTheStart)
 TEST_F(ResumeTest, AnUnsuccessfulReplyLeavesTheFileAlone)
 {
     server.get("/missing.bin", [](const HTTPTestServer::Request&) {
-        return HTTPTestServer::Reply { .status = 404, .body = "no such file" };
+        return HTTPTestServer::reply("no such file", 404);
     });
     const std::string path = container().scratch() + "/video.mp4";
     writeFile(path, "kept bytes");
