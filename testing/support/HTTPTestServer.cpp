@@ -196,7 +196,8 @@ void HTTPTestServer::handle(const std::string& method, const std::string& path, 
 
 bool HTTPTestServer::holdWhile(StreamSink& sink, const std::function<bool()>& condition) const
 {
-    while (condition() && sink.clientConnected() && !m_state->stopping)
+    // A client that has left must not use up what the test hands out (a permit, say) for the next reply.
+    while (sink.clientConnected() && !m_state->stopping && condition())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return sink.clientConnected();
 }
