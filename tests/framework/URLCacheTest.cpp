@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,11 @@ protected:
     fw::URLCache& cache() { return fw::URLCache::sharedCache(); }
     // A second cache on the same folder, as the next process would open it: it knows only the disk.
     ns::Ref<fw::URLCache> reopened() { return ns::alloc<fw::URLCache>()->initWithName(fw::URLCache::kDefaultCacheName); }
+    // The shared cache, and a fresh one on its folder.
+    std::vector<ns::Ref<fw::URLCache>> levels()
+    {
+        return { std::static_pointer_cast<fw::URLCache>(cache().self<fw::URLCache>()), reopened() };
+    }
 };
 
 TEST_F(URLCacheTest, AnEntryAnswersOnlyWhileYoungerThanTheAskedAge)
@@ -46,7 +52,7 @@ TEST_F(URLCacheTest, AnEntryAnswersOnlyWhileYoungerThanTheAskedAge)
         { fw::kURLCacheNeverExpires, true },
     };
     for (const auto& c : cases) {
-        for (auto* level : { &cache(), reopened().get() }) {
+        for (const auto& level : levels()) {
             std::optional<ns::Date> timestamp;
             auto data = level->dataForKey("k", c.age, &timestamp);
             EXPECT_EQ(data.has_value(), c.answers) << "age " << c.age;
@@ -76,7 +82,7 @@ TEST_F(URLCacheTest, RemovingAKeyClearsMemoryAndDiskAndLeavesOtherKeys)
     ASSERT_TRUE(cache().storeData(bytes("b"), "b"));
     cache().removeKey("a");
 
-    for (auto* level : { &cache(), reopened().get() }) {
+    for (const auto& level : levels()) {
         EXPECT_FALSE(level->hasDataForKey("a"));
         EXPECT_FALSE(level->dataForKey("a", fw::kURLCacheNeverExpires));
         EXPECT_EQ(level->dataForKey("b", fw::kURLCacheNeverExpires), bytes("b"));
@@ -105,7 +111,7 @@ TEST_F(URLCacheTest, RemoveAllEmptiesMemoryAndOnlyWhenAskedTheDisk)
     EXPECT_TRUE(reopened()->hasDataForKey("b"));
 
     cache().removeAll(true);
-    for (auto* level : { &cache(), reopened().get() }) {
+    for (const auto& level : levels()) {
         EXPECT_FALSE(level->hasDataForKey("a"));
         EXPECT_FALSE(level->hasDataForKey("b"));
     }
@@ -119,7 +125,7 @@ TEST_F(URLCacheTest, InvalidatedEntryIsExpiredForAnyFiniteAgeOnly)
 {
     ASSERT_TRUE(cache().storeData(bytes("reply"), "k"));
     cache().invalidateKey("k");
-    for (auto* level : { &cache(), reopened().get() }) {
+    for (const auto& level : levels()) {
         EXPECT_FALSE(level->dataForKey("k", 1e9));
         EXPECT_EQ(level->dataForKey("k", fw::kURLCacheNeverExpires), bytes("reply"));
     }
