@@ -152,7 +152,13 @@ bool HTTPTestServer::Request::hasHeader(std::string_view name) const
 HTTPTestServer::HTTPTestServer() : m_state(std::make_shared<State>())
 {
     auto* state = m_state.get();
-    auto route = [state](const httplib::Request& request, httplib::Response& response) { state->serve(request, response); };
+    auto route = [state](const httplib::Request& request, httplib::Response& response) {
+        // Handlers decide about ranges themselves (rangeReply, or a plain 200 that ignores them); the
+        // library would otherwise cut every reply, error pages too, to the requested range. The request
+        // object is the server's own non-const local, so clearing its parsed ranges is sound.
+        const_cast<httplib::Request&>(request).ranges.clear();
+        state->serve(request, response);
+    };
     const char* pattern = "/.*";
     state->server.Get(pattern, route);
     state->server.Post(pattern, route);
@@ -240,6 +246,15 @@ std::optional<HTTPTestServer::Request> HTTPTestServer::lastRequest(std::string_v
             return *at;
     }
     return std::nullopt;
+}
+
+HTTPTestServer::Reply HTTPTestServer::reply(std::string body, int status, std::vector<std::pair<std::string, std::string>> headers)
+{
+    Reply reply;
+    reply.status = status;
+    reply.headers = std::move(headers);
+    reply.body = std::move(body);
+    return reply;
 }
 
 HTTPTestServer::Reply HTTPTestServer::rangeReply(const Request& request, const std::string& bytes)

@@ -82,8 +82,9 @@ TEST_P(RequestMethodTest, SendsMethodFieldsAndBodyAndReadsTheReply)
     EXPECT_EQ(seen->method, param.expectedMethod);
     EXPECT_EQ(seen->body, param.body);
     EXPECT_EQ(seen->header("X-Token"), "abc 123");
-    if (!param.body.empty())
+    if (!param.body.empty()) {
         EXPECT_EQ(seen->header("Content-Length"), std::to_string(param.body.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, RequestMethodTest,
@@ -317,7 +318,7 @@ TEST_F(RequestTest, ARequestDestroyedMidTransferStopsItAndCallsNothing)
 
 TEST_F(RequestTest, SelectorsReplaceTheDefaultCallbacksAndSkipADeadDelegate)
 {
-    server.get("/ok", [](const HTTPTestServer::Request&) { return HTTPTestServer::Reply { .body = "ok" }; });
+    server.get("/ok", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply("ok"); });
     int deadPort = 0;
     {
         HTTPTestServer gone;
@@ -350,7 +351,7 @@ TEST_F(RequestTest, SelectorsReplaceTheDefaultCallbacksAndSkipADeadDelegate)
 TEST_F(RequestTest, AReceivedDataDelegateTakesTheBodyAway)
 {
     const std::string body = HTTPTestServer::patternBytes(100000);
-    server.get("/file", [&body](const HTTPTestServer::Request&) { return HTTPTestServer::Reply { .body = body }; });
+    server.get("/file", [&body](const HTTPTestServer::Request&) { return HTTPTestServer::reply(body); });
     auto delegate = std::make_shared<RecordingDelegate>();
     auto request = makeRequest(server.url("/file"));
     const std::string destination = container().scratch() + "/never-written.bin";
@@ -369,7 +370,7 @@ TEST_F(RequestTest, AReceivedDataDelegateTakesTheBodyAway)
 
 TEST_F(RequestTest, ASynchronousRequestBlocksAndPostsNoCallback)
 {
-    server.post("/sync", [](const HTTPTestServer::Request& request) { return HTTPTestServer::Reply { .body = request.body + "!" }; });
+    server.post("/sync", [](const HTTPTestServer::Request& request) { return HTTPTestServer::reply(request.body + "!"); });
     auto delegate = std::make_shared<RecordingDelegate>();
     auto request = makeRequest(server.url("/sync"));
     request->setDelegate(delegate);
@@ -384,7 +385,7 @@ TEST_F(RequestTest, ASynchronousRequestBlocksAndPostsNoCallback)
 
 TEST_F(RequestTest, AnOperationThatDependsOnTheRequestSeesItsCallbacksDone)
 {
-    server.get("/ok", [](const HTTPTestServer::Request&) { return HTTPTestServer::Reply { .body = "ok" }; });
+    server.get("/ok", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply("ok"); });
     auto delegate = std::make_shared<RecordingDelegate>();
     auto request = makeRequest(server.url("/ok"));
     request->setDelegate(delegate);
