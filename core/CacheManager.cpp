@@ -64,7 +64,7 @@ std::string CacheManager::permanentStorePath()
 
 std::string CacheManager::creationMarkerPath()
 {
-    return ns::stringByAppendingPathComponent(cachesPath(), kCreationMarkerName);
+    return ns::stringByAppendingPathComponent(permanentStorePath(), kCreationMarkerName);
 }
 
 std::shared_ptr<http::DownloadCache> CacheManager::makeResponseCache()
@@ -78,24 +78,23 @@ std::shared_ptr<http::DownloadCache> CacheManager::makeResponseCache()
 
 std::optional<double> CacheManager::permanentStoreCreationDate()
 {
-    const ns::FileManager& files = ns::FileManager::defaultManager();
-    const std::string marker = creationMarkerPath();
     bool isFolder = false;
-    if (!files.fileExistsAtPath(permanentStorePath(), isFolder) || !isFolder) {
-        // A marker left by a store that is gone would date the next store too early.
-        if (files.fileExistsAtPath(marker))
-            (void)files.removeItemAtPath(marker);
+    if (!ns::FileManager::defaultManager().fileExistsAtPath(permanentStorePath(), isFolder) || !isFolder)
         return std::nullopt;
-    }
-    if (const auto text = ns::readTextFile(marker)) {
+    if (const auto text = ns::readTextFile(creationMarkerPath())) {
         const double recorded = ns::doubleValue(*text);
         if (std::isfinite(recorded) && recorded > 0)
             return recorded;
     }
     const double now = ns::Clock::now();
-    if (!ns::writeFileAtomically(marker, ns::format("%.6f", now)))
-        ns::log("CacheManager: cannot record the creation date of the permanent response store");
+    recordCreationDate(now);
     return now;
+}
+
+void CacheManager::recordCreationDate(double date)
+{
+    if (!ns::writeFileAtomically(creationMarkerPath(), ns::format("%.6f", date)))
+        ns::log("CacheManager: cannot record the creation date of the permanent response store");
 }
 
 std::string CacheManager::getCachePathByUrl(const std::string& url)
@@ -133,6 +132,8 @@ bool CacheManager::purgePermanentStore()
     auto cache = ns::alloc<http::DownloadCache>()->init();
     cache->setStoragePath(cachesPath());
     cache->clearCachedResponsesForStoragePolicy(http::CacheStoragePolicy::Permanent);
+    // The folder stays, and so does its date.
+    recordCreationDate(*created);
     return true;
 }
 

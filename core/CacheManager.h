@@ -5,12 +5,13 @@
 // an address, and empties the permanently stored responses ("PermanentStore") once that store is 3 days
 // old.
 //
-// The store's age is counted from a creation date the manager records itself, in the marker file
-// kCreationMarkerName beside the store, at the clock's time: when a response cache it makes sets up the
-// store, or when it first finds a store without a marker. Folder dates are not used: Linux records no
-// birth time on every file system, and the folder's modification time moves with every stored response
-// and with the purge itself. Emptying the store keeps both the folder and its marker, so once the store
-// is 3 days old every later purge empties it again.
+// The store's age is counted from a creation date the manager records itself, at the clock's time, in a
+// marker file inside the store (kCreationMarkerName): when a response cache it makes sets up the store,
+// or when it first finds a store without a marker. Folder dates are not used: Linux records no birth
+// time on every file system, and the folder's modification time moves with every stored response and
+// with the purge itself. A store that is removed takes its marker with it, so a new store is dated anew;
+// the purge writes the marker back after emptying the store, so once the store is 3 days old every
+// later purge empties it again.
 //
 // Threads: shareInstance, clearCacheData and purgePermanentStore from any thread; everything else on the main thread (the
 // queue's and the requests' callbacks arrive there). The purge runs on a short-lived thread of its own.
@@ -36,7 +37,7 @@ public:
     // Age in whole seconds at which the permanent store is emptied (3 days).
     static constexpr long long kPermanentStoreMaxAge = 259200;
     static constexpr const char* kPermanentStoreName = "PermanentStore";
-    static constexpr const char* kCreationMarkerName = ".PermanentStore.created";
+    static constexpr const char* kCreationMarkerName = ".created";
     // How every cached service and image request uses the cache: a stale copy is revalidated with the
     // server, and the stored copy answers when the load fails.
     static constexpr std::uint32_t kCachePolicy
@@ -80,6 +81,7 @@ private:
     // The permanent store's creation date (clock seconds), recording "now" for a store that has no
     // marker yet; nothing when the store does not exist.
     static std::optional<double> permanentStoreCreationDate();
+    static void recordCreationDate(double date);
 
     void makeQueue();
 
