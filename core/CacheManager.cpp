@@ -42,6 +42,8 @@ void CacheManager::resetForTesting()
         manager.m_requestQueue->cancelAllOperations();
     manager.makeQueue();
     manager.m_responseCache.reset();
+    // Destroying a thread object joins its thread.
+    manager.m_purgeThreads.clear();
 }
 
 void CacheManager::makeQueue()
@@ -116,8 +118,13 @@ void CacheManager::addServiceRequest(const std::shared_ptr<http::Request>& reque
 
 void CacheManager::clearCacheData()
 {
+    std::erase_if(m_purgeThreads, [](const std::shared_ptr<ns::Thread>& thread) { return thread->isFinished(); });
     // The purge touches only files and the clock, never this object's members.
-    if (!ns::detachNewThread([] { shareInstance().purgePermanentStore(); }))
+    auto thread = ns::alloc<ns::Thread>()->initWithBlock([] { shareInstance().purgePermanentStore(); });
+    thread->setName("CachePurge");
+    if (thread->start())
+        m_purgeThreads.push_back(std::move(thread));
+    else
         ns::log("CacheManager: cannot start the purge of the permanent response store");
 }
 

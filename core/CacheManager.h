@@ -23,6 +23,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace ns {
+class Thread;
+}
 
 namespace http {
 class DownloadCache;
@@ -49,7 +54,8 @@ public:
     // The one instance, made on the first call; it lives for the process.
     static CacheManager& shareInstance();
     // A fresh queue and no response cache, as at first use: the old queue's requests are cancelled (each
-    // reaches its fail callback on the main loop). Main thread, for tests.
+    // reaches its fail callback on the main loop), and a purge still running is waited for. Main thread,
+    // for tests.
     static void resetForTesting();
 
     // The file where the response cache keeps (or would keep) the permanently stored body of a GET of
@@ -87,6 +93,7 @@ private:
 
     std::shared_ptr<http::Queue> m_requestQueue;
     std::shared_ptr<http::DownloadCache> m_responseCache;
+    std::vector<std::shared_ptr<ns::Thread>> m_purgeThreads; // started by clearCacheData, until seen finished
 };
 
 } // namespace core

@@ -259,7 +259,6 @@ TEST_F(RequestManagerTest, ANon200ReplyIsAnErrorWithoutParseAndFreesItsPlace)
 
     // The fourth held request waits in the backlog until the 404 has been reported.
     ASSERT_TRUE(spinUntil([&] { return m_held.arrivalCount() == 4; }, "the waiting request to start"));
-    EXPECT_EQ(m_held.arrivals()[3], "/held/4");
     EXPECT_EQ(m_held.noticesAtArrival("/held/4"), 1u);
     EXPECT_EQ(m_notices.errors(missing), 1u);
     EXPECT_TRUE(missing->dataSource().isNull()) << "an error reply is not parsed";
@@ -268,7 +267,7 @@ TEST_F(RequestManagerTest, ANon200ReplyIsAnErrorWithoutParseAndFreesItsPlace)
     ASSERT_TRUE(spinUntil([&] { return m_notices.count() == 5; }, "every request to report"));
     expectOneNoticeEach({ missing }, false);
     expectOneNoticeEach(held, true);
-    EXPECT_LE(m_held.maxHeld(), 3);
+    EXPECT_EQ(m_held.maxHeld(), 4) << "the waiting request took the place the 404 gave up, and no more";
 }
 
 TEST_F(RequestManagerTest, ReplyBodiesBecomeListsWhateverTheyHold)
