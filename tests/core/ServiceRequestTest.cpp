@@ -275,8 +275,9 @@ TEST_F(ServiceRequestTest, ResultReachesOnlyAWaitingObjectThatIsStillThere)
             EXPECT_EQ(waiter->results[0], *c.expected);
             ASSERT_EQ(witness->values.size(), 1u);
         } else {
-            if (waiter)
+            if (waiter) {
                 EXPECT_TRUE(waiter->results.empty());
+            }
             EXPECT_TRUE(witness->values.empty()) << "no result is set at all";
         }
     }
