@@ -1,0 +1,12 @@
+#include "services/TopicRequest.h"
+
+#include "services/TopicJsonParser.h"
+
+namespace services {
+
+void TopicRequest::requestFinish()
+{
+    setDataSource(TopicJsonParser::getTopicList(currentData()));
+}
+
+} // namespace services

@@ -1,0 +1,15 @@
+#pragma once
+// A plain queued request for a topic list: after the reply arrives its data source is the list of Topic
+// records read from the body (an empty list for an empty or unreadable body).
+// Threads: as Request.
+
+#include "services/Request.h"
+
+namespace services {
+
+class TopicRequest : public Request {
+public:
+    void requestFinish() override;
+};
+
+} // namespace services
