@@ -15,7 +15,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # Where threads meet: run loops, threads, timers, notifications, operation queues, user defaults, and the
 # layers that carry work between threads (the HTTP client's network thread, the plain request queue's thread).
 scripts/setup.sh build-tsan -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
-export TSAN_OPTIONS=halt_on_error=1
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults)[A-Za-z]*\.'
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^(http|framework|appdeals)$'

@@ -48,6 +48,8 @@ struct MethodCase {
     std::string expectedMethod;
 };
 
+void PrintTo(const MethodCase& param, std::ostream* out) { *out << param.name; }
+
 class RequestMethodTest : public RequestTest, public ::testing::WithParamInterface<MethodCase> {};
 
 TEST_P(RequestMethodTest, SendsMethodFieldsAndBodyAndReadsTheReply)
@@ -160,6 +162,8 @@ struct TimeoutCase {
     std::string prefix; // body sent before the reply stalls ("" stalls right after the fields)
     int retries;
 };
+
+void PrintTo(const TimeoutCase& param, std::ostream* out) { *out << param.name; }
 
 class RequestTimeoutTest : public RequestTest, public ::testing::WithParamInterface<TimeoutCase> {};
 
