@@ -18,6 +18,7 @@
 #include "framework/URLRequestCachePolicy.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 namespace fw {
 
 class URLRequestDelegate;
+class URLRequestQueue;
 class URLResponse;
 
 class URLRequest : public ns::Object {
@@ -38,7 +40,6 @@ public:
 
     ns::Ref<URLRequest> init();
     ns::Ref<URLRequest> initWithURL(const std::string& urlPath, const ns::Ref<URLRequestDelegate>& delegate);
-    ~URLRequest() override;
 
     const std::string& urlPath() const { return m_urlPath; }
     void setUrlPath(std::string urlPath) { m_urlPath = std::move(urlPath); }
@@ -100,6 +101,9 @@ public:
 private:
     friend class URLRequestQueue;
 
+    // Tells every live delegate, in order, with the request and the delegate kept alive meanwhile.
+    void tellDelegates(const std::function<void(URLRequestDelegate&, const ns::Ref<URLRequest>&)>& message);
+
     std::string m_urlPath;
     std::vector<ns::Weak<URLRequestDelegate>> m_delegates;
     std::string m_httpMethod = "GET";
@@ -116,6 +120,7 @@ private:
     std::optional<ns::Date> m_timestamp;
     bool m_respondedFromCache = false;
     int m_statusCode = 0;
+    ns::Weak<URLRequestQueue> m_queue; // the queue loading the request
 };
 
 } // namespace fw

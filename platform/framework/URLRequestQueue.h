@@ -12,10 +12,11 @@
 // puts its settings back. Main thread only; every callback arrives on the main run loop.
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
 #include <cstddef>
 #include <deque>
-#include <memory>
+#include <string>
 #include <vector>
 
 namespace fw {
@@ -64,16 +65,17 @@ private:
 
     bool answerFromCache(const ns::Ref<URLRequest>& request);
     void startWaitingLoads();
-    void startLoad(Loader& loader);
-    void loadDidEnd(const Loader* loader, int statusCode, const std::vector<unsigned char>& body,
-        const std::string& transportError);
-    std::unique_ptr<Loader> takeLoader(const Loader* loader);
-    std::unique_ptr<Loader> takeLoader(const ns::Ref<URLRequest>& request);
-    void finish(const ns::Ref<URLRequest>& request, const std::vector<unsigned char>& body, int statusCode);
+    void startLoad(ns::Ref<Loader> loader);
+    // The transfer of the loader ended (finished or failed).
+    void loadDidEnd(Loader& loader);
+    // Removes the loader of the request, if any, and answers it.
+    ns::Ref<Loader> takeLoader(const URLRequest& request);
+    void finish(const ns::Ref<URLRequest>& request, const ns::Data& body);
     void fail(const ns::Ref<URLRequest>& request, const std::string& error);
-    void putBackSettings();
+    // Stops every transfer without a callback.
+    void dropAll();
 
-    std::deque<std::unique_ptr<Loader>> m_loaders; // in sending order; running ones and waiting ones
+    std::deque<ns::Ref<Loader>> m_loaders; // in sending order: those transferring and those waiting
     bool m_suspended = false;
     std::size_t m_maxConcurrentLoads = kDefaultMaxConcurrentLoads;
     std::size_t m_maxContentLength = kDefaultMaxContentLength;
