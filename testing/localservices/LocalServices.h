@@ -1,0 +1,54 @@
+#pragma once
+// The local services: one HTTP server on 127.0.0.1 that answers for every outside service the app talks
+// to, from the project's own fixture data. Made by the zelvano-services program and, in process, by tests
+// and benchmarks.
+//
+// start() binds 127.0.0.1 only (port 0 picks a free port) and serves on the server's own threads until
+// stop() or destruction. Call start, stop and the destructor from one thread; port() and baseAddress() from
+// any thread once start has answered.
+
+#include "localservices/Router.h"
+
+#include <memory>
+#include <string>
+
+namespace localservices {
+
+class ImageService;
+class OnlineConfigService;
+class VideoIndexService;
+
+class LocalServices {
+public:
+    struct Options {
+        // The JSON object file the online configuration parameters are read from; empty for none.
+        std::string configPath;
+    };
+
+    explicit LocalServices(Options options);
+    ~LocalServices();
+    LocalServices(const LocalServices&) = delete;
+    LocalServices& operator=(const LocalServices&) = delete;
+
+    // False (with a log line) when the port cannot be bound or the server is already running.
+    [[nodiscard]] bool start(int port = 0);
+    void stop();
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:PORT"
+    std::string baseAddress() const;
+    const Router& router() const { return m_router; }
+
+private:
+    struct Server;
+
+    Options m_options;
+    Router m_router;
+    std::unique_ptr<OnlineConfigService> m_onlineConfig;
+    std::unique_ptr<VideoIndexService> m_videoIndex;
+    std::unique_ptr<ImageService> m_images;
+    std::unique_ptr<Server> m_server;
+    int m_port = 0;
+};
+
+} // namespace localservices

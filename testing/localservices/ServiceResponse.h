@@ -1,0 +1,30 @@
+#pragma once
+// One reply of a service: status, content type, extra headers and a body that is either held in memory or
+// produced piece by piece (for large files, which are never held whole). The server applies a "Range:
+// bytes=A-" request to either kind (206 with Content-Range). A plain value; any thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace localservices {
+
+struct ServiceResponse {
+    // Produces the bytes [offset, offset + length) of a streamed body; called from the server's threads.
+    using Producer = std::function<std::string(std::uint64_t offset, std::size_t length)>;
+
+    int status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // Set for a streamed body: its whole length and the producer of its pieces (body is then unused).
+    std::uint64_t streamLength = 0;
+    Producer producer;
+
+    static ServiceResponse text(int status, std::string text);
+    static ServiceResponse content(std::string contentType, std::string body);
+};
+
+} // namespace localservices
