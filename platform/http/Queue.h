@@ -60,14 +60,17 @@ private:
     // Called by a request of this queue on the main loop.
     void requestStarted(const std::shared_ptr<Request>& request);
     void requestReceivedHeaders(const std::shared_ptr<Request>& request);
-    void requestProgressed(const std::shared_ptr<Request>& request, std::uint64_t receivedDelta, std::uint64_t totalDelta);
-    void requestEnded(const std::shared_ptr<Request>& request, bool failed);
+    void requestProgressed(const std::shared_ptr<Request>& request, std::uint64_t receivedDelta, std::int64_t totalDelta);
+    void requestEnded(const std::shared_ptr<Request>& request, bool failed, bool silenced);
     void startWaiting();
+    // Tells the delegate once when the last request has left.
+    void notifyIfFinished();
 
     int m_width = 4;
     bool m_suspended = true;
     bool m_cancelAllOnFailure = true;
     bool m_cancellingAll = false;
+    bool m_finishNotified = true;
     std::deque<std::shared_ptr<Request>> m_waiting;
     std::vector<std::shared_ptr<Request>> m_running;
     std::weak_ptr<QueueDelegate> m_delegate;

@@ -27,6 +27,7 @@
 #include "http/Error.h"
 #include "http/Headers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ class DownloadCache;
 class ProgressDelegate;
 class Queue;
 class RequestDelegate;
+struct TransferOptions;
 
 // Queue priorities (higher starts first within a queue).
 inline constexpr int kQueuePriorityVeryLow = -8;
@@ -176,21 +178,30 @@ private:
         };
     }
 
-    // Answers from the cache before any transfer, when the policy allows; true when it did.
-    bool answerFromCache(bool synchronous);
-    void beginTransfer(bool synchronous);
-    void takeHeaders(int status, const Headers& headers);
+    enum class CacheDecision { Load, UseCached, Refuse };
+
+    std::uint32_t effectiveCachePolicy() const;
+    // Whether the cache answers instead of the network; fills the revalidation fields to send.
+    CacheDecision consultCache(Headers& extraHeaders);
+    TransferOptions transferOptions(const Headers& extraHeaders, bool asynchronous) const;
+    void runSynchronously(CacheDecision decision, const Headers& extraHeaders);
+    void takeHeaders(int status, const Headers& headers, const std::string& url);
     void takeReply(Reply&& reply);
-    void applyReply(Reply&& reply);
-    void useCachedResponse();
+    // Applies the cache's part of the end (fallback, 304, storing); answers the error that remains.
+    std::optional<Error> settleReply(std::optional<Error> error, bool asynchronous);
+    void useCachedResponse(bool deliver);
+    double freshnessSeconds() const;
     void storeInCache();
+    void refreshCachedExpiry();
+    void deliverStarted();
     void deliverHeaders();
     void deliverRedirect(const std::string& url);
+    void deliverPendingData();
     void deliverData(const ns::Data& data);
+    void deliverPendingProgress();
     void deliverProgress(std::uint64_t received, std::uint64_t total);
-    void deliverEnd();
-    void failWith(ErrorKind kind, const std::string& message);
-    void endCallbacks();
+    // Decides the end and runs the finish or fail callbacks, then the queue's, then ends the operation.
+    void endWith(std::optional<Error> error);
     void setOwningQueue(const std::shared_ptr<Queue>& queue) { m_queue = queue; }
 
     std::string m_originalURL;
@@ -222,6 +233,7 @@ private:
     double m_secondsToCache = 0;
     bool m_didUseCachedResponse = false;
     bool m_revalidating = false;
+    bool m_usedRevalidatedCache = false;
 
     int m_status = 0;
     Headers m_responseHeaders;
@@ -233,6 +245,7 @@ private:
     std::optional<Error> m_error;
 
     bool m_synchronous = false;
+    std::atomic<std::uint64_t> m_synchronousTransfer { 0 };
     bool m_ended = false;       // the end (finish or failure) has been decided; nothing more is delivered
     bool m_silenced = false;    // clearDelegatesAndCancel: no callback at all
     std::shared_ptr<Link> m_link; // the running transfer, if any

@@ -51,7 +51,7 @@ private:
     class Link;
 
     void deliverResponse(const URLResponse& response);
-    void deliverData(const ns::Data& data);
+    void deliverPendingData();
     void deliverEnd(const std::optional<Error>& error);
     void release();
 

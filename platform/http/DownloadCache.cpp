@@ -1,0 +1,267 @@
+#include "http/DownloadCache.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Digest.h"
+#include "foundation/FileIO.h"
+#include "foundation/Log.h"
+#include "http/Request.h"
+
+#include <charconv>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace http {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSessionStore = "SessionStore";
+constexpr const char* kPermanentStore = "PermanentStore";
+
+// The folders whose session store this process has emptied already.
+std::mutex& openedFoldersLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::set<std::string>& openedFolders()
+{
+    static std::set<std::string> folders;
+    return folders;
+}
+
+void emptyFolder(const std::string& folder)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code removeError;
+        fs::remove_all(entry->path(), removeError);
+        if (removeError)
+            ns::log("http::DownloadCache: cannot remove " + entry->path().string() + ": " + removeError.message());
+    }
+}
+
+// The record beside a stored body: the status, the expiry, then one "name: value" line per field.
+std::string recordText(int statusCode, double expires, const Headers& headers)
+{
+    std::ostringstream out;
+    out.precision(17);
+    out << statusCode << '\n' << expires << '\n';
+    for (const auto& [name, value] : headers)
+        out << name << ": " << value << '\n';
+    return out.str();
+}
+
+std::optional<DownloadCache::CachedResponse> parseRecord(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string statusLine;
+    std::string expiresLine;
+    if (!std::getline(in, statusLine) || !std::getline(in, expiresLine))
+        return std::nullopt;
+    DownloadCache::CachedResponse response;
+    auto [statusEnd, statusError] = std::from_chars(statusLine.data(), statusLine.data() + statusLine.size(), response.statusCode);
+    auto [expiresEnd, expiresError] = std::from_chars(expiresLine.data(), expiresLine.data() + expiresLine.size(), response.expires);
+    if (statusError != std::errc() || expiresError != std::errc())
+        return std::nullopt;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto colon = line.find(": ");
+        if (colon == std::string::npos)
+            continue;
+        response.headers[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return response;
+}
+
+} // namespace
+
+std::shared_ptr<DownloadCache> DownloadCache::init()
+{
+    return self<DownloadCache>();
+}
+
+std::string DownloadCache::storagePath() const
+{
+    std::lock_guard guard(m_lock);
+    return m_storagePath;
+}
+
+void DownloadCache::setStoragePath(const std::string& path)
+{
+    std::lock_guard guard(m_lock);
+    m_storagePath = path;
+    std::error_code error;
+    fs::create_directories(storeFolder(CacheStoragePolicy::SessionDuration), error);
+    fs::create_directories(storeFolder(CacheStoragePolicy::Permanent), error);
+    if (error)
+        ns::log("http::DownloadCache: cannot make the stores under " + path + ": " + error.message());
+    bool firstOpening = false;
+    {
+        std::lock_guard foldersGuard(openedFoldersLock());
+        firstOpening = openedFolders().insert(fs::weakly_canonical(path, error).string()).second;
+    }
+    if (firstOpening)
+        emptyFolder(storeFolder(CacheStoragePolicy::SessionDuration));
+}
+
+std::uint32_t DownloadCache::defaultCachePolicy() const
+{
+    std::lock_guard guard(m_lock);
+    return m_defaultPolicy;
+}
+
+void DownloadCache::setDefaultCachePolicy(std::uint32_t policy)
+{
+    std::lock_guard guard(m_lock);
+    m_defaultPolicy = policy == UseDefaultCachePolicy
+        ? (AskServerIfModifiedWhenStaleCachePolicy | FallbackToCacheIfLoadFailsCachePolicy)
+        : policy;
+}
+
+double DownloadCache::defaultSecondsToCache() const
+{
+    std::lock_guard guard(m_lock);
+    return m_defaultSecondsToCache;
+}
+
+void DownloadCache::setDefaultSecondsToCache(double seconds)
+{
+    std::lock_guard guard(m_lock);
+    m_defaultSecondsToCache = seconds;
+}
+
+std::string DownloadCache::storeFolder(CacheStoragePolicy policy) const
+{
+    return (fs::path(m_storagePath) / (policy == CacheStoragePolicy::Permanent ? kPermanentStore : kSessionStore)).string();
+}
+
+std::string DownloadCache::basePath(const std::string& url, CacheStoragePolicy policy) const
+{
+    return (fs::path(storeFolder(policy)) / ns::sha1Hex(url)).string();
+}
+
+bool DownloadCache::storeResponse(const std::string& url, int statusCode, const Headers& headers,
+    const ns::Data& body, double maxAge, CacheStoragePolicy policy)
+{
+    std::lock_guard guard(m_lock);
+    if (m_storagePath.empty())
+        return false;
+    auto base = basePath(url, policy);
+    double expires = ns::Clock::now() + (maxAge > 0 ? maxAge : 0);
+    if (!ns::writeFileAtomically(base + ".body", body)
+        || !ns::writeFileAtomically(base + ".meta", recordText(statusCode, expires, headers))) {
+        ns::log("http::DownloadCache: cannot store the reply of " + url);
+        return false;
+    }
+    // One stored copy per address: the other store's copy would shadow or outlive this one.
+    auto other = basePath(url, policy == CacheStoragePolicy::Permanent ? CacheStoragePolicy::SessionDuration : CacheStoragePolicy::Permanent);
+    std::error_code error;
+    fs::remove(other + ".meta", error);
+    fs::remove(other + ".body", error);
+    return true;
+}
+
+bool DownloadCache::storeResponseForRequest(const Request& request)
+{
+    if (request.requestMethod() != "GET" || request.responseStatusCode() != 200)
+        return false;
+    double maxAge = request.secondsToCache() > 0 ? request.secondsToCache() : defaultSecondsToCache();
+    return storeResponse(request.originalURL(), request.responseStatusCode(), request.responseHeaders(),
+        request.responseData(), maxAge, request.cacheStoragePolicy());
+}
+
+void DownloadCache::removeCachedDataForURL(const std::string& url)
+{
+    std::lock_guard guard(m_lock);
+    std::error_code error;
+    for (auto policy : { CacheStoragePolicy::SessionDuration, CacheStoragePolicy::Permanent }) {
+        auto base = basePath(url, policy);
+        fs::remove(base + ".meta", error);
+        fs::remove(base + ".body", error);
+    }
+}
+
+std::optional<DownloadCache::CachedResponse> DownloadCache::readRecord(const std::string& url, CacheStoragePolicy policy) const
+{
+    auto base = basePath(url, policy);
+    auto text = ns::readTextFile(base + ".meta");
+    if (!text)
+        return std::nullopt;
+    std::error_code error;
+    if (!fs::is_regular_file(base + ".body", error))
+        return std::nullopt;
+    auto response = parseRecord(*text);
+    if (response)
+        response->bodyPath = base + ".body";
+    return response;
+}
+
+std::optional<DownloadCache::CachedResponse> DownloadCache::cachedResponseForURL(const std::string& url) const
+{
+    std::lock_guard guard(m_lock);
+    if (m_storagePath.empty())
+        return std::nullopt;
+    if (auto permanent = readRecord(url, CacheStoragePolicy::Permanent))
+        return permanent;
+    return readRecord(url, CacheStoragePolicy::SessionDuration);
+}
+
+std::optional<ns::Data> DownloadCache::cachedResponseDataForURL(const std::string& url) const
+{
+    std::lock_guard guard(m_lock);
+    auto response = cachedResponseForURL(url);
+    if (!response)
+        return std::nullopt;
+    return ns::readFile(response->bodyPath);
+}
+
+std::optional<Headers> DownloadCache::cachedResponseHeadersForURL(const std::string& url) const
+{
+    auto response = cachedResponseForURL(url);
+    if (!response)
+        return std::nullopt;
+    return response->headers;
+}
+
+bool DownloadCache::isCachedDataCurrentForRequest(const Request& request) const
+{
+    auto response = cachedResponseForURL(request.originalURL());
+    return response && response->expires > ns::Clock::now();
+}
+
+std::string DownloadCache::pathToCachedResponseDataForURL(const std::string& url) const
+{
+    std::lock_guard guard(m_lock);
+    auto permanent = basePath(url, CacheStoragePolicy::Permanent) + ".body";
+    auto session = basePath(url, CacheStoragePolicy::SessionDuration) + ".body";
+    std::error_code error;
+    if (!fs::exists(permanent, error) && fs::exists(session, error))
+        return session;
+    return permanent;
+}
+
+std::string DownloadCache::pathToStoreCachedResponseDataForRequest(const Request& request) const
+{
+    return pathToCachedResponseDataForURL(request.originalURL(), request.cacheStoragePolicy());
+}
+
+std::string DownloadCache::pathToCachedResponseDataForURL(const std::string& url, CacheStoragePolicy policy) const
+{
+    std::lock_guard guard(m_lock);
+    return basePath(url, policy) + ".body";
+}
+
+void DownloadCache::clearCachedResponsesForStoragePolicy(CacheStoragePolicy policy)
+{
+    std::lock_guard guard(m_lock);
+    if (m_storagePath.empty())
+        return;
+    emptyFolder(storeFolder(policy));
+}
+
+} // namespace http

@@ -1,0 +1,22 @@
+#include "http/Error.h"
+
+namespace http {
+
+const char* describe(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::ConnectionFailure:
+        return "connection failure";
+    case ErrorKind::TimedOut:
+        return "time-out";
+    case ErrorKind::Cancelled:
+        return "cancelled";
+    case ErrorKind::BodyTooLarge:
+        return "body too large";
+    case ErrorKind::FileWriteFailure:
+        return "file write failure";
+    }
+    return "unknown";
+}
+
+} // namespace http

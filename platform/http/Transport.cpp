@@ -1,0 +1,523 @@
+#include "http/Transport.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/Log.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace http {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Large receive buffers keep big downloads cheap on the network thread.
+constexpr long kReceiveBufferSize = 1024 * 1024;
+constexpr int kPollMilliseconds = 50;
+constexpr long kMaxRedirects = 10;
+
+std::string trim(std::string_view text)
+{
+    auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos)
+        return {};
+    auto end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::optional<std::uint64_t> parseUnsigned(const std::string& text)
+{
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return !CaseInsensitiveLess {}(a, b) && !CaseInsensitiveLess {}(b, a);
+}
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a Location field names, resolved against the address that answered it.
+std::string resolveLocation(const std::string& base, const std::string& location)
+{
+    CURLU* handle = curl_url();
+    std::string resolved = location;
+    if (handle && curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK
+        && curl_url_set(handle, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK) {
+        char* text = nullptr;
+        if (curl_url_get(handle, CURLUPART_URL, &text, 0) == CURLUE_OK && text) {
+            resolved = text;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(handle);
+    return resolved;
+}
+
+} // namespace
+
+struct Transfer {
+    std::uint64_t id = 0;
+    TransferOptions options;
+    std::shared_ptr<TransferObserver> observer;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    int attemptsLeft = 0;
+
+    // The attempt in progress.
+    TransferHead head;          // fields of the response being read
+    std::string currentURL;
+    bool finalHeadSeen = false;
+    std::uint64_t base = 0;      // bytes counted before this reply's body (a resumed offset)
+    std::uint64_t expected = 0;  // this reply's Content-Length
+    std::uint64_t received = 0;
+    ns::Data body;
+    int fd = -1;
+    std::uint64_t fileOffset = 0;
+    bool paused = false;
+    SteadyClock::time_point lastActivity;
+    curl_off_t lastDown = 0;
+    curl_off_t lastUp = 0;
+    std::optional<Error> abortError;
+
+    ~Transfer()
+    {
+        closeFile();
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+
+    void closeFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    void resetAttempt()
+    {
+        closeFile();
+        head = {};
+        currentURL = options.url;
+        finalHeadSeen = false;
+        base = 0;
+        expected = 0;
+        received = 0;
+        body.clear();
+        paused = false;
+        lastActivity = SteadyClock::now();
+        lastDown = 0;
+        lastUp = 0;
+        abortError.reset();
+        errorBuffer[0] = 0;
+    }
+
+    void touch() { lastActivity = SteadyClock::now(); }
+
+    bool keepsBodyInMemory() const { return fd < 0 && !options.streamBody; }
+
+    // The reply's fields are complete: decide where its body goes. False aborts the transfer.
+    bool headComplete()
+    {
+        if (head.status >= 100 && head.status < 200)
+            return true;
+        auto location = headerValue(head.headers, "Location");
+        if (options.followRedirects && isRedirectStatus(head.status) && location) {
+            auto next = resolveLocation(currentURL, *location);
+            currentURL = next;
+            observer->transferWillRedirect(next);
+            return true;
+        }
+        finalHeadSeen = true;
+        head.url = currentURL;
+        if (auto length = headerValue(head.headers, "Content-Length"))
+            expected = parseUnsigned(trim(*length)).value_or(0);
+        base = (head.status == 206) ? options.resumeOffset : 0;
+        if (!options.destinationPath.empty() && !options.streamBody && head.status >= 200 && head.status < 300) {
+            bool resume = head.status == 206 && options.resumeOffset > 0;
+            int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resume ? 0 : O_TRUNC);
+            fd = ::open(options.destinationPath.c_str(), flags, 0644);
+            if (fd < 0 || (resume && ::ftruncate(fd, static_cast<off_t>(options.resumeOffset)) != 0)) {
+                abortError = Error { ErrorKind::FileWriteFailure,
+                    "cannot open " + options.destinationPath + ": " + std::strerror(errno) };
+                closeFile();
+                return false;
+            }
+            fileOffset = resume ? options.resumeOffset : 0;
+        }
+        if (keepsBodyInMemory() && options.maxBodySize > 0 && expected > options.maxBodySize) {
+            abortError = Error { ErrorKind::BodyTooLarge, "the reply's body is larger than the request allows" };
+            return false;
+        }
+        observer->transferReceivedHead(head);
+        return true;
+    }
+
+    // Answers the bytes taken, or CURL_WRITEFUNC_PAUSE; anything else aborts.
+    std::size_t takeBody(const char* bytes, std::size_t length)
+    {
+        if (!finalHeadSeen)
+            return length;
+        if (fd >= 0) {
+            std::size_t done = 0;
+            while (done < length) {
+                auto written = ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(fileOffset + done));
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0) {
+                    abortError = Error { ErrorKind::FileWriteFailure,
+                        "cannot write " + options.destinationPath + ": " + std::strerror(errno) };
+                    return 0;
+                }
+                done += static_cast<std::size_t>(written);
+            }
+            fileOffset += length;
+        } else if (options.streamBody) {
+            if (paused)
+                return CURL_WRITEFUNC_PAUSE;
+            if (!observer->transferReceivedData(bytes, length))
+                paused = true;
+        } else {
+            if (options.maxBodySize > 0 && body.size() + length > options.maxBodySize) {
+                abortError = Error { ErrorKind::BodyTooLarge, "the reply's body is larger than the request allows" };
+                return 0;
+            }
+            body.insert(body.end(), bytes, bytes + length);
+        }
+        received += length;
+        touch();
+        observer->transferProgressed(base + received, expected ? base + expected : 0);
+        return length;
+    }
+
+    std::size_t takeHeaderLine(const char* bytes, std::size_t length)
+    {
+        touch();
+        std::string_view line(bytes, length);
+        if (line.starts_with("HTTP/")) {
+            head = {};
+            auto space = line.find(' ');
+            if (space != std::string_view::npos) {
+                auto code = trim(line.substr(space + 1, 3));
+                head.status = static_cast<int>(parseUnsigned(code).value_or(0));
+            }
+            return length;
+        }
+        if (trim(line).empty())
+            return headComplete() ? length : 0;
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return length;
+        auto name = trim(line.substr(0, colon));
+        auto value = trim(line.substr(colon + 1));
+        auto [slot, inserted] = head.headers.emplace(name, value);
+        if (!inserted)
+            slot->second += ", " + value;
+        return length;
+    }
+};
+
+namespace {
+
+std::size_t writeCallback(char* bytes, std::size_t size, std::size_t count, void* user)
+{
+    return static_cast<Transfer*>(user)->takeBody(bytes, size * count);
+}
+
+std::size_t headerCallback(char* bytes, std::size_t size, std::size_t count, void* user)
+{
+    return static_cast<Transfer*>(user)->takeHeaderLine(bytes, size * count);
+}
+
+int progressCallback(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    if (downloaded != transfer->lastDown || uploaded != transfer->lastUp) {
+        transfer->lastDown = downloaded;
+        transfer->lastUp = uploaded;
+        transfer->touch();
+    }
+    return 0;
+}
+
+} // namespace
+
+struct Transport::Impl {
+    std::mutex lock; // guards commands and nextId
+    std::vector<std::function<void()>> commands;
+    std::uint64_t nextId = 1;
+    CURLM* multi = nullptr;
+    std::map<std::uint64_t, std::shared_ptr<Transfer>> transfers; // network thread only
+
+    void post(std::function<void()> command)
+    {
+        {
+            std::lock_guard guard(lock);
+            commands.push_back(std::move(command));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::vector<std::function<void()>> pending;
+            {
+                std::lock_guard guard(lock);
+                pending.swap(commands);
+            }
+            for (auto& command : pending)
+                command();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                Transfer* transfer = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
+                if (transfer)
+                    attemptEnded(transfer->id, message->data.result);
+            }
+            checkTimeouts();
+            curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        }
+    }
+
+    void add(const std::shared_ptr<Transfer>& transfer)
+    {
+        if (!configure(*transfer)) {
+            TransferOutcome outcome;
+            outcome.error = Error { ErrorKind::ConnectionFailure, "cannot set up a transfer for " + transfer->options.url };
+            transfer->observer->transferEnded(std::move(outcome));
+            return;
+        }
+        transfers.emplace(transfer->id, transfer);
+        beginAttempt(*transfer);
+    }
+
+    bool configure(Transfer& transfer)
+    {
+        transfer.easy = curl_easy_init();
+        if (!transfer.easy)
+            return false;
+        CURL* easy = transfer.easy;
+        const auto& options = transfer.options;
+        curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeCallback);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, headerCallback);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progressCallback);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        // The loopback services are always reached directly, whatever proxy the environment names.
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+
+        const auto& method = options.method;
+        if (method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else if (method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+        if (method != "GET" && method != "HEAD" && (method == "POST" || !options.body.empty())) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, options.body.empty() ? "" : reinterpret_cast<const char*>(options.body.data()));
+        }
+
+        // The client computes the length of what it sends itself; a caller's own value is not trusted.
+        for (const auto& [name, value] : options.headers) {
+            if (equalsIgnoringCase(name, "Content-Length"))
+                continue;
+            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        }
+        if (options.resumeOffset > 0) {
+            std::string range = "Range: bytes=" + std::to_string(options.resumeOffset) + "-";
+            transfer.headerList = curl_slist_append(transfer.headerList, range.c_str());
+        }
+        // No "Expect: 100-continue" round trip before a body.
+        transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+        return true;
+    }
+
+    void beginAttempt(Transfer& transfer)
+    {
+        transfer.resetAttempt();
+        if (curl_multi_add_handle(multi, transfer.easy) != CURLM_OK)
+            finish(transfer.id, Error { ErrorKind::ConnectionFailure, "cannot start a transfer" });
+    }
+
+    void attemptEnded(std::uint64_t id, CURLcode result)
+    {
+        auto found = transfers.find(id);
+        if (found == transfers.end())
+            return;
+        Transfer& transfer = *found->second;
+        curl_multi_remove_handle(multi, transfer.easy);
+        transfer.closeFile();
+        if (transfer.abortError) {
+            finish(id, *transfer.abortError);
+            return;
+        }
+        if (result == CURLE_OPERATION_TIMEDOUT) {
+            timedOut(transfer);
+            return;
+        }
+        if (result != CURLE_OK) {
+            std::string message = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
+            finish(id, Error { ErrorKind::ConnectionFailure, message });
+            return;
+        }
+        finish(id, std::nullopt);
+    }
+
+    void timedOut(Transfer& transfer)
+    {
+        transfer.closeFile();
+        if (transfer.attemptsLeft > 0) {
+            --transfer.attemptsLeft;
+            beginAttempt(transfer);
+            return;
+        }
+        finish(transfer.id, Error { ErrorKind::TimedOut, "The request timed out" });
+    }
+
+    void checkTimeouts()
+    {
+        auto now = SteadyClock::now();
+        std::vector<Transfer*> stalled;
+        for (auto& [id, transfer] : transfers) {
+            if (transfer->paused)
+                continue;
+            std::chrono::duration<double> idle = now - transfer->lastActivity;
+            if (idle.count() >= transfer->options.timeoutSeconds)
+                stalled.push_back(transfer.get());
+        }
+        for (auto* transfer : stalled) {
+            curl_multi_remove_handle(multi, transfer->easy);
+            timedOut(*transfer);
+        }
+    }
+
+    // Ends the transfer and tells its observer.
+    void finish(std::uint64_t id, std::optional<Error> error)
+    {
+        auto found = transfers.find(id);
+        if (found == transfers.end())
+            return;
+        std::shared_ptr<Transfer> transfer = std::move(found->second);
+        transfers.erase(found);
+        TransferOutcome outcome;
+        if (!error) {
+            char* effective = nullptr;
+            curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
+            if (effective)
+                transfer->head.url = effective;
+        }
+        outcome.head = std::move(transfer->head);
+        outcome.body = std::move(transfer->body);
+        outcome.bytesReceived = transfer->received;
+        outcome.error = std::move(error);
+        auto observer = transfer->observer;
+        transfer.reset();
+        observer->transferEnded(std::move(outcome));
+    }
+
+    void cancel(std::uint64_t id)
+    {
+        auto found = transfers.find(id);
+        if (found == transfers.end())
+            return;
+        curl_multi_remove_handle(multi, found->second->easy);
+        finish(id, Error { ErrorKind::Cancelled, "The request was cancelled" });
+    }
+
+    void resume(std::uint64_t id)
+    {
+        auto found = transfers.find(id);
+        if (found == transfers.end() || !found->second->paused)
+            return;
+        found->second->paused = false;
+        found->second->touch();
+        curl_easy_pause(found->second->easy, CURLPAUSE_CONT);
+    }
+};
+
+Transport& Transport::shared()
+{
+    // Lives for the process, as its thread does.
+    static Transport* transport = new Transport();
+    return *transport;
+}
+
+Transport::Transport() : m_impl(std::make_unique<Impl>())
+{
+    curl_global_init(CURL_GLOBAL_ALL);
+    m_impl->multi = curl_multi_init();
+    std::thread([impl = m_impl.get()] { impl->run(); }).detach();
+}
+
+std::uint64_t Transport::start(TransferOptions options, std::shared_ptr<TransferObserver> observer)
+{
+    auto transfer = std::make_unique<Transfer>();
+    {
+        std::lock_guard guard(m_impl->lock);
+        transfer->id = m_impl->nextId++;
+    }
+    auto id = transfer->id;
+    transfer->attemptsLeft = std::max(0, options.retriesOnTimeout);
+    transfer->options = std::move(options);
+    transfer->observer = std::move(observer);
+    auto* impl = m_impl.get();
+    m_impl->post([impl, transfer = std::shared_ptr<Transfer>(std::move(transfer))] { impl->add(transfer); });
+    return id;
+}
+
+void Transport::cancel(std::uint64_t id)
+{
+    auto* impl = m_impl.get();
+    m_impl->post([impl, id] { impl->cancel(id); });
+}
+
+void Transport::resume(std::uint64_t id)
+{
+    auto* impl = m_impl.get();
+    m_impl->post([impl, id] { impl->resume(id); });
+}
+
+} // namespace http

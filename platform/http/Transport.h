@@ -1,0 +1,88 @@
+#pragma once
+// Inside the client: the one network thread and its libcurl multi handle, which carry every transfer of
+// Request, URLConnection and their synchronous forms. Not for use outside platform/http.
+//
+// The thread starts on first use and lives for the process. A transfer's observer is called on the
+// network thread only, and must not block; it hands work to a run loop or a waiting thread. Bodies
+// bound for a file are written on the network thread.
+//
+// Time-outs read the real clock: an attempt ends when nothing has moved for the transfer's time-out
+// (waiting for the connection or the reply counts as nothing moving). Any thread may call start(),
+// cancel() and resume().
+
+#include "foundation/Value.h"
+#include "http/Error.h"
+#include "http/Headers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace http {
+
+struct TransferOptions {
+    std::string url;
+    std::string method = "GET";
+    Headers headers;
+    ns::Data body;
+    double timeoutSeconds = 10;
+    int retriesOnTimeout = 0;
+    bool followRedirects = false;
+    std::uint64_t resumeOffset = 0;   // above 0: "Range: bytes=<offset>-"
+    std::string destinationPath;      // 2xx bodies go to this file (206 from the offset, else from 0)
+    bool streamBody = false;          // bodies go to the observer piece by piece
+    std::uint64_t maxBodySize = 0;    // bound on a body kept in memory (0: none)
+};
+
+struct TransferHead {
+    int status = 0;
+    Headers headers;
+    std::string url;
+};
+
+struct TransferOutcome {
+    TransferHead head;
+    ns::Data body;                 // the body kept in memory (none for file and stream transfers)
+    std::uint64_t bytesReceived = 0;
+    std::optional<Error> error;
+};
+
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    // The final reply's status and fields (again after a retry).
+    virtual void transferReceivedHead(const TransferHead& head) {}
+    virtual void transferWillRedirect(const std::string& url) {}
+    // A piece of a streamed body. Answers false when the receiver is full: the transfer then pauses
+    // after this piece until resume() is called for it.
+    virtual bool transferReceivedData(const char* bytes, std::size_t length) { return true; }
+    // Body bytes so far and expected in all (both counting a resumed offset); total 0 when unknown.
+    virtual void transferProgressed(std::uint64_t received, std::uint64_t total) {}
+    // Exactly once, last.
+    virtual void transferEnded(TransferOutcome&& outcome) = 0;
+};
+
+class Transport {
+public:
+    static Transport& shared();
+
+    // Queues the transfer on the network thread; answers its id.
+    std::uint64_t start(TransferOptions options, std::shared_ptr<TransferObserver> observer);
+    // Ends the transfer; its observer then receives transferEnded with a Cancelled error (unless it
+    // had ended already).
+    void cancel(std::uint64_t id);
+    // Continues a transfer paused because its observer was full.
+    void resume(std::uint64_t id);
+
+    Transport(const Transport&) = delete;
+    Transport& operator=(const Transport&) = delete;
+
+private:
+    struct Impl;
+    Transport();
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace http
