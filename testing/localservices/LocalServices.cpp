@@ -46,16 +46,16 @@ RangeKind parseRange(const std::string& header, std::uint64_t length, std::uint6
     constexpr std::string_view unit = "bytes=";
     if (!header.starts_with(unit) || header.find(',') != std::string::npos)
         return RangeKind::Whole;
-    const std::string spec = header.substr(unit.size());
-    const auto dash = spec.find('-');
+    const std::string rangeText = header.substr(unit.size());
+    const auto dash = rangeText.find('-');
     if (dash == std::string::npos)
         return RangeKind::Whole;
     auto number = [](std::string_view text, std::uint64_t& value) {
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         return !text.empty() && error == std::errc() && end == text.data() + text.size();
     };
-    const std::string_view from = std::string_view(spec).substr(0, dash);
-    const std::string_view to = std::string_view(spec).substr(dash + 1);
+    const std::string_view from = std::string_view(rangeText).substr(0, dash);
+    const std::string_view to = std::string_view(rangeText).substr(dash + 1);
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     if (from.empty()) {
@@ -101,7 +101,7 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
     if (reply.status == 200)
         out.set_header("Accept-Ranges", "bytes");
     const std::uint64_t count = range == RangeKind::Part ? last - first + 1 : length;
-    if (streamed) {
+    if (streamed && count > 0) {
         auto producer = std::move(reply.producer);
         out.set_content_provider(static_cast<std::size_t>(count), reply.contentType.c_str(),
             [producer, first](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
@@ -110,7 +110,9 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
             });
         return;
     }
-    if (range == RangeKind::Part)
+    if (streamed)
+        reply.body.clear();
+    else if (range == RangeKind::Part)
         reply.body = reply.body.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
     out.set_content(std::move(reply.body), reply.contentType.c_str());
 }

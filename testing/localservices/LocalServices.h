@@ -37,7 +37,6 @@ public:
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"
     std::string baseAddress() const;
-    const Router& router() const { return m_router; }
 
 private:
     struct Server;

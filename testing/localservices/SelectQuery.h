@@ -41,9 +41,6 @@ public:
 
     Result execute(const std::vector<IndexDocument>& documents) const;
 
-    std::size_t start() const { return m_start; }
-    std::size_t rows() const { return m_rows; }
-
     struct Clause;
 
 private:

@@ -1,0 +1,33 @@
+#pragma once
+// A fixture that runs the local services in process on 127.0.0.1 with a free port, and a plain client
+// for them. The online configuration is read from a file in the test's scratch folder.
+
+#include "localservices/LocalServices.h"
+#include "support/MainLoopFixture.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct Reply {
+    int status = 0; // 0: no answer
+    std::string body;
+    std::multimap<std::string, std::string> headers;
+    std::optional<std::string> header(const std::string& name) const;
+};
+
+class ServicesFixture : public testing_support::MainLoopFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A GET of the target (path and query) exactly as given: the client escapes nothing.
+    Reply get(const std::string& target, const std::map<std::string, std::string>& headers = {});
+
+    std::string configPath();
+    localservices::LocalServices& services() { return *m_services; }
+
+private:
+    std::unique_ptr<localservices::LocalServices> m_services;
+};
