@@ -102,7 +102,7 @@ TEST_F(LocalIndexService, EveryFilmPageReadsIntoRecordsOfTheDataSet)
     EXPECT_EQ(keys.size(), model->appProducts().size()); // pages do not overlap
     // The edge documents of the data set are among the films.
     for (const char* key : { localservices::VideoCatalogue::kKeyYearZero, localservices::VideoCatalogue::kKeyNoYear,
-             localservices::VideoCatalogue::kKeyEmptyIntroduction, localservices::VideoCatalogue::kKeyMarkup })
+             localservices::VideoCatalogue::kKeyEmptyIntroduction })
         EXPECT_EQ(keys.count(key), 1u) << key;
 }
 
@@ -138,35 +138,43 @@ TEST_F(LocalIndexService, AnEpisodeSetReadsItsHeadAndEpisodesInOrder)
     EXPECT_TRUE(sawEmptyName);
 }
 
+// Titles typed as they stand, "&" and "<" included, find their document.
 TEST_F(LocalIndexService, ASearchByTitleFindsTheDocument)
 {
-    const localservices::IndexDocument* wanted = nullptr;
+    std::vector<const localservices::IndexDocument*> wanted { dataSet().documentWithKey(
+        localservices::VideoCatalogue::kKeyMarkup) };
     for (const auto& document : dataSet().documents()) {
         const auto* type = document.field("assetType");
-        const auto* name = document.field("assetName");
         const auto* kind = document.field("type");
+        const auto* name = document.field("assetName");
         if (type && type->value == "11" && kind && kind->value == "0" && name && !name->value.empty()) {
-            wanted = &document;
+            wanted.push_back(&document);
             break;
         }
     }
-    ASSERT_NE(wanted, nullptr);
-    const std::string title = wanted->field("assetName")->value;
+    ASSERT_EQ(wanted.size(), 2u);
+    ASSERT_NE(wanted[0], nullptr);
 
     auto model = ns::alloc<PlayerSearchObjectModel>()->init();
     auto recorder = ns::alloc<ModelRecorder>();
     model->addDelegate(recorder);
-    model->searchQuery(title);
-    ASSERT_TRUE(spinUntil([&] { return recorder->ended() == 1; }, "the search ending"));
-    ASSERT_EQ(recorder->finished, 1) << recorder->lastError;
-    ASSERT_FALSE(model->appSearchProducts().empty());
-    EXPECT_LE(model->appSearchProducts().size(), 50u);
-    bool found = false;
-    for (const auto& record : model->appSearchProducts()) {
-        expectRecordOfDocument(*record, false);
-        found = found || record->assetKey() == wanted->field("key")->value;
+    int searches = 0;
+    for (const localservices::IndexDocument* document : wanted) {
+        const std::string title = document->field("assetName")->value;
+        SCOPED_TRACE(title);
+        model->searchQuery(title);
+        ASSERT_TRUE(spinUntil([&] { return recorder->ended() == searches + 1; }, "the search ending"));
+        ++searches;
+        ASSERT_EQ(recorder->finished, searches) << recorder->lastError;
+        ASSERT_FALSE(model->appSearchProducts().empty());
+        EXPECT_LE(model->appSearchProducts().size(), 50u);
+        bool found = false;
+        for (const auto& record : model->appSearchProducts()) {
+            expectRecordOfDocument(*record, false);
+            found = found || record->assetKey() == document->field("key")->value;
+        }
+        EXPECT_TRUE(found);
     }
-    EXPECT_TRUE(found) << title;
 }
 
 } // namespace
