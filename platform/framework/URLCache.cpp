@@ -51,7 +51,6 @@ ns::Ref<URLCache> URLCache::initWithName(const std::string& name)
 void URLCache::setName(const std::string& name)
 {
     std::lock_guard lock(m_mutex);
-    m_name = name;
     m_cachePath = (std::filesystem::path(ns::Sandbox::cachesPath()) / name).string();
 }
 

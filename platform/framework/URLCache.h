@@ -79,7 +79,6 @@ private:
     std::string pathForKeyLocked(const std::string& key) const;
 
     mutable std::mutex m_mutex; // guards everything below and the files of the folder
-    std::string m_name = kDefaultCacheName;
     std::string m_cachePath;
     std::map<std::string, Entry, std::less<>> m_memory;
     std::list<std::string> m_useOrder; // least recently used first

@@ -6,8 +6,9 @@
 // send() first asks the URL cache when the cache policy allows it: a stored reply younger than
 // cacheExpirationAge (any stored reply when the age is kURLCacheNeverExpires) is handed to the response
 // and the delegates hear requestDidFinishLoad before send() returns, with no requestDidStartLoad. Else
-// the delegates hear requestDidStartLoad and the request goes to the network; it then finishes, fails
-// or is cancelled. Only a 2xx reply that the response accepted is stored in the cache; an HTTP error
+// the delegates hear requestDidStartLoad, also before send() returns, and the request goes to the
+// network (at once, or when the queue has room); it then finishes, fails or is cancelled, each told
+// through the main run loop. Only a 2xx reply that the response accepted is stored in the cache; an HTTP error
 // status, a transport failure, a reply past the queue's size bound or a body the response refuses fails
 // the request and stores nothing.
 //

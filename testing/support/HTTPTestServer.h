@@ -57,6 +57,9 @@ public:
 
     using Handler = std::function<Reply(const Request&)>;
 
+    // A whole-body reply.
+    static Reply reply(std::string body, int status = 200, std::vector<std::pair<std::string, std::string>> headers = {});
+
     HTTPTestServer();
     ~HTTPTestServer();
     HTTPTestServer(const HTTPTestServer&) = delete;

@@ -128,7 +128,7 @@ TEST_F(URLRequestQueueTest, EveryKindOfBadReplyFailsOnceAndStoresNothing)
     }
 }
 
-TEST_F(URLRequestQueueTest, AtMostTheLimitTransfersAtOnceAndTheRestStartInOrder)
+TEST_F(URLRequestQueueTest, AtMostTheLimitTransfersAtOnce)
 {
     fw::URLRequestQueue::mainQueue().setMaxConcurrentLoads(2);
     auto delegate = ns::alloc<RecordingRequestDelegate>();
@@ -137,6 +137,8 @@ TEST_F(URLRequestQueueTest, AtMostTheLimitTransfersAtOnceAndTheRestStartInOrder)
         sent->setCachePolicy(fw::kURLRequestCachePolicyNone);
         sent->send();
     }
+    // Every request heard of its start at once, transferring or waiting.
+    EXPECT_EQ(std::count(delegate->events->begin(), delegate->events->end(), "start"), 5);
     EXPECT_EQ(fw::URLRequestQueue::mainQueue().loadingRequests().size(), 5u);
     ASSERT_TRUE(spinUntil([&] { return m_server.requestsInProgress() == 2; }, "two transfers at the server"));
     *m_released = true;
@@ -144,14 +146,30 @@ TEST_F(URLRequestQueueTest, AtMostTheLimitTransfersAtOnceAndTheRestStartInOrder)
         return std::count(delegate->events->begin(), delegate->events->end(), "finish") == 5;
     }, "five replies"));
     EXPECT_EQ(m_server.maxConcurrentRequests(), 2u);
+    EXPECT_EQ(m_server.requestCount("/held"), 5u);
+}
 
-    // The three that waited reached the server in the order they were sent.
-    std::vector<std::string> targets;
+TEST_F(URLRequestQueueTest, WaitingRequestsStartInTheOrderTheyWereSent)
+{
+    fw::URLRequestQueue::mainQueue().setMaxConcurrentLoads(1);
+    auto delegate = ns::alloc<RecordingRequestDelegate>();
+    std::vector<std::string> sentTargets = { "/held" };
+    request("/held", delegate)->send();
+    for (int i = 1; i <= 4; ++i) {
+        sentTargets.push_back("/ok?i=" + std::to_string(i));
+        request(sentTargets.back(), delegate)->send();
+    }
+    ASSERT_TRUE(spinUntil([&] { return m_server.requestsInProgress() == 1; }, "the held transfer"));
+    *m_released = true;
+    ASSERT_TRUE(spinUntil([&] {
+        return std::count(delegate->events->begin(), delegate->events->end(), "finish") == 5;
+    }, "five replies"));
+
+    std::vector<std::string> seenTargets;
     for (const auto& seen : m_server.requests())
-        targets.push_back(seen.target);
-    ASSERT_EQ(targets.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(targets.begin() + 2, targets.end()),
-        std::vector<std::string>({ "/held?i=2", "/held?i=3", "/held?i=4" }));
+        seenTargets.push_back(seen.target);
+    EXPECT_EQ(seenTargets, sentTargets);
+    EXPECT_EQ(m_server.maxConcurrentRequests(), 1u);
 }
 
 TEST_F(URLRequestQueueTest, ASuspendedQueueStartsNoTransferButStillAnswersFromTheCache)
