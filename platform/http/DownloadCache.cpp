@@ -155,7 +155,8 @@ bool DownloadCache::storeResponse(const std::string& url, int statusCode, const 
     double expires = ns::Clock::now() + (maxAge > 0 ? maxAge : 0);
     if (!ns::writeFileAtomically(base + ".body", body)
         || !ns::writeFileAtomically(base + ".meta", recordText(statusCode, expires, headers))) {
-        ns::log("http::DownloadCache: cannot store the reply of " + url);
+        // The address is left out of the line: a query may carry a key.
+        ns::log("http::DownloadCache: cannot store a reply under " + m_storagePath);
         return false;
     }
     // One stored copy per address: the other store's copy would shadow or outlive this one.

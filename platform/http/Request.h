@@ -109,8 +109,9 @@ public:
     // Delegation (held weakly).
     void setDelegate(const std::shared_ptr<RequestDelegate>& delegate);
     std::shared_ptr<RequestDelegate> delegate() const { return m_delegate.lock(); }
-    // The delegate whose didReceiveData takes the body away: the request then keeps no body and writes
-    // no file. Null gives the body back to the request.
+    // The delegate whose didReceiveData takes the body away: the request then keeps no body, writes no
+    // file and stores nothing in the cache. Null gives the body back to the request. A synchronous
+    // request ignores it and keeps the body.
     void setReceivedDataDelegate(const std::shared_ptr<RequestDelegate>& receiver);
     void setDownloadProgressDelegate(const std::shared_ptr<ProgressDelegate>& delegate);
     // A member of the delegate's class called in place of requestFinished / requestFailed. Called only
