@@ -43,15 +43,15 @@ std::string setTarget(int start, const std::string& id)
 
 class IndexAddress : public IndexServiceFixture {
 protected:
-    // Runs the loads one after the other, each to its end, with an empty URL cache, and answers the
-    // addresses the server received.
+    // Runs the loads one after the other, each to its end and each with an empty URL cache, and answers
+    // the addresses the server received.
     std::vector<std::string> addressesOf(const ns::Ref<fw::Model>& model, const std::vector<bool>& loads)
     {
-        fw::URLCache::sharedCache().removeAll(true);
         const std::size_t before = selectTargets().size();
         auto recorder = recorderFor(model);
         int count = 0;
         for (bool more : loads) {
+            fw::URLCache::sharedCache().removeAll(true);
             model->load(fw::kURLRequestCachePolicyDefault, more);
             if (!spinUntilEnded(*recorder, ++count))
                 break;
