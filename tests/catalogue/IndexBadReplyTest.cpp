@@ -100,13 +100,15 @@ TEST_F(IndexBadReply, EveryModelReportsAFailedFirstLoadToItsDelegates)
     auto set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
     auto search = ns::alloc<PlayerSearchObjectModel>()->init();
     auto recorders = std::vector { recorderFor(catalogue), recorderFor(set), recorderFor(search) };
+    // One after the other (see the offline test of the cache expiry).
     catalogue->load(fw::kURLRequestCachePolicyDefault, false);
+    ASSERT_TRUE(spinUntilEnded(*recorders[0], 1));
     set->load(fw::kURLRequestCachePolicyDefault, false);
+    ASSERT_TRUE(spinUntilEnded(*recorders[1], 1));
     search->searchQuery("剧集");
-    for (const auto& recorder : recorders) {
-        ASSERT_TRUE(spinUntilEnded(*recorder, 1));
+    ASSERT_TRUE(spinUntilEnded(*recorders[2], 1));
+    for (const auto& recorder : recorders)
         EXPECT_EQ(recorder->failed, 1);
-    }
     EXPECT_TRUE(catalogue->appProducts().empty());
     EXPECT_TRUE(set->newsArticles().empty());
     EXPECT_TRUE(search->appSearchProducts().empty());

@@ -31,13 +31,15 @@ protected:
         auto search = ns::alloc<PlayerSearchObjectModel>()->init();
         auto set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
         auto recorders = std::vector { recorderFor(catalogue), recorderFor(search), recorderFor(set) };
+        // One after the other (see the offline test of the cache expiry).
         catalogue->load(fw::kURLRequestCachePolicyDefault, false);
+        EXPECT_TRUE(spinUntilEnded(*recorders[0], 1));
         search->searchQuery("剧集");
+        EXPECT_TRUE(spinUntilEnded(*recorders[1], 1));
         set->load(fw::kURLRequestCachePolicyDefault, false);
-        for (const auto& recorder : recorders) {
-            EXPECT_TRUE(spinUntilEnded(*recorder, 1));
+        EXPECT_TRUE(spinUntilEnded(*recorders[2], 1));
+        for (const auto& recorder : recorders)
             EXPECT_EQ(recorder->finished, 1);
-        }
         return {
             { catalogue->appProducts().begin(), catalogue->appProducts().end() },
             { search->appSearchProducts().begin(), search->appSearchProducts().end() },

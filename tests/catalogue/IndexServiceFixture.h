@@ -86,11 +86,12 @@ protected:
     bool spinUntilEnded(const ModelRecorder& recorder, int count);
 
 private:
-    testing_support::HTTPTestServer m_server;
     mutable std::mutex m_mutex;
     testing_support::HTTPTestServer::Reply m_reply; // guarded by m_mutex
     std::atomic<bool> m_released { false };
     std::vector<ns::Ref<ModelRecorder>> m_recorders;
+    // Last, so that it stops (and no handler runs any more) before the members its handlers read go.
+    testing_support::HTTPTestServer m_server;
 };
 
 } // namespace catalogue_tests
