@@ -1,0 +1,74 @@
+#include "catalogue/PlayerObjectModel.h"
+
+#include "foundation/Format.h"
+#include "foundation/URLEscaping.h"
+
+namespace {
+
+constexpr const char* kSelectFormat = "/solragent/spiderSchemaIndex/select/?fq=assetType:%u&fq=type:0"
+                                      "&sort=sortrate+desc,lastmodifytimestamp+desc,year+desc&start=%llu&rows=%llu";
+
+} // namespace
+
+ns::Ref<PlayerObjectModel> PlayerObjectModel::initWithSearchQuery(const std::optional<std::string>& searchQuery)
+{
+    m_searchQuery = searchQuery;
+    m_resultsPerPage = kResultsPerPage;
+    m_page = 1;
+    m_appProducts.clear();
+    return self<PlayerObjectModel>();
+}
+
+unsigned PlayerObjectModel::typeCodeForQuery(const std::optional<std::string>& searchQuery)
+{
+    if (searchQuery == "television")
+        return 11;
+    if (searchQuery == "cartoon")
+        return 13;
+    if (searchQuery == "arts")
+        return 12;
+    return 10;
+}
+
+void PlayerObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more)
+{
+    (void)cachePolicy; // every index request fixes its own policy
+    if (isLoading() || !m_searchQuery || m_searchQuery->empty())
+        return;
+
+    if (more) {
+        ++m_page;
+    } else {
+        m_page = 1;
+        m_finished = false;
+        m_appProducts.clear();
+    }
+    setLoadingMore(more);
+
+    // The filter suffix is query syntax of the catalogue screen's own making, so it goes in as it stands
+    // and is escaped with the rest of the address.
+    const std::uint64_t start = (m_page - 1) * m_resultsPerPage;
+    std::string query = ns::format(kSelectFormat, typeCodeForQuery(m_searchQuery), start, m_resultsPerPage);
+    if (m_category)
+        query += *m_category;
+    sendIndexRequest(indexServiceAddress() + ns::stringByAddingPercentEscapesUsingEncoding(query));
+}
+
+void PlayerObjectModel::parsePlayerObject(const ns::Value& document, std::vector<ns::Ref<PlayerObject>>& records)
+{
+    auto record = ns::alloc<PlayerObject>();
+    record->readIndexDocument(document);
+    records.push_back(std::move(record));
+}
+
+void PlayerObjectModel::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request)
+{
+    if (const auto documents = replyDocuments(request)) {
+        std::vector<ns::Ref<PlayerObject>> records;
+        for (const ns::Value* document : *documents)
+            parsePlayerObject(*document, records);
+        m_finished = records.size() < m_resultsPerPage;
+        m_appProducts.insert(m_appProducts.end(), records.begin(), records.end());
+    }
+    IndexRequestModel::requestDidFinishLoad(request);
+}

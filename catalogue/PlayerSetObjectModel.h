@@ -1,0 +1,49 @@
+#pragma once
+// The request model of one episode set: asks the video index for every document of one series (its head
+// document, idx 0, and its episodes or issues), sorted by episode number, 40 a page, and keeps the records
+// of every page loaded so far, in reply order.
+//
+// Paging, finishing and ignored loads work as in PlayerObjectModel. The series id goes into the address
+// as an escaped component. A document whose "assetName" element has no text gets the empty name (the
+// episode list builds its titles from it). Main thread only.
+
+#include "catalogue/IndexRequestModel.h"
+#include "catalogue/PlayerSetObject.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PlayerSetObjectModel : public IndexRequestModel {
+public:
+    static constexpr std::uint64_t kResultsPerPage = 40;
+
+    // The series id: the assetId its documents share.
+    ns::Ref<PlayerSetObjectModel> initWithCategoryQuery(const std::optional<std::string>& categoryQuery);
+
+    const std::optional<std::string>& categoryQuery() const { return m_categoryQuery; }
+    void setCategoryQuery(std::optional<std::string> categoryQuery) { m_categoryQuery = std::move(categoryQuery); }
+    // 1-based.
+    std::uint64_t page() const { return m_page; }
+    void setPage(std::uint64_t page) { m_page = page; }
+    std::uint64_t resultsPerPage() const { return m_resultsPerPage; }
+    void setResultsPerPage(std::uint64_t resultsPerPage) { m_resultsPerPage = resultsPerPage; }
+    // Whether the last reply held fewer documents than a page.
+    bool finished() const { return m_finished; }
+    const std::vector<ns::Ref<PlayerSetObject>>& newsArticles() const { return m_newsArticles; }
+
+    void load(fw::URLRequestCachePolicy cachePolicy, bool more) override;
+
+    // Makes a record of one index document and appends it to the list.
+    void parsePlayerSetObject(const ns::Value& document, std::vector<ns::Ref<PlayerSetObject>>& records);
+
+    void requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request) override;
+
+private:
+    std::optional<std::string> m_categoryQuery;
+    std::uint64_t m_page = 1;
+    std::uint64_t m_resultsPerPage = kResultsPerPage;
+    bool m_finished = false;
+    std::vector<ns::Ref<PlayerSetObject>> m_newsArticles;
+};

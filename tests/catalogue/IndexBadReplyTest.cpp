@@ -1,0 +1,158 @@
+// Replies the index models must survive: the load fails (or, for a well-formed reply of another shape,
+// ends with no records), the records already held stay as they are, and nothing is stored in the cache.
+
+#include "IndexServiceFixture.h"
+
+#include "catalogue/PlayerObjectModel.h"
+#include "catalogue/PlayerSearchObjectModel.h"
+#include "catalogue/PlayerSetObjectModel.h"
+#include "framework/URLCache.h"
+#include "framework/URLRequestQueue.h"
+#include "support/BadInput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using catalogue_tests::indexReply;
+using catalogue_tests::IndexServiceFixture;
+using Reply = testing_support::HTTPTestServer::Reply;
+
+class IndexBadReply : public IndexServiceFixture {
+protected:
+    static Reply xmlReply(std::string body, int status = 200)
+    {
+        Reply reply;
+        reply.status = status;
+        reply.body = std::move(body);
+        reply.contentType = "text/xml; charset=UTF-8";
+        return reply;
+    }
+
+    bool isCached(const std::string& address) const
+    {
+        return fw::URLCache::sharedCache().hasDataForKey(fw::URLCache::keyForURL(address));
+    }
+};
+
+TEST_F(IndexBadReply, AFailedPageLeavesTheRecordsAndCachesNothing)
+{
+    const std::string page = indexReply(40, 0);
+    struct Case {
+        const char* name;
+        std::function<Reply()> reply;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        { "malformed XML", [] { return xmlReply("<response><result><doc><str name=\"key\">a</doc></result></response>"); }, nullptr },
+        { "truncated XML", [&] { return xmlReply(page.substr(0, page.size() / 2)); }, nullptr },
+        { "not XML at all", [] { return xmlReply("{\"response\": []}"); }, nullptr },
+        { "an empty body", [] { return xmlReply(""); }, nullptr },
+        { "nesting past any real reply", [] { return xmlReply(testing_support::nestedXML(100000)); }, nullptr },
+        { "HTTP 500 with an index reply", [&] { return xmlReply(page, 500); }, nullptr },
+        { "HTTP 404", [] { return xmlReply("not found", 404); }, nullptr },
+        { "a reply past the size bound", [&] { return xmlReply(page); },
+            [] { fw::URLRequestQueue::mainQueue().setMaxContentLength(4096); } },
+        { "a reply that never ends", nullptr,
+            [this] {
+                fw::URLRequestQueue::mainQueue().setTimeout(1);
+                holdRepliesThenAnswer("", "<?xml version=\"1.0\"?><response><result>");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::URLRequestQueue::resetForTesting();
+        fw::URLCache::sharedCache().removeAll(true);
+        auto model = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film");
+        auto recorder = recorderFor(model);
+        answerWith(page);
+        model->load(fw::kURLRequestCachePolicyDefault, false);
+        ASSERT_TRUE(spinUntilEnded(*recorder, 1));
+        const auto before = model->appProducts();
+        ASSERT_EQ(before.size(), 40u);
+        // The address as the cache keys it is found for the good page (so the check below means something).
+        ASSERT_TRUE(isCached(lastSelectAddress()));
+
+        if (c.reply)
+            answerWith(c.reply());
+        if (c.setUp)
+            c.setUp();
+        model->load(fw::kURLRequestCachePolicyDefault, true);
+        ASSERT_TRUE(spinUntilEnded(*recorder, 2));
+        EXPECT_EQ(recorder->failed, 1);
+        EXPECT_EQ(recorder->finished, 1);
+        EXPECT_FALSE(recorder->lastError.empty());
+        EXPECT_FALSE(model->isLoading());
+        EXPECT_EQ(model->appProducts(), before);
+        EXPECT_FALSE(model->finished());
+        EXPECT_EQ(model->page(), 2u); // not taken back: the next "more" asks for page 3
+        EXPECT_FALSE(isCached(lastSelectAddress()));
+    }
+}
+
+TEST_F(IndexBadReply, EveryModelReportsAFailedFirstLoadToItsDelegates)
+{
+    answerWith(xmlReply("<response><result><doc>", 200));
+    auto catalogue = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film");
+    auto set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
+    auto search = ns::alloc<PlayerSearchObjectModel>()->init();
+    auto recorders = std::vector { recorderFor(catalogue), recorderFor(set), recorderFor(search) };
+    // One after the other (see the offline test of the cache expiry).
+    catalogue->load(fw::kURLRequestCachePolicyDefault, false);
+    ASSERT_TRUE(spinUntilEnded(*recorders[0], 1));
+    set->load(fw::kURLRequestCachePolicyDefault, false);
+    ASSERT_TRUE(spinUntilEnded(*recorders[1], 1));
+    search->searchQuery("剧集");
+    ASSERT_TRUE(spinUntilEnded(*recorders[2], 1));
+    for (const auto& recorder : recorders)
+        EXPECT_EQ(recorder->failed, 1);
+    EXPECT_TRUE(catalogue->appProducts().empty());
+    EXPECT_TRUE(set->newsArticles().empty());
+    EXPECT_TRUE(search->appSearchProducts().empty());
+    EXPECT_FALSE(catalogue->isLoaded());
+}
+
+// A well-formed reply that is not an index reply ends the load normally, with no records.
+TEST_F(IndexBadReply, AReplyOfAnotherShapeEndsTheLoadWithNoRecords)
+{
+    const char* const shapes[] = {
+        "<html><body>maintenance</body></html>",
+        "<response><lst name=\"responseHeader\"><int name=\"status\">0</int></lst></response>",
+        "<response><result>nothing</result></response>",
+        "<response><result name=\"a\"><doc/></result><result name=\"b\"><doc/></result></response>",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        auto model = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
+        auto recorder = recorderFor(model);
+        answerWith(indexReply(39, 0));
+        model->load(fw::kURLRequestCachePolicyDefault, false);
+        ASSERT_TRUE(spinUntilEnded(*recorder, 1));
+        ASSERT_TRUE(model->finished());
+
+        answerWith(shape);
+        model->load(fw::kURLRequestCachePolicyDefault, true);
+        ASSERT_TRUE(spinUntilEnded(*recorder, 2));
+        EXPECT_EQ(recorder->finished, 2);
+        EXPECT_EQ(model->newsArticles().size(), 39u);
+        EXPECT_TRUE(model->finished());
+    }
+}
+
+TEST_F(IndexBadReply, DestroyingAModelWithALoadInFlightIsSafe)
+{
+    holdRepliesThenAnswer(indexReply(40));
+    auto model = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film");
+    auto recorder = recorderFor(model);
+    model->load(fw::kURLRequestCachePolicyDefault, false);
+    ASSERT_TRUE(spinUntil([&] { return selectHits() == 1; }, "the request reaching the server"));
+    model.reset();
+    releaseHeldReplies();
+    EXPECT_TRUE(spinUntil([] { return fw::URLRequestQueue::mainQueue().loadingRequests().empty(); }, "the queue emptying"));
+    EXPECT_EQ(recorder->finished, 0);
+}
+
+} // namespace
