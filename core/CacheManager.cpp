@@ -15,8 +15,6 @@
 
 #include <cmath>
 
-namespace core {
-
 namespace {
 
 constexpr int kQueueWidth = 4;
@@ -144,4 +142,3 @@ bool CacheManager::purgePermanentStore()
     return true;
 }
 
-} // namespace core

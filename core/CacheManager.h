@@ -35,8 +35,6 @@ class Queue;
 class Request;
 }
 
-namespace core {
-
 class CacheManager : public ns::Object {
 public:
     // Age in whole seconds at which the permanent store is emptied (3 days).
@@ -96,4 +94,3 @@ private:
     std::vector<std::shared_ptr<ns::Thread>> m_purgeThreads; // started by clearCacheData, until seen finished
 };
 
-} // namespace core

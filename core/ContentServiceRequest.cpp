@@ -5,8 +5,6 @@
 
 #include <typeinfo>
 
-namespace core {
-
 std::shared_ptr<ContentServiceRequest> ContentServiceRequest::initWithURL(const std::string& url)
 {
     if (!http::Request::initWithURL(url))
@@ -61,4 +59,3 @@ void ContentServiceRequest::releaseHold()
     hold.reset();
 }
 
-} // namespace core

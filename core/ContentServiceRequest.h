@@ -32,8 +32,6 @@ namespace http {
 class DownloadCache;
 }
 
-namespace core {
-
 class ContentServiceRequest : public http::Request, public http::RequestDelegate, public ns::KeyValueObservable {
 public:
     ContentServiceRequest() = default;
@@ -74,4 +72,3 @@ private:
     std::shared_ptr<ContentServiceRequest> m_selfHold; // from startContentRequest until a callback
 };
 
-} // namespace core

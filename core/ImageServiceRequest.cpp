@@ -3,8 +3,6 @@
 #include "core/CacheManager.h"
 #include "http/DownloadCache.h"
 
-namespace core {
-
 std::shared_ptr<ImageServiceRequest> ImageServiceRequest::initWithURL(const std::string& url)
 {
     if (!http::Request::initWithURL(url))
@@ -31,4 +29,3 @@ void ImageServiceRequest::setImgRequest()
     CacheManager::shareInstance().addServiceRequest(me);
 }
 
-} // namespace core

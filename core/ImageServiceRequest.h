@@ -19,8 +19,6 @@ namespace http {
 class DownloadCache;
 }
 
-namespace core {
-
 // What the delegate of an image request answers: the end of the load, whole or failed.
 class ImageServiceRequestDelegate : public http::RequestDelegate {
 public:
@@ -49,4 +47,3 @@ private:
     std::shared_ptr<http::DownloadCache> m_imgCache;
 };
 
-} // namespace core

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-namespace services {
-
 class AppObject : public ns::Object {
 public:
     std::int32_t AppID = 0; // id in the public app store
@@ -28,4 +26,3 @@ public:
     std::optional<std::string> AppLink; // store address to open for downloading; may be empty
 };
 
-} // namespace services

@@ -3,8 +3,6 @@
 #include "services/AppObject.h"
 #include "services/JsonFeedFields.h"
 
-namespace services {
-
 ns::Array AppTopListJsonParser::getTopAppObjArray(const ns::Data& body)
 {
     ns::Array list;
@@ -28,4 +26,3 @@ ns::Array AppTopListJsonParser::getTopAppObjArray(const ns::Data& body)
     return list;
 }
 
-} // namespace services

@@ -5,12 +5,9 @@
 
 #include "foundation/Value.h"
 
-namespace services {
-
 class AppTopListJsonParser {
 public:
     // A new list of AppObject records (as object values), in the body's order.
     [[nodiscard]] static ns::Array getTopAppObjArray(const ns::Data& body);
 };
 
-} // namespace services

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace services {
-
 std::int32_t JsonFeedFields::intField(const ns::Value& element, std::string_view key)
 {
     const ns::Value& field = element[key];
@@ -51,4 +49,3 @@ ns::Array JsonFeedFields::objectElements(const ns::Data& body)
     return elements;
 }
 
-} // namespace services

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-namespace services {
-
 class JsonFeedFields {
 public:
     // The field as a 32-bit integer (clamped); 0 when absent or not a number.
@@ -24,4 +22,3 @@ public:
     static ns::Array objectElements(const ns::Data& body);
 };
 
-} // namespace services

@@ -6,8 +6,6 @@
 #include <limits>
 #include <random>
 
-namespace services {
-
 namespace {
 
 std::int32_t randomQueryValue()
@@ -54,4 +52,3 @@ void Request::requestFinish()
 {
 }
 
-} // namespace services

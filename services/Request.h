@@ -18,8 +18,6 @@
 #include <optional>
 #include <string>
 
-namespace services {
-
 class Request : public ns::Object {
 public:
     // Seconds without progress after which a request fails.
@@ -61,4 +59,3 @@ private:
     ns::Value m_dataSource;
 };
 
-} // namespace services

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <mutex>
 
-namespace services {
-
 namespace {
 
 std::mutex& instanceLock()
@@ -140,4 +138,3 @@ void RequestManager::shutdown()
     thread->cancel();
 }
 
-} // namespace services

@@ -23,8 +23,6 @@ class Thread;
 class Timer;
 }
 
-namespace services {
-
 class Request;
 class RequestWorker;
 
@@ -74,4 +72,3 @@ private:
     std::vector<std::shared_ptr<RequestWorker>> m_workerArray; // the running workers; manager's thread
 };
 
-} // namespace services

@@ -7,8 +7,6 @@
 #include "services/Request.h"
 #include "services/RequestManager.h"
 
-namespace services {
-
 namespace {
 
 constexpr int kStatusOK = 200;
@@ -87,4 +85,3 @@ void RequestWorker::report(Outcome outcome)
         m_owner->onRequestError(me);
 }
 
-} // namespace services

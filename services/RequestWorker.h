@@ -15,8 +15,6 @@ namespace http {
 class URLConnection;
 }
 
-namespace services {
-
 class Request;
 class RequestManager;
 
@@ -53,4 +51,3 @@ private:
     bool m_reported = false;
 };
 
-} // namespace services

@@ -2,11 +2,8 @@
 
 #include "services/AppTopListJsonParser.h"
 
-namespace services {
-
 void TopListRequest::requestFinish()
 {
     setDataSource(AppTopListJsonParser::getTopAppObjArray(currentData()));
 }
 
-} // namespace services

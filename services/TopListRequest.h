@@ -5,11 +5,8 @@
 
 #include "services/Request.h"
 
-namespace services {
-
 class TopListRequest : public Request {
 public:
     void requestFinish() override;
 };
 
-} // namespace services

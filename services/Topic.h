@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-namespace services {
-
 class Topic : public ns::Object {
 public:
     std::int32_t ID = 0;
@@ -25,4 +23,3 @@ public:
     std::optional<std::string> Content;
 };
 
-} // namespace services

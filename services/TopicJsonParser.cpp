@@ -3,8 +3,6 @@
 #include "services/JsonFeedFields.h"
 #include "services/Topic.h"
 
-namespace services {
-
 ns::Array TopicJsonParser::getTopicList(const ns::Data& body)
 {
     ns::Array list;
@@ -26,4 +24,3 @@ ns::Array TopicJsonParser::getTopicList(const ns::Data& body)
     return list;
 }
 
-} // namespace services

@@ -5,12 +5,9 @@
 
 #include "foundation/Value.h"
 
-namespace services {
-
 class TopicJsonParser {
 public:
     // A new list of Topic records (as object values), in the body's order.
     [[nodiscard]] static ns::Array getTopicList(const ns::Data& body);
 };
 
-} // namespace services

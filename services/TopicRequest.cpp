@@ -2,11 +2,8 @@
 
 #include "services/TopicJsonParser.h"
 
-namespace services {
-
 void TopicRequest::requestFinish()
 {
     setDataSource(TopicJsonParser::getTopicList(currentData()));
 }
 
-} // namespace services

@@ -13,10 +13,6 @@
 
 namespace {
 
-using services::AppObject;
-using services::AppTopListJsonParser;
-using services::Topic;
-using services::TopicJsonParser;
 
 ns::Data bytes(const std::string& text)
 {

@@ -24,8 +24,6 @@
 
 namespace {
 
-using services::Request;
-using services::RequestManager;
 using testing_support::HTTPTestServer;
 
 // Every notice of the queue, as the test's observers saw it.
@@ -41,9 +39,9 @@ public:
     {
         auto& center = ns::NotificationCenter::defaultCenter();
         m_complete = center.addObserverForName(
-            services::kNotificationRequestComplete, {}, [this](const ns::Notification& n) { record(n, true); });
+            kNotificationRequestComplete, {}, [this](const ns::Notification& n) { record(n, true); });
         m_error = center.addObserverForName(
-            services::kNotificationRequestError, {}, [this](const ns::Notification& n) { record(n, false); });
+            kNotificationRequestError, {}, [this](const ns::Notification& n) { record(n, false); });
     }
 
     std::size_t count() const { return m_count.load(); }
@@ -172,7 +170,7 @@ protected:
         RequestManager::resetForTesting();
     }
 
-    template <class T = services::TopListRequest>
+    template <class T = TopListRequest>
     std::shared_ptr<T> getRequest(const std::string& path)
     {
         auto request = std::static_pointer_cast<T>(ns::alloc<T>()->init());
@@ -233,7 +231,7 @@ TEST_F(RequestManagerTest, RunsFourAtOnceAndStartsWaitingRequestsInArrivalOrder)
     for (int i = 0; i < 6; ++i) {
         const ns::Array& list = requests[i]->dataSource().asArray();
         ASSERT_EQ(list.size(), 1u);
-        EXPECT_EQ(list[0].asObject<services::AppObject>()->AppID, i + 1);
+        EXPECT_EQ(list[0].asObject<AppObject>()->AppID, i + 1);
     }
 }
 
@@ -297,9 +295,9 @@ TEST_F(RequestManagerTest, ReplyBodiesBecomeListsWhateverTheyHold)
             return reply;
         });
         if (c.topics)
-            requests.push_back(getRequest<services::TopicRequest>(c.path));
+            requests.push_back(getRequest<TopicRequest>(c.path));
         else
-            requests.push_back(getRequest<services::TopListRequest>(c.path));
+            requests.push_back(getRequest<TopListRequest>(c.path));
     }
     ns::LogCapture quiet;
     for (const auto& request : requests)
@@ -312,11 +310,11 @@ TEST_F(RequestManagerTest, ReplyBodiesBecomeListsWhateverTheyHold)
         EXPECT_EQ(requests[i]->dataSource().count(), cases[i].expected) << cases[i].path;
         EXPECT_EQ(std::string(requests[i]->currentData().begin(), requests[i]->currentData().end()), cases[i].body);
     }
-    const auto app = requests[4]->dataSource()[0].asObject<services::AppObject>();
+    const auto app = requests[4]->dataSource()[0].asObject<AppObject>();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->AppID, 7);
     EXPECT_EQ(app->Title, "星澜");
-    const auto topic = requests[6]->dataSource()[0].asObject<services::Topic>();
+    const auto topic = requests[6]->dataSource()[0].asObject<Topic>();
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(topic->Name, "精选");
     EXPECT_EQ(topic->AppNumber, 12);
@@ -342,10 +340,10 @@ TEST_F(RequestManagerTest, FailuresReportOnceAndNeverHoldAPlace)
     });
 
     std::vector<std::shared_ptr<Request>> failing;
-    failing.push_back(ns::alloc<services::TopListRequest>()->init()); // never set up
+    failing.push_back(ns::alloc<TopListRequest>()->init()); // never set up
     for (const std::string& address : { closedAddress, std::string(), std::string("not an address"),
              std::string("http://[::1"), m_server.url("/broken") }) {
-        auto request = std::static_pointer_cast<services::TopListRequest>(ns::alloc<services::TopListRequest>()->init());
+        auto request = std::static_pointer_cast<TopListRequest>(ns::alloc<TopListRequest>()->init());
         request->setGetRequest(address);
         failing.push_back(request);
     }

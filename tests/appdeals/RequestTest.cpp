@@ -13,7 +13,6 @@
 
 namespace {
 
-using services::Request;
 
 // The random query value of a POST address, checked to be written as a signed 32-bit decimal.
 std::int64_t randomValueOf(const std::string& url, const std::string& address)

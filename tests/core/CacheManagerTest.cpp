@@ -15,7 +15,6 @@
 
 namespace {
 
-using core::CacheManager;
 
 static_assert(!std::is_default_constructible_v<CacheManager> && !std::is_copy_constructible_v<CacheManager>,
     "the one instance is the only one");

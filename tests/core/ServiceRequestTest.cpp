@@ -26,7 +26,6 @@
 
 namespace {
 
-using core::CacheManager;
 using testing_support::HTTPTestServer;
 
 std::atomic<int> g_callbacks { 0 };
@@ -41,7 +40,7 @@ void countCallback()
 
 // A service request made the way the app-store clients make theirs: it posts its parameter and
 // publishes the JSON array of the reply under kResultKey.
-class FeedServiceRequest : public core::ContentServiceRequest {
+class FeedServiceRequest : public ContentServiceRequest {
 public:
     static constexpr const char* kResultKey = "resultFeedArray";
 
@@ -120,7 +119,7 @@ public:
 };
 
 // The image view's side of an image request.
-class ImageView : public ns::Object, public core::ImageServiceRequestDelegate {
+class ImageView : public ns::Object, public ImageServiceRequestDelegate {
 public:
     void requestDone(const std::shared_ptr<http::Request>& request) override
     {
@@ -304,7 +303,7 @@ TEST_F(ServiceRequestTest, AFailingRequestCancelsNoOtherAndTheQueueRunsFourAtOnc
         const std::string path = "/img/" + std::to_string(i) + ".png";
         m_held.serve("GET", path, "png" + std::to_string(i));
         views.push_back(ns::alloc<ImageView>());
-        auto image = ns::alloc<core::ImageServiceRequest>()->initWithURL(m_server.url(path));
+        auto image = ns::alloc<ImageServiceRequest>()->initWithURL(m_server.url(path));
         image->setDelegate(views.back());
         image->setImgRequest();
     }
@@ -339,7 +338,7 @@ TEST_F(ServiceRequestTest, ImageRequestsAreCachedForThreeDaysInThePermanentStore
     });
     const std::string address = m_server.url("/img/a.png");
     auto view = ns::alloc<ImageView>();
-    auto image = ns::alloc<core::ImageServiceRequest>()->initWithURL(address);
+    auto image = ns::alloc<ImageServiceRequest>()->initWithURL(address);
     image->setDelegate(view);
     image->setImgRequest();
 
@@ -365,7 +364,7 @@ TEST_F(ServiceRequestTest, ImageRequestsAreCachedForThreeDaysInThePermanentStore
 
     // Within the three days a new request for the picture is answered from the cache.
     advance(259199);
-    auto again = ns::alloc<core::ImageServiceRequest>()->initWithURL(address);
+    auto again = ns::alloc<ImageServiceRequest>()->initWithURL(address);
     again->setDelegate(view);
     again->setImgRequest();
     ASSERT_TRUE(spinUntil([&] { return view->done == 2; }, "the cached image"));
@@ -376,7 +375,7 @@ TEST_F(ServiceRequestTest, ImageRequestsAreCachedForThreeDaysInThePermanentStore
 TEST_F(ServiceRequestTest, AFailedImageLoadReachesOnlyTheFailCallback)
 {
     auto view = ns::alloc<ImageView>();
-    auto image = ns::alloc<core::ImageServiceRequest>()->initWithURL(m_closedAddress);
+    auto image = ns::alloc<ImageServiceRequest>()->initWithURL(m_closedAddress);
     image->setDelegate(view);
     image->setImgRequest();
     ASSERT_TRUE(spinUntil([&] { return view->failed == 1; }, "the image load to fail"));
