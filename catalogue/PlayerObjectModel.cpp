@@ -13,8 +13,7 @@ constexpr const char* kSelectFormat = "/solragent/spiderSchemaIndex/select/?fq=a
 ns::Ref<PlayerObjectModel> PlayerObjectModel::initWithSearchQuery(const std::optional<std::string>& searchQuery)
 {
     m_searchQuery = searchQuery;
-    m_resultsPerPage = kResultsPerPage;
-    m_page = 1;
+    resetPaging();
     m_appProducts.clear();
     return self<PlayerObjectModel>();
 }
@@ -36,19 +35,13 @@ void PlayerObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more)
     if (isLoading() || !m_searchQuery || m_searchQuery->empty())
         return;
 
-    if (more) {
-        ++m_page;
-    } else {
-        m_page = 1;
-        m_finished = false;
+    const std::uint64_t start = turnPage(more);
+    if (!more)
         m_appProducts.clear();
-    }
-    setLoadingMore(more);
 
     // The filter suffix is query syntax of the catalogue screen's own making, so it goes in as it stands
     // and is escaped with the rest of the address.
-    const std::uint64_t start = (m_page - 1) * m_resultsPerPage;
-    std::string query = ns::format(kSelectFormat, typeCodeForQuery(m_searchQuery), start, m_resultsPerPage);
+    std::string query = ns::format(kSelectFormat, typeCodeForQuery(m_searchQuery), start, resultsPerPage());
     if (m_category)
         query += *m_category;
     sendIndexRequest(indexServiceAddress() + ns::stringByAddingPercentEscapesUsingEncoding(query));
@@ -67,7 +60,7 @@ void PlayerObjectModel::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& requ
         std::vector<ns::Ref<PlayerObject>> records;
         for (const ns::Value* document : *documents)
             parsePlayerObject(*document, records);
-        m_finished = records.size() < m_resultsPerPage;
+        pageDidArrive(records.size());
         m_appProducts.insert(m_appProducts.end(), records.begin(), records.end());
     }
     IndexRequestModel::requestDidFinishLoad(request);

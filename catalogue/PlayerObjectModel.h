@@ -8,7 +8,7 @@
 // not taken back. A load while a request is in flight, or without a page name, is ignored. The caller's
 // cache policy is not used (see IndexRequestModel). Main thread only.
 
-#include "catalogue/IndexRequestModel.h"
+#include "catalogue/PagedIndexRequestModel.h"
 #include "catalogue/PlayerObject.h"
 
 #include <cstdint>
@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-class PlayerObjectModel : public IndexRequestModel {
+class PlayerObjectModel : public PagedIndexRequestModel {
 public:
-    static constexpr std::uint64_t kResultsPerPage = 40;
-
     // The page name: "film", "television", "cartoon" or "arts".
     ns::Ref<PlayerObjectModel> initWithSearchQuery(const std::optional<std::string>& searchQuery);
 
@@ -29,13 +27,6 @@ public:
     // "&q=category:...&fq=year:..."), appended to the query as they stand; nothing for none.
     const std::optional<std::string>& category() const { return m_category; }
     void setCategory(std::optional<std::string> category) { m_category = std::move(category); }
-    // 1-based.
-    std::uint64_t page() const { return m_page; }
-    void setPage(std::uint64_t page) { m_page = page; }
-    std::uint64_t resultsPerPage() const { return m_resultsPerPage; }
-    void setResultsPerPage(std::uint64_t resultsPerPage) { m_resultsPerPage = resultsPerPage; }
-    // Whether the last reply held fewer documents than a page.
-    bool finished() const { return m_finished; }
     const std::vector<ns::Ref<PlayerObject>>& appProducts() const { return m_appProducts; }
 
     // The index type the page name asks for: "film" 10, "television" 11, "cartoon" 13, "arts" 12, any
@@ -52,8 +43,5 @@ public:
 private:
     std::optional<std::string> m_searchQuery;
     std::optional<std::string> m_category;
-    std::uint64_t m_page = 1;
-    std::uint64_t m_resultsPerPage = kResultsPerPage;
-    bool m_finished = false;
     std::vector<ns::Ref<PlayerObject>> m_appProducts;
 };

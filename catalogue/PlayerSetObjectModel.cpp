@@ -13,8 +13,7 @@ constexpr std::string_view kSelectFormat =
 ns::Ref<PlayerSetObjectModel> PlayerSetObjectModel::initWithCategoryQuery(const std::optional<std::string>& categoryQuery)
 {
     m_categoryQuery = categoryQuery;
-    m_resultsPerPage = kResultsPerPage;
-    m_page = 1;
+    resetPaging();
     m_newsArticles.clear();
     return self<PlayerSetObjectModel>();
 }
@@ -25,17 +24,10 @@ void PlayerSetObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more
     if (isLoading() || !m_categoryQuery || m_categoryQuery->empty())
         return;
 
-    if (more) {
-        ++m_page;
-    } else {
-        m_page = 1;
-        m_finished = false;
+    const std::string start = std::to_string(turnPage(more));
+    if (!more)
         m_newsArticles.clear();
-    }
-    setLoadingMore(more);
-
-    const std::string start = std::to_string((m_page - 1) * m_resultsPerPage);
-    const std::string rows = std::to_string(m_resultsPerPage);
+    const std::string rows = std::to_string(resultsPerPage());
     sendIndexRequest(indexServiceAddress() + addressWithValues(kSelectFormat, { start, rows, *m_categoryQuery }));
 }
 
@@ -52,7 +44,7 @@ void PlayerSetObjectModel::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& r
         std::vector<ns::Ref<PlayerSetObject>> records;
         for (const ns::Value* document : *documents)
             parsePlayerSetObject(*document, records);
-        m_finished = records.size() < m_resultsPerPage;
+        pageDidArrive(records.size());
         m_newsArticles.insert(m_newsArticles.end(), records.begin(), records.end());
     }
     IndexRequestModel::requestDidFinishLoad(request);

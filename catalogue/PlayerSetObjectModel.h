@@ -7,7 +7,7 @@
 // as an escaped component. A document whose "assetName" element has no text gets the empty name (the
 // episode list builds its titles from it). Main thread only.
 
-#include "catalogue/IndexRequestModel.h"
+#include "catalogue/PagedIndexRequestModel.h"
 #include "catalogue/PlayerSetObject.h"
 
 #include <cstdint>
@@ -15,22 +15,13 @@
 #include <string>
 #include <vector>
 
-class PlayerSetObjectModel : public IndexRequestModel {
+class PlayerSetObjectModel : public PagedIndexRequestModel {
 public:
-    static constexpr std::uint64_t kResultsPerPage = 40;
-
     // The series id: the assetId its documents share.
     ns::Ref<PlayerSetObjectModel> initWithCategoryQuery(const std::optional<std::string>& categoryQuery);
 
     const std::optional<std::string>& categoryQuery() const { return m_categoryQuery; }
     void setCategoryQuery(std::optional<std::string> categoryQuery) { m_categoryQuery = std::move(categoryQuery); }
-    // 1-based.
-    std::uint64_t page() const { return m_page; }
-    void setPage(std::uint64_t page) { m_page = page; }
-    std::uint64_t resultsPerPage() const { return m_resultsPerPage; }
-    void setResultsPerPage(std::uint64_t resultsPerPage) { m_resultsPerPage = resultsPerPage; }
-    // Whether the last reply held fewer documents than a page.
-    bool finished() const { return m_finished; }
     const std::vector<ns::Ref<PlayerSetObject>>& newsArticles() const { return m_newsArticles; }
 
     void load(fw::URLRequestCachePolicy cachePolicy, bool more) override;
@@ -42,8 +33,5 @@ public:
 
 private:
     std::optional<std::string> m_categoryQuery;
-    std::uint64_t m_page = 1;
-    std::uint64_t m_resultsPerPage = kResultsPerPage;
-    bool m_finished = false;
     std::vector<ns::Ref<PlayerSetObject>> m_newsArticles;
 };

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <mutex>
 
 namespace http {
@@ -138,35 +137,6 @@ private:
     std::uint64_t m_total = 0;
     bool m_progressPosted = false;
 };
-
-namespace {
-
-// Waits for a synchronous transfer on the calling thread.
-class SynchronousObserver : public TransferObserver {
-public:
-    void transferEnded(TransferOutcome&& outcome) override
-    {
-        std::lock_guard guard(m_lock);
-        m_outcome = std::move(outcome);
-        m_ended = true;
-        m_condition.notify_all();
-    }
-
-    TransferOutcome wait()
-    {
-        std::unique_lock lock(m_lock);
-        m_condition.wait(lock, [this] { return m_ended; });
-        return std::move(m_outcome);
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_condition;
-    bool m_ended = false;
-    TransferOutcome m_outcome;
-};
-
-} // namespace
 
 Request::Request() = default;
 
@@ -374,16 +344,9 @@ void Request::runSynchronously(CacheDecision decision, const Headers& extraHeade
         finish();
         return;
     }
-    auto observer = std::make_shared<SynchronousObserver>();
-    m_synchronousTransfer = Transport::shared().start(transferOptions(extraHeaders, false), observer);
-    auto outcome = observer->wait();
+    auto outcome = Transport::shared().runSynchronously(transferOptions(extraHeaders, false), &m_synchronousTransfer);
     m_synchronousTransfer = 0;
-    m_status = outcome.head.status;
-    m_responseHeaders = outcome.head.headers;
-    if (!outcome.head.url.empty())
-        m_url = outcome.head.url;
-    m_contentLength = lengthField(m_responseHeaders);
-    m_responseData = std::move(outcome.body);
+    takeResponse(outcome);
     m_totalBytesRead = outcome.bytesReceived;
     settleReply(std::move(outcome.error), false);
     m_ended = true;
@@ -524,6 +487,16 @@ void Request::deliverProgress(std::uint64_t received, std::uint64_t total)
         queue->requestProgressed(self, receivedDelta, totalDelta);
 }
 
+void Request::takeResponse(TransferOutcome& outcome)
+{
+    m_status = outcome.head.status;
+    m_responseHeaders = outcome.head.headers;
+    if (!outcome.head.url.empty())
+        m_url = outcome.head.url;
+    m_contentLength = lengthField(m_responseHeaders);
+    m_responseData = std::move(outcome.body);
+}
+
 void Request::takeReply(Reply&& reply)
 {
     if (m_ended)
@@ -535,14 +508,8 @@ void Request::takeReply(Reply&& reply)
         return;
     m_link.reset();
     auto& outcome = reply.outcome;
-    if (!m_usedRevalidatedCache) {
-        m_status = outcome.head.status;
-        m_responseHeaders = outcome.head.headers;
-        if (!outcome.head.url.empty())
-            m_url = outcome.head.url;
-        m_contentLength = lengthField(m_responseHeaders);
-        m_responseData = std::move(outcome.body);
-    }
+    if (!m_usedRevalidatedCache)
+        takeResponse(outcome);
     m_totalBytesRead = outcome.bytesReceived;
     auto error = settleReply(std::move(outcome.error), true);
     if (!m_ended)

@@ -41,6 +41,7 @@ class ProgressDelegate;
 class Queue;
 class RequestDelegate;
 struct TransferOptions;
+struct TransferOutcome;
 
 // Queue priorities (higher starts first within a queue).
 inline constexpr int kQueuePriorityVeryLow = -8;
@@ -188,6 +189,8 @@ private:
     void runSynchronously(CacheDecision decision, const Headers& extraHeaders);
     void takeHeaders(int status, const Headers& headers, const std::string& url);
     void takeReply(Reply&& reply);
+    // The final reply's status, fields, address and in-memory body.
+    void takeResponse(TransferOutcome& outcome);
     // Applies the cache's part of the end (fallback, 304, storing); answers the error that remains.
     std::optional<Error> settleReply(std::optional<Error> error, bool asynchronous);
     void useCachedResponse(bool deliver);

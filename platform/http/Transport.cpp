@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -518,6 +519,44 @@ void Transport::resume(std::uint64_t id)
 {
     auto* impl = m_impl.get();
     m_impl->post([impl, id] { impl->resume(id); });
+}
+
+namespace {
+
+// Waits for a synchronous transfer on the calling thread.
+class SynchronousObserver : public TransferObserver {
+public:
+    void transferEnded(TransferOutcome&& outcome) override
+    {
+        std::lock_guard guard(m_lock);
+        m_outcome = std::move(outcome);
+        m_ended = true;
+        m_condition.notify_all();
+    }
+
+    TransferOutcome wait()
+    {
+        std::unique_lock lock(m_lock);
+        m_condition.wait(lock, [this] { return m_ended; });
+        return std::move(m_outcome);
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_condition;
+    bool m_ended = false;
+    TransferOutcome m_outcome;
+};
+
+} // namespace
+
+TransferOutcome Transport::runSynchronously(TransferOptions options, std::atomic<std::uint64_t>* id)
+{
+    auto observer = std::make_shared<SynchronousObserver>();
+    std::uint64_t started = start(std::move(options), observer);
+    if (id)
+        id->store(started);
+    return observer->wait();
 }
 
 } // namespace http

@@ -14,6 +14,7 @@
 #include "http/Error.h"
 #include "http/Headers.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,9 @@ public:
 
     // Queues the transfer on the network thread; answers its id.
     std::uint64_t start(TransferOptions options, std::shared_ptr<TransferObserver> observer);
+    // Runs the transfer while the calling thread waits, and answers its outcome. The transfer's id is
+    // stored in `id` (when given) for the time of the wait, so that another thread can cancel it.
+    TransferOutcome runSynchronously(TransferOptions options, std::atomic<std::uint64_t>* id = nullptr);
     // Ends the transfer; its observer then receives transferEnded with a Cancelled error (unless it
     // had ended already).
     void cancel(std::uint64_t id);

@@ -6,7 +6,6 @@
 #include "http/URLConnectionDelegate.h"
 
 #include <charconv>
-#include <condition_variable>
 #include <mutex>
 
 namespace http {
@@ -44,30 +43,6 @@ TransferOptions optionsFrom(const URLRequest& request, bool stream)
     options.maxBodySize = stream ? 0 : kDefaultMaxBodySize;
     return options;
 }
-
-class SynchronousObserver : public TransferObserver {
-public:
-    void transferEnded(TransferOutcome&& outcome) override
-    {
-        std::lock_guard guard(m_lock);
-        m_outcome = std::move(outcome);
-        m_ended = true;
-        m_condition.notify_all();
-    }
-
-    TransferOutcome wait()
-    {
-        std::unique_lock lock(m_lock);
-        m_condition.wait(lock, [this] { return m_ended; });
-        return std::move(m_outcome);
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_condition;
-    bool m_ended = false;
-    TransferOutcome m_outcome;
-};
 
 } // namespace
 
@@ -237,9 +212,7 @@ URLConnection::SynchronousResult URLConnection::sendSynchronousRequest(const URL
         result.error = Error { ErrorKind::ConnectionFailure, "no address" };
         return result;
     }
-    auto observer = std::make_shared<SynchronousObserver>();
-    Transport::shared().start(optionsFrom(request, false), observer);
-    auto outcome = observer->wait();
+    auto outcome = Transport::shared().runSynchronously(optionsFrom(request, false));
     if (outcome.head.status != 0)
         result.response = responseFrom(outcome.head, request.url);
     result.data = std::move(outcome.body);

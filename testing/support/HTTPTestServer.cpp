@@ -258,6 +258,20 @@ HTTPTestServer::Reply HTTPTestServer::reply(std::string body, int status, std::v
     return reply;
 }
 
+HTTPTestServer::Reply HTTPTestServer::piecewiseReply(std::string body, std::size_t pieceSize, bool withLength)
+{
+    Reply reply;
+    if (withLength)
+        reply.streamLength = body.size();
+    reply.stream = [body = std::move(body), pieceSize](StreamSink& sink) {
+        for (std::size_t at = 0; at < body.size(); at += pieceSize) {
+            if (!sink.write(std::string_view(body).substr(at, pieceSize)))
+                return;
+        }
+    };
+    return reply;
+}
+
 HTTPTestServer::Reply HTTPTestServer::rangeReply(const Request& request, const std::string& bytes)
 {
     Reply reply;

@@ -59,6 +59,8 @@ public:
 
     // A whole-body reply.
     static Reply reply(std::string body, int status = 200, std::vector<std::pair<std::string, std::string>> headers = {});
+    // A body sent in pieces of the given size, with its Content-Length or chunked without one.
+    static Reply piecewiseReply(std::string body, std::size_t pieceSize, bool withLength = true);
 
     HTTPTestServer();
     ~HTTPTestServer();

@@ -96,23 +96,13 @@ TEST_F(IndexBadReply, AFailedPageLeavesTheRecordsAndCachesNothing)
 TEST_F(IndexBadReply, EveryModelReportsAFailedFirstLoadToItsDelegates)
 {
     answerWith(xmlReply("<response><result><doc>", 200));
-    auto catalogue = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film");
-    auto set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
-    auto search = ns::alloc<PlayerSearchObjectModel>()->init();
-    auto recorders = std::vector { recorderFor(catalogue), recorderFor(set), recorderFor(search) };
-    // One after the other (see the offline test of the cache expiry).
-    catalogue->load(fw::kURLRequestCachePolicyDefault, false);
-    ASSERT_TRUE(spinUntilEnded(*recorders[0], 1));
-    set->load(fw::kURLRequestCachePolicyDefault, false);
-    ASSERT_TRUE(spinUntilEnded(*recorders[1], 1));
-    search->searchQuery("剧集");
-    ASSERT_TRUE(spinUntilEnded(*recorders[2], 1));
-    for (const auto& recorder : recorders)
+    auto models = loadEveryModelInTurn();
+    for (const auto& recorder : models.recorders)
         EXPECT_EQ(recorder->failed, 1);
-    EXPECT_TRUE(catalogue->appProducts().empty());
-    EXPECT_TRUE(set->newsArticles().empty());
-    EXPECT_TRUE(search->appSearchProducts().empty());
-    EXPECT_FALSE(catalogue->isLoaded());
+    EXPECT_TRUE(models.catalogue->appProducts().empty());
+    EXPECT_TRUE(models.set->newsArticles().empty());
+    EXPECT_TRUE(models.search->appSearchProducts().empty());
+    EXPECT_FALSE(models.catalogue->isLoaded());
 }
 
 // A well-formed reply that is not an index reply ends the load normally, with no records.

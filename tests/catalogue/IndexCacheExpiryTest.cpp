@@ -64,18 +64,7 @@ TEST_F(IndexCacheExpiry, AStoredReplyAnswersWithinTheAgeOfTheNetwork)
 
 TEST_F(IndexCacheExpiry, OfflineEveryModelUsesItsOldReply)
 {
-    auto catalogue = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("arts");
-    auto set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
-    auto search = ns::alloc<PlayerSearchObjectModel>()->init();
-    auto recorders = std::vector { recorderFor(catalogue), recorderFor(set), recorderFor(search) };
-    // One after the other: the test server's library is not built for the thread checker, which then
-    // reports its workers serving at once.
-    catalogue->load(fw::kURLRequestCachePolicyDefault, false);
-    ASSERT_TRUE(spinUntilEnded(*recorders[0], 1));
-    set->load(fw::kURLRequestCachePolicyDefault, false);
-    ASSERT_TRUE(spinUntilEnded(*recorders[1], 1));
-    search->searchQuery("剧集");
-    ASSERT_TRUE(spinUntilEnded(*recorders[2], 1));
+    auto [catalogue, set, search, recorders] = loadEveryModelInTurn();
     ASSERT_EQ(selectHits(), 3u);
 
     device::Network::setKind(device::NetworkKind::None);

@@ -117,4 +117,22 @@ bool IndexServiceFixture::spinUntilEnded(const ModelRecorder& recorder, int coun
     return spinUntil([&] { return recorder.ended() >= count; }, std::to_string(count) + " ended loads");
 }
 
+IndexServiceFixture::EveryModel IndexServiceFixture::loadEveryModelInTurn()
+{
+    EveryModel models;
+    models.catalogue = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("arts");
+    models.set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
+    models.search = ns::alloc<PlayerSearchObjectModel>()->init();
+    models.recorders = { recorderFor(models.catalogue), recorderFor(models.set), recorderFor(models.search) };
+    // One after the other: the test server's library is not built for the thread checker, which then
+    // reports its workers serving at once.
+    models.catalogue->load(fw::kURLRequestCachePolicyDefault, false);
+    EXPECT_TRUE(spinUntilEnded(*models.recorders[0], 1));
+    models.set->load(fw::kURLRequestCachePolicyDefault, false);
+    EXPECT_TRUE(spinUntilEnded(*models.recorders[1], 1));
+    models.search->searchQuery("剧集");
+    EXPECT_TRUE(spinUntilEnded(*models.recorders[2], 1));
+    return models;
+}
+
 } // namespace catalogue_tests

@@ -6,6 +6,9 @@
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
 
+#include "catalogue/PlayerObjectModel.h"
+#include "catalogue/PlayerSearchObjectModel.h"
+#include "catalogue/PlayerSetObjectModel.h"
 #include "foundation/Object.h"
 #include "framework/ModelDelegate.h"
 
@@ -84,6 +87,16 @@ protected:
 
     // Spins until the recorder has heard `count` ends of loads.
     bool spinUntilEnded(const ModelRecorder& recorder, int count);
+
+    // One of each index model ("arts" for the catalogue, series "9000", a search for "剧集") with its
+    // recorder, each first page loaded in turn and ended.
+    struct EveryModel {
+        ns::Ref<PlayerObjectModel> catalogue;
+        ns::Ref<PlayerSetObjectModel> set;
+        ns::Ref<PlayerSearchObjectModel> search;
+        std::vector<ns::Ref<ModelRecorder>> recorders;
+    };
+    EveryModel loadEveryModelInTurn();
 
 private:
     mutable std::mutex m_mutex;

@@ -99,12 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, RequestMethodTest,
 TEST_F(RequestTest, AnyHTTPStatusIsAReplyNotAFailure)
 {
     for (int status : { 200, 404, 500 }) {
-        server.get("/status", [status](const HTTPTestServer::Request&) {
-            HTTPTestServer::Reply reply;
-            reply.status = status;
-            reply.body = "status body";
-            return reply;
-        });
+        server.get("/status", [status](const HTTPTestServer::Request&) { return HTTPTestServer::reply("status body", status); });
         auto delegate = std::make_shared<RecordingDelegate>();
         auto request = makeRequest(server.url("/status"));
         request->setDelegate(delegate);
@@ -120,17 +115,9 @@ TEST_F(RequestTest, AnyHTTPStatusIsAReplyNotAFailure)
 TEST_F(RequestTest, ARequestFollowsNoRedirectUnlessAsked)
 {
     server.get("/moved", [](const HTTPTestServer::Request&) {
-        HTTPTestServer::Reply reply;
-        reply.status = 302;
-        reply.headers.emplace_back("Location", "/target");
-        reply.body = "moved body";
-        return reply;
+        return HTTPTestServer::reply("moved body", 302, { { "Location", "/target" } });
     });
-    server.get("/target", [](const HTTPTestServer::Request&) {
-        HTTPTestServer::Reply reply;
-        reply.body = "the target";
-        return reply;
-    });
+    server.get("/target", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply("the target"); });
 
     auto plain = std::make_shared<RecordingDelegate>();
     auto noFollow = makeRequest(server.url("/moved"));
@@ -213,14 +200,7 @@ TEST_F(RequestTest, ABodyPastTheBoundFails)
     const std::string big(5000, 'x');
     for (bool withLength : { true, false }) {
         server.get("/big", [&big, withLength](const HTTPTestServer::Request&) {
-            HTTPTestServer::Reply reply;
-            if (withLength)
-                reply.streamLength = big.size();
-            reply.stream = [&big](HTTPTestServer::StreamSink& sink) {
-                for (std::size_t at = 0; at < big.size(); at += 500)
-                    sink.write(std::string_view(big).substr(at, 500));
-            };
-            return reply;
+            return HTTPTestServer::piecewiseReply(big, 500, withLength);
         });
         auto delegate = std::make_shared<RecordingDelegate>();
         auto request = makeRequest(server.url("/big"));
@@ -242,15 +222,7 @@ TEST_F(RequestTest, ABodyPastTheBoundFails)
 TEST_F(RequestTest, ProgressNeverGoesBackwardsAndReachesTheTotal)
 {
     const std::string body = HTTPTestServer::patternBytes(256 * 1024);
-    server.get("/file", [&body](const HTTPTestServer::Request&) {
-        HTTPTestServer::Reply reply;
-        reply.streamLength = body.size();
-        reply.stream = [&body](HTTPTestServer::StreamSink& sink) {
-            for (std::size_t at = 0; at < body.size(); at += 4096)
-                sink.write(std::string_view(body).substr(at, 4096));
-        };
-        return reply;
-    });
+    server.get("/file", [&body](const HTTPTestServer::Request&) { return HTTPTestServer::piecewiseReply(body, 4096); });
     auto delegate = std::make_shared<RecordingDelegate>();
     auto request = makeRequest(server.url("/file"));
     request->setDelegate(delegate);
