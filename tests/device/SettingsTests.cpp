@@ -29,6 +29,11 @@ TEST_F(SettingsTest, ServiceAddressesDefaultToTheLocalServices)
     auto& settings = device::Settings::shared();
     EXPECT_EQ(settings.serviceAddress("IndexServiceAddress"), "http://127.0.0.1:8460");
     EXPECT_EQ(settings.serviceAddress("ImageServiceAddress"), "http://127.0.0.1:8460/spiderImageServer");
+    for (const char* key : { "DetailServiceAddress", "ResolverServiceAddress", "AppStoreServiceAddress",
+             "AppSearchServiceAddress", "AppDealsServiceAddress", "ForumServiceAddress", "WeatherServiceAddress",
+             "GeocodingServiceAddress", "WebSearchAddress" })
+        EXPECT_EQ(settings.serviceAddress(key), "http://127.0.0.1:8460") << key;
+    EXPECT_EQ(settings.text("ReachabilityHost"), "127.0.0.1");
 }
 
 TEST_F(SettingsTest, AddressesFollowTheServicesBaseAndKeepAbsoluteOnes)
