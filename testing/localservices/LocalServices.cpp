@@ -20,8 +20,6 @@ namespace localservices {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-// Idle keep-alive connections hold a server thread; a short wait lets stop() finish promptly.
-constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kStreamPiece = 64 * 1024;
 
 ServiceRequest serviceRequest(const httplib::Request& in)
@@ -153,7 +151,9 @@ bool LocalServices::start(int port)
         return false;
     }
     auto server = std::make_unique<Server>();
-    server->http.set_keep_alive_timeout(kKeepAliveSeconds);
+    // One request per connection: an idle kept-alive connection would hold a server thread, and stop()
+    // would wait for it to time out.
+    server->http.set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         applyResponse(request, m_router.dispatch(serviceRequest(request)), response);
         // Ranges are answered above; the HTTP library would otherwise cut the reply a second time (and
