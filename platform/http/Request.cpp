@@ -17,9 +17,6 @@ namespace http {
 
 namespace {
 
-// A streamed body waiting for the main loop pauses its transfer past this many bytes.
-constexpr std::size_t kStreamHighWater = 8 * 1024 * 1024;
-
 std::uint64_t lengthField(const Headers& headers)
 {
     auto text = headerValue(headers, "Content-Length");
@@ -63,17 +60,11 @@ public:
 
     bool transferReceivedData(const char* bytes, std::size_t length) override
     {
-        std::lock_guard guard(m_lock);
-        m_pendingData.insert(m_pendingData.end(), bytes, bytes + length);
-        if (!m_dataPosted) {
-            m_dataPosted = true;
+        bool needsDelivery = false;
+        bool goOn = m_pendingBody.add(bytes, length, needsDelivery);
+        if (needsDelivery)
             post([](Request& request) { request.deliverPendingData(); });
-        }
-        if (m_pendingData.size() >= kStreamHighWater) {
-            m_transportPaused = true;
-            return false;
-        }
-        return true;
+        return goOn;
     }
 
     void transferProgressed(std::uint64_t received, std::uint64_t total) override
@@ -95,21 +86,7 @@ public:
     }
 
     // Main loop: the body pieces that arrived since the last call; lets a paused transfer go on.
-    ns::Data takeData()
-    {
-        ns::Data data;
-        bool resume = false;
-        {
-            std::lock_guard guard(m_lock);
-            data.swap(m_pendingData);
-            m_dataPosted = false;
-            resume = m_transportPaused;
-            m_transportPaused = false;
-        }
-        if (resume)
-            Transport::shared().resume(id);
-        return data;
-    }
+    ns::Data takeData() { return m_pendingBody.take(id); }
 
     std::pair<std::uint64_t, std::uint64_t> takeProgress()
     {
@@ -129,10 +106,8 @@ private:
     }
 
     std::weak_ptr<Request> m_request;
+    PendingBody m_pendingBody;
     std::mutex m_lock; // guards the members below
-    ns::Data m_pendingData;
-    bool m_dataPosted = false;
-    bool m_transportPaused = false;
     std::uint64_t m_received = 0;
     std::uint64_t m_total = 0;
     bool m_progressPosted = false;

@@ -521,6 +521,33 @@ void Transport::resume(std::uint64_t id)
     m_impl->post([impl, id] { impl->resume(id); });
 }
 
+bool PendingBody::add(const char* bytes, std::size_t length, bool& needsDelivery)
+{
+    std::lock_guard guard(m_lock);
+    m_data.insert(m_data.end(), bytes, bytes + length);
+    needsDelivery = !m_deliveryAsked;
+    m_deliveryAsked = true;
+    if (m_data.size() >= kHighWater)
+        m_transferPaused = true;
+    return !m_transferPaused;
+}
+
+ns::Data PendingBody::take(std::uint64_t transferId)
+{
+    ns::Data data;
+    bool resume = false;
+    {
+        std::lock_guard guard(m_lock);
+        data.swap(m_data);
+        m_deliveryAsked = false;
+        resume = m_transferPaused;
+        m_transferPaused = false;
+    }
+    if (resume)
+        Transport::shared().resume(transferId);
+    return data;
+}
+
 namespace {
 
 // Waits for a synchronous transfer on the calling thread.

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,26 @@ public:
     virtual void transferProgressed(std::uint64_t received, std::uint64_t total) {}
     // Exactly once, last.
     virtual void transferEnded(TransferOutcome&& outcome) = 0;
+};
+
+// The pieces of a streamed body waiting for the run loop that delivers them: the network thread adds,
+// the loop takes. Past a high-water mark the transfer pauses until the loop has taken what waits, so a
+// slow receiver never makes the client hold more than that. Any thread.
+class PendingBody {
+public:
+    static constexpr std::size_t kHighWater = 8 * 1024 * 1024;
+
+    // Network thread: keeps the piece. `needsDelivery` is set when nothing was waiting, so the loop must
+    // be asked to take; answers false when the transfer must pause.
+    bool add(const char* bytes, std::size_t length, bool& needsDelivery);
+    // Delivering loop: what waits, in arrival order; a transfer paused for it goes on.
+    ns::Data take(std::uint64_t transferId);
+
+private:
+    std::mutex m_lock; // guards the members below
+    ns::Data m_data;
+    bool m_deliveryAsked = false;
+    bool m_transferPaused = false;
 };
 
 class Transport {

@@ -6,14 +6,10 @@
 #include "http/URLConnectionDelegate.h"
 
 #include <charconv>
-#include <mutex>
 
 namespace http {
 
 namespace {
-
-// A body waiting for the scheduling loop pauses its transfer past this many bytes.
-constexpr std::size_t kStreamHighWater = 8 * 1024 * 1024;
 
 URLResponse responseFrom(const TransferHead& head, const std::string& requestedURL)
 {
@@ -65,17 +61,11 @@ public:
 
     bool transferReceivedData(const char* bytes, std::size_t length) override
     {
-        std::lock_guard guard(m_lock);
-        m_pending.insert(m_pending.end(), bytes, bytes + length);
-        if (!m_posted) {
-            m_posted = true;
+        bool needsDelivery = false;
+        bool goOn = m_pendingBody.add(bytes, length, needsDelivery);
+        if (needsDelivery)
             post([](URLConnection& connection) { connection.deliverPendingData(); });
-        }
-        if (m_pending.size() >= kStreamHighWater) {
-            m_paused = true;
-            return false;
-        }
-        return true;
+        return goOn;
     }
 
     void transferEnded(TransferOutcome&& outcome) override
@@ -86,21 +76,7 @@ public:
         });
     }
 
-    ns::Data takeData()
-    {
-        ns::Data data;
-        bool resume = false;
-        {
-            std::lock_guard guard(m_lock);
-            data.swap(m_pending);
-            m_posted = false;
-            resume = m_paused;
-            m_paused = false;
-        }
-        if (resume)
-            Transport::shared().resume(id);
-        return data;
-    }
+    ns::Data takeData() { return m_pendingBody.take(id); }
 
 private:
     void post(std::function<void(URLConnection&)> task)
@@ -115,10 +91,7 @@ private:
     std::weak_ptr<URLConnection> m_connection;
     std::shared_ptr<ns::RunLoop> m_loop;
     std::string m_url;
-    std::mutex m_lock; // guards the members below
-    ns::Data m_pending;
-    bool m_posted = false;
-    bool m_paused = false;
+    PendingBody m_pendingBody;
 };
 
 URLConnection::URLConnection() = default;
