@@ -26,6 +26,21 @@ function(zelvano_library target)
   target_link_libraries(${target} PUBLIC ${deps} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# zelvano_system_library(<target> FOLDERS <folders...> [DEPS <targets...>]): one static library of the
+# system's own folders, whose headers are included as "<folder>/<Header>.h" from the project root.
+function(zelvano_system_library target)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  zelvano_existing_targets(deps ${ARG_DEPS})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${deps})
+endfunction()
+
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or
 # subsystem, its cases registered one by one with CTest under the label.
 function(zelvano_tests target)
@@ -37,5 +52,6 @@ function(zelvano_tests target)
   zelvano_existing_targets(deps ${ARG_DEPS})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  add_dependencies(${target} bundle)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS ${ARG_LABEL})
 endfunction()
