@@ -19,3 +19,7 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults)[A-Za-z]*\.'
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^(http|framework|appdeals)$'
+# The reachability callback on a worker loop, and the net-module scheduler's thread with the network flag
+# carried to it from the main thread.
+ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
+  -R '^(ReachabilityTest|NetManagerTest|NetworkNotificationChainTest)\.'
