@@ -19,6 +19,10 @@ class SQLiteResultSet;
 class DBPlayerObjectHistoryStat : public DBStatStore {
 public:
     static constexpr const char* kTableName = "playerobjecthistorystat";
+    // The statements that create the table, write a record and read every row.
+    static const char* const kCreateText;
+    static const char* const kReplaceText;
+    static const char* const kSelectText;
 
     // The one store, opened on the first call.
     static DBPlayerObjectHistoryStat& instance();

@@ -10,6 +10,8 @@
 // Names and paths that come in as values are never spliced into SQL: tableExists() quotes the table name as
 // an identifier, attachDatabase() binds the path and quotes the schema name.
 //
+// A wrapper whose opening failed (or that was never opened) runs nothing: NO, nothing or 0.
+//
 // Threads: a wrapper takes no lock of its own; its owner keeps two threads from running statements on it at
 // once. lastErrorMessage may be read and set from any thread.
 
