@@ -75,8 +75,9 @@ ns::Ref<PlayerObjectHistoryStat> record(int index, const ns::Ref<ui::Image>& ico
 const std::string& benchFolder()
 {
     static const std::string kFolder = [] {
-        const std::filesystem::path base
-            = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
         std::string pattern = (base / "zelvano-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             return std::string();
@@ -135,9 +136,11 @@ void BM_BareSQLite(benchmark::State& state)
         for (const auto& row : texts) {
             int position = 1;
             for (std::size_t i = 0; i < row.size(); ++i) {
-                sqlite3_bind_text(replace, position++, row[i].data(), static_cast<int>(row[i].size()), SQLITE_TRANSIENT);
+                const int length = static_cast<int>(row[i].size());
+                sqlite3_bind_text(replace, position++, row[i].data(), length, SQLITE_TRANSIENT);
                 if (i == 9)
-                    sqlite3_bind_blob(replace, position++, icon.data(), static_cast<int>(icon.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_blob(
+                        replace, position++, icon.data(), static_cast<int>(icon.size()), SQLITE_TRANSIENT);
             }
             if (sqlite3_step(replace) != SQLITE_DONE)
                 state.SkipWithError("a bare write failed");
@@ -198,7 +201,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make a folder for the databases\n");
         return 1;
     }
-    std::printf("databases in %s; %d rows with a %zu-byte PNG icon each\n", benchFolder().c_str(), kRows, iconBytes().size());
+    std::printf("databases in %s; %d rows with a %zu-byte PNG icon each\n", benchFolder().c_str(), kRows,
+        iconBytes().size());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -24,7 +24,8 @@ class DBStatStore : public ns::Object {
 public:
     static constexpr const char* kFileName = "zelvano.sqlite";
 
-    // The store's connection; null when the file failed to open.
+    // The store's connection; null when the file failed to open. Statements run on it directly bypass the
+    // store's lock: for tests and diagnostics on the calling thread only.
     ns::Ref<SQLiteWrapper> sqlitewrapper() const { return m_sqlitewrapper; }
 
 protected:

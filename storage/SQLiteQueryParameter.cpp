@@ -43,7 +43,8 @@ ns::Ref<SQLiteQueryParameter> SQLiteQueryParameter::integerParameterWithName(
     return queryParameterWithType(kIntegerType, std::move(name), ns::Value(number));
 }
 
-ns::Ref<SQLiteQueryParameter> SQLiteQueryParameter::floatParameterWithName(std::optional<std::string> name, double number)
+ns::Ref<SQLiteQueryParameter> SQLiteQueryParameter::floatParameterWithName(
+    std::optional<std::string> name, double number)
 {
     return queryParameterWithType(kFloatType, std::move(name), ns::Value(number));
 }

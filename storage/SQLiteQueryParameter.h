@@ -38,7 +38,8 @@ public:
     // No text (or no data) gives a parameter of the type with a null value.
     static ns::Ref<SQLiteQueryParameter> textParameterWithName(
         std::optional<std::string> name, std::optional<std::string> string);
-    static ns::Ref<SQLiteQueryParameter> blobParameterWithName(std::optional<std::string> name, std::optional<ns::Data> data);
+    static ns::Ref<SQLiteQueryParameter> blobParameterWithName(
+        std::optional<std::string> name, std::optional<ns::Data> data);
     static ns::Ref<SQLiteQueryParameter> nullParameterWithName(std::optional<std::string> name);
 
     const ns::Value& value() const { return m_value; }

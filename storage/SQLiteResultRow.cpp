@@ -59,7 +59,8 @@ double SQLiteResultRow::floatValueAtColumnWithIndex(std::int32_t index, double i
     return column ? column->floatValueIfNull(ifNull) : -1.0;
 }
 
-std::optional<ns::Data> SQLiteResultRow::blobValueAtColumnWithIndex(std::int32_t index, std::optional<ns::Data> ifNull) const
+std::optional<ns::Data> SQLiteResultRow::blobValueAtColumnWithIndex(
+    std::int32_t index, std::optional<ns::Data> ifNull) const
 {
     const auto column = columnAtIndex(index);
     return column ? column->blobValueIfNull(std::move(ifNull)) : std::nullopt;

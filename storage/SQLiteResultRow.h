@@ -44,7 +44,8 @@ public:
     std::int32_t intValueAtColumnWithName(const std::string& name, std::int32_t ifNull) const;
     double floatValueAtColumnWithName(const std::string& name, double ifNull) const;
     std::optional<ns::Data> blobValueAtColumnWithName(const std::string& name, std::optional<ns::Data> ifNull) const;
-    std::optional<std::string> textValueAtColumnWithName(const std::string& name, std::optional<std::string> ifNull) const;
+    std::optional<std::string> textValueAtColumnWithName(
+        const std::string& name, std::optional<std::string> ifNull) const;
 
     // "SQLiteResultRow {columnsArray = (...), columnsDictionary = {...}}".
     std::string description() const override;

@@ -26,7 +26,8 @@ ns::Ref<SQLiteQueryParameter> SQLiteResultSet::valueAtRow_column(std::int32_t ro
     return found ? found->columnAtIndex(column) : nullptr;
 }
 
-ns::Ref<SQLiteQueryParameter> SQLiteResultSet::valueAtRow_columnName(std::int32_t row, const std::string& columnName) const
+ns::Ref<SQLiteQueryParameter> SQLiteResultSet::valueAtRow_columnName(
+    std::int32_t row, const std::string& columnName) const
 {
     const auto found = rowAtIndex(row);
     return found ? found->columnWithName(columnName) : nullptr;

@@ -201,8 +201,8 @@ bool SQLiteWrapper::fileExistsAtPath(const std::string& path)
 
 bool SQLiteWrapper::attachDatabase(const std::string& path, const std::string& databaseName)
 {
-    return runWithoutRows(
-        "attach database ? as " + quotedIdentifier(databaseName), { SQLiteQueryParameter::textParameterWithName(std::nullopt, path) });
+    return runWithoutRows("attach database ? as " + quotedIdentifier(databaseName),
+        { SQLiteQueryParameter::textParameterWithName(std::nullopt, path) });
 }
 
 bool SQLiteWrapper::executeQueryString(const std::string& sql)
@@ -270,7 +270,8 @@ ns::Ref<SQLiteResultSet> SQLiteWrapper::selectWithQuery(const ns::Ref<SQLiteQuer
     if (!query || !m_database)
         return nullptr;
     Statement statement;
-    if (sqlite3_prepare_v2(m_database->handle, query->queryString().c_str(), -1, &statement.handle, nullptr) != SQLITE_OK) {
+    const std::string& sql = query->queryString();
+    if (sqlite3_prepare_v2(m_database->handle, sql.c_str(), -1, &statement.handle, nullptr) != SQLITE_OK) {
         recordError();
         return nullptr;
     }

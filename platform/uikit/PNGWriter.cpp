@@ -94,7 +94,8 @@ bool validSize(std::uint32_t width, std::uint32_t height)
 
 } // namespace
 
-ns::Data PNGWriter::opaque(std::uint32_t width, std::uint32_t height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+ns::Data PNGWriter::opaque(
+    std::uint32_t width, std::uint32_t height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     if (!validSize(width, height))
         return {};

@@ -15,7 +15,8 @@ public:
     static constexpr std::uint32_t kMaxSide = 65535;
 
     // An 8-bit RGB image of one colour; empty when a side is 0 or beyond kMaxSide.
-    static ns::Data opaque(std::uint32_t width, std::uint32_t height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    static ns::Data opaque(
+        std::uint32_t width, std::uint32_t height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     // An image whose every pixel is fully transparent (1-bit grey whose one level is marked transparent,
     // so that even a large image costs little); empty when a side is 0 or beyond kMaxSide.
     static ns::Data transparent(std::uint32_t width, std::uint32_t height);

@@ -48,8 +48,8 @@ ns::Ref<AppFavoriteStat> favoriteRecord(const std::string& id, const std::string
 // The smallest header an image is made from.
 ns::Ref<ui::Image> pngImage()
 {
-    return ui::Image::imageWithData(
-        { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 4, 8, 6, 0, 0, 0 });
+    return ui::Image::imageWithData({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0,
+        4, 0, 0, 0, 4, 8, 6, 0, 0, 0 });
 }
 
 class AppStatStoresTest : public ::testing::Test {
@@ -140,7 +140,8 @@ TEST_F(AppStatStoresTest, DownloadRowsCarryTheirColumnsAndTheImageOrNull)
     EXPECT_EQ(row->textValueAtColumnWithName("currentversion", "unset"), "unset");
     EXPECT_EQ(row->blobValueAtColumnWithName("launcherimage", std::nullopt), pngImage()->sourceData());
     const ns::Data none = { 0 };
-    EXPECT_EQ(downloads().getStatByapplicationId("2")->rowAtIndex(0)->blobValueAtColumnWithName("launcherimage", none), none);
+    const auto second = downloads().getStatByapplicationId("2")->rowAtIndex(0);
+    EXPECT_EQ(second->blobValueAtColumnWithName("launcherimage", none), none);
 }
 
 TEST_F(AppStatStoresTest, DeletingAnAppRemovesOnlyItsRow)

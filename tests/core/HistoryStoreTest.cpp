@@ -77,10 +77,16 @@ protected:
         DBAppFavoriteStat::resetForTesting();
     }
     static DBPlayerObjectHistoryStat& store() { return DBPlayerObjectHistoryStat::instance(); }
-    static std::string filePath() { return ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), "zelvano.sqlite"); }
+    static std::string filePath()
+    {
+        return ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), "zelvano.sqlite");
+    }
 
     // A second connection to the statistics file, as another part of the program would open.
-    static ns::Ref<SQLiteWrapper> secondConnection() { return ns::alloc<SQLiteWrapper>()->initWithFilepath(filePath()); }
+    static ns::Ref<SQLiteWrapper> secondConnection()
+    {
+        return ns::alloc<SQLiteWrapper>()->initWithFilepath(filePath());
+    }
     static void setCreateDate(const std::string& key, const std::string& date)
     {
         auto other = secondConnection();
@@ -209,7 +215,8 @@ TEST_F(HistoryStoreTest, TheIconIsStoredAsPNGBytesOrNull)
     fromJPEG->iconImage = ui::Image::imageWithData(jpegBytes(120, 90));
     ASSERT_NE(fromJPEG->iconImage, nullptr);
     store().addStat(fromJPEG);
-    const auto stored = store().getStatByKey("jpeg")->rowAtIndex(0)->blobValueAtColumnWithName("iconimage", std::nullopt);
+    const auto stored
+        = store().getStatByKey("jpeg")->rowAtIndex(0)->blobValueAtColumnWithName("iconimage", std::nullopt);
     ASSERT_TRUE(stored.has_value());
     const auto image = ui::Image::imageWithData(*stored);
     ASSERT_NE(image, nullptr);
@@ -283,7 +290,8 @@ TEST_F(HistoryStoreTest, ATableOfTheSameNameWithOtherColumnsIsLeftAsItIs)
     EXPECT_EQ(store().getStat(), nullptr);
     EXPECT_TRUE(capture.contains("error: no such column: createdate"));
 
-    const auto kept = secondConnection()->selectWithQuery(SQLiteQuery::queryWithQueryString("select x from playerobjecthistorystat;"));
+    const auto kept = secondConnection()->selectWithQuery(
+        SQLiteQuery::queryWithQueryString("select x from playerobjecthistorystat;"));
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->rowCount(), 1);
     EXPECT_EQ(kept->rowAtIndex(0)->intValueAtColumnWithName("x", 0), 1);

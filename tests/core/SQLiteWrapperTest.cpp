@@ -84,8 +84,9 @@ TEST_F(SQLiteWrapperTest, BindsEachOfTheFiveTypesAsItsOwnStorageClass)
 TEST_F(SQLiteWrapperTest, AnEmptyBlobStaysABlobAndATextKeepsItsBytesPastANul)
 {
     ASSERT_TRUE(db().createTableWithQueryString("create table t (b, s);"));
-    ASSERT_TRUE(db().executeQuery(
-        query("insert into t values (?, ?);")->addBlobParamWithValue(ns::Data())->addTextParamWithValue(std::string("a\0b", 3))));
+    ASSERT_TRUE(db().executeQuery(query("insert into t values (?, ?);")
+                                      ->addBlobParamWithValue(ns::Data())
+                                      ->addTextParamWithValue(std::string("a\0b", 3))));
     const auto row = rows(query("select typeof(b), length(b), s from t;"))->rowAtIndex(0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->textValueAtColumnWithIndex(0, std::nullopt), "blob");
@@ -139,7 +140,8 @@ TEST_F(SQLiteWrapperTest, ASelectWithNoRowAnswersAnEmptySetWhoseLookupsLogTheRow
     ns::LogCapture capture;
     EXPECT_EQ(empty->valueAtRow_column(0, 0), nullptr);
     EXPECT_EQ(empty->rowAtIndex(-1), nullptr);
-    EXPECT_EQ(capture.lines(), (std::vector<std::string> { "no such row with index: 0", "no such row with index: -1" }));
+    EXPECT_EQ(capture.lines(),
+        (std::vector<std::string> { "no such row with index: 0", "no such row with index: -1" }));
 }
 
 TEST_F(SQLiteWrapperTest, RowsComeInStepOrderAndIterate)
@@ -222,9 +224,9 @@ TEST_F(SQLiteWrapperTest, SurplusParametersAreIgnoredAndMissingOnesBindNull)
                                       ->addIntegerParamWithValue(3)));
     EXPECT_TRUE(db().executeQuery(query("insert into t values (?, ?);")->addIntegerParamWithValue(4)));
     // A parameter of an unknown type leaves its place unbound.
-    EXPECT_TRUE(db().insertWithQuery(SQLiteInsertQuery::queryWithTableName("t")
-                                         ->addIntegerParamWithName("a", 5)
-                                         ->addQueryParameter(SQLiteQueryParameter::queryParameterWithType(9, "b", ns::Value(6)))));
+    const auto unknownType = SQLiteQueryParameter::queryParameterWithType(9, "b", ns::Value(6));
+    EXPECT_TRUE(db().insertWithQuery(
+        SQLiteInsertQuery::queryWithTableName("t")->addIntegerParamWithName("a", 5)->addQueryParameter(unknownType)));
 
     const auto result = rows(query("select a, typeof(b), b from t order by a;"));
     ASSERT_EQ(result->rowCount(), 3);
@@ -267,7 +269,8 @@ TEST_F(SQLiteWrapperTest, AttachBindsThePathAndQuotesTheSchemaName)
 
 TEST_F(SQLiteWrapperTest, InsertQueryBuildsItsTextAndBindsInOrder)
 {
-    auto insert = SQLiteInsertQuery::queryWithTableName("t")->addIntegerParamWithName("a", 1)->addTextParamWithName("b", "x");
+    auto insert
+        = SQLiteInsertQuery::queryWithTableName("t")->addIntegerParamWithName("a", 1)->addTextParamWithName("b", "x");
     EXPECT_EQ(insert->queryString(), "INSERT INTO t(a,b) VALUES (?,?)");
     EXPECT_EQ(SQLiteInsertQuery::queryWithTableName("t")->queryString(), "INSERT INTO t() VALUES ()");
     EXPECT_EQ(insert->columnCount(), 2);
@@ -367,9 +370,10 @@ TEST(SQLiteDescriptionTest, DebugTextsNameTheClassAndTheirParts)
         "SQLiteQueryParameter {type = 3, name = (null), value = abc}");
     EXPECT_EQ(SQLiteQueryParameter::integerParameterWithName("n", 5)->description(),
         "SQLiteQueryParameter {type = 1, name = n, value = 5}");
-    EXPECT_EQ(SQLiteQuery::queryWithQueryString("select 1;")->description(), "SQLiteQuery {query = select 1;, values = (\n)}");
-    const std::string insert = SQLiteInsertQuery::queryWithTableName("t")->addIntegerParamWithName("a", 1)->description();
-    EXPECT_EQ(insert, "SQLiteInsertQuery {tableName = t, array = (\n    SQLiteQueryParameter {type = 1, name = a, value = 1}\n)}");
+    EXPECT_EQ(SQLiteQuery::queryWithQueryString("select 1;")->description(),
+        "SQLiteQuery {query = select 1;, values = (\n)}");
+    EXPECT_EQ(SQLiteInsertQuery::queryWithTableName("t")->addIntegerParamWithName("a", 1)->description(),
+        "SQLiteInsertQuery {tableName = t, array = (\n    SQLiteQueryParameter {type = 1, name = a, value = 1}\n)}");
 
     auto row = SQLiteResultRow::row()->addColumn(SQLiteQueryParameter::textParameterWithName("s", "a\\nb\\Nc\\d"));
     EXPECT_NE(row->description().find("columnsDictionary = {\n    s = SQLiteQueryParameter"), std::string::npos)

@@ -107,7 +107,8 @@ TEST(UIImageTest, TheSizeComesFromThePNGHeaderOrTheJPEGFrame)
     const std::vector<Case> cases = {
         { "PNG", pngHeader(57, 114), ui::Image::Format::PNG, { 57, 114 } },
         { "PNG at the largest side", pngHeader(0x7fffffff, 1), ui::Image::Format::PNG, { 2147483647.0, 1 } },
-        { "baseline JPEG", jpeg({ app0(), huffmanTable(), frame(0xC0, 640, 480) }), ui::Image::Format::JPEG, { 640, 480 } },
+        { "baseline JPEG", jpeg({ app0(), huffmanTable(), frame(0xC0, 640, 480) }), ui::Image::Format::JPEG,
+            { 640, 480 } },
         { "progressive JPEG", jpeg({ frame(0xC2, 65535, 3) }), ui::Image::Format::JPEG, { 65535, 3 } },
         { "JPEG with fill bytes", jpeg({ { 0xFF, 0xFF }, frame(0xC1, 9, 7) }), ui::Image::Format::JPEG, { 9, 7 } },
     };
