@@ -1,6 +1,6 @@
 #pragma once
-// Makes small real PNG files for the image server: 8-bit RGB, one colour over the whole image, with the
-// signature, an IHDR, one zlib-compressed IDAT and an IEND, every chunk with its CRC. Pure; any thread.
+// Makes small real PNG files for the image server: 8-bit RGB, one colour over the whole image, written by
+// the kit's PNG writer. Pure; any thread.
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,37 @@
+#pragma once
+// The favourite apps: the table "appfavoritestat" of the statistics file, keyed by the app's store id.
+// addStat() replaces the row and makes it the newest; setStat() refreshes the texts in place (the image and
+// the row's place stay). Rows come back newest first.
+//
+// Threads: any (the store's lock, see DBStatStore); the screens call it on the main thread.
+
+#include "storage/DBStatStore.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class AppFavoriteStat;
+class SQLiteResultSet;
+
+class DBAppFavoriteStat : public DBStatStore {
+public:
+    static constexpr const char* kTableName = "appfavoritestat";
+
+    static DBAppFavoriteStat& instance();
+    // Drops the store, so that the next instance() opens the current sandbox's file. For tests.
+    static void resetForTesting();
+
+    void addStat(const ns::Ref<AppFavoriteStat>& stat);
+    void setStat(const ns::Ref<AppFavoriteStat>& stat);
+    ns::Ref<SQLiteResultSet> getStatByapplicationId(const std::optional<std::string>& applicationId);
+    ns::Ref<SQLiteResultSet> getStat();
+    std::int64_t getCountByapplicationId(const std::optional<std::string>& applicationId);
+    std::int64_t getCount();
+    void delStatByapplicationId(const std::optional<std::string>& applicationId);
+    void delStat();
+    void dropTable();
+
+private:
+    DBAppFavoriteStat();
+};
