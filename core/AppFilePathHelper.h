@@ -1,0 +1,70 @@
+#pragma once
+// The locations of downloaded items: the working folder Documents/CacheData, the install folder
+// Documents/IPA and the download folder Caches/IPA, all made when the one instance is made (a folder
+// removed later is not made again). An item's files are named by its id in decimal followed by its
+// version: "<id><version>.mp4" for the download and the install copy, "<id><version>.tmp" for the
+// temporary download. A version comes from outside, so it must be empty or one safe path component (no
+// "/", no NUL, not "." or ".."); for any other version the path operations answer nothing and log a line.
+//
+// Also: the install step (copy a finished download into the install folder and repair it there), the
+// packages the user put into Documents, and MD5 / SHA-1 of a text as lowercase hexadecimal.
+//
+// Threads: any thread may call getInstance and every operation; the folders' paths never change after
+// creation, and file work runs on the calling thread. resetForTesting is for tests only, while no other
+// thread uses the helper.
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppFilePathHelper : public ns::Object {
+public:
+    static constexpr const char* kWorkingFolderName = "CacheData";
+    static constexpr const char* kPackageFolderName = "IPA";
+
+    AppFilePathHelper(const AppFilePathHelper&) = delete;
+    AppFilePathHelper& operator=(const AppFilePathHelper&) = delete;
+
+    // The one instance, made on the first call (which makes the folders); it lives for the process.
+    static AppFilePathHelper& getInstance();
+    // The next getInstance() takes the roots from FilePathHelper again and makes the folders again
+    // (reset FilePathHelper first when the sandbox changed).
+    static void resetForTesting();
+
+    std::string getWorkingRootDirectory() const; // Documents/CacheData
+    std::string getZipIpaRootDirectory() const;  // Documents/IPA
+    std::string getCacheIpaRootDirectory() const; // Caches/IPA
+
+    // Caches/IPA/<id><version>.mp4, or nothing when Caches/IPA is not there now or the version is refused.
+    std::optional<std::string> getIpaFilePathWith(std::uint64_t appId, const std::string& version) const;
+    // Caches/IPA/<id><version>.tmp, or nothing in the same cases.
+    std::optional<std::string> getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const;
+    // Copies the download file to Documents/IPA/<id><version>.mp4 (an install copy already there is kept),
+    // repairs the copy, and answers its path whether or not the copy and the repair worked; nothing for a
+    // refused version.
+    std::optional<std::string> getInstallIpaPathWith(std::uint64_t appId, const std::string& version) const;
+    // Undoes the store's marking of a package in place (see PackageRepair): -1 when the file cannot be
+    // opened or holds fewer than 4 bytes, else 0.
+    std::int32_t handleZipFile(const std::string& path) const;
+    // Full paths of the files ending ".ipa" directly in Documents, then of those anywhere below
+    // Documents/Inbox, in listing order.
+    std::vector<std::string> getAllIpaPathsInDocument() const;
+
+    // The digest of the text's bytes up to its first zero byte, as lowercase hexadecimal (32 or 40 digits).
+    static std::string md5(const std::string& text);
+    static std::string sha1(const std::string& text);
+
+private:
+    AppFilePathHelper();
+    void makeFolders();
+    // The item's file name for the extension, or nothing (with a log line) when the version is refused.
+    static std::optional<std::string> fileName(std::uint64_t appId, const std::string& version, const char* extension);
+
+    std::string m_baseRoot;
+    std::string m_cacheRoot;
+    std::string m_workingRoot;
+    std::string m_zipIpaRoot;
+};
