@@ -62,6 +62,12 @@ public:
 private:
     struct Handle;
 
+    // Under m_mutex.
+    bool executeUpdateLocked(std::string_view sql, const ns::Array& arguments);
+    // Records the failure and writes its log line (the SQL text, never the arguments). Under m_mutex.
+    void recordFailure(int code, std::string message, std::string_view sql);
+    void recordSuccess();
+
     std::string m_path;
     mutable std::mutex m_mutex; // guards everything below and every use of the handle
     std::unique_ptr<Handle> m_handle;
