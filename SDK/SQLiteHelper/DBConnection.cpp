@@ -275,11 +275,12 @@ bool DBConnection::executeUpdateLocked(std::string_view sql, const ns::Array& ar
         recordFailure(prepared.errorCode, std::move(prepared.errorMessage), sql);
         return false;
     }
-    const int rc = sqlite3_step(prepared.statement->get());
-    if (rc == SQLITE_ROW) {
-        recordFailure(SQLITE_MISUSE, "a change statement answered rows", sql);
+    // A statement that answers columns is a query, whether or not it finds rows.
+    if (sqlite3_column_count(prepared.statement->get()) > 0) {
+        recordFailure(SQLITE_MISUSE, "a query was given as a change statement", sql);
         return false;
     }
+    const int rc = sqlite3_step(prepared.statement->get());
     if (rc != SQLITE_DONE) {
         recordFailure(rc, sqlite3_errmsg(db), sql);
         return false;

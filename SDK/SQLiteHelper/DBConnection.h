@@ -48,7 +48,7 @@ public:
     // Runs a query; its rows, or null when the statement fails (or the connection is not open).
     ns::Ref<DBResultSet> executeQuery(std::string_view sql, const ns::Array& arguments = {});
     // Runs a change statement to its end; false when it fails, when the connection is not open, or when the
-    // statement answers rows (a query is not a change).
+    // statement is a query (it answers columns).
     bool executeUpdate(std::string_view sql, const ns::Array& arguments = {});
 
     bool beginTransaction();
