@@ -60,8 +60,8 @@ public:
 private:
     AppFilePathHelper();
     void makeFolders();
-    // The item's file name for the extension, or nothing (with a log line) when the version is refused.
-    static std::optional<std::string> fileName(std::uint64_t appId, const std::string& version, const char* extension);
+    // The item's file name by the format, or nothing (with a log line) when the version is refused.
+    static std::optional<std::string> fileName(std::uint64_t appId, const std::string& version, const char* format);
 
     std::string m_baseRoot;
     std::string m_cacheRoot;

@@ -1,12 +1,13 @@
 #include "core/CacheManager.h"
 
+#include "core/FilePathHelper.h"
+
 #include "foundation/Clock.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
-#include "foundation/Sandbox.h"
 #include "foundation/Text.h"
 #include "foundation/Thread.h"
 #include "http/DownloadCache.h"
@@ -42,6 +43,8 @@ void CacheManager::resetForTesting()
     manager.m_responseCache.reset();
     // Destroying a thread object joins its thread.
     manager.m_purgeThreads.clear();
+    // The caches live in the Caches folder of whatever sandbox the test installs.
+    FilePathHelper::resetForTesting();
 }
 
 void CacheManager::makeQueue()
@@ -52,14 +55,9 @@ void CacheManager::makeQueue()
     m_requestQueue->go();
 }
 
-std::string CacheManager::cachesPath()
-{
-    return ns::Sandbox::cachesPath();
-}
-
 std::string CacheManager::permanentStorePath()
 {
-    return ns::stringByAppendingPathComponent(cachesPath(), kPermanentStoreName);
+    return ns::stringByAppendingPathComponent(FilePathHelper::getInstance().getAPPCachePath(), kPermanentStoreName);
 }
 
 std::string CacheManager::creationMarkerPath()
@@ -70,7 +68,7 @@ std::string CacheManager::creationMarkerPath()
 std::shared_ptr<http::DownloadCache> CacheManager::makeResponseCache()
 {
     auto cache = ns::alloc<http::DownloadCache>()->init();
-    cache->setStoragePath(cachesPath());
+    cache->setStoragePath(FilePathHelper::getInstance().getAPPCachePath());
     // The cache has just made the store if it was missing: this is when its age starts.
     permanentStoreCreationDate();
     return cache;
@@ -135,7 +133,7 @@ bool CacheManager::purgePermanentStore()
     if (age < kPermanentStoreMaxAge)
         return false;
     auto cache = ns::alloc<http::DownloadCache>()->init();
-    cache->setStoragePath(cachesPath());
+    cache->setStoragePath(FilePathHelper::getInstance().getAPPCachePath());
     cache->clearCachedResponsesForStoragePolicy(http::CacheStoragePolicy::Permanent);
     // The folder stays, and so does its date.
     recordCreationDate(*created);

@@ -52,8 +52,8 @@ public:
     // The one instance, made on the first call; it lives for the process.
     static CacheManager& shareInstance();
     // A fresh queue and no response cache, as at first use: the old queue's requests are cancelled (each
-    // reaches its fail callback on the main loop), and a purge still running is waited for. Main thread,
-    // for tests.
+    // reaches its fail callback on the main loop), a purge still running is waited for, and the Caches
+    // folder is taken from the current sandbox again (FilePathHelper is reset). Main thread, for tests.
     static void resetForTesting();
 
     // The file where the response cache keeps (or would keep) the permanently stored body of a GET of
@@ -76,8 +76,6 @@ private:
 
     CacheManager();
 
-    // The folder the response caches store under.
-    static std::string cachesPath();
     static std::string permanentStorePath();
     static std::string creationMarkerPath();
     // A response cache on the Caches folder; records the permanent store's creation date if it has none.

@@ -1,0 +1,166 @@
+#include "core/AppFilePathHelper.h"
+
+#include "core/FilePathHelper.h"
+#include "core/PackageRepair.h"
+#include "foundation/Digest.h"
+#include "foundation/FileManager.h"
+#include "foundation/Format.h"
+#include "foundation/PathText.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kInboxFolderName = "Inbox";
+constexpr const char* kPackageExtension = "ipa";
+// An item's file names: its id in decimal, then its version.
+constexpr const char* kDownloadFileFormat = "%@%@.mp4";
+constexpr const char* kTemporaryFileFormat = "%@%@.tmp";
+
+std::mutex g_makeLock;
+std::atomic<bool> g_stale { false }; // set by resetForTesting; the folders are made again under g_makeLock
+
+// A version becomes part of a file name: it must be empty (a missing version is stored as an empty text)
+// or one path component that cannot climb out of the folder.
+bool isSafeVersion(const std::string& version)
+{
+    return version.empty() || ns::isSinglePathComponent(version);
+}
+
+// The text's bytes up to its first zero byte.
+std::string_view bytesBeforeZero(const std::string& text)
+{
+    return std::string_view(text).substr(0, text.find('\0'));
+}
+
+} // namespace
+
+AppFilePathHelper::AppFilePathHelper()
+{
+    makeFolders();
+}
+
+AppFilePathHelper& AppFilePathHelper::getInstance()
+{
+    // Made once under the static's own lock; deliberately never destroyed.
+    static auto* const instance = new std::shared_ptr<AppFilePathHelper>(new AppFilePathHelper());
+    AppFilePathHelper& helper = **instance;
+    if (g_stale.load(std::memory_order_acquire)) {
+        std::lock_guard guard(g_makeLock);
+        if (g_stale.load(std::memory_order_relaxed)) {
+            helper.makeFolders();
+            g_stale.store(false, std::memory_order_release);
+        }
+    }
+    return helper;
+}
+
+void AppFilePathHelper::resetForTesting()
+{
+    g_stale.store(true, std::memory_order_release);
+}
+
+void AppFilePathHelper::makeFolders()
+{
+    FilePathHelper& paths = FilePathHelper::getInstance();
+    m_baseRoot = paths.getAPPDocumentPath();
+    m_cacheRoot = paths.getAPPCachePath();
+    m_workingRoot = ns::stringByAppendingPathComponent(m_baseRoot, kWorkingFolderName);
+    m_zipIpaRoot = ns::stringByAppendingPathComponent(m_baseRoot, kPackageFolderName);
+    for (const std::string& folder : { m_workingRoot, m_zipIpaRoot }) {
+        if (!paths.isDirectoryExist(folder))
+            paths.createDirectoryInDocument(folder);
+    }
+    if (const std::string downloads = getCacheIpaRootDirectory(); !paths.isDirectoryExist(downloads))
+        paths.createDirectoryInCache(downloads);
+}
+
+std::string AppFilePathHelper::getWorkingRootDirectory() const
+{
+    return m_workingRoot;
+}
+
+std::string AppFilePathHelper::getZipIpaRootDirectory() const
+{
+    return m_zipIpaRoot;
+}
+
+std::string AppFilePathHelper::getCacheIpaRootDirectory() const
+{
+    return ns::stringByAppendingPathComponent(m_cacheRoot, kPackageFolderName);
+}
+
+std::optional<std::string> AppFilePathHelper::fileName(
+    std::uint64_t appId, const std::string& version, const char* format)
+{
+    if (!isSafeVersion(version)) {
+        // The version itself is not written out: it may hold any byte.
+        ns::logFormat("AppFilePathHelper: refused the version of item %@: it is not one path component", appId);
+        return std::nullopt;
+    }
+    return ns::format(format, appId, version);
+}
+
+std::optional<std::string> AppFilePathHelper::getIpaFilePathWith(std::uint64_t appId, const std::string& version) const
+{
+    const auto name = fileName(appId, version, kDownloadFileFormat);
+    const std::string folder = getCacheIpaRootDirectory();
+    if (!name || !FilePathHelper::getInstance().isDirectoryExist(folder))
+        return std::nullopt;
+    return ns::stringByAppendingPathComponent(folder, *name);
+}
+
+std::optional<std::string> AppFilePathHelper::getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const
+{
+    const auto name = fileName(appId, version, kTemporaryFileFormat);
+    const std::string folder = getCacheIpaRootDirectory();
+    if (!name || !FilePathHelper::getInstance().isDirectoryExist(folder))
+        return std::nullopt;
+    return ns::stringByAppendingPathComponent(folder, *name);
+}
+
+std::optional<std::string> AppFilePathHelper::getInstallIpaPathWith(std::uint64_t appId, const std::string& version) const
+{
+    const auto name = fileName(appId, version, kDownloadFileFormat);
+    if (!name)
+        return std::nullopt;
+    const std::string installPath = ns::stringByAppendingPathComponent(m_zipIpaRoot, *name);
+    // A copy onto an install copy already there fails and keeps that copy; the repair then finds it
+    // already repaired. Neither outcome changes the answer: the caller looks at the file itself.
+    if (const auto downloadPath = getIpaFilePathWith(appId, version))
+        FilePathHelper::getInstance().copyItemAtPath(*downloadPath, installPath);
+    handleZipFile(installPath);
+    return installPath;
+}
+
+std::int32_t AppFilePathHelper::handleZipFile(const std::string& path) const
+{
+    return PackageRepair::repairFile(path);
+}
+
+std::vector<std::string> AppFilePathHelper::getAllIpaPathsInDocument() const
+{
+    const ns::FileManager& files = ns::FileManager::defaultManager();
+    std::vector<std::string> paths;
+    for (const std::string& name : files.contentsOfDirectoryAtPath(m_baseRoot)) {
+        if (ns::pathExtension(name) == kPackageExtension)
+            paths.push_back(ns::stringByAppendingPathComponent(m_baseRoot, name));
+    }
+    const std::string inbox = ns::stringByAppendingPathComponent(m_baseRoot, kInboxFolderName);
+    for (const std::string& relative : files.subpathsAtPath(inbox)) {
+        if (ns::pathExtension(relative) == kPackageExtension)
+            paths.push_back(ns::stringByAppendingPathComponent(inbox, relative));
+    }
+    return paths;
+}
+
+std::string AppFilePathHelper::md5(const std::string& text)
+{
+    return ns::md5Hex(bytesBeforeZero(text));
+}
+
+std::string AppFilePathHelper::sha1(const std::string& text)
+{
+    return ns::sha1Hex(bytesBeforeZero(text));
+}

@@ -1,0 +1,243 @@
+#include "core/PackageRepair.h"
+
+#include "foundation/Format.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The archive's records as the walk reads them: signature, fixed header length and field offsets.
+constexpr std::uint8_t kLocalHeaderSignature[4] = { 0x50, 0x4B, 0x03, 0x04 };
+constexpr std::uint8_t kCentralHeaderSignature[4] = { 0x50, 0x4B, 0x01, 0x02 };
+constexpr std::uint8_t kEndRecordSignature[4] = { 0x50, 0x4B, 0x05, 0x06 };
+
+constexpr std::uint64_t kLocalHeaderLength = 30;
+constexpr std::uint64_t kLocalMethodOffset = 8;
+constexpr std::uint64_t kLocalCompressedSizeOffset = 18;
+constexpr std::uint64_t kLocalNameLengthOffset = 26;
+constexpr std::uint64_t kLocalExtraLengthOffset = 28;
+
+constexpr std::uint64_t kCentralHeaderLength = 46;
+constexpr std::uint64_t kCentralMethodOffset = 10;
+constexpr std::uint64_t kCentralNameLengthOffset = 28;
+constexpr std::uint64_t kCentralExtraLengthOffset = 30;
+constexpr std::uint64_t kCentralCommentLengthOffset = 32;
+
+constexpr std::uint64_t kEndRecordLength = 22;
+constexpr std::uint64_t kEndCommentLengthOffset = 20;
+
+constexpr std::size_t kMarkerLength = PackageRepair::kStoreMarker.size();
+
+std::uint16_t read16(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::uint32_t read32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8)
+        | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+bool sameSignature(const std::uint8_t* bytes, const std::uint8_t (&signature)[4])
+{
+    return std::memcmp(bytes, signature, 4) == 0;
+}
+
+// An open file descriptor, closed when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Closes now, answering whether the close reported no error.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Opens a regular file; a folder or a device counts as a file that cannot be opened.
+int openRegularFile(const std::string& path, int flags, std::uint64_t& size)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+
+// Reads exactly `length` bytes at `position`; false when they are not all inside the file or the read
+// comes up short.
+bool readAt(int fd, std::uint64_t fileSize, std::uint64_t position, void* buffer, std::size_t length)
+{
+    if (position > fileSize || length > fileSize - position)
+        return false;
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeAt(int fd, std::uint64_t position, const void* buffer, std::size_t length)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t put = ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(position + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+enum class WalkEnd {
+    Marked,    // the end record was reached and its comment is the marker
+    NotMarked, // not an archive, an archive whose comment is not the marker, or a walk that meets other bytes
+    Malformed, // a header or the comment runs past the end of the file
+    Failed,    // the method visitor could not do its work
+};
+
+struct WalkResult {
+    WalkEnd end = WalkEnd::NotMarked;
+    std::uint64_t endRecordPosition = 0;
+};
+
+// Called with the position and value of every compression method field, local headers first; answers
+// false to stop the walk.
+using MethodVisitor = std::function<bool(std::uint64_t position, std::uint16_t method)>;
+
+WalkResult walkArchive(int fd, std::uint64_t fileSize, const MethodVisitor& visitMethod)
+{
+    std::uint64_t position = 0;
+    std::uint8_t signature[4];
+    if (!readAt(fd, fileSize, position, signature, sizeof signature))
+        return { WalkEnd::Malformed };
+
+    while (sameSignature(signature, kLocalHeaderSignature)) {
+        std::uint8_t header[kLocalHeaderLength];
+        if (!readAt(fd, fileSize, position, header, sizeof header))
+            return { WalkEnd::Malformed };
+        if (!visitMethod(position + kLocalMethodOffset, read16(header + kLocalMethodOffset)))
+            return { WalkEnd::Failed };
+        // At most 30 + 2 × 65535 + 2^32 - 1 past a position inside the file: no 64-bit overflow.
+        position += kLocalHeaderLength + read16(header + kLocalNameLengthOffset)
+            + read16(header + kLocalExtraLengthOffset) + read32(header + kLocalCompressedSizeOffset);
+        if (!readAt(fd, fileSize, position, signature, sizeof signature))
+            return { WalkEnd::Malformed };
+    }
+
+    while (sameSignature(signature, kCentralHeaderSignature)) {
+        std::uint8_t header[kCentralHeaderLength];
+        if (!readAt(fd, fileSize, position, header, sizeof header))
+            return { WalkEnd::Malformed };
+        if (!visitMethod(position + kCentralMethodOffset, read16(header + kCentralMethodOffset)))
+            return { WalkEnd::Failed };
+        position += kCentralHeaderLength + read16(header + kCentralNameLengthOffset)
+            + read16(header + kCentralExtraLengthOffset) + read16(header + kCentralCommentLengthOffset);
+        if (!readAt(fd, fileSize, position, signature, sizeof signature))
+            return { WalkEnd::Malformed };
+    }
+
+    if (!sameSignature(signature, kEndRecordSignature))
+        return { WalkEnd::NotMarked };
+    std::uint8_t record[kEndRecordLength];
+    if (!readAt(fd, fileSize, position, record, sizeof record))
+        return { WalkEnd::Malformed };
+    if (read16(record + kEndCommentLengthOffset) != kMarkerLength)
+        return { WalkEnd::NotMarked };
+    std::uint8_t comment[kMarkerLength];
+    if (!readAt(fd, fileSize, position + kEndRecordLength, comment, sizeof comment))
+        return { WalkEnd::Malformed };
+    if (std::memcmp(comment, PackageRepair::kStoreMarker.data(), kMarkerLength) != 0)
+        return { WalkEnd::NotMarked };
+    return { WalkEnd::Marked, position };
+}
+
+void logMalformed(const std::string& path)
+{
+    ns::logFormat("%@ is a truncated or malformed package archive, left unchanged", path);
+}
+
+} // namespace
+
+std::int32_t PackageRepair::repairFile(const std::string& path)
+{
+    std::uint64_t fileSize = 0;
+    FileDescriptor reader(openRegularFile(path, O_RDONLY, fileSize));
+    if (!reader.isOpen()) {
+        ns::logFormat("%@ open error", path);
+        return -1;
+    }
+    std::uint8_t first[4];
+    if (!readAt(reader.get(), fileSize, 0, first, sizeof first)) {
+        ns::log("file size not large than 4.");
+        return -1;
+    }
+
+    const WalkResult found = walkArchive(reader.get(), fileSize, [](std::uint64_t, std::uint16_t) { return true; });
+    reader.close();
+    if (found.end == WalkEnd::Malformed)
+        logMalformed(path);
+    if (found.end != WalkEnd::Marked)
+        return 0;
+
+    FileDescriptor writer(openRegularFile(path, O_RDWR, fileSize));
+    if (!writer.isOpen()) {
+        ns::logFormat("%@ open error", path);
+        return -1;
+    }
+    const int fd = writer.get();
+    const WalkResult repaired = walkArchive(fd, fileSize, [fd](std::uint64_t position, std::uint16_t method) {
+        if (method == 0)
+            return true;
+        const auto raised = static_cast<std::uint16_t>(method + 1);
+        const std::uint8_t bytes[2] = { static_cast<std::uint8_t>(raised & 0xFF), static_cast<std::uint8_t>(raised >> 8) };
+        return writeAt(fd, position, bytes, sizeof bytes);
+    });
+    bool written = repaired.end == WalkEnd::Marked && repaired.endRecordPosition == found.endRecordPosition;
+    if (written) {
+        const auto length = static_cast<std::uint16_t>(kRepairedComment.size());
+        const std::uint8_t lengthBytes[2] = { static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8) };
+        written = writeAt(fd, repaired.endRecordPosition + kEndCommentLengthOffset, lengthBytes, sizeof lengthBytes)
+            && writeAt(fd, repaired.endRecordPosition + kEndRecordLength, kRepairedComment.data(), kRepairedComment.size());
+    }
+    if (!writer.close() || !written) {
+        ns::logFormat("%@ write error", path);
+        return -1;
+    }
+    return 0;
+}

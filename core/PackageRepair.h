@@ -1,0 +1,33 @@
+#pragma once
+// Undoes the store's marking of a downloaded package, in place. The store ships a package with every
+// compression method field lowered by one (a stored entry, method 0, is left alone) and marks it with an
+// archive comment of exactly 4 bytes, kStoreMarker. The repair walks the archive's local headers, then its
+// central headers, to the end record; only when the comment is the marker does it raise every non-zero
+// method field by one (kept to 16 bits) and replace the comment by kRepairedComment. Nothing else is
+// touched: sizes, offsets and checksums stay as they are, and the file keeps its length.
+//
+// Every read of the walk is checked: an archive that ends inside a header, or whose sizes lead past the end
+// of the file, is left unchanged with one log line naming the file. Positions are 64-bit and bounded by the
+// file's size, so no length can wrap a position back into the file; the walk moves forward on every header
+// and so always ends. Nothing is kept per entry: the marked file is walked a second time to write.
+//
+// Any thread; the file is held only during the call.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class PackageRepair {
+public:
+    // The store's 4-byte comment on a package it has marked.
+    static constexpr std::array<std::uint8_t, 4> kStoreMarker { 'Z', 'V', 'S', 'M' };
+    // The comment written in the marker's place. Four bytes as well, so that the repaired archive still
+    // ends with its comment and no byte of the old one is left behind it.
+    static constexpr std::string_view kRepairedComment = "ZVOK";
+    static_assert(kRepairedComment.size() <= 4, "the repaired comment is written over the 4-byte marker");
+
+    // -1 when the file cannot be opened (or is not a regular file), holds fewer than 4 bytes, or a marked
+    // archive cannot be written back; else 0 (repaired, not marked, not an archive, or malformed).
+    static std::int32_t repairFile(const std::string& path);
+};

@@ -1,0 +1,158 @@
+#include "core/AppFilePathHelper.h"
+#include "core/FilePathHelper.h"
+#include "core/PackageRepair.h"
+
+#include "TestArchive.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/Log.h"
+#include "foundation/PathText.h"
+#include "foundation/Sandbox.h"
+#include "support/TempContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class AppFilePathHelperTest : public testing::Test {
+protected:
+    AppFilePathHelperTest() { resetHelpers(); }
+    ~AppFilePathHelperTest() override { resetHelpers(); }
+
+    static void resetHelpers()
+    {
+        FilePathHelper::resetForTesting();
+        AppFilePathHelper::resetForTesting();
+    }
+    static AppFilePathHelper& helper() { return AppFilePathHelper::getInstance(); }
+    static std::string documents(const std::string& relative)
+    {
+        return ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), relative);
+    }
+    static std::string caches(const std::string& relative)
+    {
+        return ns::stringByAppendingPathComponent(ns::Sandbox::cachesPath(), relative);
+    }
+    static void write(const std::string& path, const std::string& bytes)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(ns::writeFileAtomically(path, std::string_view(bytes)));
+    }
+    static std::string contents(const std::string& path) { return ns::readTextFile(path).value_or("<missing>"); }
+
+    testing_support::TempContainer m_container;
+};
+
+TEST_F(AppFilePathHelperTest, CreationMakesTheWorkingInstallAndDownloadFolders)
+{
+    EXPECT_FALSE(fs::exists(caches("IPA")));
+    AppFilePathHelper& paths = helper();
+    EXPECT_EQ(&paths, &AppFilePathHelper::getInstance());
+    EXPECT_EQ(paths.getWorkingRootDirectory(), documents("CacheData"));
+    EXPECT_EQ(paths.getZipIpaRootDirectory(), documents("IPA"));
+    EXPECT_EQ(paths.getCacheIpaRootDirectory(), caches("IPA"));
+    for (const std::string& folder : { documents("CacheData"), documents("IPA"), caches("IPA") })
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+}
+
+TEST_F(AppFilePathHelperTest, FileNamesAreTheIdInDecimalFollowedByTheVersion)
+{
+    AppFilePathHelper& paths = helper();
+    EXPECT_EQ(paths.getIpaFilePathWith(12345, "1.0"), caches("IPA/123451.0.mp4"));
+    EXPECT_EQ(paths.getIpaTempFilePathWith(12345, "1.0"), caches("IPA/123451.0.tmp"));
+    EXPECT_EQ(paths.getIpaFilePathWith(std::numeric_limits<std::uint64_t>::max(), "2"),
+        caches("IPA/184467440737095516152.mp4"));
+    // A missing version is stored as an empty text.
+    EXPECT_EQ(paths.getIpaFilePathWith(7, ""), caches("IPA/7.mp4"));
+    EXPECT_EQ(paths.getIpaFilePathWith(7, "1..2 beta"), caches("IPA/71..2 beta.mp4"));
+}
+
+TEST_F(AppFilePathHelperTest, VersionsThatAreNotOnePathComponentAreRefused)
+{
+    AppFilePathHelper& paths = helper();
+    write(*paths.getIpaFilePathWith(1, "x"), "download");
+    for (const std::string& version : { "/"s, ".."s, "."s, "../../Documents/x"s, "1.0/evil"s, "1.0\0.mp4"s }) {
+        ns::LogCapture log;
+        EXPECT_EQ(paths.getIpaFilePathWith(1, version), std::nullopt) << version;
+        EXPECT_EQ(paths.getIpaTempFilePathWith(1, version), std::nullopt) << version;
+        EXPECT_EQ(paths.getInstallIpaPathWith(1, version), std::nullopt) << version;
+        EXPECT_EQ(log.lines().size(), 3u) << version;
+        EXPECT_TRUE(log.contains("refused the version of item 1")) << version;
+    }
+    EXPECT_TRUE(fs::is_empty(documents("IPA")));
+}
+
+TEST_F(AppFilePathHelperTest, DownloadPathsAnswerNothingOnceTheDownloadFolderIsGone)
+{
+    AppFilePathHelper& paths = helper();
+    fs::remove_all(caches("IPA"));
+    EXPECT_EQ(paths.getIpaFilePathWith(12345, "1.0"), std::nullopt);
+    EXPECT_EQ(paths.getIpaTempFilePathWith(12345, "1.0"), std::nullopt);
+
+    // The install step still answers its path; there was nothing to copy or repair.
+    ns::LogCapture log;
+    const std::string install = documents("IPA/123451.0.mp4");
+    EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), install);
+    EXPECT_EQ(log.lines(), std::vector<std::string> { install + " open error" });
+    EXPECT_FALSE(fs::exists(install));
+    // Not made again.
+    EXPECT_FALSE(fs::exists(caches("IPA")));
+}
+
+TEST_F(AppFilePathHelperTest, InstallCopiesTheDownloadAndRepairsTheCopyOnly)
+{
+    AppFilePathHelper& paths = helper();
+    const std::vector<test_archive::Entry> entries { { "Payload/A.app/A", 8, "binary" }, { "Payload/A.app/B", 0, "x" } };
+    const std::string marked = test_archive::build(entries, std::string(PackageRepair::kStoreMarker.begin(),
+                                                                PackageRepair::kStoreMarker.end()))
+                                   .bytes;
+    const std::string repaired
+        = test_archive::build(test_archive::repaired(entries), std::string(PackageRepair::kRepairedComment)).bytes;
+    const std::string download = *paths.getIpaFilePathWith(12345, "1.0");
+    write(download, marked);
+
+    EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), documents("IPA/123451.0.mp4"));
+    EXPECT_EQ(contents(documents("IPA/123451.0.mp4")), repaired);
+    EXPECT_EQ(contents(download), marked);
+
+    // A second install keeps the first copy: the copy onto it fails and it holds no marker any more.
+    write(download, "a newer download");
+    ns::LogCapture log;
+    EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), documents("IPA/123451.0.mp4"));
+    EXPECT_EQ(contents(documents("IPA/123451.0.mp4")), repaired);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AppFilePathHelperTest, PackagesInDocumentsThenAnywhereBelowTheInbox)
+{
+    AppFilePathHelper& paths = helper();
+    EXPECT_EQ(paths.getAllIpaPathsInDocument(), std::vector<std::string> {});
+
+    for (const char* name : { "b.ipa", "a.ipa", "c.IPA", "d.ipa.zip", "Inbox/x.ipa", "Inbox/deep/er/y.ipa",
+             "Inbox/z.txt", "IPA/123451.0.mp4", "CacheData/w.ipa" })
+        write(documents(name), "package");
+    const std::vector<std::string> expected { documents("a.ipa"), documents("b.ipa"), documents("Inbox/deep/er/y.ipa"),
+        documents("Inbox/x.ipa") };
+    EXPECT_EQ(paths.getAllIpaPathsInDocument(), expected);
+}
+
+TEST_F(AppFilePathHelperTest, ResetTakesTheRootsOfTheNewSandbox)
+{
+    const std::string first = helper().getZipIpaRootDirectory();
+    testing_support::TempContainer other;
+    resetHelpers();
+    EXPECT_EQ(helper().getZipIpaRootDirectory(), documents("IPA"));
+    EXPECT_NE(helper().getZipIpaRootDirectory(), first);
+    EXPECT_TRUE(fs::is_directory(caches("IPA")));
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Small ZIP archives written byte by byte for the package-repair tests: local headers with their data,
+// central headers, and the end record with its comment. Checksums are fixed values; nothing here
+// compresses. The positions of the fields the repair touches are recorded for checks.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_archive {
+
+struct Entry {
+    std::string name {};
+    std::uint16_t method = 8;
+    std::string data {};        // stored as the entry's compressed bytes
+    std::string extra {};       // extra field of the local header (the central header gets it too)
+    std::string fileComment {}; // comment of the central header
+};
+
+struct Archive {
+    std::string bytes;
+    std::vector<std::size_t> localMethodPositions;
+    std::vector<std::size_t> centralMethodPositions;
+    std::vector<std::size_t> localCompressedSizePositions;
+    std::size_t endRecordPosition = 0;
+};
+
+Archive build(const std::vector<Entry>& entries, const std::string& comment);
+
+// The same entries as the store ships them after the repair: every non-zero method raised by one (kept to
+// 16 bits) and the comment replaced.
+std::vector<Entry> repaired(std::vector<Entry> entries);
+
+void put16(std::string& bytes, std::size_t position, std::uint16_t value);
+void put32(std::string& bytes, std::size_t position, std::uint32_t value);
+std::uint16_t get16(const std::string& bytes, std::size_t position);
+
+} // namespace test_archive
