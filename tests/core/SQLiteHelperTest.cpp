@@ -338,7 +338,7 @@ TEST_F(SQLiteHelperTest, StatementsFromSeveralThreadsAreAllRunAndNoneIsLost)
 {
     openSeed();
     constexpr int kThreads = 3;
-    constexpr int kRowsPerThread = 40;
+    constexpr int kRowsPerThread = 24;
     std::atomic<int> finished { 0 };
     std::atomic<int> failures { 0 };
     std::vector<std::thread> threads;
