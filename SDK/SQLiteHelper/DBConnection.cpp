@@ -103,7 +103,6 @@ bool DBConnection::open()
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        m_lastErrorCode = rc;
         m_lastErrorMessage = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         ns::logFormat("DB Error: %d \"%@\" opening %@", rc, m_lastErrorMessage, m_path);
         // SQLite makes a handle even for a failed open; it must be released.
@@ -112,7 +111,6 @@ bool DBConnection::open()
     }
     m_handle = std::make_unique<Handle>();
     m_handle->db = db;
-    m_lastErrorCode = 0;
     m_lastErrorMessage = "not an error";
     return true;
 }
@@ -149,12 +147,6 @@ std::string DBConnection::lastErrorMessage() const
 {
     std::lock_guard lock(m_mutex);
     return m_lastErrorMessage;
-}
-
-int DBConnection::lastErrorCode() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_lastErrorCode;
 }
 
 namespace {
@@ -206,14 +198,12 @@ Prepared prepare(sqlite3* db, std::string_view sql, const ns::Array& arguments)
 
 void DBConnection::recordFailure(int code, std::string message, std::string_view sql)
 {
-    m_lastErrorCode = code;
     m_lastErrorMessage = std::move(message);
-    ns::logFormat("DB Error: %d \"%@\" in \"%@\"", m_lastErrorCode, m_lastErrorMessage, sql);
+    ns::logFormat("DB Error: %d \"%@\" in \"%@\"", code, m_lastErrorMessage, sql);
 }
 
 void DBConnection::recordSuccess()
 {
-    m_lastErrorCode = SQLITE_OK;
     m_lastErrorMessage = "not an error";
 }
 

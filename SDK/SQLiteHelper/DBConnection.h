@@ -40,7 +40,6 @@ public:
     // Closes the file; nothing when it is not open.
     void close();
     bool isOpen() const;
-    const std::string& databasePath() const { return m_path; }
 
     void setShouldCacheStatements(bool value);
     bool shouldCacheStatements() const;
@@ -55,9 +54,8 @@ public:
     bool commit();
     bool rollback();
 
-    // SQLite's text and code for the last failure on this connection ("not an error" / 0 after a success).
+    // SQLite's text of the last failure on this connection ("not an error" after a success).
     std::string lastErrorMessage() const;
-    int lastErrorCode() const;
 
 private:
     struct Handle;
@@ -73,5 +71,4 @@ private:
     std::unique_ptr<Handle> m_handle;
     bool m_shouldCacheStatements = false;
     std::string m_lastErrorMessage;
-    int m_lastErrorCode = 0;
 };

@@ -35,7 +35,6 @@ public:
     std::string stringForColumn(std::string_view columnName) const;
     void close();
 
-    std::size_t rowCount() const { return m_rows.size(); }
     std::string description() const override;
 
 private:

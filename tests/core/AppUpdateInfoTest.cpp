@@ -407,11 +407,11 @@ TEST_F(AppUpdateInfoTest, TheRecordAndItsSubclassesRoundTripThroughTheRowReader)
     EXPECT_TRUE(sent().size() == 1u) << "only the select ran";
 }
 
-TEST_F(AppUpdateInfoTest, OneRecordChangedFromThreeThreadsEndsWithTheRowItHolds)
+TEST_F(AppUpdateInfoTest, OneRecordChangedFromThreeThreadsStoresItsChangesInTheOrderMade)
 {
     auto item = recordedItem();
     item->setAppSize("1.00M");
-    constexpr int kRounds = 60;
+    constexpr int kRounds = 100;
     std::atomic<int> finished { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
@@ -430,10 +430,24 @@ TEST_F(AppUpdateInfoTest, OneRecordChangedFromThreeThreadsEndsWithTheRowItHolds)
     spinUntil([&finished] { return finished.load() == 2; }, "both threads are done");
     for (std::thread& thread : threads)
         thread.join();
-    sent();
+
+    // Progress is stored only while downloading, so in the order the statements reach the file, every
+    // progress statement follows a stored state 2 with no other state stored in between.
+    std::int32_t storedState = DownloadItemStateRecorded;
+    int progressStatements = 0;
+    for (const RecordedStatement& statement : sent()) {
+        ASSERT_TRUE(statement.arguments.has_value());
+        if (statement.sql == kUpdateState) {
+            storedState = static_cast<std::int32_t>((*statement.arguments)[0].asInteger());
+        } else {
+            ASSERT_EQ(statement.sql, kProgress);
+            EXPECT_EQ(storedState, DownloadItemStateDownloading) << "progress stored after state " << storedState;
+            ++progressStatements;
+        }
+    }
+    EXPECT_GT(progressStatements, 0);
     const auto row = storedRow(item->appId, item->version);
     ASSERT_NE(row, nullptr);
-    // The statements of one record reach the file in the order its changes were made.
     EXPECT_EQ(row->intForColumn("UpdateState"), item->state());
 }
 
