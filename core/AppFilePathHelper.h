@@ -47,7 +47,7 @@ public:
     // refused version.
     std::optional<std::string> getInstallIpaPathWith(std::uint64_t appId, const std::string& version) const;
     // Undoes the store's marking of a package in place (see PackageRepair): -1 when the file cannot be
-    // opened or holds fewer than 4 bytes, else 0.
+    // opened, holds fewer than 4 bytes or, marked, cannot be written back; else 0.
     std::int32_t handleZipFile(const std::string& path) const;
     // Full paths of the files ending ".ipa" directly in Documents, then of those anywhere below
     // Documents/Inbox, in listing order.

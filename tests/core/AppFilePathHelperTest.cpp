@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -153,6 +154,19 @@ TEST_F(AppFilePathHelperTest, ResetTakesTheRootsOfTheNewSandbox)
     EXPECT_EQ(helper().getZipIpaRootDirectory(), documents("IPA"));
     EXPECT_NE(helper().getZipIpaRootDirectory(), first);
     EXPECT_TRUE(fs::is_directory(caches("IPA")));
+}
+
+TEST_F(AppFilePathHelperTest, AfterAResetTheFirstCallsMayComeFromSeveralThreadsAtOnce)
+{
+    constexpr int kThreads = 4;
+    std::vector<std::optional<std::string>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&answers, i] { answers[i] = AppFilePathHelper::getInstance().getIpaFilePathWith(9, "1"); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& answer : answers)
+        EXPECT_EQ(answer, caches("IPA/91.mp4"));
 }
 
 } // namespace
