@@ -123,11 +123,8 @@ public:
     // Does nothing; the app-deals lists call it on a download tap.
     void SentHistoryCount(std::int32_t count, const ns::Ref<ns::Object>& appInfo);
 
-    // The pending push-registration request; null until SendAPNSInfo.
-    const ns::Ref<Request>& pendingRequestForTesting() const { return m_currentrequest; }
-
 private:
     void loadCategories();
 
-    ns::Ref<Request> m_currentrequest;
+    ns::Ref<Request> m_currentrequest; // the pending push registration
 };
