@@ -11,6 +11,7 @@
 
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 

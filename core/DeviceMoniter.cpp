@@ -1,0 +1,114 @@
+#include "core/DeviceMoniter.h"
+
+#include "core/NetworkChecker.h"
+#include "device/Settings.h"
+
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr const char* kModelIdentifierSetting = "DeviceModelIdentifier";
+
+struct ModelName {
+    std::string_view identifier;
+    std::string_view name;
+};
+
+constexpr ModelName kModelNames[] = {
+    { "iPhone1,1", "iPhone 1G" },
+    { "iPhone1,2", "iPhone 3G" },
+    { "iPhone2,1", "iPhone 3GS" },
+    { "iPhone3,1", "iPhone 4" },
+    { "iPhone3,3", "iPhone 4" },
+    { "iPod1,1", "iPod Touch 1G" },
+    { "iPod2,1", "iPod Touch 2G" },
+    { "iPod3,1", "iPod Touch 3G" },
+    { "iPod4,1", "iPod Touch 4G" },
+    { "iPad1,1", "iPad" },
+    { "iPad2,1", "iPad 2 (WiFi)" },
+    { "iPad2,2", "iPad 2 (GSM)" },
+    { "iPad2,3", "iPad 2 (CDMA)" },
+    { "i386", "Simulator" },
+};
+
+std::mutex& instanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The current instance; replaced only by resetForTesting. Deliberately never destroyed.
+ns::Ref<DeviceMoniter>& instanceSlot()
+{
+    static auto* const slot = new ns::Ref<DeviceMoniter>();
+    return *slot;
+}
+
+} // namespace
+
+DeviceMoniter& DeviceMoniter::getInstance()
+{
+    std::lock_guard guard(instanceLock());
+    ns::Ref<DeviceMoniter>& slot = instanceSlot();
+    if (!slot)
+        slot = ns::alloc<DeviceMoniter>()->init();
+    return *slot;
+}
+
+void DeviceMoniter::resetForTesting()
+{
+    ns::Ref<DeviceMoniter> old;
+    {
+        std::lock_guard guard(instanceLock());
+        old = std::move(instanceSlot());
+    }
+}
+
+ns::Ref<DeviceMoniter> DeviceMoniter::init()
+{
+    return self<DeviceMoniter>();
+}
+
+void DeviceMoniter::registerNetworkChecker()
+{
+    auto checker = ns::alloc<NetworkChecker>()->initWithSupportNetwork(kSupportNetwork);
+    std::lock_guard guard(m_lock);
+    m_networkChecker = std::move(checker);
+}
+
+bool DeviceMoniter::getNetworkState() const
+{
+    const auto checker = networkChecker();
+    return checker && checker->isNetworkConnect();
+}
+
+void DeviceMoniter::unregisterNetworkChecker()
+{
+    ns::Ref<NetworkChecker> old;
+    {
+        std::lock_guard guard(m_lock);
+        old = std::move(m_networkChecker);
+    }
+}
+
+std::string DeviceMoniter::platform() const
+{
+    return device::Settings::shared().text(kModelIdentifierSetting);
+}
+
+std::string DeviceMoniter::platformString() const
+{
+    const std::string identifier = platform();
+    for (const ModelName& model : kModelNames) {
+        if (identifier == model.identifier)
+            return std::string(model.name);
+    }
+    return identifier;
+}
+
+ns::Ref<NetworkChecker> DeviceMoniter::networkChecker() const
+{
+    std::lock_guard guard(m_lock);
+    return m_networkChecker;
+}

@@ -1,0 +1,127 @@
+#include "core/DeviceMoniterEx.h"
+
+#include "core/NetworkCheckerEx.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "uikit/Device.h"
+
+#include <utility>
+
+namespace {
+
+std::mutex& instanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The current instance; replaced only by resetForTesting. Deliberately never destroyed.
+ns::Ref<DeviceMoniterEx>& instanceSlot()
+{
+    static auto* const slot = new ns::Ref<DeviceMoniterEx>();
+    return *slot;
+}
+
+} // namespace
+
+DeviceMoniterEx& DeviceMoniterEx::getInstance()
+{
+    std::lock_guard guard(instanceLock());
+    ns::Ref<DeviceMoniterEx>& slot = instanceSlot();
+    if (!slot)
+        slot = ns::alloc<DeviceMoniterEx>()->init();
+    return *slot;
+}
+
+void DeviceMoniterEx::resetForTesting()
+{
+    ns::Ref<DeviceMoniterEx> old;
+    {
+        std::lock_guard guard(instanceLock());
+        old = std::move(instanceSlot());
+    }
+}
+
+DeviceMoniterEx::~DeviceMoniterEx()
+{
+    ns::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_generatingOrientation)
+        ui::Device::currentDevice().endGeneratingDeviceOrientationNotifications();
+}
+
+ns::Ref<DeviceMoniterEx> DeviceMoniterEx::init()
+{
+    auto me = self<DeviceMoniterEx>();
+    ui::Device::currentDevice().beginGeneratingDeviceOrientationNotifications();
+    m_generatingOrientation = true;
+    ns::NotificationCenter::defaultCenter().addObserver(
+        me,
+        [weak = ns::Weak<DeviceMoniterEx>(me)](const ns::Notification&) {
+            if (auto moniter = weak.lock())
+                moniter->onDeviceOrientationChange();
+        },
+        ui::Device::kOrientationDidChangeNotification);
+    return me;
+}
+
+void DeviceMoniterEx::registerNetworkChecker()
+{
+    ns::UserDefaults& defaults = ns::UserDefaults::standardUserDefaults();
+    if (defaults.objectForKey(kSupportNetworkKey).isNull()) {
+        defaults.setInteger(kDefaultSupportNetwork, kSupportNetworkKey);
+        defaults.synchronize();
+    }
+    const auto mask = static_cast<std::uint32_t>(defaults.integerForKey(kSupportNetworkKey));
+    auto checker = ns::alloc<NetworkCheckerEx>()->initWithSupportNetwork(mask);
+    std::lock_guard guard(m_lock);
+    m_networkChecker = std::move(checker);
+}
+
+bool DeviceMoniterEx::getNetworkState() const
+{
+    const auto checker = networkChecker();
+    return checker && checker->isNetworkConnect();
+}
+
+void DeviceMoniterEx::unregisterNetworkChecker()
+{
+    ns::Ref<NetworkCheckerEx> old;
+    {
+        std::lock_guard guard(m_lock);
+        old = std::move(m_networkChecker);
+    }
+}
+
+void DeviceMoniterEx::updateSupportNetwork(std::uint32_t supportNetwork)
+{
+    const auto checker = networkChecker();
+    if (!checker)
+        return;
+    ns::UserDefaults& defaults = ns::UserDefaults::standardUserDefaults();
+    defaults.setInteger(supportNetwork, kSupportNetworkKey);
+    defaults.synchronize();
+    checker->updateSupportNetwork(supportNetwork);
+}
+
+void DeviceMoniterEx::onDeviceOrientationChange()
+{
+    const ui::DeviceOrientation orientation = ui::Device::currentDevice().orientation();
+    switch (orientation) {
+    case ui::DeviceOrientation::Portrait:
+    case ui::DeviceOrientation::PortraitUpsideDown:
+    case ui::DeviceOrientation::LandscapeLeft:
+    case ui::DeviceOrientation::LandscapeRight:
+        m_interfaceOrientation = static_cast<std::int64_t>(orientation);
+        break;
+    case ui::DeviceOrientation::Unknown:
+    case ui::DeviceOrientation::FaceUp:
+    case ui::DeviceOrientation::FaceDown:
+        break;
+    }
+}
+
+ns::Ref<NetworkCheckerEx> DeviceMoniterEx::networkChecker() const
+{
+    std::lock_guard guard(m_lock);
+    return m_networkChecker;
+}
