@@ -1,5 +1,6 @@
 #include "core/ConfigCfgManager.h"
 
+#include "core/NetworkChecker.h"
 #include "core/SettingProfile.h"
 #include "core/ThemeInfo.h"
 #include "models/CategoryObject.h"
@@ -18,6 +19,7 @@
 #include "foundation/Sandbox.h"
 #include "foundation/Text.h"
 #include "foundation/URLEscaping.h"
+#include "system/Reachability.h"
 
 #include <mutex>
 
@@ -27,6 +29,7 @@ std::mutex g_instanceLock; // guards g_instance
 ns::Ref<ConfigCfgManager> g_instance;
 
 constexpr const char* kPushRegistrationSetting = "PushRegistrationAddress";
+constexpr const char* kReachabilityHostSetting = "ReachabilityHost";
 
 // A number of the settings file as the store's 32-bit fields hold it.
 std::int32_t int32Of(const ns::Value& value)
@@ -243,6 +246,20 @@ std::pair<float, std::string> ConfigCfgManager::getTotalDiskSpace() const
         unit = " GB";
     }
     return { size, unit };
+}
+
+std::int32_t ConfigCfgManager::GetNetRemind() const
+{
+    // A host that cannot be asked reads as not reachable.
+    const ns::Ref<sys::Reachability> reachability =
+        sys::Reachability::reachabilityWithHostName(device::Settings::shared().text(kReachabilityHostSetting));
+    std::uint32_t flags = 0;
+    if (!reachability || !reachability->getFlags(flags))
+        return NetworkChecker::kNetworkStateNone;
+    const std::int32_t state = NetworkChecker::networkStateForFlags(flags);
+    const bool known = state == NetworkChecker::kNetworkStateNone || state == NetworkChecker::kNetworkStateWiFi
+        || state == NetworkChecker::kNetworkStateCellular;
+    return known ? state : -1;
 }
 
 void ConfigCfgManager::SendAPNSInfo()

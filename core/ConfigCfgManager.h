@@ -114,7 +114,8 @@ public:
     // The free space of the file system holding the home folder, scaled to " KB", " MB" or " GB" (" B" while
     // it is 1024 bytes or less).
     std::pair<float, std::string> getTotalDiskSpace() const;
-    // The reachability of the setting "ReachabilityHost": 0 not reachable, 1 Wi-Fi, 2 cellular.
+    // The reachability of the setting "ReachabilityHost" by the network checker's rule: 0 not reachable (also
+    // when the host cannot be asked), 1 Wi-Fi, 2 cellular; -1 for any other state.
     std::int32_t GetNetRemind() const;
     // Registers the device for push notices: a form POST of the device id, token, notification mask and device
     // type to the setting "PushRegistrationAddress", handed to the plain request queue. The request replaces
