@@ -47,7 +47,7 @@ protected:
                 reply.streamLength = 2 * 1024;
                 reply.stream = [this](HTTPTestServer::StreamSink& sink) {
                     sink.write(std::string(1024, 'x'));
-                    m_server.holdWhile(sink, [this] { return !m_released->load(); });
+                    m_server.holdWhile(sink, [this] { return !m_released->load() && !takePermit(); });
                     sink.write(std::string(1024, 'y'));
                 };
                 return reply;
@@ -74,7 +74,17 @@ protected:
         spinUntil([&] { return marker->ended(); }, "the settling request");
     }
 
+    // Lets one held reply go on; the stream that takes the permit finishes, the others stay held.
+    bool takePermit()
+    {
+        int permits = m_permits->load();
+        while (permits > 0 && !m_permits->compare_exchange_weak(permits, permits - 1)) {
+        }
+        return permits > 0;
+    }
+
     std::shared_ptr<std::atomic<bool>> m_released = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<int>> m_permits = std::make_shared<std::atomic<int>>(0);
     HTTPTestServer m_server;
 };
 
@@ -141,11 +151,18 @@ TEST_F(URLRequestQueueTest, AtMostTheLimitTransfersAtOnce)
     EXPECT_EQ(std::count(delegate->events->begin(), delegate->events->end(), "start"), 5);
     EXPECT_EQ(fw::URLRequestQueue::mainQueue().loadingRequests().size(), 5u);
     ASSERT_TRUE(spinUntil([&] { return m_server.requestsInProgress() == 2; }, "two transfers at the server"));
-    *m_released = true;
-    ASSERT_TRUE(spinUntil([&] {
-        return std::count(delegate->events->begin(), delegate->events->end(), "finish") == 5;
-    }, "five replies"));
-    EXPECT_EQ(m_server.maxConcurrentRequests(), 2u);
+    // Replies are let go one at a time, so a new transfer can only have started for a finished one: after k
+    // replies the server has seen at most 2 + k requests. (The server's own count of open replies lags behind
+    // the client, so it cannot tell the limit apart from the next transfer starting.)
+    auto finished = [&] { return std::count(delegate->events->begin(), delegate->events->end(), "finish"); };
+    for (std::size_t k = 1; k <= 5; ++k) {
+        ++*m_permits;
+        ASSERT_TRUE(spinUntil([&] { return finished() == static_cast<std::ptrdiff_t>(k); }, "the next reply"));
+        const std::size_t expected = std::min<std::size_t>(5, 2 + k);
+        ASSERT_TRUE(spinUntil([&] { return m_server.requestCount("/held") == expected; }, "the next transfer"));
+        ASSERT_TRUE(spinUntil([&] { return m_server.requestsInProgress() == expected - k; }, "the open replies"));
+        EXPECT_EQ(m_server.requestCount("/held"), expected);
+    }
     EXPECT_EQ(m_server.requestCount("/held"), 5u);
 }
 
