@@ -18,8 +18,7 @@ scripts/setup.sh build-tsan -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_B
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults)[A-Za-z]*\.'
-ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^(http|framework|appdeals)$'
-# The reachability callback on a worker loop, and the net-module scheduler's thread with the network flag
-# carried to it from the main thread.
+# The core services add the reachability callbacks, the net-module scheduler's thread, the database thread and the
+# stores shared between threads, so its tests and the device's run there whole.
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-  -R '^(ReachabilityTest|NetManagerTest|NetworkNotificationChainTest)\.'
+  -L '^(http|framework|appdeals|core|device)$'
