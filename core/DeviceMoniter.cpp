@@ -2,6 +2,7 @@
 
 #include "core/NetworkChecker.h"
 #include "device/Settings.h"
+#include "foundation/SharedInstance.h"
 
 #include <string_view>
 #include <utility>
@@ -32,37 +33,16 @@ constexpr ModelName kModelNames[] = {
     { "i386", "Simulator" },
 };
 
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// The current instance; replaced only by resetForTesting. Deliberately never destroyed.
-ns::Ref<DeviceMoniter>& instanceSlot()
-{
-    static auto* const slot = new ns::Ref<DeviceMoniter>();
-    return *slot;
-}
-
 } // namespace
 
 DeviceMoniter& DeviceMoniter::getInstance()
 {
-    std::lock_guard guard(instanceLock());
-    ns::Ref<DeviceMoniter>& slot = instanceSlot();
-    if (!slot)
-        slot = ns::alloc<DeviceMoniter>()->init();
-    return *slot;
+    return ns::SharedInstance<DeviceMoniter>::get();
 }
 
 void DeviceMoniter::resetForTesting()
 {
-    ns::Ref<DeviceMoniter> old;
-    {
-        std::lock_guard guard(instanceLock());
-        old = std::move(instanceSlot());
-    }
+    ns::SharedInstance<DeviceMoniter>::take();
 }
 
 ns::Ref<DeviceMoniter> DeviceMoniter::init()

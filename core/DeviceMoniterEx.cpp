@@ -2,44 +2,20 @@
 
 #include "core/NetworkCheckerEx.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "uikit/Device.h"
 
 #include <utility>
 
-namespace {
-
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// The current instance; replaced only by resetForTesting. Deliberately never destroyed.
-ns::Ref<DeviceMoniterEx>& instanceSlot()
-{
-    static auto* const slot = new ns::Ref<DeviceMoniterEx>();
-    return *slot;
-}
-
-} // namespace
-
 DeviceMoniterEx& DeviceMoniterEx::getInstance()
 {
-    std::lock_guard guard(instanceLock());
-    ns::Ref<DeviceMoniterEx>& slot = instanceSlot();
-    if (!slot)
-        slot = ns::alloc<DeviceMoniterEx>()->init();
-    return *slot;
+    return ns::SharedInstance<DeviceMoniterEx>::get();
 }
 
 void DeviceMoniterEx::resetForTesting()
 {
-    ns::Ref<DeviceMoniterEx> old;
-    {
-        std::lock_guard guard(instanceLock());
-        old = std::move(instanceSlot());
-    }
+    ns::SharedInstance<DeviceMoniterEx>::take();
 }
 
 DeviceMoniterEx::~DeviceMoniterEx()
