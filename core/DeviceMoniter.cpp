@@ -5,7 +5,6 @@
 #include "foundation/SharedInstance.h"
 
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -52,24 +51,17 @@ ns::Ref<DeviceMoniter> DeviceMoniter::init()
 
 void DeviceMoniter::registerNetworkChecker()
 {
-    auto checker = ns::alloc<NetworkChecker>()->initWithSupportNetwork(kSupportNetwork);
-    std::lock_guard guard(m_lock);
-    m_networkChecker = std::move(checker);
+    m_networkChecker.set(ns::alloc<NetworkChecker>()->initWithSupportNetwork(kSupportNetwork));
 }
 
 bool DeviceMoniter::getNetworkState() const
 {
-    const auto checker = networkChecker();
-    return checker && checker->isNetworkConnect();
+    return m_networkChecker.isNetworkConnect();
 }
 
 void DeviceMoniter::unregisterNetworkChecker()
 {
-    ns::Ref<NetworkChecker> old;
-    {
-        std::lock_guard guard(m_lock);
-        old = std::move(m_networkChecker);
-    }
+    m_networkChecker.reset();
 }
 
 std::string DeviceMoniter::platform() const
@@ -89,6 +81,5 @@ std::string DeviceMoniter::platformString() const
 
 ns::Ref<NetworkChecker> DeviceMoniter::networkChecker() const
 {
-    std::lock_guard guard(m_lock);
-    return m_networkChecker;
+    return m_networkChecker.get();
 }

@@ -6,8 +6,6 @@
 #include "foundation/UserDefaults.h"
 #include "uikit/Device.h"
 
-#include <utility>
-
 DeviceMoniterEx& DeviceMoniterEx::getInstance()
 {
     return ns::SharedInstance<DeviceMoniterEx>::get();
@@ -48,24 +46,17 @@ void DeviceMoniterEx::registerNetworkChecker()
         defaults.synchronize();
     }
     const auto mask = static_cast<std::uint32_t>(defaults.integerForKey(kSupportNetworkKey));
-    auto checker = ns::alloc<NetworkCheckerEx>()->initWithSupportNetwork(mask);
-    std::lock_guard guard(m_lock);
-    m_networkChecker = std::move(checker);
+    m_networkChecker.set(ns::alloc<NetworkCheckerEx>()->initWithSupportNetwork(mask));
 }
 
 bool DeviceMoniterEx::getNetworkState() const
 {
-    const auto checker = networkChecker();
-    return checker && checker->isNetworkConnect();
+    return m_networkChecker.isNetworkConnect();
 }
 
 void DeviceMoniterEx::unregisterNetworkChecker()
 {
-    ns::Ref<NetworkCheckerEx> old;
-    {
-        std::lock_guard guard(m_lock);
-        old = std::move(m_networkChecker);
-    }
+    m_networkChecker.reset();
 }
 
 void DeviceMoniterEx::updateSupportNetwork(std::uint32_t supportNetwork)
@@ -98,6 +89,5 @@ void DeviceMoniterEx::onDeviceOrientationChange()
 
 ns::Ref<NetworkCheckerEx> DeviceMoniterEx::networkChecker() const
 {
-    std::lock_guard guard(m_lock);
-    return m_networkChecker;
+    return m_networkChecker.get();
 }
