@@ -93,6 +93,23 @@ int openRegularFile(const std::string& path, int flags, std::uint64_t& size)
     return fd;
 }
 
+// Repeats the step (a read or write of the rest, given how many bytes are done) until `length` bytes are
+// done; an interrupted step is tried again. False when a step fails or moves nothing.
+template <class Step>
+bool transferAll(std::size_t length, const Step& step)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t moved = step(done);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        done += static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
 // Reads exactly `length` bytes at `position`; false when they are not all inside the file or the read
 // comes up short.
 bool readAt(int fd, std::uint64_t fileSize, std::uint64_t position, void* buffer, std::size_t length)
@@ -100,31 +117,17 @@ bool readAt(int fd, std::uint64_t fileSize, std::uint64_t position, void* buffer
     if (position > fileSize || length > fileSize - position)
         return false;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(position + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return transferAll(length, [&](std::size_t done) {
+        return ::pread(fd, bytes + done, length - done, static_cast<off_t>(position + done));
+    });
 }
 
 bool writeAt(int fd, std::uint64_t position, const void* buffer, std::size_t length)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t put = ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(position + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
+    return transferAll(length, [&](std::size_t done) {
+        return ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(position + done));
+    });
 }
 
 enum class WalkEnd {
