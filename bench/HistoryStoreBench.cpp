@@ -6,6 +6,8 @@
 // is one, so that the measure is the work of the layer rather than of the disk. After the table it prints
 // the ratio store / bare of the run's median times.
 
+#include "BenchmarkRatio.h"
+
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
@@ -20,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -170,26 +171,6 @@ void BM_BareSQLite(benchmark::State& state)
 }
 BENCHMARK(BM_BareSQLite)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// The console table, and each benchmark's median real time per iteration (a single run's time when
-// repetitions are turned off on the command line).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,14 +184,11 @@ int main(int argc, char** argv)
     }
     std::printf("databases in %s; %d rows with a %zu-byte PNG icon each\n", benchFolder().c_str(), kRows,
         iconBytes().size());
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(benchFolder(), ignored);
-    const auto store = reporter.times.find("BM_HistoryStore");
-    const auto bare = reporter.times.find("BM_BareSQLite");
-    if (store != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("ratio history store / bare SQLite: %.2f (target: at most 3)\n", store->second / bare->second);
+    reporter.printRatio("ratio history store / bare SQLite", "BM_HistoryStore", "BM_BareSQLite", " (target: at most 3)");
     return 0;
 }

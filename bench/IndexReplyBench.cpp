@@ -4,6 +4,8 @@
 // Both include releasing what they built. After the table it prints the ratio reading / tree build of the
 // run's median times.
 
+#include "BenchmarkRatio.h"
+
 #include "catalogue/PlayerObjectModel.h"
 #include "foundation/XMLTree.h"
 #include "framework/URLRequest.h"
@@ -15,9 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -77,26 +77,6 @@ void BM_XMLTreeBuild(benchmark::State& state)
 }
 BENCHMARK(BM_XMLTreeBuild)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
 
-// The console table, and each benchmark's median real time per iteration (a single run's time when
-// repetitions are turned off on the command line).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,12 +86,9 @@ int main(int argc, char** argv)
         return 1;
     std::printf("index reply: %zu bytes, %zu documents\n", reply().size(),
         ns::XMLTree::parse(std::string_view(reply()))["result"]["doc"].count());
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto reading = reporter.times.find("BM_ModelReplyReading");
-    const auto tree = reporter.times.find("BM_XMLTreeBuild");
-    if (reading != reporter.times.end() && tree != reporter.times.end() && tree->second > 0)
-        std::printf("ratio model reply reading / bare XML tree build: %.2f\n", reading->second / tree->second);
+    reporter.printRatio("ratio model reply reading / bare XML tree build", "BM_ModelReplyReading", "BM_XMLTreeBuild");
     return 0;
 }

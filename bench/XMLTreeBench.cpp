@@ -4,6 +4,8 @@
 // alone, and the build with the tree's release); building the tree is meant to cost at most twice the bare
 // parse.
 
+#include "BenchmarkRatio.h"
+
 #include "foundation/XMLTree.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -146,37 +147,6 @@ void BM_TreeOverBareInterleaved(benchmark::State& state)
 }
 BENCHMARK(BM_TreeOverBareInterleaved)->UseManualTime()->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
 
-// The console table, and the median real time per iteration of each benchmark for the ratios (a single
-// run's time when repetitions are turned off on the command line).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    double interleavedRatio = 0;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                if (auto ratio = run.counters.find("tree_over_bare"); ratio != run.counters.end())
-                    interleavedRatio = ratio->second;
-            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* label, const char* tree, const char* bare) const
-    {
-        const auto t = times.find(tree);
-        const auto b = times.find(bare);
-        if (t != times.end() && b != times.end() && b->second > 0)
-            std::printf("%s: %.2f\n", label, t->second / b->second);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,12 +155,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("index reply: %zu bytes, 40 documents\n", reply().size());
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (reporter.interleavedRatio > 0)
-        std::printf("ratio XMLTree build / bare expat pass, taken in turn (target at most 2.00): %.2f\n",
-            reporter.interleavedRatio);
+    if (const auto interleaved = reporter.medianCounter("tree_over_bare"); interleaved && *interleaved > 0)
+        std::printf("ratio XMLTree build / bare expat pass, taken in turn (target at most 2.00): %.2f\n", *interleaved);
     reporter.printRatio("ratio XMLTree build / bare expat pass, separate runs", "BM_XMLTreeBuild", "BM_BareExpat");
     reporter.printRatio("ratio XMLTree build and release / bare expat pass, separate runs", "BM_XMLTreeBuildAndRelease",
         "BM_BareExpat");

@@ -6,9 +6,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/PathText.h"
-
-#include <atomic>
-#include <mutex>
+#include "foundation/SharedInstance.h"
 
 namespace {
 
@@ -17,9 +15,6 @@ constexpr const char* kPackageExtension = "ipa";
 // An item's file names: its id in decimal, then its version.
 constexpr const char* kDownloadFileFormat = "%@%@.mp4";
 constexpr const char* kTemporaryFileFormat = "%@%@.tmp";
-
-std::mutex g_makeLock;
-std::atomic<bool> g_stale { false }; // set by resetForTesting; the folders are made again under g_makeLock
 
 // A version becomes part of a file name: it must be empty (a missing version is stored as an empty text)
 // or one path component that cannot climb out of the folder.
@@ -38,31 +33,6 @@ std::string_view bytesBeforeZero(const std::string& text)
 
 AppFilePathHelper::AppFilePathHelper()
 {
-    makeFolders();
-}
-
-AppFilePathHelper& AppFilePathHelper::getInstance()
-{
-    // Made once under the static's own lock; deliberately never destroyed.
-    static auto* const instance = new std::shared_ptr<AppFilePathHelper>(new AppFilePathHelper());
-    AppFilePathHelper& helper = **instance;
-    if (g_stale.load(std::memory_order_acquire)) {
-        std::lock_guard guard(g_makeLock);
-        if (g_stale.load(std::memory_order_relaxed)) {
-            helper.makeFolders();
-            g_stale.store(false, std::memory_order_release);
-        }
-    }
-    return helper;
-}
-
-void AppFilePathHelper::resetForTesting()
-{
-    g_stale.store(true, std::memory_order_release);
-}
-
-void AppFilePathHelper::makeFolders()
-{
     FilePathHelper& paths = FilePathHelper::getInstance();
     m_baseRoot = paths.getAPPDocumentPath();
     m_cacheRoot = paths.getAPPCachePath();
@@ -74,6 +44,16 @@ void AppFilePathHelper::makeFolders()
     }
     if (const std::string downloads = getCacheIpaRootDirectory(); !paths.isDirectoryExist(downloads))
         paths.createDirectoryInCache(downloads);
+}
+
+AppFilePathHelper& AppFilePathHelper::getInstance()
+{
+    return ns::SharedInstance<AppFilePathHelper>::get([] { return ns::Ref<AppFilePathHelper>(new AppFilePathHelper()); });
+}
+
+void AppFilePathHelper::resetForTesting()
+{
+    ns::SharedInstance<AppFilePathHelper>::take();
 }
 
 std::string AppFilePathHelper::getWorkingRootDirectory() const
@@ -102,22 +82,24 @@ std::optional<std::string> AppFilePathHelper::fileName(
     return ns::format(format, appId, version);
 }
 
-std::optional<std::string> AppFilePathHelper::getIpaFilePathWith(std::uint64_t appId, const std::string& version) const
+std::optional<std::string> AppFilePathHelper::downloadFolderPath(
+    std::uint64_t appId, const std::string& version, const char* format) const
 {
-    const auto name = fileName(appId, version, kDownloadFileFormat);
+    const auto name = fileName(appId, version, format);
     const std::string folder = getCacheIpaRootDirectory();
     if (!name || !FilePathHelper::getInstance().isDirectoryExist(folder))
         return std::nullopt;
     return ns::stringByAppendingPathComponent(folder, *name);
 }
 
+std::optional<std::string> AppFilePathHelper::getIpaFilePathWith(std::uint64_t appId, const std::string& version) const
+{
+    return downloadFolderPath(appId, version, kDownloadFileFormat);
+}
+
 std::optional<std::string> AppFilePathHelper::getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const
 {
-    const auto name = fileName(appId, version, kTemporaryFileFormat);
-    const std::string folder = getCacheIpaRootDirectory();
-    if (!name || !FilePathHelper::getInstance().isDirectoryExist(folder))
-        return std::nullopt;
-    return ns::stringByAppendingPathComponent(folder, *name);
+    return downloadFolderPath(appId, version, kTemporaryFileFormat);
 }
 
 std::optional<std::string> AppFilePathHelper::getInstallIpaPathWith(std::uint64_t appId, const std::string& version) const

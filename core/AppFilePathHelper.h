@@ -1,6 +1,6 @@
 #pragma once
 // The locations of downloaded items: the working folder Documents/CacheData, the install folder
-// Documents/IPA and the download folder Caches/IPA, all made when the one instance is made (a folder
+// Documents/IPA and the download folder Caches/IPA, all made when the instance is made (a folder
 // removed later is not made again). An item's files are named by its id in decimal followed by its
 // version: "<id><version>.mp4" for the download and the install copy, "<id><version>.tmp" for the
 // temporary download. A version comes from outside, so it must be empty or one safe path component (no
@@ -11,7 +11,7 @@
 //
 // Threads: any thread may call getInstance and every operation; the folders' paths never change after
 // creation, and file work runs on the calling thread. resetForTesting is for tests only, while no other
-// thread uses the helper.
+// thread uses the helper (it drops the instance).
 
 #include "foundation/Object.h"
 
@@ -28,10 +28,10 @@ public:
     AppFilePathHelper(const AppFilePathHelper&) = delete;
     AppFilePathHelper& operator=(const AppFilePathHelper&) = delete;
 
-    // The one instance, made on the first call (which makes the folders); it lives for the process.
+    // The one instance, made on the first call (which makes the folders); it lives until resetForTesting.
     static AppFilePathHelper& getInstance();
-    // The next getInstance() takes the roots from FilePathHelper again and makes the folders again
-    // (reset FilePathHelper first when the sandbox changed).
+    // Drops the instance: the next getInstance() makes a new one, which takes the roots from FilePathHelper
+    // again and makes the folders again (reset FilePathHelper first when the sandbox changed).
     static void resetForTesting();
 
     std::string getWorkingRootDirectory() const; // Documents/CacheData
@@ -58,10 +58,13 @@ public:
     static std::string sha1(const std::string& text);
 
 private:
+    // Takes the roots from FilePathHelper and makes the folders.
     AppFilePathHelper();
-    void makeFolders();
     // The item's file name by the format, or nothing (with a log line) when the version is refused.
     static std::optional<std::string> fileName(std::uint64_t appId, const std::string& version, const char* format);
+    // The item's file by the format in Caches/IPA, or nothing when that folder is not there now or the
+    // version is refused.
+    std::optional<std::string> downloadFolderPath(std::uint64_t appId, const std::string& version, const char* format) const;
 
     std::string m_baseRoot;
     std::string m_cacheRoot;

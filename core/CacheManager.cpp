@@ -8,6 +8,7 @@
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/Thread.h"
 #include "http/DownloadCache.h"
@@ -29,9 +30,8 @@ CacheManager::CacheManager()
 
 CacheManager& CacheManager::shareInstance()
 {
-    // Made once under the static's own lock; deliberately never destroyed.
-    static auto* const instance = new std::shared_ptr<CacheManager>(new CacheManager());
-    return **instance;
+    // Reset in place by resetForTesting, never taken.
+    return ns::SharedInstance<CacheManager>::get([] { return ns::Ref<CacheManager>(new CacheManager()); });
 }
 
 void CacheManager::resetForTesting()

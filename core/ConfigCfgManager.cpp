@@ -17,16 +17,12 @@
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/URLEscaping.h"
 #include "system/Reachability.h"
 
-#include <mutex>
-
 namespace {
-
-std::mutex g_instanceLock; // guards g_instance
-ns::Ref<ConfigCfgManager> g_instance;
 
 constexpr const char* kPushRegistrationSetting = "PushRegistrationAddress";
 constexpr const char* kReachabilityHostSetting = "ReachabilityHost";
@@ -82,16 +78,12 @@ ConfigCfgManager::~ConfigCfgManager() = default;
 
 ConfigCfgManager& ConfigCfgManager::singleton()
 {
-    std::lock_guard guard(g_instanceLock);
-    if (!g_instance)
-        g_instance = ns::alloc<ConfigCfgManager>()->init();
-    return *g_instance;
+    return ns::SharedInstance<ConfigCfgManager>::get();
 }
 
 void ConfigCfgManager::resetForTesting()
 {
-    std::lock_guard guard(g_instanceLock);
-    g_instance.reset();
+    ns::SharedInstance<ConfigCfgManager>::take();
 }
 
 ns::Ref<ConfigCfgManager> ConfigCfgManager::init()

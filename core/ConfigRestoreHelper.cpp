@@ -1,13 +1,9 @@
 #include "core/ConfigRestoreHelper.h"
 
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 
-#include <mutex>
-
 namespace {
-
-std::mutex g_instanceLock; // guards g_instance
-ns::Ref<ConfigRestoreHelper> g_instance;
 
 // The stored number under the key, else the fallback. Numbers are kept whole (64-bit), so that an id handed
 // out by the service above 2^31 comes back as it was saved.
@@ -27,16 +23,12 @@ bool storedFlag(ns::UserDefaults& defaults, const char* key, bool fallback)
 
 ConfigRestoreHelper& ConfigRestoreHelper::sharedInstance()
 {
-    std::lock_guard guard(g_instanceLock);
-    if (!g_instance)
-        g_instance = ns::alloc<ConfigRestoreHelper>()->init();
-    return *g_instance;
+    return ns::SharedInstance<ConfigRestoreHelper>::get();
 }
 
 void ConfigRestoreHelper::resetForTesting()
 {
-    std::lock_guard guard(g_instanceLock);
-    g_instance.reset();
+    ns::SharedInstance<ConfigRestoreHelper>::take();
 }
 
 ns::Ref<ConfigRestoreHelper> ConfigRestoreHelper::init()

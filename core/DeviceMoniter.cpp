@@ -2,9 +2,9 @@
 
 #include "core/NetworkChecker.h"
 #include "device/Settings.h"
+#include "foundation/SharedInstance.h"
 
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -32,37 +32,16 @@ constexpr ModelName kModelNames[] = {
     { "i386", "Simulator" },
 };
 
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// The current instance; replaced only by resetForTesting. Deliberately never destroyed.
-ns::Ref<DeviceMoniter>& instanceSlot()
-{
-    static auto* const slot = new ns::Ref<DeviceMoniter>();
-    return *slot;
-}
-
 } // namespace
 
 DeviceMoniter& DeviceMoniter::getInstance()
 {
-    std::lock_guard guard(instanceLock());
-    ns::Ref<DeviceMoniter>& slot = instanceSlot();
-    if (!slot)
-        slot = ns::alloc<DeviceMoniter>()->init();
-    return *slot;
+    return ns::SharedInstance<DeviceMoniter>::get();
 }
 
 void DeviceMoniter::resetForTesting()
 {
-    ns::Ref<DeviceMoniter> old;
-    {
-        std::lock_guard guard(instanceLock());
-        old = std::move(instanceSlot());
-    }
+    ns::SharedInstance<DeviceMoniter>::take();
 }
 
 ns::Ref<DeviceMoniter> DeviceMoniter::init()
@@ -72,24 +51,17 @@ ns::Ref<DeviceMoniter> DeviceMoniter::init()
 
 void DeviceMoniter::registerNetworkChecker()
 {
-    auto checker = ns::alloc<NetworkChecker>()->initWithSupportNetwork(kSupportNetwork);
-    std::lock_guard guard(m_lock);
-    m_networkChecker = std::move(checker);
+    m_networkChecker.set(ns::alloc<NetworkChecker>()->initWithSupportNetwork(kSupportNetwork));
 }
 
 bool DeviceMoniter::getNetworkState() const
 {
-    const auto checker = networkChecker();
-    return checker && checker->isNetworkConnect();
+    return m_networkChecker.isNetworkConnect();
 }
 
 void DeviceMoniter::unregisterNetworkChecker()
 {
-    ns::Ref<NetworkChecker> old;
-    {
-        std::lock_guard guard(m_lock);
-        old = std::move(m_networkChecker);
-    }
+    m_networkChecker.reset();
 }
 
 std::string DeviceMoniter::platform() const
@@ -109,6 +81,5 @@ std::string DeviceMoniter::platformString() const
 
 ns::Ref<NetworkChecker> DeviceMoniter::networkChecker() const
 {
-    std::lock_guard guard(m_lock);
-    return m_networkChecker;
+    return m_networkChecker.get();
 }

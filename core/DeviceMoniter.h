@@ -9,10 +9,10 @@
 // Threads: getInstance and the readers on any thread; registerNetworkChecker and unregisterNetworkChecker
 // on the main thread (the checker's reachability is scheduled on the calling thread's loop).
 
+#include "core/NetworkCheckerHolder.h"
 #include "foundation/Object.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 class NetworkChecker;
@@ -45,6 +45,5 @@ public:
     ns::Ref<NetworkChecker> networkChecker() const;
 
 private:
-    mutable std::mutex m_lock; // guards m_networkChecker
-    ns::Ref<NetworkChecker> m_networkChecker;
+    NetworkCheckerHolder<NetworkChecker> m_networkChecker;
 };

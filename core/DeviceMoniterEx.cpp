@@ -2,44 +2,18 @@
 
 #include "core/NetworkCheckerEx.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "uikit/Device.h"
 
-#include <utility>
-
-namespace {
-
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// The current instance; replaced only by resetForTesting. Deliberately never destroyed.
-ns::Ref<DeviceMoniterEx>& instanceSlot()
-{
-    static auto* const slot = new ns::Ref<DeviceMoniterEx>();
-    return *slot;
-}
-
-} // namespace
-
 DeviceMoniterEx& DeviceMoniterEx::getInstance()
 {
-    std::lock_guard guard(instanceLock());
-    ns::Ref<DeviceMoniterEx>& slot = instanceSlot();
-    if (!slot)
-        slot = ns::alloc<DeviceMoniterEx>()->init();
-    return *slot;
+    return ns::SharedInstance<DeviceMoniterEx>::get();
 }
 
 void DeviceMoniterEx::resetForTesting()
 {
-    ns::Ref<DeviceMoniterEx> old;
-    {
-        std::lock_guard guard(instanceLock());
-        old = std::move(instanceSlot());
-    }
+    ns::SharedInstance<DeviceMoniterEx>::take();
 }
 
 DeviceMoniterEx::~DeviceMoniterEx()
@@ -72,24 +46,17 @@ void DeviceMoniterEx::registerNetworkChecker()
         defaults.synchronize();
     }
     const auto mask = static_cast<std::uint32_t>(defaults.integerForKey(kSupportNetworkKey));
-    auto checker = ns::alloc<NetworkCheckerEx>()->initWithSupportNetwork(mask);
-    std::lock_guard guard(m_lock);
-    m_networkChecker = std::move(checker);
+    m_networkChecker.set(ns::alloc<NetworkCheckerEx>()->initWithSupportNetwork(mask));
 }
 
 bool DeviceMoniterEx::getNetworkState() const
 {
-    const auto checker = networkChecker();
-    return checker && checker->isNetworkConnect();
+    return m_networkChecker.isNetworkConnect();
 }
 
 void DeviceMoniterEx::unregisterNetworkChecker()
 {
-    ns::Ref<NetworkCheckerEx> old;
-    {
-        std::lock_guard guard(m_lock);
-        old = std::move(m_networkChecker);
-    }
+    m_networkChecker.reset();
 }
 
 void DeviceMoniterEx::updateSupportNetwork(std::uint32_t supportNetwork)
@@ -122,6 +89,5 @@ void DeviceMoniterEx::onDeviceOrientationChange()
 
 ns::Ref<NetworkCheckerEx> DeviceMoniterEx::networkChecker() const
 {
-    std::lock_guard guard(m_lock);
-    return m_networkChecker;
+    return m_networkChecker.get();
 }

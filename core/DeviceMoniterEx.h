@@ -8,11 +8,11 @@
 // Threads: getInstance and the readers on any thread; registerNetworkChecker, unregisterNetworkChecker and
 // updateSupportNetwork on the main thread; onDeviceOrientationChange on the thread that turned the device.
 
+#include "core/NetworkCheckerHolder.h"
 #include "foundation/Object.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 class NetworkCheckerEx;
 
@@ -49,8 +49,7 @@ public:
     ns::Ref<NetworkCheckerEx> networkChecker() const;
 
 private:
-    mutable std::mutex m_lock; // guards m_networkChecker
-    ns::Ref<NetworkCheckerEx> m_networkChecker;
+    NetworkCheckerHolder<NetworkCheckerEx> m_networkChecker;
     std::atomic<std::int64_t> m_interfaceOrientation { 0 };
     bool m_generatingOrientation = false; // set by init; read by the destructor
 };

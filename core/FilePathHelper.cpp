@@ -4,52 +4,32 @@
 #include "foundation/Format.h"
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
-
-#include <atomic>
-#include <mutex>
 
 namespace {
 
 // A path outside an application container is not the app's own: the fixed folders stand in for it.
 constexpr const char* kContainerMark = "Application";
 
-std::mutex g_readLock;
-std::atomic<bool> g_stale { false }; // set by resetForTesting; the paths are read again under g_readLock
-
 } // namespace
 
 FilePathHelper::FilePathHelper() : m_fileManager(ns::alloc<ns::FileManager>())
-{
-    readPaths();
-}
-
-FilePathHelper& FilePathHelper::getInstance()
-{
-    // Made once under the static's own lock; deliberately never destroyed.
-    static auto* const instance = new std::shared_ptr<FilePathHelper>(new FilePathHelper());
-    FilePathHelper& helper = **instance;
-    if (g_stale.load(std::memory_order_acquire)) {
-        std::lock_guard guard(g_readLock);
-        if (g_stale.load(std::memory_order_relaxed)) {
-            helper.readPaths();
-            g_stale.store(false, std::memory_order_release);
-        }
-    }
-    return helper;
-}
-
-void FilePathHelper::resetForTesting()
-{
-    g_stale.store(true, std::memory_order_release);
-}
-
-void FilePathHelper::readPaths()
 {
     const std::string documents = ns::Sandbox::documentsPath();
     m_appDocumentPath = ns::contains(documents, kContainerMark) ? documents : kFallbackDocumentPath;
     const std::string caches = ns::Sandbox::cachesPath();
     m_appCachePath = ns::contains(caches, kContainerMark) ? caches : kFallbackCachePath;
+}
+
+FilePathHelper& FilePathHelper::getInstance()
+{
+    return ns::SharedInstance<FilePathHelper>::get([] { return ns::Ref<FilePathHelper>(new FilePathHelper()); });
+}
+
+void FilePathHelper::resetForTesting()
+{
+    ns::SharedInstance<FilePathHelper>::take();
 }
 
 std::string FilePathHelper::getAPPDocumentPath() const

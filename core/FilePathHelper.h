@@ -5,11 +5,11 @@
 // The two folders come from the sandbox when their paths lie inside an application container (they
 // contain "Application"); otherwise the fixed folders kFallbackDocumentPath and kFallbackCachePath stand
 // in, which are not made here (creating a sub-folder below one makes it). The paths are read once, when
-// the one instance is made, and never change after that. Every file operation uses the helper's own file
+// the instance is made, and never change after that. Every file operation uses the helper's own file
 // manager and reports failure as false, an empty list or 0, without a log line.
 //
 // Threads: any thread may call getInstance and every operation; operations run on the calling thread.
-// resetForTesting is for tests only, while no other thread uses the helper.
+// resetForTesting is for tests only, while no other thread uses the helper (it drops the instance).
 
 #include "foundation/Object.h"
 
@@ -29,9 +29,10 @@ public:
     FilePathHelper(const FilePathHelper&) = delete;
     FilePathHelper& operator=(const FilePathHelper&) = delete;
 
-    // The one instance, made on the first call; it lives for the process.
+    // The one instance, made on the first call; it lives until resetForTesting.
     static FilePathHelper& getInstance();
-    // The next getInstance() reads the sandbox's folders again (tests install a fresh container each).
+    // Drops the instance: the next getInstance() makes a new one, which reads the sandbox's folders again
+    // (tests install a fresh container each).
     static void resetForTesting();
 
     std::string getAPPDocumentPath() const;
@@ -76,8 +77,8 @@ public:
     double getFileSystemTotalSize() const;
 
 private:
+    // Reads the two folders' paths.
     FilePathHelper();
-    void readPaths();
 
     std::string m_appDocumentPath;
     std::string m_appCachePath;

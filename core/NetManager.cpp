@@ -6,46 +6,20 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 #include "foundation/Timer.h"
 
-#include <mutex>
 #include <utility>
-
-namespace {
-
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// The current scheduler; replaced only by resetForTesting. Deliberately never destroyed.
-ns::Ref<NetManager>& instanceSlot()
-{
-    static auto* const slot = new ns::Ref<NetManager>();
-    return *slot;
-}
-
-} // namespace
 
 NetManager& NetManager::getInstance()
 {
-    std::lock_guard guard(instanceLock());
-    ns::Ref<NetManager>& slot = instanceSlot();
-    if (!slot)
-        slot = ns::alloc<NetManager>()->init();
-    return *slot;
+    return ns::SharedInstance<NetManager>::get();
 }
 
 void NetManager::resetForTesting()
 {
-    ns::Ref<NetManager> old;
-    {
-        std::lock_guard guard(instanceLock());
-        old = std::move(instanceSlot());
-    }
-    if (old)
+    if (const ns::Ref<NetManager> old = ns::SharedInstance<NetManager>::take())
         old->shutdown();
 }
 

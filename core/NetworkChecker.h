@@ -1,76 +1,30 @@
 #pragma once
-// Watches the reachability of the probe host (the setting "ReachabilityHost") and turns its flag word into
-// the network state the system works with: 0 no usable network, 1 Wi-Fi, 2 cellular. The state is then
-// filtered by the kinds of network allowed (a mask: 1 Wi-Fi, 2 cellular).
+// The network checker of the system (DeviceMoniter): watches the probe host as NetworkCheckerBase says. Its
+// reachability callback posts kNotificationNetworkStateUpdate, which it observes. Until the first callback
+// its flags read 0x2 (reachable, not cellular), so the state is 1: the system behaves as if Wi-Fi were
+// present. The same holds for the life of a checker whose reachability could not be set up.
 //
-// Made on a thread with a run loop (the main thread in the app): the reachability callback is scheduled on
-// that thread's loop and posts kNotificationNetworkStateUpdate there; the checker then reads the flags again
-// and, when the read succeeds, stores them and posts kNotificationNetworkStateNotify with itself as object.
-// A failed read changes nothing and posts nothing. Until the first callback the flags read 0x2 (reachable,
-// not cellular), so the state is 1: the system behaves as if Wi-Fi were present. The same holds for the life
-// of a checker whose reachability could not be set up.
-//
-// Threads: initWithSupportNetwork, networkStateUpdate and updateSupportNetwork on the thread that owns the
-// checker (the main thread); the readers on any thread.
+// Threads: as NetworkCheckerBase.
 
-#include "foundation/Object.h"
+#include "core/NetworkCheckerBase.h"
 
-#include <atomic>
 #include <cstdint>
-
-namespace ns {
-class Notification;
-}
-namespace sys {
-class Reachability;
-}
 
 // Posted by the reachability callback (no object).
 inline constexpr const char* kNotificationNetworkStateUpdate = "NetworkState_Update";
-// Posted after a successful read of the flags, with the checker that read them as object.
-inline constexpr const char* kNotificationNetworkStateNotify = "NetworkState_Notify";
 
-class NetworkChecker : public ns::Object {
+class NetworkChecker : public NetworkCheckerBase {
 public:
-    // Network state codes.
-    static constexpr std::int32_t kNetworkStateNone = 0;
-    static constexpr std::int32_t kNetworkStateWiFi = 1;
-    static constexpr std::int32_t kNetworkStateCellular = 2;
-    // Allowed-kind mask bits.
-    static constexpr std::uint32_t kSupportWiFi = 1;
-    static constexpr std::uint32_t kSupportCellular = 2;
     // The flags assumed until the first callback: reachable, not cellular.
     static constexpr std::uint32_t kPresetFlags = 0x2;
 
-    NetworkChecker() = default;
-    ~NetworkChecker() override;
-
-    // The state rule: 0 unless the flags say reachable without a connection to set up first
-    // ((flags & 0x6) == 0x2); then 2 when the cellular bit 0x40000 is set, else 1.
-    static std::int32_t networkStateForFlags(std::uint32_t flags);
+    NetworkChecker();
 
     // Stores the mask, makes the reachability of the probe host and, when it could be made and took the
     // callback, schedules it on the current thread's loop and observes kNotificationNetworkStateUpdate. The
     // flags are not read here.
     ns::Ref<NetworkChecker> initWithSupportNetwork(std::uint32_t supportNetwork);
 
-    // Reads the flags; on success stores them and posts kNotificationNetworkStateNotify. The notification's
-    // content is not read (null when called directly).
-    void networkStateUpdate(const ns::Notification* notification);
-    // Whether the current state is one of the allowed kinds: (mask & state) != 0.
-    bool isNetworkConnect() const;
-    // Stores the mask, then reads the flags and announces as networkStateUpdate does.
-    void updateSupportNetwork(std::uint32_t supportNetwork);
     // The state code of the last flags read.
-    std::int32_t getNetworkState() const;
-
-    std::uint32_t supportNetwork() const { return m_supportNetwork.load(); }
-    std::uint32_t networkFlag() const { return m_networkFlag.load(); }
-    // Null when the reachability could not be made.
-    ns::Ref<sys::Reachability> reachabilityRef() const { return m_reachabilityRef; }
-
-private:
-    std::atomic<std::uint32_t> m_supportNetwork { 0 };
-    std::atomic<std::uint32_t> m_networkFlag { kPresetFlags };
-    ns::Ref<sys::Reachability> m_reachabilityRef; // set by init, then unchanged
+    std::int32_t getNetworkState() const { return networkState(); }
 };

@@ -5,42 +5,24 @@
 // place of kNotificationNetworkStateUpdate, and its state operation is getNetworkStateEx. A successful read
 // still posts kNotificationNetworkStateNotify with the twin as object, so the scheduler reacts to it too.
 //
-// Threads: as NetworkChecker.
+// Threads: as NetworkCheckerBase.
 
-#include "foundation/Object.h"
+#include "core/NetworkCheckerBase.h"
 
-#include <atomic>
 #include <cstdint>
-
-namespace ns {
-class Notification;
-}
-namespace sys {
-class Reachability;
-}
 
 // Posted by the twin's reachability callback (no object).
 inline constexpr const char* kNotificationNetworkStateUpdateEx = "NetworkState_UpdateEx";
 
-class NetworkCheckerEx : public ns::Object {
+class NetworkCheckerEx : public NetworkCheckerBase {
 public:
-    NetworkCheckerEx() = default;
-    ~NetworkCheckerEx() override;
+    // The flags assumed until the first callback: nothing reachable.
+    static constexpr std::uint32_t kPresetFlags = 0;
+
+    NetworkCheckerEx();
 
     ns::Ref<NetworkCheckerEx> initWithSupportNetwork(std::uint32_t supportNetwork);
 
-    void networkStateUpdate(const ns::Notification* notification);
-    bool isNetworkConnect() const;
-    void updateSupportNetwork(std::uint32_t supportNetwork);
-    // The state code of the last flags read, by NetworkChecker::networkStateForFlags.
-    std::int32_t getNetworkStateEx() const;
-
-    std::uint32_t supportNetwork() const { return m_supportNetwork.load(); }
-    std::uint32_t networkFlag() const { return m_networkFlag.load(); }
-    ns::Ref<sys::Reachability> reachabilityRef() const { return m_reachabilityRef; }
-
-private:
-    std::atomic<std::uint32_t> m_supportNetwork { 0 };
-    std::atomic<std::uint32_t> m_networkFlag { 0 };
-    ns::Ref<sys::Reachability> m_reachabilityRef; // set by init, then unchanged
+    // The state code of the last flags read, by networkStateForFlags.
+    std::int32_t getNetworkStateEx() const { return networkState(); }
 };

@@ -2,32 +2,35 @@
 
 #include "foundation/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The archive's records as the walk reads them: signature, fixed header length and field offsets.
-constexpr std::uint8_t kLocalHeaderSignature[4] = { 0x50, 0x4B, 0x03, 0x04 };
-constexpr std::uint8_t kCentralHeaderSignature[4] = { 0x50, 0x4B, 0x01, 0x02 };
+// The archive's header records as the walk reads them: signature, fixed length, the offset of the compression
+// method, and the offsets of the lengths of what follows the fixed part (name, extra field, then the
+// compressed data of a local header or the comment of a central one, whose length field is 4 or 2 bytes).
+struct HeaderLayout {
+    std::uint8_t signature[4];
+    std::uint64_t length;
+    std::uint64_t methodOffset;
+    std::uint64_t nameLengthOffset;
+    std::uint64_t extraLengthOffset;
+    std::uint64_t trailingLengthOffset;
+    std::size_t trailingLengthSize;
+};
+
+constexpr HeaderLayout kLocalHeader { { 0x50, 0x4B, 0x03, 0x04 }, 30, 8, 26, 28, 18, 4 };
+constexpr HeaderLayout kCentralHeader { { 0x50, 0x4B, 0x01, 0x02 }, 46, 10, 28, 30, 32, 2 };
+constexpr std::uint64_t kLongestHeaderLength = std::max(kLocalHeader.length, kCentralHeader.length);
+
 constexpr std::uint8_t kEndRecordSignature[4] = { 0x50, 0x4B, 0x05, 0x06 };
-
-constexpr std::uint64_t kLocalHeaderLength = 30;
-constexpr std::uint64_t kLocalMethodOffset = 8;
-constexpr std::uint64_t kLocalCompressedSizeOffset = 18;
-constexpr std::uint64_t kLocalNameLengthOffset = 26;
-constexpr std::uint64_t kLocalExtraLengthOffset = 28;
-
-constexpr std::uint64_t kCentralHeaderLength = 46;
-constexpr std::uint64_t kCentralMethodOffset = 10;
-constexpr std::uint64_t kCentralNameLengthOffset = 28;
-constexpr std::uint64_t kCentralExtraLengthOffset = 30;
-constexpr std::uint64_t kCentralCommentLengthOffset = 32;
-
 constexpr std::uint64_t kEndRecordLength = 22;
 constexpr std::uint64_t kEndCommentLengthOffset = 20;
 
@@ -90,6 +93,23 @@ int openRegularFile(const std::string& path, int flags, std::uint64_t& size)
     return fd;
 }
 
+// Repeats the step (a read or write of the rest, given how many bytes are done) until `length` bytes are
+// done; an interrupted step is tried again. False when a step fails or moves nothing.
+template <class Step>
+bool transferAll(std::size_t length, const Step& step)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t moved = step(done);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        done += static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
 // Reads exactly `length` bytes at `position`; false when they are not all inside the file or the read
 // comes up short.
 bool readAt(int fd, std::uint64_t fileSize, std::uint64_t position, void* buffer, std::size_t length)
@@ -97,31 +117,17 @@ bool readAt(int fd, std::uint64_t fileSize, std::uint64_t position, void* buffer
     if (position > fileSize || length > fileSize - position)
         return false;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(position + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return transferAll(length, [&](std::size_t done) {
+        return ::pread(fd, bytes + done, length - done, static_cast<off_t>(position + done));
+    });
 }
 
 bool writeAt(int fd, std::uint64_t position, const void* buffer, std::size_t length)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t put = ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(position + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
+    return transferAll(length, [&](std::size_t done) {
+        return ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(position + done));
+    });
 }
 
 enum class WalkEnd {
@@ -140,36 +146,38 @@ struct WalkResult {
 // false to stop the walk.
 using MethodVisitor = std::function<bool(std::uint64_t position, std::uint16_t method)>;
 
+// Walks the run of headers of one layout that starts at the position (whose signature is read), visiting
+// each header's method; afterwards the position and the signature are those of the record after the run.
+// Answers how the walk ended when it cannot go on.
+std::optional<WalkEnd> walkHeaders(int fd, std::uint64_t fileSize, const HeaderLayout& layout, std::uint64_t& position,
+    std::uint8_t (&signature)[4], const MethodVisitor& visitMethod)
+{
+    while (sameSignature(signature, layout.signature)) {
+        std::uint8_t header[kLongestHeaderLength];
+        if (!readAt(fd, fileSize, position, header, layout.length))
+            return WalkEnd::Malformed;
+        if (!visitMethod(position + layout.methodOffset, read16(header + layout.methodOffset)))
+            return WalkEnd::Failed;
+        const std::uint8_t* trailing = header + layout.trailingLengthOffset;
+        // At most 46 + 2 × 65535 + 2^32 - 1 past a position inside the file: no 64-bit overflow.
+        position += layout.length + read16(header + layout.nameLengthOffset) + read16(header + layout.extraLengthOffset)
+            + (layout.trailingLengthSize == 4 ? read32(trailing) : read16(trailing));
+        if (!readAt(fd, fileSize, position, signature, sizeof signature))
+            return WalkEnd::Malformed;
+    }
+    return std::nullopt;
+}
+
 WalkResult walkArchive(int fd, std::uint64_t fileSize, const MethodVisitor& visitMethod)
 {
     std::uint64_t position = 0;
     std::uint8_t signature[4];
     if (!readAt(fd, fileSize, position, signature, sizeof signature))
         return { WalkEnd::Malformed };
-
-    while (sameSignature(signature, kLocalHeaderSignature)) {
-        std::uint8_t header[kLocalHeaderLength];
-        if (!readAt(fd, fileSize, position, header, sizeof header))
-            return { WalkEnd::Malformed };
-        if (!visitMethod(position + kLocalMethodOffset, read16(header + kLocalMethodOffset)))
-            return { WalkEnd::Failed };
-        // At most 30 + 2 × 65535 + 2^32 - 1 past a position inside the file: no 64-bit overflow.
-        position += kLocalHeaderLength + read16(header + kLocalNameLengthOffset)
-            + read16(header + kLocalExtraLengthOffset) + read32(header + kLocalCompressedSizeOffset);
-        if (!readAt(fd, fileSize, position, signature, sizeof signature))
-            return { WalkEnd::Malformed };
-    }
-
-    while (sameSignature(signature, kCentralHeaderSignature)) {
-        std::uint8_t header[kCentralHeaderLength];
-        if (!readAt(fd, fileSize, position, header, sizeof header))
-            return { WalkEnd::Malformed };
-        if (!visitMethod(position + kCentralMethodOffset, read16(header + kCentralMethodOffset)))
-            return { WalkEnd::Failed };
-        position += kCentralHeaderLength + read16(header + kCentralNameLengthOffset)
-            + read16(header + kCentralExtraLengthOffset) + read16(header + kCentralCommentLengthOffset);
-        if (!readAt(fd, fileSize, position, signature, sizeof signature))
-            return { WalkEnd::Malformed };
+    // The local headers, then the central directory.
+    for (const HeaderLayout* layout : { &kLocalHeader, &kCentralHeader }) {
+        if (const auto stopped = walkHeaders(fd, fileSize, *layout, position, signature, visitMethod))
+            return { *stopped };
     }
 
     if (!sameSignature(signature, kEndRecordSignature))

@@ -3,48 +3,22 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 #include "foundation/Timer.h"
 #include "services/Request.h"
 #include "services/RequestWorker.h"
 
 #include <algorithm>
-#include <mutex>
-
-namespace {
-
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// The current queue; replaced only by resetForTesting. Deliberately never destroyed.
-std::shared_ptr<RequestManager>& instanceSlot()
-{
-    static auto* const slot = new std::shared_ptr<RequestManager>();
-    return *slot;
-}
-
-} // namespace
 
 RequestManager& RequestManager::getInstance()
 {
-    std::lock_guard guard(instanceLock());
-    std::shared_ptr<RequestManager>& slot = instanceSlot();
-    if (!slot)
-        slot = ns::alloc<RequestManager>()->init();
-    return *slot;
+    return ns::SharedInstance<RequestManager>::get();
 }
 
 void RequestManager::resetForTesting()
 {
-    std::shared_ptr<RequestManager> old;
-    {
-        std::lock_guard guard(instanceLock());
-        old = std::move(instanceSlot());
-    }
-    if (old)
+    if (const std::shared_ptr<RequestManager> old = ns::SharedInstance<RequestManager>::take())
         old->shutdown();
 }
 

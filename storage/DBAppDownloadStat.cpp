@@ -1,11 +1,8 @@
 #include "storage/DBAppDownloadStat.h"
 
+#include "foundation/SharedInstance.h"
 #include "storage/AppDownloadStat.h"
-#include "storage/SQLiteQuery.h"
 #include "storage/SQLiteResultSet.h"
-#include "uikit/Image.h"
-
-#include <mutex>
 
 namespace {
 
@@ -55,60 +52,42 @@ constexpr const char* kDropText
 constexpr std::int32_t kBrowsed = 0;
 constexpr std::int32_t kDownloaded = 1;
 
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+// The record's columns in the order of kReplaceText, which then takes the download flag.
+using Stat = AppDownloadStat;
+using Columns = DBStatStore::RecordColumns<Stat>;
+constexpr Columns::Text kTextsBeforeImage[] = { &Stat::name, &Stat::iconUrl, &Stat::itunesUrl };
+constexpr Columns::Text kTextsAfterImage[] = { &Stat::downloads, &Stat::categoryName, &Stat::currentPrice,
+    &Stat::lastPrice, &Stat::expireDatetime, &Stat::fileSize, &Stat::priceTrend, &Stat::language,
+    &Stat::currentVersion, &Stat::descriptionText };
+constexpr Columns kColumns { &Stat::applicationId, kTextsBeforeImage, &Stat::launcherImage, kTextsAfterImage };
 
-// Deliberately never destroyed at exit, so that no late caller meets a destroyed store.
-std::shared_ptr<DBAppDownloadStat>& instanceSlot()
+// The statement with the download flag as its one parameter.
+ns::Ref<SQLiteQuery> flagQuery(const char* text, std::int32_t downloadFlag)
 {
-    static auto* const slot = new std::shared_ptr<DBAppDownloadStat>();
-    return *slot;
+    return SQLiteQuery::queryWithQueryString(text)->addIntegerParamWithValue(downloadFlag);
 }
 
 } // namespace
 
-DBAppDownloadStat::DBAppDownloadStat() : DBStatStore(kTableName, kCreateText) {}
+DBAppDownloadStat::DBAppDownloadStat()
+    : DBStatStore(kTableName, { kCreateText, kSelectText, kCountText, kDeleteText, kDropText })
+{
+}
 
 DBAppDownloadStat& DBAppDownloadStat::instance()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new DBAppDownloadStat());
-    return *slot;
+    return ns::SharedInstance<DBAppDownloadStat>::get([] { return ns::Ref<DBAppDownloadStat>(new DBAppDownloadStat()); });
 }
 
 void DBAppDownloadStat::resetForTesting()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    instanceSlot().reset();
+    ns::SharedInstance<DBAppDownloadStat>::take();
 }
 
 void DBAppDownloadStat::add(const ns::Ref<AppDownloadStat>& stat, std::int32_t downloadFlag)
 {
-    if (!stat)
-        return;
-    auto query = SQLiteQuery::queryWithQueryString(kReplaceText);
-    query->addTextParamWithValue(stat->applicationId)
-        ->addTextParamWithValue(stat->name)
-        ->addTextParamWithValue(stat->iconUrl)
-        ->addTextParamWithValue(stat->itunesUrl)
-        ->addBlobParamWithValue(ui::ImagePNGRepresentation(stat->launcherImage))
-        ->addTextParamWithValue(stat->downloads)
-        ->addTextParamWithValue(stat->categoryName)
-        ->addTextParamWithValue(stat->currentPrice)
-        ->addTextParamWithValue(stat->lastPrice)
-        ->addTextParamWithValue(stat->expireDatetime)
-        ->addTextParamWithValue(stat->fileSize)
-        ->addTextParamWithValue(stat->priceTrend)
-        ->addTextParamWithValue(stat->language)
-        ->addTextParamWithValue(stat->currentVersion)
-        ->addTextParamWithValue(stat->descriptionText)
-        ->addIntegerParamWithValue(downloadFlag);
-    write(query);
+    if (stat)
+        write(replaceQuery(kReplaceText, *stat, kColumns)->addIntegerParamWithValue(downloadFlag));
 }
 
 void DBAppDownloadStat::addBrowseStat(const ns::Ref<AppDownloadStat>& stat)
@@ -123,64 +102,40 @@ void DBAppDownloadStat::addDownloadStat(const ns::Ref<AppDownloadStat>& stat)
 
 void DBAppDownloadStat::setDownloadStat(const std::optional<std::string>& applicationId)
 {
-    write(SQLiteQuery::queryWithQueryString(kSetDownloadText)
-              ->addIntegerParamWithValue(kDownloaded)
-              ->addTextParamWithValue(applicationId));
+    write(flagQuery(kSetDownloadText, kDownloaded)->addTextParamWithValue(applicationId));
 }
 
 ns::Ref<SQLiteResultSet> DBAppDownloadStat::getStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return select(SQLiteQuery::queryWithQueryString(kSelectByIdText)->addTextParamWithValue(applicationId));
-}
-
-ns::Ref<SQLiteResultSet> DBAppDownloadStat::getStat()
-{
-    return select(SQLiteQuery::queryWithQueryString(kSelectText));
+    return select(keyQuery(kSelectByIdText, applicationId));
 }
 
 ns::Ref<SQLiteResultSet> DBAppDownloadStat::getBrowseStat()
 {
-    return select(SQLiteQuery::queryWithQueryString(kSelectByFlagText)->addIntegerParamWithValue(kBrowsed));
+    return select(flagQuery(kSelectByFlagText, kBrowsed));
 }
 
 ns::Ref<SQLiteResultSet> DBAppDownloadStat::getDownloadStat()
 {
-    return select(SQLiteQuery::queryWithQueryString(kSelectByFlagText)->addIntegerParamWithValue(kDownloaded));
+    return select(flagQuery(kSelectByFlagText, kDownloaded));
 }
 
 std::int64_t DBAppDownloadStat::getDownloadCountByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return count(SQLiteQuery::queryWithQueryString(kCountByIdText)
-                     ->addTextParamWithValue(applicationId)
-                     ->addIntegerParamWithValue(kDownloaded));
-}
-
-std::int64_t DBAppDownloadStat::getCount()
-{
-    return count(SQLiteQuery::queryWithQueryString(kCountText));
+    return count(keyQuery(kCountByIdText, applicationId)->addIntegerParamWithValue(kDownloaded));
 }
 
 std::int64_t DBAppDownloadStat::getBrowseCount()
 {
-    return count(SQLiteQuery::queryWithQueryString(kCountByFlagText)->addIntegerParamWithValue(kBrowsed));
+    return count(flagQuery(kCountByFlagText, kBrowsed));
 }
 
 std::int64_t DBAppDownloadStat::getDownloadCount()
 {
-    return count(SQLiteQuery::queryWithQueryString(kCountByFlagText)->addIntegerParamWithValue(kDownloaded));
+    return count(flagQuery(kCountByFlagText, kDownloaded));
 }
 
 void DBAppDownloadStat::delStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    deleteAndVacuum(SQLiteQuery::queryWithQueryString(kDeleteByIdText)->addTextParamWithValue(applicationId));
-}
-
-void DBAppDownloadStat::delStat()
-{
-    deleteAndVacuum(SQLiteQuery::queryWithQueryString(kDeleteText));
-}
-
-void DBAppDownloadStat::dropTable()
-{
-    dropStoreTable(kDropText);
+    deleteAndVacuum(keyQuery(kDeleteByIdText, applicationId));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The store of apps the user looked at (download flag 0) or downloaded (flag 1): the table
 // "appdownloadstat" of the statistics file, keyed by the app's store id. add... replaces the row and makes
-// it the newest; setDownloadStat() changes the flag in place. Rows come back newest first.
+// it the newest; setDownloadStat() changes the flag in place. Rows come back newest first. getStat,
+// getCount, delStat and dropTable come from DBStatStore.
 //
 // Threads: any (the store's lock, see DBStatStore); the screens call it on the main thread.
 
@@ -29,17 +30,13 @@ public:
     void setDownloadStat(const std::optional<std::string>& applicationId);
 
     ns::Ref<SQLiteResultSet> getStatByapplicationId(const std::optional<std::string>& applicationId);
-    ns::Ref<SQLiteResultSet> getStat();
     ns::Ref<SQLiteResultSet> getBrowseStat();
     ns::Ref<SQLiteResultSet> getDownloadStat();
     std::int64_t getDownloadCountByapplicationId(const std::optional<std::string>& applicationId);
-    std::int64_t getCount();
     std::int64_t getBrowseCount();
     std::int64_t getDownloadCount();
 
     void delStatByapplicationId(const std::optional<std::string>& applicationId);
-    void delStat();
-    void dropTable();
 
 private:
     DBAppDownloadStat();

@@ -1,11 +1,8 @@
 #include "storage/DBAppFavoriteStat.h"
 
+#include "foundation/SharedInstance.h"
 #include "storage/AppFavoriteStat.h"
-#include "storage/SQLiteQuery.h"
 #include "storage/SQLiteResultSet.h"
-#include "uikit/Image.h"
-
-#include <mutex>
 
 namespace {
 
@@ -40,100 +37,53 @@ constexpr const char* kDeleteText
 constexpr const char* kDropText
     = "drop table appfavoritestat;";
 
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// Deliberately never destroyed at exit, so that no late caller meets a destroyed store.
-std::shared_ptr<DBAppFavoriteStat>& instanceSlot()
-{
-    static auto* const slot = new std::shared_ptr<DBAppFavoriteStat>();
-    return *slot;
-}
+// The record's columns in the order of kReplaceText and kUpdateText.
+using Stat = AppFavoriteStat;
+using Columns = DBStatStore::RecordColumns<Stat>;
+constexpr Columns::Text kTextsBeforeImage[] = { &Stat::name, &Stat::iconUrl, &Stat::itunesUrl };
+constexpr Columns::Text kTextsAfterImage[] = { &Stat::currentPrice, &Stat::lastPrice, &Stat::priceTrend };
+constexpr Columns kColumns { &Stat::applicationId, kTextsBeforeImage, &Stat::launcherImage, kTextsAfterImage };
 
 } // namespace
 
-DBAppFavoriteStat::DBAppFavoriteStat() : DBStatStore(kTableName, kCreateText) {}
+DBAppFavoriteStat::DBAppFavoriteStat()
+    : DBStatStore(kTableName, { kCreateText, kSelectText, kCountText, kDeleteText, kDropText })
+{
+}
 
 DBAppFavoriteStat& DBAppFavoriteStat::instance()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new DBAppFavoriteStat());
-    return *slot;
+    return ns::SharedInstance<DBAppFavoriteStat>::get([] { return ns::Ref<DBAppFavoriteStat>(new DBAppFavoriteStat()); });
 }
 
 void DBAppFavoriteStat::resetForTesting()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    instanceSlot().reset();
+    ns::SharedInstance<DBAppFavoriteStat>::take();
 }
 
 void DBAppFavoriteStat::addStat(const ns::Ref<AppFavoriteStat>& stat)
 {
-    if (!stat)
-        return;
-    auto query = SQLiteQuery::queryWithQueryString(kReplaceText);
-    query->addTextParamWithValue(stat->applicationId)
-        ->addTextParamWithValue(stat->name)
-        ->addTextParamWithValue(stat->iconUrl)
-        ->addTextParamWithValue(stat->itunesUrl)
-        ->addBlobParamWithValue(ui::ImagePNGRepresentation(stat->launcherImage))
-        ->addTextParamWithValue(stat->currentPrice)
-        ->addTextParamWithValue(stat->lastPrice)
-        ->addTextParamWithValue(stat->priceTrend);
-    write(query);
+    if (stat)
+        write(replaceQuery(kReplaceText, *stat, kColumns));
 }
 
 void DBAppFavoriteStat::setStat(const ns::Ref<AppFavoriteStat>& stat)
 {
-    if (!stat)
-        return;
-    auto query = SQLiteQuery::queryWithQueryString(kUpdateText);
-    query->addTextParamWithValue(stat->name)
-        ->addTextParamWithValue(stat->iconUrl)
-        ->addTextParamWithValue(stat->itunesUrl)
-        ->addTextParamWithValue(stat->currentPrice)
-        ->addTextParamWithValue(stat->lastPrice)
-        ->addTextParamWithValue(stat->priceTrend)
-        ->addTextParamWithValue(stat->applicationId);
-    write(query);
+    if (stat)
+        write(updateQuery(kUpdateText, *stat, kColumns));
 }
 
 ns::Ref<SQLiteResultSet> DBAppFavoriteStat::getStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return select(SQLiteQuery::queryWithQueryString(kSelectByIdText)->addTextParamWithValue(applicationId));
-}
-
-ns::Ref<SQLiteResultSet> DBAppFavoriteStat::getStat()
-{
-    return select(SQLiteQuery::queryWithQueryString(kSelectText));
+    return select(keyQuery(kSelectByIdText, applicationId));
 }
 
 std::int64_t DBAppFavoriteStat::getCountByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return count(SQLiteQuery::queryWithQueryString(kCountByIdText)->addTextParamWithValue(applicationId));
-}
-
-std::int64_t DBAppFavoriteStat::getCount()
-{
-    return count(SQLiteQuery::queryWithQueryString(kCountText));
+    return count(keyQuery(kCountByIdText, applicationId));
 }
 
 void DBAppFavoriteStat::delStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    deleteAndVacuum(SQLiteQuery::queryWithQueryString(kDeleteByIdText)->addTextParamWithValue(applicationId));
-}
-
-void DBAppFavoriteStat::delStat()
-{
-    deleteAndVacuum(SQLiteQuery::queryWithQueryString(kDeleteText));
-}
-
-void DBAppFavoriteStat::dropTable()
-{
-    dropStoreTable(kDropText);
+    deleteAndVacuum(keyQuery(kDeleteByIdText, applicationId));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The favourite apps: the table "appfavoritestat" of the statistics file, keyed by the app's store id.
 // addStat() replaces the row and makes it the newest; setStat() refreshes the texts in place (the image and
-// the row's place stay). Rows come back newest first.
+// the row's place stay). Rows come back newest first. getStat, getCount, delStat and dropTable come from
+// DBStatStore.
 //
 // Threads: any (the store's lock, see DBStatStore); the screens call it on the main thread.
 
@@ -25,12 +26,8 @@ public:
     void addStat(const ns::Ref<AppFavoriteStat>& stat);
     void setStat(const ns::Ref<AppFavoriteStat>& stat);
     ns::Ref<SQLiteResultSet> getStatByapplicationId(const std::optional<std::string>& applicationId);
-    ns::Ref<SQLiteResultSet> getStat();
     std::int64_t getCountByapplicationId(const std::optional<std::string>& applicationId);
-    std::int64_t getCount();
     void delStatByapplicationId(const std::optional<std::string>& applicationId);
-    void delStat();
-    void dropTable();
 
 private:
     DBAppFavoriteStat();

@@ -1,11 +1,8 @@
 #include "storage/DBPlayerObjectHistoryStat.h"
 
+#include "foundation/SharedInstance.h"
 #include "storage/PlayerObjectHistoryStat.h"
-#include "storage/SQLiteQuery.h"
 #include "storage/SQLiteResultSet.h"
-#include "uikit/Image.h"
-
-#include <mutex>
 
 namespace {
 
@@ -30,18 +27,14 @@ constexpr const char* kDeleteText
 constexpr const char* kDropText
     = "drop table playerobjecthistorystat;";
 
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// Deliberately never destroyed at exit, so that no late caller meets a destroyed store.
-std::shared_ptr<DBPlayerObjectHistoryStat>& instanceSlot()
-{
-    static auto* const slot = new std::shared_ptr<DBPlayerObjectHistoryStat>();
-    return *slot;
-}
+// The record's columns in the order of kReplaceText and kUpdateText.
+using Stat = PlayerObjectHistoryStat;
+using Columns = DBStatStore::RecordColumns<Stat>;
+constexpr Columns::Text kTextsBeforeImage[] = { &Stat::assetName, &Stat::assetId, &Stat::assetIdx, &Stat::assetIdt,
+    &Stat::assetActor, &Stat::assetDirector, &Stat::assetRegion, &Stat::assetPinyin, &Stat::iconUrl };
+constexpr Columns::Text kTextsAfterImage[] = { &Stat::photoUrl, &Stat::lastDatetime, &Stat::descriptionText,
+    &Stat::assetType, &Stat::clickTotal, &Stat::categoryName, &Stat::assetVote, &Stat::assetHD, &Stat::assetYear };
+constexpr Columns kColumns { &Stat::assetKey, kTextsBeforeImage, &Stat::iconImage, kTextsAfterImage };
 
 } // namespace
 
@@ -66,109 +59,45 @@ const char* const DBPlayerObjectHistoryStat::kSelectText
       "\t assettype,clicktotal,categoryname,assetvote,assethd,assetyear,createdate from playerobjecthistorystat"
       "\t order by createdate desc;";
 
-DBPlayerObjectHistoryStat::DBPlayerObjectHistoryStat() : DBStatStore(kTableName, kCreateText) {}
+DBPlayerObjectHistoryStat::DBPlayerObjectHistoryStat()
+    : DBStatStore(kTableName, { kCreateText, kSelectText, kCountText, kDeleteText, kDropText })
+{
+}
 
 DBPlayerObjectHistoryStat& DBPlayerObjectHistoryStat::instance()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new DBPlayerObjectHistoryStat());
-    return *slot;
+    return ns::SharedInstance<DBPlayerObjectHistoryStat>::get(
+        [] { return ns::Ref<DBPlayerObjectHistoryStat>(new DBPlayerObjectHistoryStat()); });
 }
 
 void DBPlayerObjectHistoryStat::resetForTesting()
 {
-    std::lock_guard<std::mutex> guard(instanceLock());
-    instanceSlot().reset();
+    ns::SharedInstance<DBPlayerObjectHistoryStat>::take();
 }
 
 void DBPlayerObjectHistoryStat::addStat(const ns::Ref<PlayerObjectHistoryStat>& stat)
 {
-    if (!stat)
-        return;
-    auto query = SQLiteQuery::queryWithQueryString(kReplaceText);
-    query->addTextParamWithValue(stat->assetKey)
-        ->addTextParamWithValue(stat->assetName)
-        ->addTextParamWithValue(stat->assetId)
-        ->addTextParamWithValue(stat->assetIdx)
-        ->addTextParamWithValue(stat->assetIdt)
-        ->addTextParamWithValue(stat->assetActor)
-        ->addTextParamWithValue(stat->assetDirector)
-        ->addTextParamWithValue(stat->assetRegion)
-        ->addTextParamWithValue(stat->assetPinyin)
-        ->addTextParamWithValue(stat->iconUrl)
-        ->addBlobParamWithValue(ui::ImagePNGRepresentation(stat->iconImage))
-        ->addTextParamWithValue(stat->photoUrl)
-        ->addTextParamWithValue(stat->lastDatetime)
-        ->addTextParamWithValue(stat->descriptionText)
-        ->addTextParamWithValue(stat->assetType)
-        ->addTextParamWithValue(stat->clickTotal)
-        ->addTextParamWithValue(stat->categoryName)
-        ->addTextParamWithValue(stat->assetVote)
-        ->addTextParamWithValue(stat->assetHD)
-        ->addTextParamWithValue(stat->assetYear);
-    write(query);
+    if (stat)
+        write(replaceQuery(kReplaceText, *stat, kColumns));
 }
 
 void DBPlayerObjectHistoryStat::setStat(const ns::Ref<PlayerObjectHistoryStat>& stat)
 {
-    if (!stat)
-        return;
-    auto query = SQLiteQuery::queryWithQueryString(kUpdateText);
-    query->addTextParamWithValue(stat->assetName)
-        ->addTextParamWithValue(stat->assetId)
-        ->addTextParamWithValue(stat->assetIdx)
-        ->addTextParamWithValue(stat->assetIdt)
-        ->addTextParamWithValue(stat->assetActor)
-        ->addTextParamWithValue(stat->assetDirector)
-        ->addTextParamWithValue(stat->assetRegion)
-        ->addTextParamWithValue(stat->assetPinyin)
-        ->addTextParamWithValue(stat->iconUrl)
-        ->addTextParamWithValue(stat->photoUrl)
-        ->addTextParamWithValue(stat->lastDatetime)
-        ->addTextParamWithValue(stat->descriptionText)
-        ->addTextParamWithValue(stat->assetType)
-        ->addTextParamWithValue(stat->clickTotal)
-        ->addTextParamWithValue(stat->categoryName)
-        ->addTextParamWithValue(stat->assetVote)
-        ->addTextParamWithValue(stat->assetHD)
-        ->addTextParamWithValue(stat->assetYear)
-        ->addTextParamWithValue(stat->assetKey);
-    write(query);
+    if (stat)
+        write(updateQuery(kUpdateText, *stat, kColumns));
 }
 
 ns::Ref<SQLiteResultSet> DBPlayerObjectHistoryStat::getStatByKey(const std::optional<std::string>& key)
 {
-    return select(SQLiteQuery::queryWithQueryString(kSelectByKeyText)->addTextParamWithValue(key));
-}
-
-ns::Ref<SQLiteResultSet> DBPlayerObjectHistoryStat::getStat()
-{
-    return select(SQLiteQuery::queryWithQueryString(kSelectText));
+    return select(keyQuery(kSelectByKeyText, key));
 }
 
 std::int64_t DBPlayerObjectHistoryStat::getCountByKey(const std::optional<std::string>& key)
 {
-    return count(SQLiteQuery::queryWithQueryString(kCountByKeyText)->addTextParamWithValue(key));
-}
-
-std::int64_t DBPlayerObjectHistoryStat::getCount()
-{
-    return count(SQLiteQuery::queryWithQueryString(kCountText));
+    return count(keyQuery(kCountByKeyText, key));
 }
 
 void DBPlayerObjectHistoryStat::delStatByKey(const std::optional<std::string>& key)
 {
-    deleteAndVacuum(SQLiteQuery::queryWithQueryString(kDeleteByKeyText)->addTextParamWithValue(key));
-}
-
-void DBPlayerObjectHistoryStat::delStat()
-{
-    deleteAndVacuum(SQLiteQuery::queryWithQueryString(kDeleteText));
-}
-
-void DBPlayerObjectHistoryStat::dropTable()
-{
-    dropStoreTable(kDropText);
+    deleteAndVacuum(keyQuery(kDeleteByKeyText, key));
 }

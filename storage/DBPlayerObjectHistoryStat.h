@@ -2,7 +2,8 @@
 // The play-history store: one row per played video in the table "playerobjecthistorystat" of the
 // statistics file, keyed by the index record's key. Writing a record that is already there replaces the row
 // and makes it the newest (a video played again moves to the top); rows come back newest first (by their
-// creation time, to the second). A record without a key is a new row at every write.
+// creation time, to the second). A record without a key is a new row at every write. getStat, getCount,
+// delStat and dropTable come from DBStatStore.
 //
 // Threads: any. The detail screen writes on the main thread while the history screens' clearing jobs read
 // and delete on background threads; the store's lock serialises them (see DBStatStore).
@@ -35,14 +36,9 @@ public:
     void setStat(const ns::Ref<PlayerObjectHistoryStat>& stat);
     // The 21 columns of the rows of that key (an empty set when none), or null on error.
     ns::Ref<SQLiteResultSet> getStatByKey(const std::optional<std::string>& key);
-    // Every row, newest first, or null on error.
-    ns::Ref<SQLiteResultSet> getStat();
     std::int64_t getCountByKey(const std::optional<std::string>& key);
-    std::int64_t getCount();
-    // Deletes (the rows of the key, or every row), then compacts the file.
+    // Deletes the rows of the key, then compacts the file.
     void delStatByKey(const std::optional<std::string>& key);
-    void delStat();
-    void dropTable();
 
 private:
     DBPlayerObjectHistoryStat();

@@ -1,15 +1,38 @@
 #include "storage/DBStatStore.h"
 
-#include "storage/SQLiteQuery.h"
 #include "storage/SQLiteQueryParameter.h"
 #include "storage/SQLiteResultSet.h"
 #include "storage/SQLiteWrapper.h"
+#include "uikit/Image.h"
 
-DBStatStore::DBStatStore(const std::string& tableName, const std::string& createText) : m_tableName(tableName)
+DBStatStore::DBStatStore(const std::string& tableName, const TableStatements& statements)
+    : m_tableName(tableName), m_statements(statements)
 {
     m_sqlitewrapper = ns::alloc<SQLiteWrapper>()->initWithDocumentFilename(kFileName);
     if (m_sqlitewrapper && !m_sqlitewrapper->tableExists(m_tableName))
-        m_sqlitewrapper->createTableWithQueryString(createText);
+        m_sqlitewrapper->createTableWithQueryString(m_statements.create);
+}
+
+ns::Ref<SQLiteResultSet> DBStatStore::getStat()
+{
+    return select(SQLiteQuery::queryWithQueryString(m_statements.selectAll));
+}
+
+std::int64_t DBStatStore::getCount()
+{
+    return count(SQLiteQuery::queryWithQueryString(m_statements.countAll));
+}
+
+void DBStatStore::delStat()
+{
+    deleteAndVacuum(SQLiteQuery::queryWithQueryString(m_statements.deleteAll));
+}
+
+void DBStatStore::dropTable()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_sqlitewrapper && m_sqlitewrapper->tableExists(m_tableName))
+        m_sqlitewrapper->dropTableWithQueryString(m_statements.drop);
 }
 
 void DBStatStore::write(const ns::Ref<SQLiteQuery>& query)
@@ -43,9 +66,12 @@ void DBStatStore::deleteAndVacuum(const ns::Ref<SQLiteQuery>& query)
     m_sqlitewrapper->executeQueryString("VACUUM;");
 }
 
-void DBStatStore::dropStoreTable(const std::string& dropText)
+ns::Ref<SQLiteQuery> DBStatStore::keyQuery(const char* text, const std::optional<std::string>& key)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_sqlitewrapper && m_sqlitewrapper->tableExists(m_tableName))
-        m_sqlitewrapper->dropTableWithQueryString(dropText);
+    return SQLiteQuery::queryWithQueryString(text)->addTextParamWithValue(key);
+}
+
+void DBStatStore::addImageParam(SQLiteQuery& query, const ns::Ref<ui::Image>& image)
+{
+    query.addBlobParamWithValue(ui::ImagePNGRepresentation(image));
 }

@@ -141,17 +141,17 @@ ns::Ref<SQLiteWrapper> SQLiteWrapper::initWithFilepath(const std::string& path)
 
 ns::Ref<SQLiteWrapper> SQLiteWrapper::initWithDocumentFilename(const std::string& filename)
 {
-    const auto path = pathOfFile(filename, kDocumentsPathType);
-    if (!path) {
-        ns::logFormat("sqlite3_open failed(%d) with %s", SQLITE_CANTOPEN, filename);
-        return nullptr;
-    }
-    return initWithFilepath(*path);
+    return initWithFilename(filename, kDocumentsPathType);
 }
 
 ns::Ref<SQLiteWrapper> SQLiteWrapper::initWithResourceFilename(const std::string& filename)
 {
-    const auto path = pathOfFile(filename, kResourcePathType);
+    return initWithFilename(filename, kResourcePathType);
+}
+
+ns::Ref<SQLiteWrapper> SQLiteWrapper::initWithFilename(const std::string& filename, std::int32_t pathType)
+{
+    const auto path = pathOfFile(filename, pathType);
     if (!path) {
         ns::logFormat("sqlite3_open failed(%d) with %s", SQLITE_CANTOPEN, filename);
         return nullptr;

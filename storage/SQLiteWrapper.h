@@ -84,6 +84,9 @@ private:
     struct Connection;
     struct Statement;
 
+    // Opens the file of that name in the folder of the path type; null, with the open failure's line, when
+    // the folder is unknown.
+    ns::Ref<SQLiteWrapper> initWithFilename(const std::string& filename, std::int32_t pathType);
     // Prepares, binds and steps once; answers YES when the step is done.
     bool runWithoutRows(const std::string& sql, const std::vector<ns::Ref<SQLiteQueryParameter>>& parameters);
     // Takes SQLite's current error text as the outcome and logs it.

@@ -158,9 +158,15 @@ struct Prepared {
     std::string errorMessage;
 };
 
+// A null connection is a database that is not open.
 Prepared prepare(sqlite3* db, std::string_view sql, const ns::Array& arguments)
 {
     Prepared prepared;
+    if (!db) {
+        prepared.errorCode = SQLITE_MISUSE;
+        prepared.errorMessage = "the database is not open";
+        return prepared;
+    }
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
     if (rc != SQLITE_OK) {
@@ -210,11 +216,7 @@ void DBConnection::recordSuccess()
 ns::Ref<DBResultSet> DBConnection::executeQuery(std::string_view sql, const ns::Array& arguments)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_handle) {
-        recordFailure(SQLITE_MISUSE, "the database is not open", sql);
-        return nullptr;
-    }
-    sqlite3* db = m_handle->db;
+    sqlite3* db = m_handle ? m_handle->db : nullptr;
     Prepared prepared = prepare(db, sql, arguments);
     if (!prepared.statement) {
         recordFailure(prepared.errorCode, std::move(prepared.errorMessage), sql);
@@ -255,11 +257,7 @@ bool DBConnection::executeUpdate(std::string_view sql, const ns::Array& argument
 
 bool DBConnection::executeUpdateLocked(std::string_view sql, const ns::Array& arguments)
 {
-    if (!m_handle) {
-        recordFailure(SQLITE_MISUSE, "the database is not open", sql);
-        return false;
-    }
-    sqlite3* db = m_handle->db;
+    sqlite3* db = m_handle ? m_handle->db : nullptr;
     Prepared prepared = prepare(db, sql, arguments);
     if (!prepared.statement) {
         recordFailure(prepared.errorCode, std::move(prepared.errorMessage), sql);

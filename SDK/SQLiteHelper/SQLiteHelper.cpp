@@ -5,6 +5,7 @@
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 
 #include <cstdio>
@@ -31,9 +32,8 @@ const ns::Array& argumentsOf(const DBQueryObject& query)
 
 SQLiteHelper& SQLiteHelper::getInstance()
 {
-    // Made once under the static's own lock; deliberately never destroyed.
-    static auto* const instance = new std::shared_ptr<SQLiteHelper>(new SQLiteHelper());
-    return **instance;
+    // Reset in place by resetForTesting, never taken.
+    return ns::SharedInstance<SQLiteHelper>::get([] { return ns::Ref<SQLiteHelper>(new SQLiteHelper()); });
 }
 
 void SQLiteHelper::resetForTesting()

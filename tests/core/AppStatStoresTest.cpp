@@ -1,5 +1,5 @@
 // The two app statistics stores: the looked-at / downloaded flag and its counts, updates that keep a row's
-// place, and the three stores sharing one file.
+// place, every store's fields in their own columns, and the three stores sharing one file.
 
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
@@ -50,6 +50,37 @@ ns::Ref<ui::Image> pngImage()
 {
     return ui::Image::imageWithData({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0,
         4, 0, 0, 0, 4, 8, 6, 0, 0, 0 });
+}
+
+// A text field of a record and the column that stores it.
+template <class Record>
+struct TextColumn {
+    std::optional<std::string> Record::*field;
+    const char* column;
+};
+
+// The record with the key "k" and every listed field set to its column's name followed by the tag, so that
+// a field bound to another column's placeholder shows.
+template <class Record>
+ns::Ref<Record> taggedRecord(std::optional<std::string> Record::*key, const std::vector<TextColumn<Record>>& columns,
+    const std::string& tag)
+{
+    auto record = ns::alloc<Record>();
+    record.get()->*key = "k";
+    for (const auto& c : columns)
+        record.get()->*c.field = c.column + tag;
+    return record;
+}
+
+template <class Record>
+void expectTaggedRow(const ns::Ref<SQLiteResultSet>& rows, const std::vector<TextColumn<Record>>& columns,
+    const std::string& tag)
+{
+    ASSERT_NE(rows, nullptr);
+    const auto row = rows->rowAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    for (const auto& c : columns)
+        EXPECT_EQ(row->textValueAtColumnWithName(c.column, ""), c.column + tag) << c.column;
 }
 
 class AppStatStoresTest : public ::testing::Test {
@@ -185,6 +216,42 @@ TEST_F(AppStatStoresTest, FavouriteSetStatRefreshesTextsAndKeepsImageAndPlace)
     EXPECT_EQ(ids(favourites().getStat()), (std::vector<std::string> { "2", "1" }));
     favourites().delStatByapplicationId("2");
     EXPECT_EQ(ids(favourites().getStat()), std::vector<std::string> { "1" });
+}
+
+TEST_F(AppStatStoresTest, EveryTextFieldLandsInItsOwnColumnOnWriteAndUpdate)
+{
+    using D = AppDownloadStat;
+    const std::vector<TextColumn<D>> downloadColumns = { { &D::name, "name" }, { &D::iconUrl, "iconurl" },
+        { &D::itunesUrl, "itunesurl" }, { &D::downloads, "downloads" }, { &D::categoryName, "categoryname" },
+        { &D::currentPrice, "currentprice" }, { &D::lastPrice, "lastprice" }, { &D::expireDatetime, "expiredatetime" },
+        { &D::fileSize, "filesize" }, { &D::priceTrend, "pricetrend" }, { &D::language, "language" },
+        { &D::currentVersion, "currentversion" }, { &D::descriptionText, "description" } };
+    downloads().addBrowseStat(taggedRecord(&D::applicationId, downloadColumns, "-written"));
+    expectTaggedRow(downloads().getStatByapplicationId("k"), downloadColumns, "-written");
+
+    using F = AppFavoriteStat;
+    const std::vector<TextColumn<F>> favouriteColumns = { { &F::name, "name" }, { &F::iconUrl, "iconurl" },
+        { &F::itunesUrl, "itunesurl" }, { &F::currentPrice, "currentprice" }, { &F::lastPrice, "lastprice" },
+        { &F::priceTrend, "pricetrend" } };
+    favourites().addStat(taggedRecord(&F::applicationId, favouriteColumns, "-written"));
+    expectTaggedRow(favourites().getStatByapplicationId("k"), favouriteColumns, "-written");
+    favourites().setStat(taggedRecord(&F::applicationId, favouriteColumns, "-updated"));
+    expectTaggedRow(favourites().getStatByapplicationId("k"), favouriteColumns, "-updated");
+
+    using H = PlayerObjectHistoryStat;
+    const std::vector<TextColumn<H>> historyColumns = { { &H::assetName, "assetname" }, { &H::assetId, "assetid" },
+        { &H::assetIdx, "assetidx" }, { &H::assetIdt, "assetidt" }, { &H::assetActor, "assetactor" },
+        { &H::assetDirector, "assetdirector" }, { &H::assetRegion, "assetregion" }, { &H::assetPinyin, "assetpinyin" },
+        { &H::iconUrl, "iconurl" }, { &H::photoUrl, "photourl" }, { &H::lastDatetime, "lastdatetime" },
+        { &H::descriptionText, "description" }, { &H::assetType, "assettype" }, { &H::clickTotal, "clicktotal" },
+        { &H::categoryName, "categoryname" }, { &H::assetVote, "assetvote" }, { &H::assetHD, "assethd" },
+        { &H::assetYear, "assetyear" } };
+    DBPlayerObjectHistoryStat& history = DBPlayerObjectHistoryStat::instance();
+    history.addStat(taggedRecord(&H::assetKey, historyColumns, "-written"));
+    expectTaggedRow(history.getStatByKey("k"), historyColumns, "-written");
+    history.setStat(taggedRecord(&H::assetKey, historyColumns, "-updated"));
+    expectTaggedRow(history.getStatByKey("k"), historyColumns, "-updated");
+    EXPECT_EQ(history.getCount(), 1);
 }
 
 TEST_F(AppStatStoresTest, TheThreeStoresShareOneFileWithATableEach)

@@ -16,13 +16,13 @@
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
 #include "support/TestBundle.h"
+#include "support/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,29 +41,6 @@ double localTime(int hour, int minute, int second = 0)
 {
     return kMidnight + hour * 3600.0 + minute * 60.0 + second;
 }
-
-// Runs the test in a zone 8 hours east of UTC, so that the local hour differs from the UTC hour.
-class ZoneGuard {
-public:
-    ZoneGuard()
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", "CST-8", 1);
-        ::tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 class ConfigCfgManagerTest : public testing_support::MainLoopFixture {
 protected:
@@ -96,7 +73,8 @@ protected:
 
     ns::Value settingsFile() const { return ns::PropertyList::readFile(settingsPath()); }
 
-    ZoneGuard m_zone;
+    // Runs the test in a zone 8 hours east of UTC, so that the local hour differs from the UTC hour.
+    testing_support::TimeZoneGuard m_zone { "CST-8" };
 };
 
 std::vector<std::string> keysOf(const std::vector<ns::Ref<CategoryObject>>& list)

@@ -1,10 +1,9 @@
 #include "foundation/DateFormatter.h"
+#include "support/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -145,24 +144,7 @@ TEST(DateFormatter, DatesOutsideTheCalendarGiveEmptyText)
 // the last Sunday of March.
 class LocalZone : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
+    testing_support::TimeZoneGuard m_zone { "CET-1CEST,M3.5.0,M10.5.0/3" };
 };
 
 TEST_F(LocalZone, FormatsAndParsesAcrossDaylightSaving)
