@@ -12,33 +12,37 @@ function(zelvano_existing_targets out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# zelvano_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]): a static library of the
-# folder's .cpp files, whose headers are included as "<folder>/<Header>.h" from the folder's parent.
-function(zelvano_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# zelvano_static_library(<target> FOLDERS <folders...> INCLUDE <dir> [DEPS <targets...>]
+# [PRIVATE_DEPS <targets...>]): a static library of the folders' .cpp files, its headers included from <dir>.
+function(zelvano_static_library target)
+  cmake_parse_arguments(ARG "" "INCLUDE" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources "")
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   zelvano_existing_targets(deps ${ARG_DEPS})
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_include_directories(${target} PUBLIC ${ARG_INCLUDE})
   target_link_libraries(${target} PUBLIC ${deps} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zelvano_system_library(<target> FOLDERS <folders...> [DEPS <targets...>]): one static library of the
+# zelvano_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]): a static library of the
+# folder's .cpp files, whose headers are included as "<folder>/<Header>.h" from the folder's parent.
+function(zelvano_library target)
+  zelvano_static_library(${target} FOLDERS ${CMAKE_CURRENT_SOURCE_DIR} INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/.. ${ARGN})
+endfunction()
+
+# zelvano_system_library(<target> FOLDERS <folders...> [DEPS ...] [PRIVATE_DEPS ...]): one static library of the
 # system's own folders, whose headers are included as "<folder>/<Header>.h" from the project root.
 function(zelvano_system_library target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
-  set(sources "")
-  foreach(folder ${ARG_FOLDERS})
-    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND sources ${folder_sources})
-  endforeach()
-  zelvano_existing_targets(deps ${ARG_DEPS})
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${deps})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_SOURCE_DIR}/)
+  zelvano_static_library(${target} FOLDERS ${ARG_FOLDERS} INCLUDE ${CMAKE_SOURCE_DIR}
+    DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or

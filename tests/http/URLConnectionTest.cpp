@@ -85,6 +85,18 @@ protected:
             };
             return reply;
         });
+        // The list in two halves, the second sent once the test lets it go.
+        server.get("/held-list", [this](const HTTPTestServer::Request&) {
+            HTTPTestServer::Reply reply;
+            reply.streamLength = 200000;
+            reply.stream = [this](HTTPTestServer::StreamSink& sink) {
+                const std::string bytes = HTTPTestServer::patternBytes(200000);
+                sink.write(bytes.substr(0, 100000));
+                if (server.holdWhile(sink, [this] { return !release.load(); }))
+                    sink.write(bytes.substr(100000));
+            };
+            return reply;
+        });
     }
     ~URLConnectionTest() override { release = true; }
 
@@ -99,7 +111,7 @@ TEST_F(URLConnectionTest, CallbacksArriveOnTheSchedulingThreadsLoop)
     auto recorder = std::make_shared<ConnectionRecorder>(worker->runLoop());
     std::weak_ptr<ConnectionRecorder> weakRecorder = recorder;
     ASSERT_TRUE(ns::performOn(worker, [&] {
-        auto request = http::URLRequest::requestWithURL(server.url("/list"),
+        auto request = http::URLRequest::requestWithURL(server.url("/held-list"),
             http::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, 20);
         // Nobody keeps the connection: it holds itself while it runs.
         ns::alloc<http::URLConnection>()->initWithRequest(request, recorder, true);
@@ -107,6 +119,7 @@ TEST_F(URLConnectionTest, CallbacksArriveOnTheSchedulingThreadsLoop)
     recorder.reset();
     auto strong = weakRecorder.lock();
     ASSERT_TRUE(strong) << "the running connection keeps its delegate";
+    release = true;
     ASSERT_TRUE(spinUntil([&] { return strong->ended.load(); }));
     auto events = strong->eventsCopy();
     EXPECT_EQ(events.front(), "response");
