@@ -21,6 +21,8 @@ function(zelvano_static_library target)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     list(APPEND sources ${folder_sources})
   endforeach()
+  # A process entry builds its own executable, not the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     return()
   endif()

@@ -1,0 +1,42 @@
+#include "uikit/Screen.h"
+
+#include "device/Settings.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kStatusBarHeight = 20;
+
+double setting(const char* key, double fallback)
+{
+    ns::Value value = device::Settings::shared().value(key);
+    double number = value.isNull() ? 0 : value.doubleValue();
+    return number > 0 ? number : fallback;
+}
+
+} // namespace
+
+Screen& Screen::mainScreen()
+{
+    static Screen screen;
+    return screen;
+}
+
+Rect Screen::bounds() const
+{
+    return Rect(0, 0, setting("ScreenWidth", 320), setting("ScreenHeight", 480));
+}
+
+Rect Screen::applicationFrame() const
+{
+    Rect screen = bounds();
+    return Rect(0, kStatusBarHeight, screen.width(), screen.height() - kStatusBarHeight);
+}
+
+double Screen::scale() const
+{
+    return setting("ScreenScale", 1);
+}
+
+} // namespace ui
