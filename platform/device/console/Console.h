@@ -1,0 +1,77 @@
+#pragma once
+// The console of the simulated phone: takes commands one per line, from a person at a terminal or from a
+// script, acts on the visible screen, and prints the screen as text (ScreenRenderer) when it changed.
+//
+// Commands ("#" starts a comment; blank lines do nothing):
+//   tap TEXT | tap N     the first tappable element whose text equals, else contains, TEXT; or element N
+//   back                 pops the visible navigation stack, or dismisses the presented controller
+//   tab N                selects tab N (1-based): the tab bar's item, or the N-th button over a hidden bar
+//   type TEXT            types into the first responder, else the first text field or search bar shown,
+//                        asking its delegate; "\n" at the end presses the return (search) key
+//   search               presses the return (search) key of that input
+//   scroll | scroll up   drags the front-most scroll view or table one page down or up, with the delegate calls
+//   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
+//   net wifi|cellular|none   switches the simulated network
+//   open URL             opens the application with the URL, as from another application
+//   screen               prints the screen
+//   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default); otherwise
+//                        prints what it shows, and the script fails
+//   quit                 ends with status 0
+// After each command the main loop runs until it is idle, and the screen is printed when it changed. An
+// unknown command, a bad argument or a tap that finds nothing prints a message and changes nothing.
+//
+// Main thread only (the thread that runs the main loop).
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace device {
+
+class Console {
+public:
+    enum class Outcome {
+        Continue, // go on with the next command
+        Quit,     // `quit`: stop with status 0
+        Failed,   // an `expect` was not met: a script stops with status 1
+    };
+
+    explicit Console(std::ostream& out);
+
+    // Runs one command line.
+    Outcome execute(std::string_view line);
+
+    // Runs the commands of a script to its end, or until `quit` (0) or a failed `expect` (1); the end of the
+    // script quits with 0. Answers the exit status.
+    int runScript(std::istream& in);
+    int runScriptText(std::string_view script);
+    // Reads commands from a terminal with a prompt; while no line is waiting the main loop keeps running and
+    // the screen is printed when it changes. The end of the input quits. Answers the exit status.
+    int runTerminal(int inputDescriptor);
+
+    // Runs the main loop until it has nothing ready to do (tasks posted now and timers due now).
+    static void runUntilIdle();
+    // Runs the main loop for the seconds of clock time: a manual clock is moved on, the real clock waited.
+    static void runFor(double seconds);
+
+    // Prints the screen when it differs from what was printed last.
+    void printIfChanged();
+    void printScreen();
+
+private:
+    Outcome tap(std::string_view argument);
+    Outcome back();
+    Outcome tab(std::string_view argument);
+    Outcome type(std::string_view argument);
+    Outcome pressReturn();
+    Outcome scroll(std::string_view argument);
+    Outcome wait(std::string_view argument);
+    Outcome net(std::string_view argument);
+    Outcome open(std::string_view argument);
+    Outcome expect(std::string_view argument);
+
+    std::ostream& m_out;
+    std::string m_lastPrinted;
+};
+
+} // namespace device

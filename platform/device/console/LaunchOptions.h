@@ -1,0 +1,27 @@
+#pragma once
+// The command-line options of the application main loop (see UIApplicationMain.h): read from the
+// arguments without touching anything, so that bad arguments are refused before the application starts.
+// Any thread.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace device {
+
+struct LaunchOptions {
+    std::optional<std::string> home;     // --home DIR
+    std::optional<std::string> script;   // --script FILE
+    std::optional<std::string> settings; // --settings FILE
+    std::optional<std::string> services; // --services URL
+    // Arguments that are not options, in order (the program name left out).
+    std::vector<std::string> arguments;
+
+    // The options of argv[1...]; nothing, with the reason in `error`, for an unknown option ("--" followed by
+    // a name not above), an option without its value, an empty value or an option given twice.
+    static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);
+    // The usage line printed for bad arguments.
+    static std::string usage(const std::string& programName);
+};
+
+} // namespace device

@@ -1,0 +1,26 @@
+#pragma once
+// The application main loop of the simulated phone, what a process entry hands its arguments to.
+//
+// Options (before or after any other argument the program keeps for itself):
+//   --home DIR        the sandbox container (otherwise the one the sandbox picks by default)
+//   --script FILE     commands read from the file instead of the terminal; the end of the file quits
+//   --settings FILE   a property list of device settings laid over the bundle's
+//   --services URL    the base address of the outside services ("ServicesBase")
+// An unknown option, an option without its value or a settings file that cannot be read is a bad argument:
+// a usage line goes to standard error and the answer is 2, before anything is launched.
+//
+// Otherwise it makes the application (the principal class when one is named and registered with ns::Class,
+// else ui::Application), makes the delegate from its class name, launches the application with it (the
+// launch events, then the key window is shown), and runs the console on the main loop: the visible screen as
+// text on standard output, commands from the script or the terminal. Log lines go to standard error. The
+// answer is the console's exit status: 0 after `quit` or the end of the input, 1 when a script's `expect`
+// failed, 2 for bad arguments or a delegate class that cannot be found.
+//
+// Main thread only; called once per process.
+
+namespace ui {
+
+// principalClassName and delegateClassName may be null (none named).
+int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
+
+} // namespace ui
