@@ -1,6 +1,5 @@
 #include "shell/AppDelegate.h"
 
-#include "foundation/Class.h"
 #include "foundation/Clock.h"
 #include "foundation/UserDefaults.h"
 #include "framework/Navigator.h"
@@ -13,11 +12,6 @@
 #include "uikit/Image.h"
 #include "uikit/LocalNotification.h"
 #include "uikit/Window.h"
-
-namespace {
-// The platform makes the delegate from its class name.
-const bool kDescribed = (ns::Class::of<AppDelegate>().registerName("AppDelegate"), true);
-}
 
 AppDelegate::AppDelegate()
     : m_services(ns::alloc<AppServices>())
