@@ -9,10 +9,11 @@
 // that is not a picture, an HTTP or transfer failure, or a missing file keeps the default image, writes one
 // log line naming the address and tells the delegate didFailLoadWithError.
 //
-// Drawing: without a style the view records its picture (or the default image) over its bounds. With a
-// style it draws through the style, the view's picture being the style's content; before that its drawing
-// is narrowed to the rectangle of the same origin and height whose width is the bounds' width times
-// cliprectscale (taken between 0 and 1), so a strip drawn with 0.5 shows its left half.
+// Drawing: without a style the view records its picture (or the default image) placed by its content
+// mode. With a style it draws through the style over its bounds, the view's picture being the style's
+// content, with its drawing narrowed (clipped) to the rectangle of the same origin and height whose width
+// is the bounds' width times cliprectscale (taken between 0 and 1): a strip drawn with 0.5 records only
+// its left half. A view without a style ignores cliprectscale.
 //
 // The delegate is held weakly. Main thread only.
 
@@ -59,8 +60,10 @@ public:
 
     // When set, a picture that arrives gives the view its size.
     bool autoresizesToImage = false;
-    // This system's addition: the fraction of the width, from the left, that a styled view draws.
-    double cliprectscale = 1.0;
+    // This system's addition: the fraction of the width, from the left, that a styled view draws (1.0
+    // when the view is made). Setting it asks for display.
+    double cliprectscale() const { return m_cliprectscale; }
+    void setCliprectscale(double scale);
 
     ns::Ref<ImageViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const ns::Ref<ImageViewDelegate>& delegate) { m_delegate = delegate; }
@@ -88,7 +91,7 @@ public:
     void drawRect(const ui::Rect& rect) override;
     ui::Size sizeThatFits(ui::Size size) const override;
 
-    // The rectangle a styled view draws in: the bounds narrowed by cliprectscale.
+    // The rectangle a styled view's drawing is clipped to: the bounds narrowed by cliprectscale.
     ui::Rect clippedRect() const;
 
 private:
@@ -100,6 +103,7 @@ private:
     ns::Ref<ui::Image> m_defaultImage;
     ns::Ref<ui::Image> m_image;
     ns::Ref<Style> m_style;
+    double m_cliprectscale = 1.0;
     ns::Weak<ImageViewDelegate> m_delegate;
     ns::Ref<URLRequest> m_request; // the network load in flight
 };

@@ -26,6 +26,7 @@
 // only.
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "uikit/ViewController.h"
 
 #include <string>
@@ -80,8 +81,12 @@ public:
 
     // Opens the action; answers the controller shown, or null (handed to the system, refused, no route).
     ns::Ref<ui::ViewController> openURLAction(const ns::Ref<URLAction>& action);
-    // The controller for a text, as the URL map gives it, without showing it.
+    // The controller for a text, as the URL map gives it (query values for the navigator initialiser in
+    // place of the text's own), without showing it; null when the map gives no screen controller.
     ns::Ref<ui::ViewController> viewControllerForURL(const std::string& text);
+    ns::Ref<ui::ViewController> viewControllerForURL(const std::string& text, const ns::Dictionary& query);
+    // Whether opening the text hands it to the system rather than showing a screen.
+    bool isExternalURL(const std::string& text) const;
     // The URL the controller was opened or looked up with; empty when the navigator did not make it.
     std::string URLForViewController(const ns::Ref<ui::ViewController>& controller) const;
 
@@ -100,12 +105,11 @@ public:
     ns::Ref<ui::ViewController> restoreViewControllers();
 
 private:
-    ns::Ref<ui::ViewController> show(const ns::Ref<ui::ViewController>& controller, const std::string& text,
-        bool animated, ui::ViewAnimationTransition transition);
+    ns::Ref<ui::ViewController> show(const ns::Ref<ui::ViewController>& controller, bool animated,
+        ui::ViewAnimationTransition transition);
     bool bringToFront(const ns::Ref<ui::ViewController>& controller, bool animated);
     ns::Ref<ui::NavigationController> frontNavigationController() const;
     void remember(const ns::Ref<ui::ViewController>& controller, const std::string& text);
-    bool isExternal(const std::string& text, const std::string& scheme, const std::vector<std::string>& components) const;
 
     ns::Ref<ui::Window> m_window;
     const ns::Class* m_windowClass;

@@ -10,9 +10,9 @@
 
 #include "foundation/Object.h"
 #include "uikit/Color.h"
+#include "uikit/Control.h"
 #include "uikit/Geometry.h"
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,9 +28,6 @@ class Style;
 
 class StyleSheet : public ns::Object {
 public:
-    // The platform's control state bits a style may be asked for.
-    enum ControlState : std::uint64_t { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
-
     static ns::Ref<StyleSheet> globalStyleSheet();
     // A null sheet makes the next globalStyleSheet() a fresh DefaultStyleSheet.
     static void setGlobalStyleSheet(const ns::Ref<StyleSheet>& styleSheet);
@@ -38,7 +35,7 @@ public:
     // Sets the sheet up; subclasses register their styles here after calling their base's init.
     virtual ns::Ref<StyleSheet> init() { return self<StyleSheet>(); }
 
-    ns::Ref<Style> styleWithSelector(const std::string& selector, std::uint64_t state = Normal);
+    ns::Ref<Style> styleWithSelector(const std::string& selector, ui::ControlState state = ui::ControlStates::Normal);
     // Whether a style is registered under the name.
     bool hasStyle(const std::string& selector) const { return m_makers.count(selector) != 0; }
     // Forgets the styles made so far; the next request makes them again.
@@ -60,13 +57,13 @@ public:
     virtual ui::Size tableRefreshHeaderTextShadowOffset() const;
 
 protected:
-    using StyleMaker = std::function<ns::Ref<Style>(std::uint64_t state)>;
+    using StyleMaker = std::function<ns::Ref<Style>(ui::ControlState state)>;
     // Registers (or replaces) the style made for a name.
     void addStyle(const std::string& selector, StyleMaker maker);
 
 private:
     std::map<std::string, StyleMaker> m_makers;
-    std::map<std::pair<std::string, std::uint64_t>, ns::Ref<Style>> m_made;
+    std::map<std::pair<std::string, ui::ControlState>, ns::Ref<Style>> m_made;
 };
 
 } // namespace fw

@@ -1,0 +1,301 @@
+#include "framework/ImageView.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/FileIO.h"
+#include "foundation/Log.h"
+#include "foundation/Sandbox.h"
+#include "framework/ImageStyle.h"
+#include "framework/ImageViewDelegate.h"
+#include "framework/Style.h"
+#include "framework/URLImageResponse.h"
+#include "framework/URLRequest.h"
+#include "uikit/Drawing.h"
+#include "uikit/Image.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+constexpr std::string_view kBundleScheme = "bundle://";
+constexpr std::string_view kDocumentsScheme = "documents://";
+
+bool hasPrefix(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// A file name from an address names one file of its folder, nothing else.
+bool isSingleComponent(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
+}
+
+ui::Rect intersection(const ui::Rect& a, const ui::Rect& b)
+{
+    const double x0 = std::max(a.minX(), b.minX());
+    const double y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX());
+    const double y1 = std::min(a.maxY(), b.maxY());
+    return ui::Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+}
+
+// Hands one record on with its rectangle cut to the clip; nothing of it is left when the clip misses it.
+void replayClipped(ui::GraphicsContext& graphics, const ui::DrawingRecord& record, const ui::Rect& clip)
+{
+    const ui::Rect rect = intersection(record.rect, clip);
+    if (rect.isEmpty())
+        return;
+    switch (record.kind) {
+    case ui::DrawingRecord::Kind::Image:
+        graphics.drawImage(record.image, rect);
+        break;
+    case ui::DrawingRecord::Kind::Fill:
+        graphics.fillRect(record.color.value_or(ui::Color()), rect);
+        break;
+    case ui::DrawingRecord::Kind::Stroke:
+        graphics.strokeRect(record.color.value_or(ui::Color()), rect);
+        break;
+    case ui::DrawingRecord::Kind::Text:
+        graphics.drawText(record.text, rect, record.color);
+        break;
+    }
+}
+
+} // namespace
+
+ImageView::ImageView() = default;
+
+ImageView::~ImageView()
+{
+    if (m_request)
+        m_request->cancel();
+}
+
+ns::Ref<ui::View> ImageView::initWithFrame(const ui::Rect& frame)
+{
+    ui::View::initWithFrame(frame);
+    m_cliprectscale = 1.0;
+    return self<ui::View>();
+}
+
+void ImageView::setUrlPath(const std::string& urlPath)
+{
+    if (urlPath == m_urlPath && (isLoaded() || isLoading()))
+        return;
+    stopLoading();
+    m_image = nullptr;
+    m_urlPath = urlPath;
+    setNeedsDisplay();
+    reload();
+}
+
+void ImageView::setDefaultImage(const ns::Ref<ui::Image>& image)
+{
+    m_defaultImage = image;
+    setNeedsDisplay();
+}
+
+void ImageView::setImage(const ns::Ref<ui::Image>& image)
+{
+    m_image = image;
+    if (image && autoresizesToImage) {
+        const ui::Rect frame = this->frame();
+        setFrame(ui::Rect(frame.origin, image->size()));
+    }
+    setNeedsDisplay();
+}
+
+ns::Ref<ui::Image> ImageView::displayedImage() const
+{
+    return m_image ? m_image : m_defaultImage;
+}
+
+void ImageView::setStyle(const ns::Ref<Style>& style)
+{
+    m_style = style;
+    setNeedsDisplay();
+}
+
+void ImageView::setCliprectscale(double scale)
+{
+    m_cliprectscale = scale;
+    setNeedsDisplay();
+}
+
+bool ImageView::isLoading() const
+{
+    return m_request && m_request->isLoading();
+}
+
+void ImageView::reload()
+{
+    if (m_urlPath.empty() || isLoaded() || isLoading())
+        return;
+    const std::string_view url = m_urlPath;
+    if (hasPrefix(url, kBundleScheme)) {
+        const std::string_view name = url.substr(kBundleScheme.size());
+        auto path = isSingleComponent(name) ? ns::Bundle::mainBundle().pathForResource(name, "") : std::nullopt;
+        if (!path) {
+            imageDidFail("no such picture in the bundle");
+            return;
+        }
+        loadFromFile(*path);
+    } else if (hasPrefix(url, kDocumentsScheme)) {
+        const std::string_view name = url.substr(kDocumentsScheme.size());
+        if (!isSingleComponent(name)) {
+            imageDidFail("the file name is not a single name");
+            return;
+        }
+        loadFromFile(ns::Sandbox::documentsPath() + "/" + std::string(name));
+    } else if (hasPrefix(url, "http://") || hasPrefix(url, "https://")) {
+        auto request = ns::alloc<URLRequest>()->initWithURL(m_urlPath, self<ImageView>());
+        request->setResponse(ns::alloc<URLImageResponse>());
+        m_request = request;
+        request->send();
+    } else {
+        imageDidFail("the address has no scheme this view reads");
+    }
+}
+
+void ImageView::loadFromFile(const std::string& path)
+{
+    auto data = ns::readFile(path);
+    if (!data) {
+        imageDidFail("the picture file is missing");
+        return;
+    }
+    auto image = ui::Image::imageWithData(*data);
+    if (!image) {
+        imageDidFail("the file is not a PNG or JPEG picture");
+        return;
+    }
+    imageDidLoad(image);
+}
+
+void ImageView::stopLoading()
+{
+    if (!m_request)
+        return;
+    auto request = std::move(m_request);
+    request->removeDelegate(self<ImageView>());
+    request->cancel();
+}
+
+void ImageView::unsetImage()
+{
+    stopLoading();
+    m_image = nullptr;
+    setNeedsDisplay();
+}
+
+void ImageView::imageDidLoad(const ns::Ref<ui::Image>& image)
+{
+    setImage(image);
+    if (auto delegate = this->delegate())
+        delegate->didLoadImage(self<ImageView>(), image);
+}
+
+void ImageView::imageDidFail(const std::string& error)
+{
+    ns::log("Image view: no picture for \"" + m_urlPath + "\": " + error);
+    if (auto delegate = this->delegate())
+        delegate->didFailLoadWithError(self<ImageView>(), error);
+}
+
+void ImageView::requestDidStartLoad(const ns::Ref<URLRequest>& request)
+{
+    if (request != m_request)
+        return;
+    if (auto delegate = this->delegate())
+        delegate->imageViewDidStartLoad(self<ImageView>());
+}
+
+void ImageView::requestDidFinishLoad(const ns::Ref<URLRequest>& request)
+{
+    if (request != m_request)
+        return;
+    m_request = nullptr;
+    auto response = std::dynamic_pointer_cast<URLImageResponse>(request->response());
+    if (response && response->image())
+        imageDidLoad(response->image());
+    else
+        imageDidFail("the reply held no picture");
+}
+
+void ImageView::didFailLoadWithError(const ns::Ref<URLRequest>& request, const std::string& error)
+{
+    if (request != m_request)
+        return;
+    m_request = nullptr;
+    imageDidFail(error);
+}
+
+void ImageView::requestDidCancelLoad(const ns::Ref<URLRequest>& request)
+{
+    if (request == m_request)
+        m_request = nullptr;
+}
+
+ui::Rect ImageView::clippedRect() const
+{
+    double scale = m_cliprectscale;
+    if (!(scale >= 0)) // negative or not a number
+        scale = 0;
+    if (scale > 1)
+        scale = 1;
+    const ui::Size size = bounds().size;
+    return ui::Rect(0, 0, size.width * scale, size.height);
+}
+
+void ImageView::drawLayer(const ui::Rect& rect, const Style& style)
+{
+    auto image = displayedImage();
+    auto* graphics = ui::GraphicsContext::current();
+    if (!image || !graphics)
+        return;
+    const auto* imageStyle = dynamic_cast<const ImageStyle*>(&style);
+    const ui::ContentMode mode = imageStyle ? imageStyle->contentMode : contentMode;
+    graphics->drawImage(image, ImageStyle::rectForImage(image->size(), rect, mode));
+}
+
+void ImageView::drawRect(const ui::Rect& rect)
+{
+    auto* graphics = ui::GraphicsContext::current();
+    if (!graphics)
+        return;
+    if (m_style) {
+        // The style draws over the whole rectangle into a context of its own; what it drew is then
+        // clipped to the narrowed rectangle and handed on.
+        std::vector<ui::DrawingRecord> drawn;
+        {
+            ui::GraphicsContext styleContext(rect.size);
+            StyleContext context;
+            context.frame = rect;
+            context.contentFrame = rect;
+            context.delegate = this;
+            m_style->draw(context);
+            drawn = styleContext.takeRecords();
+        }
+        const ui::Rect clip = clippedRect();
+        for (const auto& record : drawn)
+            replayClipped(*graphics, record, clip);
+        return;
+    }
+    if (auto image = displayedImage())
+        graphics->drawImage(image, ImageStyle::rectForImage(image->size(), rect, contentMode));
+}
+
+ui::Size ImageView::sizeThatFits(ui::Size size) const
+{
+    (void)size;
+    if (auto image = displayedImage())
+        return image->size();
+    return bounds().size;
+}
+
+} // namespace fw

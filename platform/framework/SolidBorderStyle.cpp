@@ -1,0 +1,33 @@
+#include "framework/SolidBorderStyle.h"
+
+#include "uikit/Drawing.h"
+
+namespace fw {
+
+ns::Ref<SolidBorderStyle> SolidBorderStyle::styleWithColor(const ui::Color& color, double width, const ns::Ref<Style>& next)
+{
+    auto style = ns::alloc<SolidBorderStyle>();
+    style->color = color;
+    style->width = width;
+    style->next = next;
+    return style;
+}
+
+void SolidBorderStyle::draw(StyleContext& context) const
+{
+    if (auto* graphics = ui::GraphicsContext::current(); graphics && width > 0 && !context.frame.isEmpty())
+        graphics->strokeRect(color, context.frame);
+    const ui::Rect outer = context.contentFrame;
+    context.contentFrame = outer.insetBy(width, width);
+    drawNext(context);
+    context.contentFrame = outer;
+}
+
+ui::Size SolidBorderStyle::addToSize(ui::Size size, const StyleContext& context) const
+{
+    size.width += width * 2;
+    size.height += width * 2;
+    return Style::addToSize(size, context);
+}
+
+} // namespace fw
