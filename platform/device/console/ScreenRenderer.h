@@ -13,8 +13,8 @@
 // views covered by a presented controller are left out.
 //
 // Every element a tap can reach gets a number, shown as "[3] 电影"; RenderedScreen keeps what a tap on it
-// does, and the other handles the console's commands need (tab targets, the scroll view in front, the text
-// inputs). A rendering holds views weakly: a tap on an element whose view has gone does nothing.
+// does, and what the console's other commands act on (tab targets, the scroll view in front, the text
+// inputs). A rendering holds views weakly: acting on a view that has gone since does nothing.
 //
 // Main thread only.
 
@@ -26,8 +26,6 @@
 #include <vector>
 
 namespace ui {
-class View;
-class ViewController;
 class Window;
 }
 
@@ -43,21 +41,32 @@ struct ScreenElement {
     std::function<void()> tap;
 };
 
+// A text field or search bar shown.
+struct TextInput {
+    bool isFirstResponder = false;
+    // Types the text at the end of what the input holds, asking its delegate as a keyboard would (an input
+    // that is not first responder becomes it first).
+    std::function<void(const std::string& text)> type;
+    // Presses the keyboard's return (search) key.
+    std::function<void()> pressReturn;
+};
+
 struct RenderedScreen {
     std::string text;
     std::vector<ScreenElement> elements;
     // What `tab N` selects, left to right: the platform tab bar's items when it is shown, else the buttons
     // laid over the hidden bar's area at the bottom of the screen.
     std::vector<std::function<void()>> tabs;
-    // The front-most scroll view or table view shown (null when none).
-    ns::Weak<ui::View> scrollView;
+    // Drags the front-most scroll view or table view one page (down, or up when `up`), with the calls its
+    // delegate gets from a finger; empty when no scroll view is shown.
+    std::function<void(bool up)> scroll;
     // The text fields and search bars shown, in reading order.
-    std::vector<ns::Weak<ui::View>> textInputs;
-    // The controller the user sees on top (the one `back` leaves).
-    ns::Weak<ui::ViewController> visibleController;
+    std::vector<TextInput> textInputs;
 
     // The element with the number; null when there is none.
     const ScreenElement* element(int number) const;
+    // The input `type` goes to: the first responder, else the first shown; null when none is shown.
+    const TextInput* typingTarget() const;
     // The first element whose text equals the given text, else the first whose text contains it; null when
     // none does or the text is empty.
     const ScreenElement* find(std::string_view text) const;
@@ -71,6 +80,9 @@ public:
     static RenderedScreen render(const ns::Ref<ui::Window>& window);
     // The screen of the application's key window.
     static RenderedScreen renderKeyWindow();
+    // The window the user sees: the application's key window, else its delegate's window; null before
+    // either exists.
+    static ns::Ref<ui::Window> keyWindow();
 };
 
 } // namespace device

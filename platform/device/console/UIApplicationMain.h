@@ -9,12 +9,14 @@
 // An unknown option, an option without its value or a settings file that cannot be read is a bad argument:
 // a usage line goes to standard error and the answer is 2, before anything is launched.
 //
-// Otherwise it makes the application (the principal class when one is named and registered with ns::Class,
-// else ui::Application), makes the delegate from its class name, launches the application with it (the
-// launch events, then the key window is shown), and runs the console on the main loop: the visible screen as
-// text on standard output, commands from the script or the terminal. Log lines go to standard error. The
-// answer is the console's exit status: 0 after `quit` or the end of the input, 1 when a script's `expect`
-// failed, 2 for bad arguments or a delegate class that cannot be found.
+// Otherwise it makes the delegate from its class name (ns::Class::named; the class derives from
+// ui::ApplicationDelegate), launches the process's application (ui::Application) with it, and runs the
+// console on the main loop: the visible screen as text on standard output, commands from the script or the
+// terminal. Log lines go to standard error. At the end the application is told it terminates. The answer is
+// the console's exit status: 0 after `quit` or the end of the input, 1 when a script's `expect` failed,
+// 2 for bad arguments, a script that cannot be read, or a delegate class that cannot be found. The
+// application object is the platform's own: a principal class name, when given, must be "Application" or
+// "ui::Application" (anything else is a bad argument).
 //
 // Main thread only; called once per process.
 

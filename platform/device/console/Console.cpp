@@ -1,0 +1,443 @@
+#include "device/console/Console.h"
+
+#include "device/Network.h"
+#include "device/console/ControllerChain.h"
+#include "device/console/ScreenRenderer.h"
+#include "foundation/Clock.h"
+#include "foundation/ManualClock.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Text.h"
+#include "foundation/Timer.h"
+#include "uikit/Application.h"
+#include "uikit/Window.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace device {
+
+namespace {
+
+// The longest span `wait` and `expect` accept: a day, so that a slip of the keyboard cannot stall a run.
+constexpr double kLongestWait = 86400;
+constexpr double kDefaultExpectSeconds = 10;
+// How far a manual clock moves between two looks at the screen while `expect` waits.
+constexpr double kExpectStep = 0.1;
+// Rounds of ready work runUntilIdle does at most: a task that always posts itself again cannot hold the
+// console for ever.
+constexpr int kMostIdleRounds = 10000;
+// The longest command line a terminal may send.
+constexpr std::size_t kLongestLine = 64 * 1024;
+
+std::shared_ptr<ns::ManualClock> manualClock()
+{
+    return std::dynamic_pointer_cast<ns::ManualClock>(ns::Clock::current());
+}
+
+// A span of seconds written as a plain number, 0 to a day.
+std::optional<double> secondsFrom(std::string_view text)
+{
+    std::string digits = ns::trimWhitespace(text);
+    if (digits.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size() || !std::isfinite(value) || value < 0 || value > kLongestWait)
+        return std::nullopt;
+    return value;
+}
+
+// A text argument: as written, or the inside of double quotes around it.
+std::string textArgument(std::string_view argument)
+{
+    std::string text = ns::trimWhitespace(argument);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+ns::Ref<ui::Window> keyWindow()
+{
+    return ScreenRenderer::keyWindow();
+}
+
+RenderedScreen currentScreen()
+{
+    return ScreenRenderer::render(keyWindow());
+}
+
+} // namespace
+
+Console::Console(std::ostream& out)
+    : m_out(out)
+{
+}
+
+void Console::runUntilIdle()
+{
+    auto loop = ns::RunLoop::main();
+    for (int round = 0; round < kMostIdleRounds; ++round) {
+        if (loop->runPending() == 0)
+            return;
+    }
+}
+
+void Console::runFor(double seconds)
+{
+    if (auto clock = manualClock()) {
+        clock->advance(seconds);
+        runUntilIdle();
+        return;
+    }
+    auto loop = ns::RunLoop::main();
+    bool over = false;
+    auto timer = loop->postAfter(seconds, [&over] { over = true; });
+    while (!over && timer && loop->runOnce()) {
+    }
+    if (timer)
+        timer->invalidate();
+    runUntilIdle();
+}
+
+Console::Outcome Console::execute(std::string_view line)
+{
+    std::string command = ns::trimWhitespace(line);
+    if (command.empty() || command.front() == '#')
+        return Outcome::Continue;
+    std::string word = command.substr(0, command.find_first_of(" \t"));
+    std::string_view argument = std::string_view(command).substr(word.size());
+    std::string rest = ns::trimWhitespace(argument);
+
+    Outcome outcome = Outcome::Continue;
+    if (word == "tap")
+        outcome = tap(rest);
+    else if (word == "back")
+        outcome = back();
+    else if (word == "tab")
+        outcome = tab(rest);
+    else if (word == "type")
+        outcome = type(argument);
+    else if (word == "search")
+        outcome = pressReturn();
+    else if (word == "scroll")
+        outcome = scroll(rest);
+    else if (word == "wait")
+        outcome = wait(rest);
+    else if (word == "net")
+        outcome = net(rest);
+    else if (word == "open")
+        outcome = open(rest);
+    else if (word == "expect")
+        return expect(rest);
+    else if (word == "screen") {
+        runUntilIdle();
+        printScreen();
+        return Outcome::Continue;
+    } else if (word == "quit")
+        return Outcome::Quit;
+    else {
+        m_out << "! unknown command: " << word
+              << " (tap, back, tab, type, search, scroll, wait, net, open, screen, expect, quit)\n";
+        return Outcome::Continue;
+    }
+    runUntilIdle();
+    printIfChanged();
+    return outcome;
+}
+
+Console::Outcome Console::tap(std::string_view argument)
+{
+    std::string text = textArgument(argument);
+    if (text.empty()) {
+        m_out << "! tap needs a text or a number\n";
+        return Outcome::Continue;
+    }
+    auto screen = currentScreen();
+    const ScreenElement* element = nullptr;
+    if (text.find_first_not_of("0123456789") == std::string::npos && text.size() < 9)
+        element = screen.element(std::atoi(text.c_str()));
+    if (!element)
+        element = screen.find(text);
+    if (!element) {
+        m_out << "! nothing to tap: " << text << "\n";
+        return Outcome::Continue;
+    }
+    if (element->tap)
+        element->tap();
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::back()
+{
+    if (!ControllerChain::of(keyWindow()).goBack())
+        m_out << "! nothing to go back from\n";
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::tab(std::string_view argument)
+{
+    auto screen = currentScreen();
+    std::string number = ns::trimWhitespace(argument);
+    bool isNumber = !number.empty() && number.size() < 9 && number.find_first_not_of("0123456789") == std::string::npos;
+    std::size_t index = isNumber ? static_cast<std::size_t>(std::atoi(number.c_str())) : 0;
+    if (index < 1 || index > screen.tabs.size()) {
+        if (screen.tabs.empty())
+            m_out << "! no tabs on the screen\n";
+        else
+            m_out << "! tab takes a number from 1 to " << screen.tabs.size() << "\n";
+        return Outcome::Continue;
+    }
+    screen.tabs[index - 1]();
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::type(std::string_view argument)
+{
+    // Only the one space after the command is dropped: what follows is typed as it stands.
+    std::string text(argument.starts_with(' ') || argument.starts_with('\t') ? argument.substr(1) : argument);
+    bool pressesReturn = text.ends_with("\\n");
+    if (pressesReturn)
+        text.resize(text.size() - 2);
+    auto screen = currentScreen();
+    const TextInput* input = screen.typingTarget();
+    if (!input) {
+        m_out << "! no text field to type into\n";
+        return Outcome::Continue;
+    }
+    if (!text.empty() && input->type)
+        input->type(text);
+    if (pressesReturn) {
+        runUntilIdle();
+        return pressReturn();
+    }
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::pressReturn()
+{
+    auto screen = currentScreen();
+    const TextInput* input = screen.typingTarget();
+    if (!input) {
+        m_out << "! no text field to press return in\n";
+        return Outcome::Continue;
+    }
+    if (input->pressReturn)
+        input->pressReturn();
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::scroll(std::string_view argument)
+{
+    bool up = argument == "up";
+    if (!argument.empty() && !up && argument != "down") {
+        m_out << "! scroll takes nothing, up or down\n";
+        return Outcome::Continue;
+    }
+    auto screen = currentScreen();
+    if (!screen.scroll) {
+        m_out << "! nothing to scroll\n";
+        return Outcome::Continue;
+    }
+    screen.scroll(up);
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::wait(std::string_view argument)
+{
+    auto seconds = secondsFrom(argument);
+    if (!seconds) {
+        m_out << "! wait takes seconds, 0 to " << kLongestWait << "\n";
+        return Outcome::Continue;
+    }
+    runFor(*seconds);
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::net(std::string_view argument)
+{
+    auto kind = Network::kindFromText(argument);
+    if (!kind) {
+        m_out << "! net takes wifi, cellular or none\n";
+        return Outcome::Continue;
+    }
+    Network::setKind(*kind);
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::open(std::string_view argument)
+{
+    std::string address = textArgument(argument);
+    if (address.empty()) {
+        m_out << "! open needs a URL\n";
+        return Outcome::Continue;
+    }
+    if (!ui::Application::sharedApplication().openURLFromOutside(address))
+        m_out << "! the application did not take " << address << "\n";
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::expect(std::string_view argument)
+{
+    std::string text = ns::trimWhitespace(argument);
+    double seconds = kDefaultExpectSeconds;
+    if (!text.empty() && text.front() == '"') {
+        auto closing = text.find('"', 1);
+        if (closing == std::string::npos) {
+            m_out << "! expect: the quoted text has no end\n";
+            return Outcome::Failed;
+        }
+        std::string after = ns::trimWhitespace(std::string_view(text).substr(closing + 1));
+        auto given = after.empty() ? std::optional<double>(kDefaultExpectSeconds) : secondsFrom(after);
+        if (!given) {
+            m_out << "! expect: bad seconds " << after << "\n";
+            return Outcome::Failed;
+        }
+        seconds = *given;
+        text = text.substr(1, closing - 1);
+    } else if (auto space = text.find_last_of(" \t"); space != std::string::npos) {
+        if (auto given = secondsFrom(std::string_view(text).substr(space + 1))) {
+            seconds = *given;
+            text = ns::trimWhitespace(std::string_view(text).substr(0, space));
+        }
+    }
+    if (text.empty()) {
+        m_out << "! expect needs a text\n";
+        return Outcome::Failed;
+    }
+
+    runUntilIdle();
+    bool shown = currentScreen().shows(text);
+    if (!shown) {
+        if (auto clock = manualClock()) {
+            for (double waited = 0; !shown && waited < seconds; waited += kExpectStep) {
+                clock->advance(std::min(kExpectStep, seconds - waited));
+                runUntilIdle();
+                shown = currentScreen().shows(text);
+            }
+        } else {
+            auto loop = ns::RunLoop::main();
+            bool over = false;
+            auto timer = loop->postAfter(seconds, [&over] { over = true; });
+            while (!shown && !over && timer && loop->runOnce()) {
+                runUntilIdle();
+                shown = currentScreen().shows(text);
+            }
+            if (timer)
+                timer->invalidate();
+        }
+    }
+    if (!shown) {
+        m_out << "! expected \"" << text << "\" within " << seconds << " s; the screen shows:\n";
+        printScreen();
+        return Outcome::Failed;
+    }
+    printIfChanged();
+    return Outcome::Continue;
+}
+
+void Console::printScreen()
+{
+    m_lastPrinted = currentScreen().text;
+    m_out << m_lastPrinted;
+    if (!m_lastPrinted.empty() && m_lastPrinted.back() != '\n')
+        m_out << '\n';
+    m_out.flush();
+}
+
+void Console::printIfChanged()
+{
+    if (currentScreen().text != m_lastPrinted)
+        printScreen();
+}
+
+int Console::runScript(std::istream& in)
+{
+    runUntilIdle();
+    printScreen();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string command = ns::trimWhitespace(line);
+        if (command.empty() || command.front() == '#')
+            continue;
+        m_out << "> " << command << "\n";
+        switch (execute(command)) {
+        case Outcome::Continue:
+            break;
+        case Outcome::Quit:
+            return 0;
+        case Outcome::Failed:
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Console::runScriptText(std::string_view script)
+{
+    std::istringstream in { std::string(script) };
+    return runScript(in);
+}
+
+int Console::runTerminal(int inputDescriptor)
+{
+    runUntilIdle();
+    printScreen();
+    std::string pending;
+    bool prompted = false;
+    for (;;) {
+        if (!prompted) {
+            m_out << "> " << std::flush;
+            prompted = true;
+        }
+        // While the person types, replies and timers go on arriving: run them and show what they change.
+        pollfd input { inputDescriptor, POLLIN, 0 };
+        int ready = ::poll(&input, 1, 50);
+        if (ready <= 0) {
+            auto loop = ns::RunLoop::main();
+            if (loop->runPending() > 0) {
+                runUntilIdle();
+                if (currentScreen().text != m_lastPrinted) {
+                    m_out << "\n";
+                    printScreen();
+                    prompted = false;
+                }
+            }
+            continue;
+        }
+        char buffer[4096];
+        ssize_t count = ::read(inputDescriptor, buffer, sizeof buffer);
+        if (count <= 0) {
+            if (!pending.empty() && execute(pending) == Outcome::Quit)
+                return 0;
+            m_out << "\n";
+            return 0;
+        }
+        pending.append(buffer, static_cast<std::size_t>(count));
+        if (pending.size() > kLongestLine && pending.find('\n') == std::string::npos) {
+            m_out << "! line too long, dropped\n";
+            pending.clear();
+            prompted = false;
+            continue;
+        }
+        std::size_t newline;
+        while ((newline = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
+            prompted = false;
+            // A person at a terminal is told about a failed expect and goes on.
+            if (execute(line) == Outcome::Quit)
+                return 0;
+        }
+    }
+}
+
+} // namespace device

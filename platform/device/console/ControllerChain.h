@@ -1,0 +1,47 @@
+#pragma once
+// The controllers the user of a window sees, from the window's root to the front: containers through
+// their visible child (a tab bar controller's selected controller, a navigation stack's top), and any
+// controller presented on top. What the console renders as the screen's path and what `back` acts on.
+// Main thread only.
+
+#include "foundation/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace ui {
+class NavigationController;
+class ViewController;
+class Window;
+}
+
+namespace device {
+
+class ControllerChain {
+public:
+    // The chain of the window's root controller (empty for none).
+    static ControllerChain of(const ns::Ref<ui::Window>& window);
+    static ControllerChain from(const ns::Ref<ui::ViewController>& root);
+
+    const std::vector<ns::Ref<ui::ViewController>>& controllers() const { return m_controllers; }
+    // The controller in front (null for an empty chain).
+    ns::Ref<ui::ViewController> front() const;
+    // The front-most presented controller, the root of the layer in front (null when nothing is presented).
+    ns::Ref<ui::ViewController> frontPresented() const;
+    // The navigation controller in the front layer (after the front-most presentation), if any.
+    ns::Ref<ui::NavigationController> frontNavigationController() const;
+
+    // "TabBarController[1/5] > NavigationController[2] > Detail", presented layers after " ^ ".
+    std::string description() const;
+
+    // What `back` does: pops the front navigation stack when it holds more than its root, else dismisses
+    // the front presented controller. Answers false when there is neither.
+    bool goBack() const;
+
+private:
+    std::vector<ns::Ref<ui::ViewController>> m_controllers;
+    // Where each presented layer starts in m_controllers.
+    std::vector<std::size_t> m_layers;
+};
+
+} // namespace device

@@ -1,0 +1,58 @@
+#include "device/console/LaunchOptions.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace device {
+
+namespace {
+
+using Field = std::optional<std::string> LaunchOptions::*;
+
+constexpr std::array<std::pair<std::string_view, Field>, 4> kOptions { {
+    { "--home", &LaunchOptions::home },
+    { "--script", &LaunchOptions::script },
+    { "--settings", &LaunchOptions::settings },
+    { "--services", &LaunchOptions::services },
+} };
+
+} // namespace
+
+std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
+{
+    LaunchOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i] ? argv[i] : "";
+        if (!argument.starts_with("--")) {
+            options.arguments.emplace_back(argument);
+            continue;
+        }
+        Field field = nullptr;
+        for (const auto& [name, member] : kOptions) {
+            if (argument == name)
+                field = member;
+        }
+        if (!field) {
+            error = "unknown option " + std::string(argument);
+            return std::nullopt;
+        }
+        if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1]) {
+            error = "option " + std::string(argument) + " needs a value";
+            return std::nullopt;
+        }
+        if ((options.*field).has_value()) {
+            error = "option " + std::string(argument) + " given twice";
+            return std::nullopt;
+        }
+        options.*field = std::string(argv[++i]);
+    }
+    return options;
+}
+
+std::string LaunchOptions::usage(const std::string& programName)
+{
+    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL]";
+}
+
+} // namespace device

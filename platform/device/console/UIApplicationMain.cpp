@@ -1,0 +1,77 @@
+#include "device/console/UIApplicationMain.h"
+
+#include "device/Settings.h"
+#include "device/console/Console.h"
+#include "device/console/LaunchOptions.h"
+#include "foundation/Class.h"
+#include "foundation/Sandbox.h"
+#include "uikit/Application.h"
+#include "uikit/ApplicationDelegate.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+int refuse(const std::string& programName, const std::string& reason)
+{
+    std::cerr << programName << ": " << reason << "\n" << device::LaunchOptions::usage(programName) << std::endl;
+    return kBadArguments;
+}
+
+} // namespace
+
+int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName)
+{
+    std::string programName = argc > 0 && argv && argv[0] ? argv[0] : "zelvano";
+    std::string error;
+    auto options = device::LaunchOptions::parse(argc, argv, error);
+    if (!options)
+        return refuse(programName, error);
+    if (principalClassName) {
+        std::string principal = principalClassName;
+        if (principal != "Application" && principal != "ui::Application")
+            return refuse(programName, "no application class " + principal);
+    }
+    if (!delegateClassName)
+        return refuse(programName, "no application delegate class named");
+    const ns::Class* delegateClass = ns::Class::named(delegateClassName);
+    if (!delegateClass)
+        return refuse(programName, std::string("no class named ") + delegateClassName);
+
+    std::ifstream script;
+    if (options->script) {
+        script.open(*options->script);
+        if (!script)
+            return refuse(programName, "cannot read the script " + *options->script);
+    }
+    if (options->home)
+        ns::Sandbox::setHomeDirectory(*options->home);
+    if (options->settings && !device::Settings::shared().loadOverrides(*options->settings))
+        return refuse(programName, "cannot read the settings " + *options->settings);
+    if (options->services)
+        device::Settings::shared().setValue("ServicesBase", ns::Value(*options->services));
+
+    auto instance = delegateClass->alloc();
+    auto delegate = std::dynamic_pointer_cast<ApplicationDelegate>(instance);
+    if (!delegate)
+        return refuse(programName, std::string(delegateClassName) + " is not an application delegate");
+
+    auto& application = Application::sharedApplication();
+    application.launch(delegate);
+
+    device::Console console(std::cout);
+    int status = options->script ? console.runScript(script) : console.runTerminal(STDIN_FILENO);
+    application.terminate();
+    device::Console::runUntilIdle();
+    return status;
+}
+
+} // namespace ui
