@@ -5,6 +5,7 @@
 #include "core/EventArgs.h"
 #include "core/FilePathHelper.h"
 #include "core/IMPAction.h"
+#include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
@@ -86,9 +87,13 @@ void AsyncImageViewBase::requestDone(const std::shared_ptr<http::Request>& reque
     if (request != m_imgRequest)
         return;
     finishLoad();
-    if (!request->responseData().empty())
+    if (!request->responseData().empty()) {
+        // A body that is not a picture keeps the image shown.
         if (auto image = ui::Image::imageWithData(request->responseData()))
             setImageFromURL(image);
+        else
+            ns::log("image reply is not an image");
+    }
     m_imgRequest->setDelegate(nullptr);
     m_imgRequest = nullptr;
 }
