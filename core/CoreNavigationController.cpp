@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::int64_t kBarStyleBlackTranslucent = 2;
-
 // A new, initialised screen of the named class when it belongs to the root-screen family.
 ns::Ref<CoreRootViewController> makeRootScreen(const std::string& className, const ui::Rect& frame)
 {
@@ -27,7 +25,7 @@ ns::Ref<CoreNavigationController> CoreNavigationController::initWithRootViewCont
     auto root = makeRootScreen(className, frame);
     if (!root || !initWithRootViewController(root))
         return nullptr;
-    navigationBar()->setBarStyle(kBarStyleBlackTranslucent);
+    navigationBar()->barStyle = ui::BarStyle::BlackTranslucent;
     setNavigationBarHidden(true, false);
     setDelegate(self<CoreNavigationController>());
     return self<CoreNavigationController>();

@@ -21,7 +21,7 @@ class SearchBarBackground;
 class SearchBarDelegate;
 class SearchBarTextField;
 
-enum class BarStyle : std::int64_t { Default = 0, Black = 1, BlackTranslucent = 2 };
+#include "uikit/BarMetrics.h"
 
 class SearchBar : public View, private TextFieldDelegate {
 public:
