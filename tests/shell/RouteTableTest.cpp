@@ -1,0 +1,65 @@
+// The route table: which screen each registered route shows, and how (a new screen per open, or one per
+// route text), with the catch-all web page for every other address.
+
+#include "ShellFixture.h"
+
+#include "framework/Navigator.h"
+#include "framework/URLMap.h"
+#include "shell/HelpPhotoViewController.h"
+#include "shell/RouteTable.h"
+#include "shell/TabBarController.h"
+#include "shell/WebViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+namespace {
+
+class RouteTableTest : public shell_tests::ShellFixture {
+protected:
+    RouteTableTest() { RouteTable::registerRoutes(map()); }
+    static fw::URLMap& map() { return fw::Navigator::navigator().URLMap(); }
+};
+
+struct RouteCase {
+    const char* text;
+    std::type_index screen;
+    bool shared;
+};
+
+TEST_F(RouteTableTest, EachTextGivesItsScreenNewOrShared)
+{
+    const RouteCase cases[] = {
+        { "tt://tabBar", typeid(TabBarController), true },
+        { "tt://helpphotoView", typeid(HelpPhotoViewController), false },
+        { "tt://collectView", typeid(WebViewController), false },
+        { "tt://appProductView/9", typeid(WebViewController), false },
+        { "http://127.0.0.1:9/index.html", typeid(WebViewController), false },
+    };
+    for (const RouteCase& route : cases) {
+        SCOPED_TRACE(route.text);
+        auto first = map().objectForURL(route.text);
+        auto second = map().objectForURL(route.text);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(std::type_index(typeid(*first)), route.screen);
+        EXPECT_EQ(first == second, route.shared);
+        EXPECT_EQ(map().isShared(route.text), route.shared);
+    }
+}
+
+TEST_F(RouteTableTest, TheTabBarLookedUpBeforeItOpensIsTheOneThatOpens)
+{
+    auto lookedUp = TabBarController::lookUp();
+    ASSERT_TRUE(lookedUp);
+    EXPECT_EQ(fw::Navigator::navigator().viewControllerForURL("tt://tabBar"), lookedUp);
+}
+
+TEST_F(RouteTableTest, TheCatchAllPageLoadsTheAddressItWasOpenedWith)
+{
+    auto page = std::dynamic_pointer_cast<WebViewController>(map().objectForURL("http://127.0.0.1:9/missing.html"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->URL(), "http://127.0.0.1:9/missing.html");
+}
+
+} // namespace
