@@ -1,0 +1,147 @@
+// The app run as a program through its console, against the local services: what the first and a second
+// start leave in the container, a route opened by URL, and an address opened in the catch-all web page.
+
+#include "support/ChildProcess.h"
+#include "support/MainLoopFixture.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/FileIO.h"
+#include "foundation/Sandbox.h"
+#include "foundation/UserDefaults.h"
+#include "uikit/Application.h"
+#include "uikit/LocalNotification.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+using testing_support::ChildProcess;
+
+constexpr double kProgramLimitSeconds = 90;
+
+class EndToEndTest : public testing_support::MainLoopFixture {
+protected:
+    EndToEndTest()
+        : m_services({ ZELVANO_SERVICES_PROGRAM, "--port", "0", "--config", ZELVANO_DEFAULT_ONLINE_CONFIG })
+    {
+        const std::string prefix = "listening on ";
+        m_services.waitForOutput([](const std::string& text) { return text.find('\n') != std::string::npos; }, 20);
+        const std::string& line = m_services.output();
+        if (line.rfind(prefix, 0) == 0)
+            m_address = line.substr(prefix.size(), line.find('\n') - prefix.size());
+    }
+
+    // Runs the app on the script in this test's container; answers its exit status.
+    int runApp(const std::string& script)
+    {
+        const std::string scriptPath = container().scratch() + "/script.txt";
+        EXPECT_TRUE(ns::writeFileAtomically(scriptPath, std::string_view(script)));
+        ChildProcess app({ ZELVANO_APP_PROGRAM, "--home", container().home(), "--services", m_address, "--script", scriptPath });
+        if (!app.waitForExit(kProgramLimitSeconds)) {
+            ADD_FAILURE() << "the app did not end; it showed:\n" << app.output();
+            return -1;
+        }
+        m_shown = app.output();
+        return app.exitStatus();
+    }
+
+    // What the app left in the container, read the way the app reads it.
+    static std::vector<ns::Ref<ui::LocalNotification>> reminders()
+    {
+        ui::Application::resetForTesting();
+        std::vector<ns::Ref<ui::LocalNotification>> marked;
+        for (const auto& notification : ui::Application::sharedApplication().scheduledLocalNotifications())
+            if (notification->userInfo["Zelvaron"] == ns::Value(std::string("Zelvaron")))
+                marked.push_back(notification);
+        return marked;
+    }
+    static ns::Value userDefault(const char* key)
+    {
+        ns::UserDefaults::resetForTesting();
+        return ns::UserDefaults::standardUserDefaults().objectForKey(key);
+    }
+    static std::string databasePath() { return ns::Sandbox::documentsPath() + "/ZelvanoDB.data"; }
+
+    ChildProcess m_services;
+    std::string m_address;
+    std::string m_shown;
+};
+
+TEST_F(EndToEndTest, FirstAndSecondStart)
+{
+    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    const std::time_t before = std::time(nullptr);
+    ASSERT_EQ(runApp("expect tabbar_download.png\nscreen\nquit\n"), 0) << m_shown;
+    const std::time_t after = std::time(nullptr);
+
+    // The tab bar's five buttons are on the screen.
+    for (const char* button : { "tabbar_film", "tabbar_television", "tabbar_cartoon", "tabbar_arts", "tabbar_download" })
+        EXPECT_NE(m_shown.find(button), std::string::npos) << button << "\n" << m_shown;
+
+    // The seed database, copied from the bundle.
+    auto seed = ns::readFile(*ns::Bundle::mainBundle().pathForResource("ZelvanoDB", "data"));
+    auto installed = ns::readFile(databasePath());
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(*installed, *seed);
+    struct stat first {};
+    ASSERT_EQ(stat(databasePath().c_str(), &first), 0);
+
+    // The five user defaults.
+    EXPECT_EQ(userDefault("follownotice"), ns::Value(true));
+    EXPECT_EQ(userDefault("recommendnotice"), ns::Value(true));
+    EXPECT_EQ(userDefault("delsharecount"), ns::Value(0));
+    EXPECT_EQ(userDefault("delsharevalue"), ns::Value(0.0));
+    EXPECT_EQ(userDefault("registernotification"), ns::Value(true));
+
+    // One reminder with the marker, 3 days less 5 minutes ahead.
+    auto marked = reminders();
+    ASSERT_EQ(marked.size(), 1u);
+    ASSERT_TRUE(marked.front()->fireDate);
+    EXPECT_GE(marked.front()->fireDate->secondsSince1970, double(before) + 259200 - 300 - 1);
+    EXPECT_LE(marked.front()->fireDate->secondsSince1970, double(after) + 259200 - 300 + 1);
+
+    // The user changes a setting; the second start keeps it, the database and one reminder.
+    ns::UserDefaults::resetForTesting();
+    ns::UserDefaults::standardUserDefaults().setBool(false, "follownotice");
+    ASSERT_TRUE(ns::UserDefaults::standardUserDefaults().synchronize());
+
+    ASSERT_EQ(runApp("expect tabbar_download.png\nquit\n"), 0) << m_shown;
+    struct stat second {};
+    ASSERT_EQ(stat(databasePath().c_str(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino);
+    EXPECT_EQ(*ns::readFile(databasePath()), *seed);
+    EXPECT_EQ(userDefault("follownotice"), ns::Value(false));
+    EXPECT_EQ(userDefault("recommendnotice"), ns::Value(true));
+    EXPECT_EQ(reminders().size(), 1u);
+}
+
+TEST_F(EndToEndTest, ARouteByURLAndAWebAddress)
+{
+    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    const std::string script = "expect tabbar_download.png\n"
+                               "route tt://helpphotoView\n"
+                               "expect helpphoto_one.png\n"
+                               "back\n"
+                               "route "
+        + m_address + "/pages/welcome.html\n"
+                      "expect welcome\n"
+                      "quit\n";
+    ASSERT_EQ(runApp(script), 0) << m_shown;
+}
+
+TEST_F(EndToEndTest, ABadRouteTextLeavesTheScreenUsable)
+{
+    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    const std::string script = "expect tabbar_download.png\n"
+                               "route ::not a url::\n"
+                               "route foo://unknown/scheme\n"
+                               "tab 2\n"
+                               "expect tabbar_download.png\n"
+                               "quit\n";
+    ASSERT_EQ(runApp(script), 0) << m_shown;
+}
+
+} // namespace
