@@ -1,0 +1,210 @@
+// Click actions, entity decoding and the asynchronous image views.
+
+#include "support/HTTPTestServer.h"
+#include "support/MainLoopFixture.h"
+
+#include "core/AsyncImageViewBase.h"
+#include "core/CacheManager.h"
+#include "core/DecodeHTMLEntities.h"
+#include "core/DeviceMoniter.h"
+#include "core/EventArgs.h"
+#include "core/IMPAction.h"
+#include "device/Network.h"
+#include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/PathText.h"
+#include "uikit/Image.h"
+#include "uikit/Layer.h"
+#include "uikit/PNGWriter.h"
+#include "uikit/Touch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::HTTPTestServer;
+
+class Clicked : public ns::Object {
+public:
+    std::vector<ui::Point> points;
+    void OnImageClick(const ns::Ref<ns::Object>&, const ns::Ref<ns::Object>& payload)
+    {
+        auto args = std::dynamic_pointer_cast<AsyncImageViewEventArgs>(payload);
+        points.push_back(args ? args->ClickPoint : ui::Point { -1, -1 });
+    }
+};
+
+TEST(IMPActionTest, ReachesItsTargetOnlyWhileItLives)
+{
+    auto target = ns::alloc<Clicked>();
+    auto action = ns::alloc<IMPAction>()->initTarget(target, &Clicked::OnImageClick, "OnImageClick:EventArgs:");
+    EXPECT_TRUE(action->isSameTarget(target));
+    EXPECT_FALSE(action->isSameTarget(ns::alloc<Clicked>()));
+
+    auto payload = ns::alloc<AsyncImageViewEventArgs>();
+    payload->ClickPoint = { 3, 4 };
+    action->doIMPActionBySender_ByEventArgs(nullptr, payload);
+    action->doIMPActionBySender_ByObject(nullptr, ns::alloc<ns::Object>());
+    ASSERT_EQ(target->points.size(), 2u);
+    EXPECT_EQ(target->points[0], (ui::Point { 3, 4 }));
+
+    std::weak_ptr<Clicked> gone = target;
+    target.reset();
+    ASSERT_TRUE(gone.expired());
+    action->doIMPActionBySender_ByEventArgs(nullptr, payload);
+    EXPECT_FALSE(action->isSameTarget(nullptr));
+}
+
+TEST(IMPActionTest, AnActionWithoutATargetDoesNothing)
+{
+    auto action = ns::alloc<IMPAction>()->initTarget(ns::Ref<Clicked>(), &Clicked::OnImageClick);
+    action->doIMPActionBySender_ByObject(nullptr, nullptr);
+    EXPECT_FALSE(action->isSameTarget(nullptr));
+}
+
+TEST(DecodeHTMLEntitiesTest, ReplacesTheSixEntitiesInOrder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Tom &amp; Jerry", "Tom & Jerry" },
+        { "&#39;a&#39; &#34;b&#34;", "'a' \"b\"" },
+        { "&#169; 2013", "\u00A9 2013" },
+        { "&lt;b&gt;&lt;/b&gt;", "<b></b>" },
+        { "&amp;lt;", "<" },
+        { "&amp;amp;", "&amp;" },
+        { "&nbsp;&quot;&#38;", "&nbsp;&quot;&#38;" },
+        { "", "" },
+        { "星澜 &amp; 视界", "星澜 & 视界" },
+    };
+    for (const auto& [text, decoded] : cases)
+        EXPECT_EQ(DecodeHTMLEntities(text), decoded) << text;
+}
+
+std::string pngBytes(int width, int height)
+{
+    auto data = ui::PNGWriter::opaque(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0x20, 0x40, 0x60);
+    return std::string(data.begin(), data.end());
+}
+
+class AsyncImageViewTest : public testing_support::MainLoopFixture {
+protected:
+    AsyncImageViewTest()
+    {
+        CacheManager::resetForTesting();
+        DeviceMoniter::resetForTesting();
+        DeviceMoniter::getInstance().registerNetworkChecker();
+        spinUntil([] { return DeviceMoniter::getInstance().getNetworkState(); }, "the network to be seen");
+        m_server.get("/wide.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngBytes(40, 20)); });
+        m_server.get("/tall.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngBytes(20, 40)); });
+        m_server.get("/junk.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply("not a picture"); });
+        m_view->initWithFrame(ui::Rect(0, 0, 60, 60));
+    }
+    ~AsyncImageViewTest() override
+    {
+        m_view->stopLoading();
+        DeviceMoniter::resetForTesting();
+        CacheManager::resetForTesting();
+        device::Network::resetForTesting();
+    }
+    void loadAndWait(const std::string& url)
+    {
+        m_view->loadImageFromURL(ns::Value(url));
+        spinUntil([&] { return m_view->isLoadFinished(); }, "the load to end");
+    }
+    void tap(int taps)
+    {
+        auto touch = ns::alloc<ui::Touch>(m_view, ui::Point { 5, 6 }, taps, ui::Touch::Phase::Ended);
+        m_view->touchesEnded({ touch });
+    }
+
+    HTTPTestServer m_server;
+    ns::Ref<AsyncImageViewBase> m_view = ns::alloc<AsyncImageViewBase>();
+};
+
+TEST_F(AsyncImageViewTest, OnlyHttpAddressesAreLoaded)
+{
+    for (const ns::Value& address : { ns::Value(std::string("ftp://127.0.0.1/a.png")), ns::Value(42), ns::Value() }) {
+        m_view->loadImageFromURL(address);
+        EXPECT_TRUE(m_view->isLoadFinished());
+        EXPECT_FALSE(m_view->imgRequest());
+    }
+}
+
+TEST_F(AsyncImageViewTest, ALoadedPictureIsShownAndAStoredOneAlsoWithoutANetwork)
+{
+    const std::string url = m_server.url("/wide.png");
+    loadAndWait(url);
+    ASSERT_TRUE(m_view->image());
+    EXPECT_EQ(m_view->image()->size(), (ui::Size { 40, 20 }));
+
+    device::Network::setKind(device::NetworkKind::None);
+    spinUntil([] { return !DeviceMoniter::getInstance().getNetworkState(); }, "the network to go");
+    auto fresh = ns::alloc<AsyncImageViewBase>();
+    fresh->initWithFrame(ui::Rect(0, 0, 60, 60));
+    fresh->loadImageFromURL(ns::Value(url));
+    ASSERT_TRUE(fresh->image());
+    EXPECT_TRUE(fresh->isLoadFinished());
+
+    fresh->loadImageFromURL(ns::Value(m_server.url("/tall.png")));
+    EXPECT_FALSE(fresh->imgRequest());
+    EXPECT_EQ(fresh->image()->size(), (ui::Size { 40, 20 }));
+}
+
+TEST_F(AsyncImageViewTest, ASecondLoadReplacesTheFirst)
+{
+    m_view->loadImageFromURL(ns::Value(m_server.url("/wide.png")));
+    auto first = m_view->imgRequest();
+    loadAndWait(m_server.url("/tall.png"));
+    advance(1);
+    ASSERT_TRUE(m_view->image());
+    EXPECT_EQ(m_view->image()->size(), (ui::Size { 20, 40 }));
+    m_view->requestDone(first);
+    EXPECT_EQ(m_view->image()->size(), (ui::Size { 20, 40 }));
+}
+
+TEST_F(AsyncImageViewTest, AReplyThatIsNoPictureKeepsTheShownImage)
+{
+    loadAndWait(m_server.url("/wide.png"));
+    ns::LogCapture log;
+    loadAndWait(m_server.url("/junk.png"));
+    ASSERT_TRUE(m_view->image());
+    EXPECT_EQ(m_view->image()->size(), (ui::Size { 40, 20 }));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(AsyncImageViewTest, OnlyASingleTapOutsideALoadClicks)
+{
+    auto target = ns::alloc<Clicked>();
+    m_view->setClickAction(ns::alloc<IMPAction>()->initTarget(target, &Clicked::OnImageClick));
+    tap(2);
+    EXPECT_TRUE(target->points.empty());
+    tap(1);
+    ASSERT_EQ(target->points.size(), 1u);
+    EXPECT_EQ(target->points[0], (ui::Point { 5, 6 }));
+
+    m_view->loadImageFromURL(ns::Value(m_server.url("/tall.png")));
+    ASSERT_FALSE(m_view->isLoadFinished());
+    tap(1);
+    EXPECT_EQ(target->points.size(), 1u);
+}
+
+TEST_F(AsyncImageViewTest, VariantsShowPicturesTheirWay)
+{
+    auto corner = ns::alloc<CornerRadiusImageView>();
+    corner->initWithFrame(ui::Rect(0, 0, 50, 50));
+    EXPECT_TRUE(corner->layer()->masksToBounds);
+    EXPECT_EQ(corner->layer()->cornerRadius, 0);
+    corner->setImageFromURL(ui::Image::imageWithData(ns::Data(pngBytes(10, 10).begin(), pngBytes(10, 10).end())));
+    EXPECT_EQ(corner->contentMode, ui::ContentMode::ScaleAspectFill);
+
+    auto phone = ns::alloc<AsyncImageViewIPhone>();
+    phone->initWithFrame(ui::Rect(0, 0, 60, 80));
+    const std::string wide = pngBytes(40, 20);
+    phone->setImageFromURL(ui::Image::imageWithData(ns::Data(wide.begin(), wide.end())));
+    EXPECT_FALSE(phone->image());
+    ASSERT_EQ(phone->subviews().size(), 1u);
+    EXPECT_EQ(phone->subviews().front()->frame(), ui::Rect(0, 0, 60, 80));
+    EXPECT_EQ(phone->alpha(), 1);
+}
+
+} // namespace
