@@ -203,7 +203,12 @@ TEST_F(AsyncImageViewTest, VariantsShowPicturesTheirWay)
     phone->setImageFromURL(ui::Image::imageWithData(ns::Data(wide.begin(), wide.end())));
     EXPECT_FALSE(phone->image());
     ASSERT_EQ(phone->subviews().size(), 1u);
-    EXPECT_EQ(phone->subviews().front()->frame(), ui::Rect(0, 0, 60, 80));
+    // Turned upright, the wide picture's view covers the phone view exactly.
+    const ui::Rect upright = phone->subviews().front()->frame();
+    EXPECT_NEAR(upright.x(), 0, 1e-9);
+    EXPECT_NEAR(upright.y(), 0, 1e-9);
+    EXPECT_NEAR(upright.width(), 60, 1e-9);
+    EXPECT_NEAR(upright.height(), 80, 1e-9);
     EXPECT_EQ(phone->alpha(), 1);
 }
 
