@@ -366,6 +366,20 @@ TEST_F(TableViewTest, ATableWithoutItsDataSourceShowsNothing)
     EXPECT_FALSE(table->indexPathForSelectedRow());
 }
 
+TEST_F(TableViewTest, RowsOffScreenHaveNoCell)
+{
+    // Two sections of three rows, four of them on screen: every other row answers no cell.
+    source->rows = { 3, 3 };
+    table->setFrame(Rect(0, 0, 320, 4 * 44));
+    table->reloadData();
+    std::vector<IndexPath> withCells;
+    for (std::int64_t s = 0; s < table->numberOfSections(); ++s)
+        for (std::int64_t r = 0; r < table->numberOfRowsInSection(s); ++r)
+            if (table->cellForRowAtIndexPath(IndexPath { s, r }))
+                withCells.push_back(IndexPath { s, r });
+    EXPECT_EQ(withCells, (std::vector<IndexPath> { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 1, 0 } }));
+}
+
 TEST_F(TableViewTest, FirstLayoutLoadsTheTable)
 {
     table->layoutIfNeeded();
