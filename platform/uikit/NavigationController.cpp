@@ -184,7 +184,7 @@ void NavigationController::show(const ns::Ref<ViewController>& incoming, const n
         tabs->layoutSelectedViewController();
     if (incoming == outgoing)
         return;
-    bool shown = isAppeared();
+    bool shown = isShownOrAppearing();
     auto me = self<NavigationController>();
     if (incoming)
         incoming->view(); // loaded before anything is told
