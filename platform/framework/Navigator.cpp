@@ -294,8 +294,6 @@ void Navigator::persistViewControllers()
         for (const auto& controller : navigation->viewControllers())
             chain.push_back(controller);
     }
-    if (persistenceMode == PersistenceMode::Top && chain.size() > 2)
-        chain = { chain.front(), chain.back() };
     ns::Array saved;
     for (const auto& controller : chain) {
         const auto text = URLForViewController(controller);
@@ -308,8 +306,9 @@ void Navigator::persistViewControllers()
             if (!state.empty())
                 entry[kStateKey] = ns::Value(std::move(state));
         }
-        if (saved.empty() || saved.back().asDictionary().at(kURLKey).asText() != text)
-            saved.emplace_back(std::move(entry));
+        saved.emplace_back(std::move(entry));
+        if (persistenceMode == PersistenceMode::Top)
+            break;
     }
     defaults.setObject(ns::Value(std::move(saved)), kPersistenceKey);
 }

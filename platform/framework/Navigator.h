@@ -17,8 +17,9 @@
 // - a shared controller already in the hierarchy is brought to the front (its tab selected, its stack
 //   popped to it) instead of being pushed twice.
 //
-// Persistence: mode 0 keeps nothing; mode 1 keeps the URL of the root and of the front controller, mode 2
-// of every controller in the front stack, with each fw::ViewController's frozen state. They are saved in
+// Persistence: mode 0 keeps nothing; mode 1 keeps the URL of the top-level screen (the first one shown),
+// mode 2 of every screen on the front path (the root, then the front navigation stack), with each
+// fw::ViewController's frozen state. They are saved in
 // the user defaults under kPersistenceKey on every open and by persistViewControllers(), and reopened in
 // order, without animation, by restoreViewControllers().
 //
