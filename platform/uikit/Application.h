@@ -135,7 +135,8 @@ public:
     // Copies of the scheduled notifications, in fire-date order.
     std::vector<ns::Ref<LocalNotification>> scheduledLocalNotifications();
     // Schedules a copy (the given notification takes the copy's identity, so it can cancel it). A
-    // notification without fire date, or whose date has passed, is delivered at once instead.
+    // notification without fire date is delivered at once instead; one whose date has passed is delivered
+    // on the next turn of the main loop.
     void scheduleLocalNotification(const ns::Ref<LocalNotification>& notification);
     // Removes the scheduled notification of the same identity; one never scheduled matches the first
     // scheduled notification with the same values.

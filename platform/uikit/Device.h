@@ -4,8 +4,8 @@
 // physical orientation and the orientation notifications.
 //
 // The facts are settings of the simulated phone (device::Settings): "SystemVersion" (default "7.0"),
-// "SystemName" (default "PhoneOS"), "DeviceModelIdentifier" (the "hw.machine" model id, default
-// "iPhone3,1"), "DeviceName" (default: the model), "DeviceIdiom" (0 phone, 1 tablet; default 0). The model
+// "SystemName" (default "PhoneOS"), "DeviceModelIdentifier" (the "hw.machine" model id),
+// "DeviceName" (default: the model), "DeviceIdiom" (0 phone, 1 tablet; default 0). The model
 // is the model id's leading letters ("iPhone3,1" gives "iPhone"). The identifier for the vendor is made
 // once and kept in the sandbox (Library/Preferences/VendorIdentifier.txt), so every process of one
 // container answers the same one.
