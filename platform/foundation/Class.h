@@ -28,7 +28,7 @@ public:
     template <class T>
     static Class& of()
     {
-        return describe(typeid(T), [] { return std::static_pointer_cast<Object>(alloc<T>()); });
+        return describe(typeid(T), [] { return std::static_pointer_cast<Object>(ns::alloc<T>()); });
     }
     // The class registered under the name (its demangled name or a name given to registerName); null
     // when there is none.

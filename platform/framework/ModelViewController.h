@@ -1,14 +1,15 @@
 #pragma once
 // A screen that shows a model. The model is made on first use (createModel; a plain fw::Model by
-// default), and this controller becomes its delegate. When the view is shown, or when the model tells of
-// a change, the screen's state is updated: the model loads when it should (not loaded yet, or outdated,
-// and not loading), and the screen shows one of loading, model, empty or error (the show... members, which
-// subclasses such as the table controller override).
+// default), and this controller becomes its delegate. When the view is about to appear the screen
+// refreshes: the model loads when it should (never loaded and not loading, or outdated), and the screen
+// shows one of loading, model, empty or error (the show... members, which subclasses such as the table
+// controller override). Every model delegate call updates the shown state again.
 //
-// State choice (updateView): loading while the model loads its first page and nothing can be shown; the
-// model when canShowModel() answers true; an error when the last load failed; else empty. Each show...
-// call is made only when its state changes, with true when entering it and false when leaving it.
-// Main thread only.
+// State choice (updateView): loading while the model loads and nothing can be shown; the model when
+// canShowModel() answers true; an error when the last load failed; else empty. A show... call is made
+// when its state changes, with false for the state left and true for the state entered; showModel(true)
+// is also made again after a finished load or a change of the model while the model is shown. A failed
+// load is not retried on its own: reload() tries again. Main thread only.
 
 #include "framework/ModelDelegate.h"
 #include "framework/ViewController.h"
@@ -35,23 +36,26 @@ public:
 
     // Drops the model; the next use makes a new one.
     void invalidateModel();
-    // Asks for the screen's state to be worked out again on the next updateView().
+    // Forgets the shown state, so that the next updateView() makes its show... call again (after the
+    // view was unloaded, say).
     void invalidateView();
-    // Updates the state now: loads when it should, then shows the matching state.
+    // Shows the state that matches the model now.
     void updateView();
 
-    // Whether the model should load now: not loaded and not loading (the default), or outdated.
+    // Whether the model should load now: never loaded, not loading and no failed load (the default).
     virtual bool shouldLoad();
+    // Whether the model should load again: outdated and not loading (the default).
     virtual bool shouldReload();
     virtual bool shouldLoadMore() { return false; }
     // Whether the model holds something to show (the default: it is loaded).
     virtual bool canShowModel();
 
-    // Loads from the network.
+    // Loads the first page from the network (forgetting a failed load), then updates the view.
     void reload();
-    // Reloads when the model is outdated.
+    // Reloads when shouldReload() answers true.
     void reloadIfNeeded();
-    // Loads when shouldLoad() or shouldReload() answers true, then updates the view.
+    // Loads when shouldLoad() answers true (the cache may answer), reloads when shouldReload() does, then
+    // updates the view.
     void refresh();
 
     // State changes.
@@ -88,13 +92,15 @@ private:
     enum class State { None, Loading, Model, Empty, Error };
     void enterState(State state);
     void attach(const ns::Ref<Model>& model);
+    void detach();
 
     ns::Ref<Model> m_model;
     std::optional<std::string> m_modelError;
     State m_state = State::None;
     bool m_hasLoadedModel = false;
     bool m_hasShownModel = false;
-    bool m_viewInvalid = true;
+    // Set by a finished load or a change, so that a shown model is shown again.
+    bool m_modelChanged = false;
 };
 
 } // namespace fw

@@ -17,8 +17,9 @@
 // - a shared controller already in the hierarchy is brought to the front (its tab selected, its stack
 //   popped to it) instead of being pushed twice.
 //
-// Persistence: mode 0 keeps nothing; mode 1 keeps the URL of the root and of the front controller, mode 2
-// of every controller in the front stack, with each fw::ViewController's frozen state. They are saved in
+// Persistence: mode 0 keeps nothing; mode 1 keeps the URL of the top-level screen (the first one shown),
+// mode 2 of every screen on the front path (the root, then the front navigation stack), with each
+// fw::ViewController's frozen state. They are saved in
 // the user defaults under kPersistenceKey on every open and by persistViewControllers(), and reopened in
 // order, without animation, by restoreViewControllers().
 //
@@ -26,6 +27,7 @@
 // only.
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "uikit/ViewController.h"
 
 #include <string>
@@ -80,8 +82,12 @@ public:
 
     // Opens the action; answers the controller shown, or null (handed to the system, refused, no route).
     ns::Ref<ui::ViewController> openURLAction(const ns::Ref<URLAction>& action);
-    // The controller for a text, as the URL map gives it, without showing it.
+    // The controller for a text, as the URL map gives it (query values for the navigator initialiser in
+    // place of the text's own), without showing it; null when the map gives no screen controller.
     ns::Ref<ui::ViewController> viewControllerForURL(const std::string& text);
+    ns::Ref<ui::ViewController> viewControllerForURL(const std::string& text, const ns::Dictionary& query);
+    // Whether opening the text hands it to the system rather than showing a screen.
+    bool isExternalURL(const std::string& text) const;
     // The URL the controller was opened or looked up with; empty when the navigator did not make it.
     std::string URLForViewController(const ns::Ref<ui::ViewController>& controller) const;
 
@@ -100,12 +106,11 @@ public:
     ns::Ref<ui::ViewController> restoreViewControllers();
 
 private:
-    ns::Ref<ui::ViewController> show(const ns::Ref<ui::ViewController>& controller, const std::string& text,
-        bool animated, ui::ViewAnimationTransition transition);
+    ns::Ref<ui::ViewController> show(const ns::Ref<ui::ViewController>& controller, bool animated,
+        ui::ViewAnimationTransition transition);
     bool bringToFront(const ns::Ref<ui::ViewController>& controller, bool animated);
     ns::Ref<ui::NavigationController> frontNavigationController() const;
     void remember(const ns::Ref<ui::ViewController>& controller, const std::string& text);
-    bool isExternal(const std::string& text, const std::string& scheme, const std::vector<std::string>& components) const;
 
     ns::Ref<ui::Window> m_window;
     const ns::Class* m_windowClass;

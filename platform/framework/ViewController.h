@@ -7,6 +7,8 @@
 // (restoreView). Main thread only.
 
 #include "foundation/Value.h"
+#include "uikit/Application.h"
+#include "uikit/BarMetrics.h"
 #include "uikit/Color.h"
 #include "uikit/ViewController.h"
 
@@ -17,17 +19,15 @@ namespace fw {
 
 class ViewController : public ui::ViewController {
 public:
-    // The platform's navigation bar styles and status bar styles.
-    enum class BarStyle : std::int64_t { Default = 0, Black = 1 };
-    enum class StatusBarStyle : std::int64_t { Default = 0, BlackTranslucent = 1, BlackOpaque = 2 };
 
     // The navigator initialiser; the default is initWithNibName with no nib and no bundle.
     virtual ns::Ref<ui::ViewController> initWithNavigatorURL(const std::string& url, const ns::Dictionary& query);
 
-    BarStyle navigationBarStyle = BarStyle::Default;
-    // The bar's tint while this screen is shown; none leaves the bar's own.
+    // The navigation bar's style and tint while this screen is shown; none leaves the bar's own.
+    std::optional<ui::BarStyle> navigationBarStyle;
     std::optional<ui::Color> navigationBarTintColor;
-    StatusBarStyle statusBarStyle = StatusBarStyle::Default;
+    // The status bar's style while this screen is shown; none leaves the application's own.
+    std::optional<ui::StatusBarStyle> statusBarStyle;
 
     // Between viewWillAppear and viewDidAppear.
     bool isViewAppearing() const { return m_isViewAppearing; }

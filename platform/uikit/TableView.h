@@ -184,6 +184,7 @@ private:
     void tileRows();
     void placeFixedViews();
     void enqueue(const ns::Ref<TableViewCell>& cell);
+    void endUpdatesOrReload();
     void showSelection(const IndexPath& indexPath, bool selected, bool animated);
     ns::Ref<View> makeSectionView(const std::optional<std::string>& title) const;
 
@@ -193,7 +194,6 @@ private:
     ns::Ref<View> m_tableFooterView;
     ns::Ref<View> m_backgroundView;
     std::vector<Section> m_sections;
-    double m_contentHeight = 0;
     bool m_loaded = false;
     bool m_tiling = false;
     int m_updateDepth = 0;

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace ns {
+class Timer;
+}
+
 namespace ui {
 
 class View;
@@ -26,6 +30,7 @@ class NavigationItem;
 class NavigationController;
 class TabBarController;
 class TabBarItem;
+class Window;
 class Bundle;
 
 // The platform's interface orientation values.
@@ -52,6 +57,9 @@ enum class ViewAnimationTransition : std::int64_t { None = 0, FlipFromLeft = 1, 
 
 class ViewController : public Responder {
 public:
+    // Seconds an animated transition (push, pop, presentation) takes before its did-messages arrive.
+    static constexpr double kTransitionDuration = 0.35;
+
     ViewController();
     ~ViewController() override;
 
@@ -131,7 +139,16 @@ public:
 
     ns::Ref<Responder> nextResponder() const override;
 
+protected:
+    // Runs finish now, or through the main loop after kTransitionDuration when animated. A transition
+    // of this controller still under way is finished first, so that did-messages never go missing.
+    void runTransition(bool animated, std::function<void()> finish);
+    void finishPendingTransition();
+
 private:
+    // The window this controller's screen is shown in: its view's, its presenter's, else the key window.
+    ns::Ref<Window> presentationWindow() const;
+
     ns::Ref<View> m_view;
     std::string m_title;
     ns::Ref<NavigationItem> m_navigationItem;
@@ -145,6 +162,7 @@ private:
     bool m_appeared = false;
     enum class Transition { None, Appearing, Disappearing } m_transition = Transition::None;
     bool m_transitionAnimated = false;
+    ns::Ref<ns::Timer> m_pendingTransition;
 };
 
 } // namespace ui

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,16 @@ private:
     class Loader;
     friend class Loader;
 
-    void start(const http::URLRequest& request, WebViewNavigationType type, std::ptrdiff_t historyMove);
+    // Where the page that loads goes in the back/forward list.
+    enum class HistoryMove { NewPage, Back, Forward, Stay };
+
+    void start(const http::URLRequest& request, WebViewNavigationType type, HistoryMove move);
     void cancelCurrent(bool tell);
     void finish(const std::string& body, int statusCode);
     void fail(const WebViewError& error);
     void showPage(const std::string& html);
+    void loadHTML(const std::string& html, const std::string& baseURL, WebViewNavigationType type);
+    void loadBundleFile(const std::string& name);
     void postLocal(std::string body, std::int64_t errorCode, std::string message);
 
     ns::Weak<WebViewDelegate> m_delegate;
@@ -104,8 +110,9 @@ private:
     std::string m_text;
     std::vector<Link> m_links;
     std::vector<std::string> m_history;
-    std::size_t m_historyIndex = 0;          // the page shown, when m_history is not empty
-    std::ptrdiff_t m_pendingHistoryMove = 0; // 0: a new page; -1 / +1: back / forward; 2: a reload
+    std::size_t m_historyIndex = 0; // the page shown, when m_history is not empty
+    HistoryMove m_pendingMove = HistoryMove::NewPage;
+    std::optional<std::string> m_htmlSource; // the text of a page given to loadHTMLString
     std::shared_ptr<http::URLConnection> m_connection;
     std::shared_ptr<Loader> m_loader;
     bool m_pendingLocal = false;

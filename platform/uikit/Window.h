@@ -1,8 +1,12 @@
 #pragma once
 // The window at the root of a view tree. The application shows one key window; its root controller's
-// view fills it. Main thread only.
+// view fills it. A window is shown once made key and visible (and while not hidden): only then do its
+// controllers get their appearance messages. Controllers presented modally in the window cover the root,
+// the last one in front. Main thread only.
 
 #include "uikit/View.h"
+
+#include <vector>
 
 namespace ui {
 
@@ -21,9 +25,22 @@ public:
     void makeKeyAndVisible();
     void makeKeyWindow();
     bool isKeyWindow() const;
+    // The key window of the process, if any.
+    static ns::Ref<Window> keyWindow();
+    // Whether the window was made visible and is not hidden.
+    bool isShown() const { return m_madeVisible && !isHidden(); }
+
+    // The controllers presented modally in this window, the front one last.
+    std::vector<ns::Ref<ViewController>> presentedViewControllers() const;
+    // The controller whose screen is in front: the last presented one, else the root.
+    ns::Ref<ViewController> frontViewController() const;
 
 private:
+    friend class ViewController;
+
     ns::Ref<ViewController> m_rootViewController;
+    std::vector<ns::Weak<ViewController>> m_presented;
+    bool m_madeVisible = false;
 };
 
 } // namespace ui

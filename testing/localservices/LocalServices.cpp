@@ -4,7 +4,9 @@
 #include "localservices/OnlineConfigService.h"
 #include "localservices/SampleFileService.h"
 #include "localservices/VideoCatalogue.h"
+#include "localservices/VersionService.h"
 #include "localservices/VideoIndexService.h"
+#include "localservices/WebPageService.h"
 
 #include "foundation/Log.h"
 
@@ -127,11 +129,14 @@ LocalServices::LocalServices(Options options)
     , m_onlineConfig(std::make_unique<OnlineConfigService>(m_options.configPath))
     , m_videoIndex(std::make_unique<VideoIndexService>(VideoCatalogue::shared()))
     , m_images(std::make_unique<ImageService>(VideoCatalogue::shared()))
+    , m_version(std::make_unique<VersionService>(*m_onlineConfig))
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
     m_videoIndex->addRoutes(m_router);
     m_images->addRoutes(m_router);
+    m_version->addRoutes(m_router);
+    WebPageService::addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

@@ -16,6 +16,7 @@ namespace localservices {
 
 class ImageService;
 class OnlineConfigService;
+class VersionService;
 class VideoIndexService;
 
 class LocalServices {
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<OnlineConfigService> m_onlineConfig;
     std::unique_ptr<VideoIndexService> m_videoIndex;
     std::unique_ptr<ImageService> m_images;
+    std::unique_ptr<VersionService> m_version;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

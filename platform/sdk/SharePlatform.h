@@ -1,0 +1,30 @@
+#pragma once
+// The platforms the sharing client offers, in the order of its full sheet.
+
+#include <optional>
+#include <string_view>
+
+namespace sdk {
+
+enum class SharePlatform : int {
+    Microblog = 0,
+    WXSession,      // the messaging app: chat
+    WXTimeline,     // the messaging app: timeline
+    WXFavorite,     // the messaging app: favourites
+    SocialNetwork,
+    SecondSocialNetwork,
+    SecondMessagingSession,
+    SecondMessagingFeed,
+    Instagram,      // photo sharing
+    Line,           // the third messaging app
+    Email,
+    SMS,
+};
+
+inline constexpr int kSharePlatformCount = 12;
+
+// A short stable name ("microblog", "wxsession", ... "sms"), used by the console and the records.
+std::string_view sharePlatformName(SharePlatform platform);
+std::optional<SharePlatform> sharePlatformFromName(std::string_view name);
+
+} // namespace sdk

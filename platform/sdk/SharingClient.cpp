@@ -1,0 +1,219 @@
+#include "sdk/SharingClient.h"
+
+#include "device/Settings.h"
+#include "foundation/Text.h"
+#include "uikit/Application.h"
+#include "uikit/Image.h"
+#include "uikit/ViewController.h"
+
+#include <algorithm>
+
+namespace sdk {
+
+namespace {
+
+struct Waiting {
+    SharePlatform platform;
+    SharingClient::Share share;
+};
+
+struct State {
+    std::string appKey;
+    std::string wxAppId;
+    std::string wxAppSecret;
+    std::string wxURL;
+    std::optional<std::string> ssoRedirect;
+    bool instagramScales = true;
+    ui::Color instagramFill = ui::Color::whiteColor();
+    bool lineEnabled = false;
+    std::vector<std::string> handledURLs;
+    std::optional<SharingClient::Sheet> sheet;
+    ns::Weak<SharingDelegate> delegate;
+    std::optional<SharingClient::Share> waiting; // handed to the messaging app, waiting for its answer
+    ns::Weak<SharingDelegate> waitingDelegate;
+    std::vector<SharingClient::Share> shares;
+};
+
+State& state()
+{
+    static State state;
+    return state;
+}
+
+// The scheme of a URL, in lower case; empty when it has none.
+std::string schemeOf(const std::string& url)
+{
+    const auto colon = url.find(':');
+    return colon == std::string::npos ? std::string() : ns::lowercase(std::string_view(url).substr(0, colon));
+}
+
+bool isMessagingAppTarget(SharePlatform platform)
+{
+    return platform == SharePlatform::WXSession || platform == SharePlatform::WXTimeline
+        || platform == SharePlatform::WXFavorite;
+}
+
+void finish(SharingClient::Share share, ShareResponse response, const ns::Weak<SharingDelegate>& delegate)
+{
+    share.response = response;
+    state().shares.push_back(share);
+    if (auto strong = delegate.lock())
+        strong->didFinishShare(share.platform, response);
+}
+
+void endWaiting(ShareResponse response)
+{
+    State& s = state();
+    if (!s.waiting)
+        return;
+    auto share = *s.waiting;
+    auto delegate = s.waitingDelegate;
+    s.waiting.reset();
+    s.waitingDelegate.reset();
+    finish(share, response, delegate);
+}
+
+} // namespace
+
+void SharingClient::setAppKey(const std::string& appKey)
+{
+    state().appKey = appKey;
+}
+
+void SharingClient::setWXAppId(const std::string& appId, const std::string& appSecret, const std::string& url)
+{
+    state().wxAppId = appId;
+    state().wxAppSecret = appSecret;
+    state().wxURL = url;
+}
+
+void SharingClient::openSSOWithRedirectURL(const std::string& redirectURL)
+{
+    state().ssoRedirect = redirectURL;
+}
+
+void SharingClient::setInstagramConfiguration(bool scaleImage, const ui::Color& fillColor)
+{
+    state().instagramScales = scaleImage;
+    state().instagramFill = fillColor;
+}
+
+void SharingClient::setLineEnabled(bool enabled)
+{
+    state().lineEnabled = enabled;
+}
+
+bool SharingClient::hasWXAppId()
+{
+    return !state().wxAppId.empty();
+}
+
+std::optional<std::string> SharingClient::ssoRedirectURL()
+{
+    return state().ssoRedirect;
+}
+
+bool SharingClient::instagramScalesImage()
+{
+    return state().instagramScales;
+}
+
+ui::Color SharingClient::instagramFillColor()
+{
+    return state().instagramFill;
+}
+
+bool SharingClient::isLineEnabled()
+{
+    return state().lineEnabled;
+}
+
+bool SharingClient::handleOpenURL(const std::string& url)
+{
+    State& s = state();
+    const std::string scheme = schemeOf(url);
+    if (scheme.empty())
+        return false;
+    const bool fromMessagingApp = !s.wxAppId.empty() && scheme == ns::lowercase(s.wxAppId);
+    const std::string ownScheme = ns::lowercase(device::Settings::shared().text("SharingURLScheme"));
+    if (!fromMessagingApp && (ownScheme.empty() || scheme != ownScheme))
+        return false;
+    s.handledURLs.push_back(url);
+    if (fromMessagingApp)
+        endWaiting(ShareResponse::Success);
+    return true;
+}
+
+const std::vector<std::string>& SharingClient::handledURLs()
+{
+    return state().handledURLs;
+}
+
+void SharingClient::applicationDidBecomeActive()
+{
+    // Back from the messaging app without its answer: the user gave the share up there.
+    endWaiting(ShareResponse::Cancelled);
+}
+
+void SharingClient::presentShareSheet(const ns::Ref<ui::ViewController>&, const std::string&, const std::string& text,
+    const ns::Ref<ui::Image>& image, const std::vector<SharePlatform>& platforms, const ns::Ref<SharingDelegate>& delegate)
+{
+    state().sheet = Sheet {text, image, platforms};
+    state().delegate = delegate;
+}
+
+const SharingClient::Sheet* SharingClient::currentSheet()
+{
+    return state().sheet ? &*state().sheet : nullptr;
+}
+
+bool SharingClient::choosePlatform(SharePlatform platform)
+{
+    State& s = state();
+    if (!s.sheet || std::find(s.sheet->platforms.begin(), s.sheet->platforms.end(), platform) == s.sheet->platforms.end())
+        return false;
+    Share share {platform, s.sheet->text, s.sheet->image != nullptr, ShareResponse::Success};
+    auto delegate = s.delegate;
+    s.sheet.reset();
+    s.delegate.reset();
+    if (auto strong = delegate.lock())
+        strong->didSelectPlatform(platform);
+    if (!isMessagingAppTarget(platform)) {
+        finish(share, ShareResponse::Success, delegate);
+        return true;
+    }
+    if (s.wxAppId.empty() || !ui::Application::sharedApplication().openURL(s.wxAppId + "://share")) {
+        finish(share, ShareResponse::Failed, delegate);
+        return true;
+    }
+    // A share still waiting for the messaging app is given up for the new one.
+    endWaiting(ShareResponse::Cancelled);
+    s.waiting = share;
+    s.waitingDelegate = delegate;
+    return true;
+}
+
+bool SharingClient::closeShareSheet()
+{
+    State& s = state();
+    if (!s.sheet)
+        return false;
+    auto delegate = s.delegate;
+    s.sheet.reset();
+    s.delegate.reset();
+    if (auto strong = delegate.lock())
+        strong->didCloseShareSheet();
+    return true;
+}
+
+const std::vector<SharingClient::Share>& SharingClient::shares()
+{
+    return state().shares;
+}
+
+void SharingClient::resetForTesting()
+{
+    state() = State();
+}
+
+} // namespace sdk

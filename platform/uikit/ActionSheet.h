@@ -1,0 +1,84 @@
+#pragma once
+// A sheet of choices shown over a view, a tab bar or a toolbar: a title and buttons in the platform's
+// order (the destructive button first, the others, then the cancel button last). Showing records the
+// sheet in the process-wide list of shown sheets, which the console renders, and keeps it alive while
+// shown; a tap on a button (tapButtonAtIndex, the console's entry) tells the delegate
+// clickedButtonAtIndex, then dismisses the sheet (willDismiss, leaves the list, didDismiss: through the
+// main loop after the animation when animated). The delegate is not retained. Main thread only.
+
+#include "uikit/View.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class ActionSheet;
+class TabBar;
+class Toolbar;
+
+class ActionSheetDelegate {
+public:
+    virtual ~ActionSheetDelegate() = default;
+    virtual void clickedButtonAtIndex(const ns::Ref<ActionSheet>& actionSheet, std::int64_t buttonIndex) {}
+    virtual void willPresentActionSheet(const ns::Ref<ActionSheet>& actionSheet) {}
+    virtual void willDismissWithButtonIndex(const ns::Ref<ActionSheet>& actionSheet, std::int64_t buttonIndex) {}
+    virtual void didDismissWithButtonIndex(const ns::Ref<ActionSheet>& actionSheet, std::int64_t buttonIndex) {}
+    virtual void actionSheetCancel(const ns::Ref<ActionSheet>& actionSheet) {}
+};
+
+// The platform's sheet styles.
+enum class ActionSheetStyle : std::int64_t { Automatic = -1, Default = 0, BlackTranslucent = 2, BlackOpaque = 1 };
+
+class ActionSheet : public View {
+public:
+    static constexpr double kAnimationDuration = 0.3;
+
+    ns::Ref<ActionSheet> initWithTitle(const std::string& title, const ns::Ref<ActionSheetDelegate>& delegate,
+        const std::optional<std::string>& cancelButtonTitle, const std::optional<std::string>& destructiveButtonTitle,
+        const std::vector<std::string>& otherButtonTitles);
+
+    // The sheets shown now, in the order shown.
+    static std::vector<ns::Ref<ActionSheet>> shownSheets();
+    // Forgets the shown sheets without calling their delegates.
+    static void resetForTesting();
+
+    std::string title;
+    ActionSheetStyle actionSheetStyle = ActionSheetStyle::Automatic;
+
+    void setDelegate(const ns::Ref<ActionSheetDelegate>& delegate) { m_delegate = delegate; }
+    ns::Ref<ActionSheetDelegate> delegate() const { return m_delegate.lock(); }
+
+    // Adds a button; answers its index.
+    std::int64_t addButtonWithTitle(const std::string& title);
+    std::int64_t numberOfButtons() const { return std::int64_t(m_buttonTitles.size()); }
+    std::string buttonTitleAtIndex(std::int64_t index) const;
+    const std::vector<std::string>& buttonTitles() const { return m_buttonTitles; }
+    // -1 when there is none.
+    std::int64_t cancelButtonIndex = -1;
+    std::int64_t destructiveButtonIndex = -1;
+    std::int64_t firstOtherButtonIndex() const;
+
+    void showInView(const ns::Ref<View>& view);
+    void showFromTabBar(const ns::Ref<TabBar>& tabBar);
+    void showFromToolbar(const ns::Ref<Toolbar>& toolbar);
+    // The view the sheet was shown from (not retained).
+    ns::Ref<View> shownFromView() const { return m_shownFrom.lock(); }
+    bool isVisible() const { return m_visible; }
+
+    // The console's tap on a button; an index out of range does nothing. Answers whether it was taken.
+    bool tapButtonAtIndex(std::int64_t index);
+    void dismissWithClickedButtonIndex(std::int64_t index, bool animated);
+
+private:
+    void showFrom(const ns::Ref<View>& view);
+
+    std::vector<std::string> m_buttonTitles;
+    ns::Weak<ActionSheetDelegate> m_delegate;
+    ns::Weak<View> m_shownFrom;
+    bool m_visible = false;
+};
+
+} // namespace ui

@@ -1,0 +1,246 @@
+#include "uikit/TableViewCell.h"
+
+#include "uikit/Font.h"
+#include "uikit/Image.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr double kMargin = 10;
+constexpr double kValue2TitleWidth = 67;
+
+} // namespace
+
+TableViewCell::TableViewCell() = default;
+
+TableViewCell::~TableViewCell() = default;
+
+ns::Ref<TableViewCell> TableViewCell::initWithStyle(TableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    View::initWithFrame(Rect(0, 0, 320, kDefaultHeight));
+    m_style = style;
+    m_reuseIdentifier = reuseIdentifier;
+    m_contentView = ns::alloc<View>()->initWithFrame(bounds());
+    m_contentView->setBackgroundColor(Color::clearColor());
+    m_contentView->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
+    addSubview(m_contentView);
+    return self<TableViewCell>();
+}
+
+ns::Ref<View> TableViewCell::initWithFrame(const Rect& frame)
+{
+    if (!initWithStyle(TableViewCellStyle::Default, std::string()))
+        return nullptr;
+    setFrame(frame);
+    return self<View>();
+}
+
+ns::Ref<Label> TableViewCell::makeLabel()
+{
+    auto label = std::dynamic_pointer_cast<Label>(ns::alloc<Label>()->initWithFrame(Rect()));
+    label->setBackgroundColor(Color::clearColor());
+    label->setHighlighted(m_selected || m_highlighted);
+    m_contentView->addSubview(label);
+    setNeedsLayout();
+    return label;
+}
+
+ns::Ref<Label> TableViewCell::textLabel()
+{
+    if (!m_textLabel && m_contentView) {
+        m_textLabel = makeLabel();
+        if (m_style == TableViewCellStyle::Value2) {
+            m_textLabel->setFont(Font::boldSystemFontOfSize(12));
+            m_textLabel->setTextAlignment(TextAlignment::Right);
+            m_textLabel->setTextColor(Color::fromRGB255(82, 102, 145));
+        } else {
+            m_textLabel->setFont(Font::boldSystemFontOfSize(m_style == TableViewCellStyle::Default ? 20 : 17));
+        }
+    }
+    return m_textLabel;
+}
+
+ns::Ref<Label> TableViewCell::detailTextLabel()
+{
+    if (m_style == TableViewCellStyle::Default)
+        return nullptr;
+    if (!m_detailTextLabel && m_contentView) {
+        m_detailTextLabel = makeLabel();
+        switch (m_style) {
+        case TableViewCellStyle::Value1:
+            m_detailTextLabel->setFont(Font::systemFontOfSize(17));
+            m_detailTextLabel->setTextAlignment(TextAlignment::Right);
+            m_detailTextLabel->setTextColor(Color::fromRGB255(56, 84, 135));
+            break;
+        case TableViewCellStyle::Value2:
+            m_detailTextLabel->setFont(Font::boldSystemFontOfSize(15));
+            break;
+        default:
+            m_detailTextLabel->setFont(Font::systemFontOfSize(14));
+            m_detailTextLabel->setTextColor(Color::grayColor());
+            break;
+        }
+    }
+    return m_detailTextLabel;
+}
+
+ns::Ref<ImageView> TableViewCell::imageView()
+{
+    if (!m_imageView && m_contentView) {
+        m_imageView = std::dynamic_pointer_cast<ImageView>(ns::alloc<ImageView>()->initWithFrame(Rect()));
+        m_imageView->setHighlighted(m_selected || m_highlighted);
+        m_contentView->addSubview(m_imageView);
+        setNeedsLayout();
+    }
+    return m_imageView;
+}
+
+void TableViewCell::setAccessoryView(const ns::Ref<View>& view)
+{
+    if (m_accessoryView == view)
+        return;
+    if (m_accessoryView)
+        m_accessoryView->removeFromSuperview();
+    m_accessoryView = view;
+    if (view)
+        addSubview(view);
+    setNeedsLayout();
+}
+
+void TableViewCell::setBackgroundView(const ns::Ref<View>& view)
+{
+    if (m_backgroundView == view)
+        return;
+    if (m_backgroundView)
+        m_backgroundView->removeFromSuperview();
+    m_backgroundView = view;
+    if (view) {
+        view->setFrame(bounds());
+        insertSubviewAtIndex(view, 0);
+    }
+}
+
+void TableViewCell::setSelectedBackgroundView(const ns::Ref<View>& view)
+{
+    if (m_selectedBackgroundView == view)
+        return;
+    if (m_selectedBackgroundView)
+        m_selectedBackgroundView->removeFromSuperview();
+    m_selectedBackgroundView = view;
+    showSelectionState();
+}
+
+void TableViewCell::setSelected(bool selected, bool animated)
+{
+    (void)animated; // the end state applies at once
+    m_selected = selected;
+    showSelectionState();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool animated)
+{
+    (void)animated;
+    m_highlighted = highlighted;
+    showSelectionState();
+}
+
+void TableViewCell::setEditing(bool editing, bool animated)
+{
+    (void)animated;
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    setNeedsLayout();
+}
+
+void TableViewCell::showSelectionState()
+{
+    bool shown = (m_selected || m_highlighted) && selectionStyle != TableViewCellSelectionStyle::None;
+    if (m_textLabel)
+        m_textLabel->setHighlighted(shown);
+    if (m_detailTextLabel)
+        m_detailTextLabel->setHighlighted(shown);
+    if (m_imageView)
+        m_imageView->setHighlighted(shown);
+    if (!m_selectedBackgroundView)
+        return;
+    if (shown && !m_selectedBackgroundView->superview()) {
+        m_selectedBackgroundView->setFrame(bounds());
+        insertSubviewAtIndex(m_selectedBackgroundView, m_backgroundView ? 1 : 0);
+    } else if (!shown) {
+        m_selectedBackgroundView->removeFromSuperview();
+    }
+}
+
+void TableViewCell::prepareForReuse()
+{
+    m_highlighted = false;
+    m_selected = false;
+    m_editing = false;
+    showSelectionState();
+    setNeedsLayout();
+}
+
+void TableViewCell::layoutSubviews()
+{
+    Rect area = bounds();
+    double accessoryWidth = 0;
+    if (m_accessoryView) {
+        Size size = m_accessoryView->frame().size;
+        accessoryWidth = size.width + kMargin;
+        m_accessoryView->setFrame(Rect(area.width() - accessoryWidth, (area.height() - size.height) * 0.5, size.width, size.height));
+    } else if (accessoryType != TableViewCellAccessoryType::None) {
+        accessoryWidth = kAccessoryWidth;
+    }
+    double indent = m_editing ? kEditingIndent : 0;
+    if (m_backgroundView)
+        m_backgroundView->setFrame(area);
+    if (m_selectedBackgroundView)
+        m_selectedBackgroundView->setFrame(area);
+    if (!m_contentView)
+        return;
+    m_contentView->setFrame(Rect(indent, 0, std::max(0.0, area.width() - indent - accessoryWidth), area.height()));
+
+    double width = m_contentView->bounds().width();
+    double height = m_contentView->bounds().height();
+    double x = kMargin;
+    if (m_imageView && m_imageView->image()) {
+        Size image = m_imageView->image()->size();
+        m_imageView->setFrame(Rect(0, (height - image.height) * 0.5, image.width, image.height));
+        x = image.width + kMargin;
+    } else if (m_imageView) {
+        m_imageView->setFrame(Rect());
+    }
+    double textWidth = std::max(0.0, width - x - kMargin);
+    switch (m_style) {
+    case TableViewCellStyle::Default:
+        if (m_textLabel)
+            m_textLabel->setFrame(Rect(x, 0, textWidth, height));
+        break;
+    case TableViewCellStyle::Subtitle:
+        if (m_textLabel)
+            m_textLabel->setFrame(Rect(x, 2, textWidth, height * 0.55 - 2));
+        if (m_detailTextLabel)
+            m_detailTextLabel->setFrame(Rect(x, height * 0.55, textWidth, height * 0.45 - 2));
+        break;
+    case TableViewCellStyle::Value1:
+        if (m_textLabel)
+            m_textLabel->setFrame(Rect(x, 0, textWidth * 0.5, height));
+        if (m_detailTextLabel)
+            m_detailTextLabel->setFrame(Rect(x + textWidth * 0.5, 0, textWidth * 0.5, height));
+        break;
+    case TableViewCellStyle::Value2:
+        if (m_textLabel)
+            m_textLabel->setFrame(Rect(x, 0, kValue2TitleWidth, height));
+        if (m_detailTextLabel)
+            m_detailTextLabel->setFrame(Rect(x + kValue2TitleWidth + 6, 0, std::max(0.0, textWidth - kValue2TitleWidth - 6), height));
+        break;
+    }
+}
+
+} // namespace ui
