@@ -200,6 +200,42 @@ bool isSpace(const ns::Ref<ui::BarButtonItem>& item)
         && (item->systemItem() == ui::BarButtonSystemItem::FixedSpace || item->systemItem() == ui::BarButtonSystemItem::FlexibleSpace);
 }
 
+// The characters of a text, one code point each (invalid bytes made valid first).
+std::vector<std::string> characters(const std::string& text)
+{
+    std::string valid = ns::makeValidUTF8(text);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < valid.size();) {
+        auto lead = static_cast<unsigned char>(valid[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        length = std::min(length, valid.size() - i);
+        result.push_back(valid.substr(i, length));
+        i += length;
+    }
+    return result;
+}
+
+// A text input the console types into: one character at a time, as a keyboard does, so that the delegate
+// sees every change; and its return (search) key.
+template <class Input>
+TextInput textInput(const ns::Ref<Input>& input, bool isFirstResponder, void (Input::*pressReturn)())
+{
+    ns::Weak<Input> weak(input);
+    return { isFirstResponder,
+        [weak](const std::string& typed) {
+            for (const auto& character : characters(typed)) {
+                auto strong = weak.lock();
+                if (!strong)
+                    return;
+                strong->insertText(character);
+            }
+        },
+        [weak, pressReturn] {
+            if (auto strong = weak.lock())
+                ((*strong).*pressReturn)();
+        } };
+}
+
 // A tap as the user's finger makes it: a touch that begins and ends at the middle of the view.
 std::function<void()> fingerTap(const ns::Ref<ui::View>& view)
 {
@@ -264,6 +300,11 @@ public:
             visit(subview, clip, interactive);
     }
 
+    void add(const ui::Rect& frame, std::string text, std::function<void()> tap = {}, std::string suffix = {}, bool control = false)
+    {
+        pieces.push_back({ frame, std::move(text), std::move(tap), std::move(suffix), control });
+    }
+
     // The texts of a view and what is inside it, in reading order, on one line.
     std::string textOf(const ns::Ref<ui::View>& view)
     {
@@ -299,7 +340,7 @@ private:
             }
         }
         std::string text = joined(texts, "  ");
-        pieces.push_back({ frame, text.empty() ? emptyText : text, std::move(tap) });
+        add(frame, text.empty() ? emptyText : text, std::move(tap));
         double step = 0;
         for (auto& control : controls) {
             step += 0.001;
@@ -343,11 +384,6 @@ private:
                 }
             }
         };
-    }
-
-    void add(const ui::Rect& frame, std::string text, std::function<void()> tap = {}, std::string suffix = {}, bool control = false)
-    {
-        pieces.push_back({ frame, std::move(text), std::move(tap), std::move(suffix), control });
     }
 
     // The kinds of view the screen shows in their own way; false for a view whose subviews show it.
@@ -476,26 +512,8 @@ private:
         std::string text = field->text().empty() ? "(" + field->placeholder + ")" : oneLine(field->displayedText());
         bool usable = interactive && field->isEnabled();
         add(frame, "field: " + text, usable ? fingerTap(field) : nullptr, {}, true);
-        if (!usable)
-            return;
-        ns::Weak<ui::TextField> weak(field);
-        m_screen.textInputs.push_back({ field->isFirstResponder(),
-            [weak](const std::string& typed) {
-                if (auto strong = weak.lock())
-                    typeInto(*strong, typed);
-            },
-            [weak] {
-                if (auto strong = weak.lock())
-                    strong->returnKey();
-            } });
-    }
-
-    // Types one character at a time, as a keyboard does, so that the delegate sees every change.
-    static void typeInto(ui::TextField& field, const std::string& typed)
-    {
-        std::size_t count = ns::codePointCount(typed);
-        for (std::size_t i = 0; i < count; ++i)
-            field.insertText(ns::substringWithRange(typed, i, 1));
+        if (usable)
+            m_screen.textInputs.push_back(textInput(field, field->isFirstResponder(), &ui::TextField::returnKey));
     }
 
     void describeSearchBar(const ns::Ref<ui::SearchBar>& bar, const ui::Rect& frame, bool interactive)
@@ -513,21 +531,8 @@ private:
             ui::Rect cancelFrame = cancel->convertRectToView(ui::Rect(ui::Point {}, cancel->bounds().size), nullptr);
             describeButton(cancel, cancelFrame, interactive);
         }
-        if (!interactive)
-            return;
-        m_screen.textInputs.push_back({ bar->isEditing(),
-            [weak](const std::string& typed) {
-                auto strong = weak.lock();
-                if (!strong)
-                    return;
-                std::size_t count = ns::codePointCount(typed);
-                for (std::size_t i = 0; i < count; ++i)
-                    strong->insertText(ns::substringWithRange(typed, i, 1));
-            },
-            [weak] {
-                if (auto strong = weak.lock())
-                    strong->clickSearchButton();
-            } });
+        if (interactive)
+            m_screen.textInputs.push_back(textInput(bar, bar->isEditing(), &ui::SearchBar::clickSearchButton));
     }
 
     void describeSegments(const ns::Ref<ui::SegmentedControl>& segments, const ui::Rect& frame, bool interactive)
@@ -785,17 +790,17 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
                     std::string back = previous->backBarButtonItem && !previous->backBarButtonItem->title.empty()
                         ? previous->backBarButtonItem->title
                         : (!previous->title.empty() ? previous->title : "Back");
-                    header.pieces.push_back({ ui::Rect(-1, -1, 0, 1), "‹ " + back, [weak = ns::Weak<ui::NavigationController>(navigation)] {
-                                                 if (auto strong = weak.lock())
-                                                     strong->popViewControllerAnimated(true);
-                                             } });
+                    header.add(ui::Rect(-1, -1, 0, 1), "‹ " + back, [weak = ns::Weak<ui::NavigationController>(navigation)] {
+                        if (auto strong = weak.lock())
+                            strong->popViewControllerAnimated(true);
+                    });
                 }
                 std::string title = item->titleView ? header.textOf(item->titleView) : item->title;
                 if (title.empty() && top)
                     title = top->title();
                 header.addBar(item->leftBarButtonItems(), title, item->rightBarButtonItems(), true, frame);
                 if (!item->prompt.empty())
-                    header.pieces.push_back({ ui::Rect(-2, -2, 0, 1), oneLine(item->prompt), {} });
+                    header.add(ui::Rect(-2, -2, 0, 1), oneLine(item->prompt));
             }
             writer.pieces(std::move(header.pieces));
         }
@@ -830,6 +835,12 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             screen.tabs.push_back(piece->tap);
     }
     writer.pieces(std::move(walker.pieces));
+    if (!writer.numbering) {
+        // Nothing behind an alert or a sheet takes a finger or the keyboard.
+        screen.tabs.clear();
+        screen.textInputs.clear();
+        screen.scroll = nullptr;
+    }
 
     // What stands in front of the screen, the front one last; only the front one takes taps.
     if (share) {
@@ -866,21 +877,8 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             if (!field)
                 break;
             writer.line("field: " + (field->text().empty() ? "(" + field->placeholder + ")" : oneLine(field->displayedText())));
-            if (writer.numbering) {
-                ns::Weak<ui::TextField> weak(field);
-                screen.textInputs.insert(screen.textInputs.begin() + static_cast<std::ptrdiff_t>(f), TextInput { field->isFirstResponder(),
-                    [weak](const std::string& typed) {
-                        if (auto strong = weak.lock()) {
-                            std::size_t count = ns::codePointCount(typed);
-                            for (std::size_t c = 0; c < count; ++c)
-                                strong->insertText(ns::substringWithRange(typed, c, 1));
-                        }
-                    },
-                    [weak] {
-                        if (auto strong = weak.lock())
-                            strong->returnKey();
-                    } });
-            }
+            if (writer.numbering)
+                screen.textInputs.push_back(textInput(field, field->isFirstResponder(), &ui::TextField::returnKey));
         }
         std::vector<std::string> buttons;
         for (std::int64_t b = 0; b < alert->numberOfButtons(); ++b) {
