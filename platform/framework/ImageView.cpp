@@ -1,6 +1,5 @@
 #include "framework/ImageView.h"
 
-#include "foundation/Bundle.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
@@ -132,27 +131,48 @@ bool ImageView::isLoading() const
     return m_request && m_request->isLoading();
 }
 
+bool ImageView::isFileURL(const std::string& url)
+{
+    return hasPrefix(url, kBundleScheme) || hasPrefix(url, kDocumentsScheme);
+}
+
+ns::Ref<ui::Image> ImageView::imageFromFileURL(const std::string& url, std::string* error)
+{
+    auto fail = [error](const char* text) -> ns::Ref<ui::Image> {
+        if (error)
+            *error = text;
+        return nullptr;
+    };
+    const std::string_view address = url;
+    if (hasPrefix(address, kBundleScheme)) {
+        const std::string_view name = address.substr(kBundleScheme.size());
+        auto image = isSingleComponent(name) ? ui::Image::imageNamed(std::string(name)) : nullptr;
+        return image ? image : fail("no such picture in the bundle");
+    }
+    if (hasPrefix(address, kDocumentsScheme)) {
+        const std::string_view name = address.substr(kDocumentsScheme.size());
+        if (!isSingleComponent(name))
+            return fail("the file name is not a single name");
+        const std::string path = ns::Sandbox::documentsPath() + "/" + std::string(name);
+        if (!ns::readFile(path))
+            return fail("the picture file is missing");
+        auto image = ui::Image::imageWithContentsOfFile(path);
+        return image ? image : fail("the file is not a PNG or JPEG picture");
+    }
+    return fail("the address is not a file address");
+}
+
 void ImageView::reload()
 {
     if (m_urlPath.empty() || isLoaded() || isLoading())
         return;
-    const std::string_view url = m_urlPath;
-    if (hasPrefix(url, kBundleScheme)) {
-        const std::string_view name = url.substr(kBundleScheme.size());
-        auto path = isSingleComponent(name) ? ns::Bundle::mainBundle().pathForResource(name, "") : std::nullopt;
-        if (!path) {
-            imageDidFail("no such picture in the bundle");
-            return;
-        }
-        loadFromFile(*path);
-    } else if (hasPrefix(url, kDocumentsScheme)) {
-        const std::string_view name = url.substr(kDocumentsScheme.size());
-        if (!isSingleComponent(name)) {
-            imageDidFail("the file name is not a single name");
-            return;
-        }
-        loadFromFile(ns::Sandbox::documentsPath() + "/" + std::string(name));
-    } else if (hasPrefix(url, "http://") || hasPrefix(url, "https://")) {
+    if (isFileURL(m_urlPath)) {
+        std::string error;
+        if (auto image = imageFromFileURL(m_urlPath, &error))
+            imageDidLoad(image);
+        else
+            imageDidFail(error);
+    } else if (hasPrefix(m_urlPath, "http://") || hasPrefix(m_urlPath, "https://")) {
         auto request = ns::alloc<URLRequest>()->initWithURL(m_urlPath, self<ImageView>());
         request->setResponse(ns::alloc<URLImageResponse>());
         m_request = request;
@@ -160,21 +180,6 @@ void ImageView::reload()
     } else {
         imageDidFail("the address has no scheme this view reads");
     }
-}
-
-void ImageView::loadFromFile(const std::string& path)
-{
-    auto data = ns::readFile(path);
-    if (!data) {
-        imageDidFail("the picture file is missing");
-        return;
-    }
-    auto image = ui::Image::imageWithData(*data);
-    if (!image) {
-        imageDidFail("the file is not a PNG or JPEG picture");
-        return;
-    }
-    imageDidLoad(image);
 }
 
 void ImageView::stopLoading()

@@ -3,8 +3,9 @@
 // is none.
 //
 // Addresses: "http://" and "https://" load through a fw::URLRequest on the framework's queue with the URL
-// cache (a picture the cache holds is shown before setUrlPath returns); "bundle://name" reads the
-// application bundle's resource file and "documents://name" the sandbox's Documents folder, both at once.
+// cache (a picture the cache holds is shown before setUrlPath returns); "bundle://name" is the bundle's
+// picture of that name (a file or an entry of the image manifest) and "documents://name" a file of the
+// sandbox's Documents folder, both read at once.
 // A file name must be one path component: "/" and ".." are refused like a missing file. A reply or file
 // that is not a picture, an HTTP or transfer failure, or a missing file keeps the default image, writes one
 // log line naming the address and tells the delegate didFailLoadWithError.
@@ -91,11 +92,17 @@ public:
     void drawRect(const ui::Rect& rect) override;
     ui::Size sizeThatFits(ui::Size size) const override;
 
+    // Whether the address names a file ("bundle://" or "documents://").
+    static bool isFileURL(const std::string& url);
+    // The picture of a file address: a bundle picture by name (a real file or an entry of the bundle's
+    // image manifest) or a file of the Documents folder; null, with the reason in `error`, when there is
+    // none or the name is not a single file name.
+    static ns::Ref<ui::Image> imageFromFileURL(const std::string& url, std::string* error = nullptr);
+
     // The rectangle a styled view's drawing is clipped to: the bounds narrowed by cliprectscale.
     ui::Rect clippedRect() const;
 
 private:
-    void loadFromFile(const std::string& path);
     void imageDidLoad(const ns::Ref<ui::Image>& image);
     void imageDidFail(const std::string& error);
 

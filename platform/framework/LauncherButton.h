@@ -36,11 +36,14 @@ public:
     const ns::Ref<ui::Label>& captionLabel() const { return m_captionLabel; }
     // Null when no badge shows.
     const ns::Ref<ui::Label>& badgeLabel() const { return m_badgeLabel; }
+    // Null for an item that cannot be deleted.
     const ns::Ref<ui::Button>& closeButton() const { return m_closeButton; }
 
     void layoutSubviews() override;
 
 private:
+    void closeTapped();
+
     ns::Ref<LauncherItem> m_item;
     bool m_editing = false;
     ns::Ref<ImageView> m_iconView;

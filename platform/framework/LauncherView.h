@@ -3,8 +3,9 @@
 // rows, one page shown at a time in a horizontally paged scroll view, with a page control under it.
 // Each item shows as a LauncherButton (picture, title, badge, and a close button while editing).
 //
-// Adding places an item on the last page that has room, else on a new page; removing closes the gap on
-// its page (a page left empty goes, unless it is the only one). "Animated" changes apply their end state
+// Adding places an item on the first page that has room, else on a new page; removing closes the gap on
+// its page (a page left empty goes, unless it is the only one); a page with more items than its room
+// (after the counts or the size changed) passes the extra ones on to the next page. "Animated" changes apply their end state
 // at once. A tap on a button tells didSelectItem (not while editing). Editing begins with beginEditing
 // (or a long press on an item when `editable`) and ends with endEditing; while editing, items that can
 // be deleted show their close button; ending saves the pages when persistence is on.
@@ -109,9 +110,14 @@ public:
 private:
     friend class LauncherItem;
     void itemDidChange(const ns::Ref<LauncherItem>& item);
+    void buttonTapped(const ns::Ref<ns::Object>& sender);
+    void buttonHeld(const ns::Ref<ns::Object>& sender);
+    void pagerDidChange();
+    void placeItem(const ns::Ref<LauncherItem>& item, std::size_t page, std::size_t index);
     void rebuildButtons();
-    void attachItem(const ns::Ref<LauncherItem>& item);
     void dropEmptyPages();
+    // Passes the items a page has no room for on to the start of the next page.
+    void reflowPages();
     ui::Size pageSize() const;
     std::int64_t effectiveRowCount() const;
     void updatePager();

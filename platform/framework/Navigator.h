@@ -17,8 +17,9 @@
 // - a shared controller already in the hierarchy is brought to the front (its tab selected, its stack
 //   popped to it) instead of being pushed twice.
 //
-// Persistence: mode 0 keeps nothing; mode 1 keeps the URL of the root and of the front controller, mode 2
-// of every controller in the front stack, with each fw::ViewController's frozen state. They are saved in
+// Persistence: mode 0 keeps nothing; mode 1 keeps the URL of the top-level screen (the first one shown),
+// mode 2 of every screen on the front path (the root, then the front navigation stack), with each
+// fw::ViewController's frozen state. They are saved in
 // the user defaults under kPersistenceKey on every open and by persistViewControllers(), and reopened in
 // order, without animation, by restoreViewControllers().
 //
@@ -108,6 +109,8 @@ private:
     ns::Ref<ui::ViewController> show(const ns::Ref<ui::ViewController>& controller, bool animated,
         ui::ViewAnimationTransition transition);
     bool bringToFront(const ns::Ref<ui::ViewController>& controller, bool animated);
+    // The screen in front: the one presented last in the window, else the root.
+    ns::Ref<ui::ViewController> frontViewController() const;
     ns::Ref<ui::NavigationController> frontNavigationController() const;
     void remember(const ns::Ref<ui::ViewController>& controller, const std::string& text);
 

@@ -10,7 +10,11 @@
 // override). Main thread only.
 
 #include "foundation/Object.h"
-#include "uikit/SearchBar.h"
+#include "uikit/SearchBarDelegate.h"
+
+namespace ui {
+class SearchBar;
+}
 
 namespace fw {
 

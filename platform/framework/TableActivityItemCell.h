@@ -7,10 +7,12 @@
 namespace fw {
 
 class ActivityLabel;
+class TableActivityItem;
 
 class TableActivityItemCell : public TableViewCell {
 public:
     ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+    ns::Ref<ns::Object> object() const override;
     void setObject(const ns::Ref<ns::Object>& object) override;
     void layoutSubviews() override;
 
@@ -18,6 +20,7 @@ public:
 
 private:
     ns::Ref<ActivityLabel> m_activityLabel;
+    ns::Ref<TableActivityItem> m_item;
 };
 
 } // namespace fw

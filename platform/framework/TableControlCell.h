@@ -15,6 +15,7 @@ namespace fw {
 class TableControlCell : public TableViewCell {
 public:
     ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+    ns::Ref<ns::Object> object() const override;
     void setObject(const ns::Ref<ns::Object>& object) override;
     double rowHeightForObject(const ns::Ref<ui::TableView>& tableView, const ns::Ref<ns::Object>& object) override;
     void layoutSubviews() override;

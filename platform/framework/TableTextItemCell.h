@@ -1,8 +1,7 @@
 #pragma once
 // The cell of a text item (and of any framework item without a cell of its own): the item's text in the
-// title label, one line, or as many as it needs for a long-text item. A row without a URL or action shows
-// its text centred in grey as a plain line. Row height: the table's row height, or more for wrapped text.
-// Main thread only.
+// title label, one line, or wrapped over as many lines as it needs for a long-text item (the row grows to
+// hold them). A row with an action can be selected like a row with a URL. Main thread only.
 
 #include "framework/TableLinkedItemCell.h"
 

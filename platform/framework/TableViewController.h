@@ -16,13 +16,17 @@
 //
 // Search: setting searchViewController installs a SearchDisplay with a new search bar (searchBar(), for
 // the screen to place); at every change of the bar's text the results controller's data source gets
-// search(text), and the results table is shown over this list while text is present.
+// search(text), and the results table is shown over this list while text is present. The controller
+// answers the search bar's calls by handing them to its search display, so a screen that makes itself
+// the bar's delegate keeps the display working; an override of one of those calls runs this class's
+// version too when the display should still hear it.
 //
 // The banner slot: bannerView is laid over the table at rectForBannerView() (a bottom strip of
 // kBannerViewHeight by default). Main thread only.
 
 #include "framework/ModelViewController.h"
 #include "uikit/Geometry.h"
+#include "uikit/SearchBarDelegate.h"
 #include "uikit/TableView.h"
 
 #include <string>
@@ -38,7 +42,7 @@ class SearchDisplay;
 class TableViewDataSource;
 class TableViewDelegate;
 
-class TableViewController : public ModelViewController {
+class TableViewController : public ModelViewController, public ui::SearchBarDelegate {
 public:
     static constexpr double kBannerViewHeight = 22;
 
@@ -98,6 +102,12 @@ public:
     const ns::Ref<SearchDisplay>& searchDisplay() const { return m_searchDisplay; }
     ns::Ref<ui::SearchBar> searchBar() const;
 
+    // The search bar's calls, handed to the search display.
+    void searchBarTextDidBeginEditing(const ns::Ref<ui::SearchBar>& searchBar) override;
+    void textDidChange(const ns::Ref<ui::SearchBar>& searchBar, const std::string& searchText) override;
+    void searchBarSearchButtonClicked(const ns::Ref<ui::SearchBar>& searchBar) override;
+    void searchBarCancelButtonClicked(const ns::Ref<ui::SearchBar>& searchBar) override;
+
     // The controller's life and the model's states.
     void loadView() override;
     void viewDidUnload() override;
@@ -108,13 +118,18 @@ public:
     void showError(bool show) override;
     void didLoadModel(bool firstTime) override;
     bool canShowModel() override;
+    // A "load more" row stops its spinner when the load ends, whatever the outcome.
+    void modelDidFinishLoad(const ns::Ref<Model>& model) override;
+    void didFailLoadWithError(const ns::Ref<Model>& model, const std::string& error) override;
+    void modelDidCancelLoad(const ns::Ref<Model>& model) override;
 
 protected:
     ns::Ref<Model> createModel() override;
 
 private:
     void placeOverlay();
-    void attachTable();
+    void makeDelegate();
+    void stopMoreButtons();
 
     ns::Ref<ui::TableView> m_tableView;
     ns::Ref<TableViewDataSource> m_dataSource;

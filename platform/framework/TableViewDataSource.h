@@ -79,9 +79,8 @@ public:
     virtual std::string subtitleForError(const std::string& error);
     virtual ns::Ref<ui::Image> imageForError(const std::string& error);
 
-    // The kit table's questions: one section by default; the cell of a row is made or reused from the
-    // class of its object and bound to it.
-    std::int64_t numberOfSectionsInTableView(const ns::Ref<ui::TableView>& tableView) override;
+    // The kit table's question for a row's cell: made or reused from the class of the row's object, then
+    // bound to it (framework cells) and passed to cellWillAppear.
     ns::Ref<ui::TableViewCell> cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath) override;
 };
 

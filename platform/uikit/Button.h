@@ -111,7 +111,7 @@ private:
     EdgeInsets m_contentEdgeInsets;
     EdgeInsets m_titleEdgeInsets;
     EdgeInsets m_imageEdgeInsets;
-    Size m_baseShadowOffset { 0, -1 };
+    bool m_shadowReversed = false;
 };
 
 } // namespace ui

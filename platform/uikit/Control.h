@@ -106,6 +106,7 @@ private:
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;
+    bool m_touchDown = false; // a touch began here and has not ended
     bool m_tracking = false;
     bool m_touchInside = false;
     std::vector<Registration> m_registrations;

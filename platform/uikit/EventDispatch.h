@@ -3,7 +3,8 @@
 // goes to the view the root hit-tests at the point; the gesture recognisers of that view and of its
 // ancestors (nearest first, each in the order added) see every phase of the touch before the view does.
 // Once a recogniser has recognised (or begun) a gesture and cancels touches in its view, the view gets
-// touchesCancelled and nothing more of that touch. Recognisers left in a final state go back to Possible
+// touchesCancelled and nothing more of that touch. A touch on a control is the control's: only the
+// control's own recognisers see it, not its ancestors'. Recognisers left in a final state go back to Possible
 // when the next touch begins. Points are in the root's coordinates (the window's, for a window).
 // Main thread only.
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a navigation bar shows for one controller: the title or a title view, and the bar items on each
-// side (the first left item stands at the left edge, the first right item at the right edge). Main thread
-// only.
+// side (the first left item stands at the left edge, the first right item at the right edge). Changing
+// the bar items of an item a bar shows lays the bar out again. Main thread only.
 
 #include "foundation/Object.h"
 
@@ -11,20 +11,22 @@
 namespace ui {
 
 class BarButtonItem;
+class NavigationBar;
 class View;
 
 class NavigationItem : public ns::Object {
 public:
     std::string title;
     std::string prompt;
+    // A title view set after the item is shown appears at the bar's next layout.
     ns::Ref<View> titleView;
     ns::Ref<BarButtonItem> backBarButtonItem;
     bool hidesBackButton = false;
 
     const std::vector<ns::Ref<BarButtonItem>>& leftBarButtonItems() const { return m_left; }
     const std::vector<ns::Ref<BarButtonItem>>& rightBarButtonItems() const { return m_right; }
-    void setLeftBarButtonItems(std::vector<ns::Ref<BarButtonItem>> items) { m_left = std::move(items); }
-    void setRightBarButtonItems(std::vector<ns::Ref<BarButtonItem>> items) { m_right = std::move(items); }
+    void setLeftBarButtonItems(std::vector<ns::Ref<BarButtonItem>> items);
+    void setRightBarButtonItems(std::vector<ns::Ref<BarButtonItem>> items);
     // The first item of a side, and setting a side to that one item (none clears it).
     ns::Ref<BarButtonItem> leftBarButtonItem() const { return m_left.empty() ? nullptr : m_left.front(); }
     ns::Ref<BarButtonItem> rightBarButtonItem() const { return m_right.empty() ? nullptr : m_right.front(); }
@@ -32,8 +34,12 @@ public:
     void setRightBarButtonItem(const ns::Ref<BarButtonItem>& item);
 
 private:
+    friend class NavigationBar;
+    void changed();
+
     std::vector<ns::Ref<BarButtonItem>> m_left;
     std::vector<ns::Ref<BarButtonItem>> m_right;
+    ns::Weak<NavigationBar> m_bar; // the bar that shows this item on top, set by the bar
 };
 
 } // namespace ui

@@ -53,12 +53,15 @@ private:
         std::int64_t rows = 0;
         std::int64_t selected = -1;
     };
-    void readCounts(std::optional<std::int64_t> only);
+    // Reads the counts (of one component, or of all) from the data source.
+    void readCounts(std::optional<std::int64_t> only) const;
+    void loadIfNeeded() const;
 
     ns::Weak<PickerViewDataSource> m_dataSource;
     ns::Weak<PickerViewDelegate> m_delegate;
-    std::vector<Component> m_components;
-    bool m_loaded = false;
+    // The counts are read on first need, so they are cached by the const readers too.
+    mutable std::vector<Component> m_components;
+    mutable bool m_loaded = false;
 };
 
 } // namespace ui

@@ -1,15 +1,19 @@
 #pragma once
 // Controllers under a tab bar: the selected one's view fills the area above the bar, and selecting another
 // sends the appearance messages and tells the delegate. The bar may be hidden (its area then stays free for
-// views the owner lays over it). Main thread only.
+// views the owner lays over it). While the selected controller is a navigation stack whose top controller
+// hides the bottom bar, the bar moves off the screen and the selected view takes its area too. Tapping the
+// selected tab again takes a navigation stack back to its root. Main thread only.
 
 #include "uikit/ViewController.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ui {
 
 class TabBar;
+class TabBarDelegate;
 class TabBarController;
 
 class TabBarControllerDelegate {
@@ -33,8 +37,15 @@ public:
     ns::Ref<ViewController> selectedViewController() const;
     void setSelectedViewController(const ns::Ref<ViewController>& controller);
     ns::Ref<ViewController> visibleViewController() override;
+    // The selected controller answers (all orientations when there is none).
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) override;
 
     ns::Ref<TabBar> tabBar();
+    // Whether the selected navigation stack's top controller hides the bottom bar now.
+    bool isBottomBarHidden() const { return m_bottomBarHidden; }
+    // Lays the selected view and the bar out again; a navigation controller calls it when its top
+    // controller changes.
+    void layoutSelectedViewController();
 
     // Not retained.
     void setDelegate(const ns::Ref<TabBarControllerDelegate>& delegate) { m_delegate = delegate; }
@@ -49,12 +60,16 @@ public:
     void viewDidDisappear(bool animated) override;
 
 private:
+    class BarObserver;
+
     void showSelected(const ns::Ref<ViewController>& outgoing);
 
     std::vector<ns::Ref<ViewController>> m_controllers;
     std::size_t m_selectedIndex = SIZE_MAX;
     ns::Ref<TabBar> m_tabBar;
     ns::Weak<TabBarControllerDelegate> m_delegate;
+    std::shared_ptr<TabBarDelegate> m_barObserver;
+    bool m_bottomBarHidden = false;
 };
 
 } // namespace ui

@@ -169,9 +169,10 @@ PageContent readPage(std::string_view html, const std::string& pageURL)
     while (i < html.size()) {
         char c = html[i];
         if (c != '<') {
-            if (inTitle)
-                title += c;
-            else {
+            if (inTitle) {
+                if (!titleSeen)
+                    title += c;
+            } else {
                 text += c;
                 if (linkURL)
                     linkText += c;
@@ -193,9 +194,10 @@ PageContent readPage(std::string_view html, const std::string& pageURL)
             ++nameEnd;
         if (nameEnd == nameStart && !(nameStart < html.size() && (html[nameStart] == '!' || html[nameStart] == '?'))) {
             // A "<" that starts no tag is text.
-            if (inTitle)
-                title += c;
-            else
+            if (inTitle) {
+                if (!titleSeen)
+                    title += c;
+            } else
                 text += c;
             ++i;
             continue;
@@ -224,7 +226,8 @@ PageContent readPage(std::string_view html, const std::string& pageURL)
             continue;
         }
         if (name == "title") {
-            inTitle = !closing && !titleSeen;
+            // Only the first title names the page; none is shown as text.
+            inTitle = !closing;
             if (closing)
                 titleSeen = true;
             continue;
@@ -364,9 +367,9 @@ void WebView::loadHTML(const std::string& html, const std::string& baseURL, WebV
     m_htmlSource = html;
     m_pendingMove = HistoryMove::Stay;
     ++m_loadNumber;
+    postLocal(html, 0, {});
     if (auto listener = delegate())
         listener->webViewDidStartLoad(me);
-    postLocal(html, 0, {});
 }
 
 void WebView::reload()
@@ -443,27 +446,31 @@ void WebView::start(const http::URLRequest& request, WebViewNavigationType type,
         return;
     }
     if (scheme == "bundle") {
-        std::string name = request.url.compare(6, 3, "://") == 0 ? request.url.substr(9) : std::string();
+        loadBundleFile(request.url.compare(6, 3, "://") == 0 ? request.url.substr(9) : std::string());
         if (auto listener = delegate())
             listener->webViewDidStartLoad(me);
-        // A bundle address names one file at the top of the bundle, never a path out of it.
-        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
-            postLocal({}, WebViewError::kBadURL, "not a bundle file name");
-            return;
-        }
-        auto text = ns::readTextFile(ns::Bundle::mainBundle().resourcePath() + "/" + name);
-        if (!text) {
-            postLocal({}, WebViewError::kFileDoesNotExist, "no such file in the bundle");
-            return;
-        }
-        if (text->size() > kMaximumPageBytes) {
-            postLocal({}, WebViewError::kDataLengthExceedsMaximum, "the page is too large");
-            return;
-        }
-        postLocal(std::move(*text), 0, {});
         return;
     }
     postLocal({}, WebViewError::kUnsupportedURL, "unsupported URL");
+}
+
+void WebView::loadBundleFile(const std::string& name)
+{
+    // A bundle address names one file at the top of the bundle, never a path out of it.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+        postLocal({}, WebViewError::kBadURL, "not a bundle file name");
+        return;
+    }
+    auto text = ns::readTextFile(ns::Bundle::mainBundle().resourcePath() + "/" + name);
+    if (!text) {
+        postLocal({}, WebViewError::kFileDoesNotExist, "no such file in the bundle");
+        return;
+    }
+    if (text->size() > kMaximumPageBytes) {
+        postLocal({}, WebViewError::kDataLengthExceedsMaximum, "the page is too large");
+        return;
+    }
+    postLocal(std::move(*text), 0, {});
 }
 
 void WebView::postLocal(std::string body, std::int64_t errorCode, std::string message)

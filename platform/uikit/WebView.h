@@ -100,6 +100,7 @@ private:
     void fail(const WebViewError& error);
     void showPage(const std::string& html);
     void loadHTML(const std::string& html, const std::string& baseURL, WebViewNavigationType type);
+    void loadBundleFile(const std::string& name);
     void postLocal(std::string body, std::int64_t errorCode, std::string message);
 
     ns::Weak<WebViewDelegate> m_delegate;

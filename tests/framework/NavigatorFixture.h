@@ -8,6 +8,7 @@
 #include "foundation/Class.h"
 #include "foundation/UserDefaults.h"
 #include "framework/Navigator.h"
+#include "framework/URLMap.h"
 #include "framework/ViewController.h"
 #include "uikit/Application.h"
 #include "uikit/Device.h"

@@ -1,0 +1,16 @@
+#include "framework/TableSubtextItem.h"
+
+namespace fw {
+
+ns::Ref<TableSubtextItem> TableSubtextItem::itemWithText(const std::string& text, const std::string& caption,
+    const std::optional<std::string>& URL, const std::optional<std::string>& accessoryURL)
+{
+    auto item = ns::alloc<TableSubtextItem>();
+    item->text = text;
+    item->caption = caption;
+    item->URL = URL;
+    item->accessoryURL = accessoryURL;
+    return item;
+}
+
+} // namespace fw

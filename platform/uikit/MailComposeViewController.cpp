@@ -1,0 +1,89 @@
+#include "uikit/MailComposeViewController.h"
+
+#include "uikit/BarButtonItem.h"
+#include "uikit/NavigationItem.h"
+
+#include "device/Settings.h"
+
+namespace ui {
+
+namespace {
+
+// The mails sent in this process. Main thread only.
+std::vector<MailComposeViewController::Mail>& sent()
+{
+    static std::vector<MailComposeViewController::Mail> mails;
+    return mails;
+}
+
+} // namespace
+
+bool MailComposeViewController::canSendMail()
+{
+    ns::Value setting = device::Settings::shared().value("CanSendMail");
+    return setting.isNull() || setting.boolValue();
+}
+
+std::vector<MailComposeViewController::Mail> MailComposeViewController::sentMails()
+{
+    return sent();
+}
+
+void MailComposeViewController::resetForTesting()
+{
+    sent().clear();
+}
+
+ns::Ref<ViewController> MailComposeViewController::initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle)
+{
+    if (!NavigationController::initWithNibName(nibName, bundle))
+        return nullptr;
+    auto me = self<MailComposeViewController>();
+    auto root = ns::alloc<ViewController>()->init();
+    auto item = root->navigationItem();
+    item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Cancel", BarButtonItemStyle::Bordered,
+        Action(me, &MailComposeViewController::cancel)));
+    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Send", BarButtonItemStyle::Done,
+        Action(me, &MailComposeViewController::send)));
+    setViewControllers({ root }, false);
+    return me;
+}
+
+void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML)
+{
+    m_mail.body = body;
+    m_mail.isHTML = isHTML;
+}
+
+void MailComposeViewController::addAttachmentData(const ns::Data& data, const std::string& mimeType, const std::string& fileName)
+{
+    m_mail.attachments.push_back(Attachment { data, mimeType, fileName });
+}
+
+void MailComposeViewController::cancel(const ns::Ref<ns::Object>&)
+{
+    finish(MailComposeResult::Cancelled, {});
+}
+
+void MailComposeViewController::saveDraft(const ns::Ref<ns::Object>&)
+{
+    finish(MailComposeResult::Saved, {});
+}
+
+void MailComposeViewController::send(const ns::Ref<ns::Object>&)
+{
+    if (!canSendMail()) {
+        finish(MailComposeResult::Failed, "No mail account is set up on this device.");
+        return;
+    }
+    sent().push_back(m_mail);
+    finish(MailComposeResult::Sent, {});
+}
+
+void MailComposeViewController::finish(MailComposeResult result, const std::string& error)
+{
+    if (auto observer = mailComposeDelegate())
+        observer->didFinishWithResult(self<MailComposeViewController>(), result, error);
+}
+
+} // namespace ui

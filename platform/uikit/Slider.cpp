@@ -1,0 +1,132 @@
+#include "uikit/Slider.h"
+
+#include "foundation/Format.h"
+#include "uikit/Touch.h"
+
+#include <algorithm>
+
+namespace ui {
+
+ns::Ref<View> Slider::initWithFrame(const Rect& frame)
+{
+    Control::initWithFrame(frame);
+    opaque = false;
+    return self<View>();
+}
+
+void Slider::setValue(float value, bool animated)
+{
+    // NaN goes to the minimum: it compares false with everything and would otherwise stay.
+    m_value = value == value ? std::clamp(value, m_minimumValue, m_maximumValue) : m_minimumValue;
+    setNeedsDisplay();
+}
+
+void Slider::setMinimumValue(float value)
+{
+    m_minimumValue = value;
+    m_maximumValue = std::max(m_maximumValue, value);
+    setValue(m_value);
+}
+
+void Slider::setMaximumValue(float value)
+{
+    m_maximumValue = value;
+    m_minimumValue = std::min(m_minimumValue, value);
+    setValue(m_value);
+}
+
+ns::Ref<Image> Slider::lookUp(const Images& images, ControlState state)
+{
+    if (auto found = images.find(state); found != images.end())
+        return found->second;
+    if (auto normal = images.find(ControlStates::Normal); normal != images.end())
+        return normal->second;
+    return nullptr;
+}
+
+void Slider::store(Images& images, const ns::Ref<Image>& image, ControlState state)
+{
+    if (image)
+        images[state] = image;
+    else
+        images.erase(state);
+}
+
+void Slider::setThumbImage(const ns::Ref<Image>& image, ControlState state)
+{
+    store(m_thumbImages, image, state);
+}
+
+void Slider::setMinimumTrackImage(const ns::Ref<Image>& image, ControlState state)
+{
+    store(m_minimumTrackImages, image, state);
+}
+
+void Slider::setMaximumTrackImage(const ns::Ref<Image>& image, ControlState state)
+{
+    store(m_maximumTrackImages, image, state);
+}
+
+ns::Ref<Image> Slider::thumbImageForState(ControlState state) const
+{
+    return lookUp(m_thumbImages, state);
+}
+
+ns::Ref<Image> Slider::minimumTrackImageForState(ControlState state) const
+{
+    return lookUp(m_minimumTrackImages, state);
+}
+
+ns::Ref<Image> Slider::maximumTrackImageForState(ControlState state) const
+{
+    return lookUp(m_maximumTrackImages, state);
+}
+
+float Slider::valueForPoint(Point point) const
+{
+    const double width = bounds().width();
+    const double fraction = width > 0 ? std::clamp(point.x / width, 0.0, 1.0) : 0.0;
+    return m_minimumValue + static_cast<float>(fraction) * (m_maximumValue - m_minimumValue);
+}
+
+Size Slider::sizeThatFits(Size size) const
+{
+    return { bounds().width(), 23 };
+}
+
+void Slider::trackTo(const ns::Ref<Touch>& touch)
+{
+    const float before = m_value;
+    setValue(valueForPoint(touch->locationInView(self<View>())));
+    m_movedWhileTracking = m_movedWhileTracking || m_value != before;
+    if (continuous && m_value != before)
+        sendActionsForControlEvents(ControlEvent::ValueChanged);
+}
+
+bool Slider::beginTrackingWithTouch(const ns::Ref<Touch>& touch)
+{
+    m_movedWhileTracking = false;
+    trackTo(touch);
+    return true;
+}
+
+bool Slider::continueTrackingWithTouch(const ns::Ref<Touch>& touch)
+{
+    trackTo(touch);
+    return true;
+}
+
+void Slider::endTrackingWithTouch(const ns::Ref<Touch>& touch)
+{
+    trackTo(touch);
+    if (!continuous && m_movedWhileTracking)
+        sendActionsForControlEvents(ControlEvent::ValueChanged);
+    m_movedWhileTracking = false;
+}
+
+std::string Slider::description() const
+{
+    return ns::format("Slider %g", static_cast<double>(m_value));
+}
+
+} // namespace ui

@@ -1,0 +1,155 @@
+#include "uikit/TextView.h"
+
+#include "foundation/Format.h"
+#include "foundation/Text.h"
+#include "uikit/Drawing.h"
+#include "uikit/Font.h"
+#include "uikit/TextViewDelegate.h"
+#include "uikit/Touch.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr double kMargin = 8;
+constexpr double kDefaultFontSize = 12;
+}
+
+TextView::TextView()
+    : m_font(Font::systemFontOfSize(kDefaultFontSize))
+{
+}
+
+ns::Ref<View> TextView::initWithFrame(const Rect& frame)
+{
+    View::initWithFrame(frame);
+    setBackgroundColor(Color::whiteColor());
+    return self<View>();
+}
+
+void TextView::setText(const std::string& text)
+{
+    m_text = text;
+    setNeedsDisplay();
+}
+
+void TextView::setFont(const ns::Ref<Font>& font)
+{
+    m_font = font ? font : Font::systemFontOfSize(kDefaultFontSize);
+    setNeedsDisplay();
+}
+
+bool TextView::becomeFirstResponder()
+{
+    if (m_editing)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    auto me = self<TextView>();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textViewShouldBeginEditing(me))
+        return false;
+    if (!View::becomeFirstResponder())
+        return false;
+    m_editing = true;
+    if (auto delegate = m_delegate.lock())
+        delegate->textViewDidBeginEditing(me);
+    return true;
+}
+
+bool TextView::resignFirstResponder()
+{
+    if (!m_editing)
+        return View::resignFirstResponder();
+    auto me = self<TextView>();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textViewShouldEndEditing(me))
+        return false;
+    View::resignFirstResponder();
+    m_editing = false;
+    if (auto delegate = m_delegate.lock())
+        delegate->textViewDidEndEditing(me);
+    return true;
+}
+
+bool TextView::changeText(TextRange range, const std::string& replacement)
+{
+    const std::size_t length = ns::codePointCount(m_text);
+    range.location = std::min(range.location, length);
+    range.length = std::min(range.length, length - range.location);
+    auto me = self<TextView>();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->shouldChangeTextInRange(me, range, replacement))
+        return false;
+    m_text = ns::substringToIndex(m_text, range.location) + replacement
+        + ns::substringFromIndex(m_text, range.location + range.length);
+    setNeedsDisplay();
+    if (auto delegate = m_delegate.lock())
+        delegate->textViewDidChange(me);
+    return true;
+}
+
+bool TextView::insertText(const std::string& text)
+{
+    if (!m_editing && !becomeFirstResponder())
+        return false;
+    return changeText(TextRange { ns::codePointCount(m_text), 0 }, text);
+}
+
+bool TextView::deleteBackward()
+{
+    const std::size_t length = ns::codePointCount(m_text);
+    if (!m_editing || length == 0)
+        return false;
+    return changeText(TextRange { length - 1, 1 }, "");
+}
+
+bool TextView::replaceCharactersInRange(TextRange range, const std::string& replacement)
+{
+    return changeText(range, replacement);
+}
+
+std::vector<std::string> TextView::displayedLines() const
+{
+    const double width = std::max(1.0, bounds().width() - 2 * kMargin);
+    return TextMetrics::wrap(m_text, m_font->pointSize(), width, LineBreakMode::WordWrap);
+}
+
+Size TextView::contentSize() const
+{
+    const double lines = static_cast<double>(displayedLines().size());
+    return { bounds().width(), lines * m_font->lineHeight() + 2 * kMargin };
+}
+
+void TextView::touchesEnded(const Touches& touches)
+{
+    if (editable)
+        becomeFirstResponder();
+    else
+        View::touchesEnded(touches);
+}
+
+void TextView::drawRect(const Rect& rect)
+{
+    GraphicsContext* context = GraphicsContext::current();
+    if (!context)
+        return;
+    const double lineHeight = m_font->lineHeight();
+    const double width = std::max(0.0, rect.width() - 2 * kMargin);
+    double y = kMargin - bounds().minY();
+    for (const std::string& line : displayedLines()) {
+        const double lineWidth = std::min(width, TextMetrics::widthOfLine(line, m_font->pointSize()));
+        double x = kMargin;
+        if (textAlignment == TextAlignment::Center)
+            x += (width - lineWidth) / 2;
+        else if (textAlignment == TextAlignment::Right)
+            x += width - lineWidth;
+        context->drawText(line, Rect(x, y, lineWidth, lineHeight), textColor);
+        y += lineHeight;
+    }
+}
+
+std::string TextView::description() const
+{
+    return ns::format("TextView \"%@\"", m_text);
+}
+
+} // namespace ui
