@@ -113,6 +113,7 @@ TEST_F(ConsoleTest, TypeGoesThroughTheFieldDelegateAndReturnPressesTheKey)
 TEST_F(ConsoleTest, ScrollDragsTheTableAndAsksForNewRows)
 {
     launch();
+    screen();
     std::int64_t before = app->list->furthestRowAsked;
     ASSERT_GT(before, 0);
     ASSERT_LT(before, 20);

@@ -124,7 +124,8 @@ void OverlayTabsController::viewDidLoad()
 {
     ui::TabBarController::viewDidLoad();
     tabBar()->setHidden(true);
-    double top = view()->bounds().height() - kTabBarHeight;
+    // Over the bottom of the screen, where the hidden bar would be.
+    double top = ui::Screen::mainScreen().bounds().height() - kTabBarHeight;
     const char* names[] = { "tab_film", "tab_mine" };
     for (int i = 0; i < 2; ++i) {
         std::string path = ns::Sandbox::temporaryPath() + "/" + names[i] + ".png";

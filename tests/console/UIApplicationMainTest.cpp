@@ -48,7 +48,7 @@ protected:
 
 TEST_F(UIApplicationMainTest, ScriptRunsAgainstTheDelegateNamedAndEndsWithItsStatus)
 {
-    std::string script = writeScratch("ok.txt", "tap 节目 2\nexpect 详情 2\nback\n");
+    std::string script = writeScratch("ok.txt", "tap 节目 2\nexpect \"详情 2\"\nback\n");
     EXPECT_EQ(runMain({ "--home", container().home(), "--script", script, "--services", "http://127.0.0.1:9" }), 0);
     auto app = lastDelegate();
     ASSERT_TRUE(app);

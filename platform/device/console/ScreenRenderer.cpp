@@ -270,7 +270,8 @@ public:
         if (std::dynamic_pointer_cast<ui::AlertView>(view) || std::dynamic_pointer_cast<ui::ActionSheet>(view))
             return;
         interactive = interactive && view->userInteractionEnabled;
-        ui::Rect frame = view->convertRectToView(ui::Rect(ui::Point {}, view->bounds().size), nullptr);
+        // The bounds with their origin: a scroll view shows the part of its content at its offset.
+        ui::Rect frame = view->convertRectToView(view->bounds(), nullptr);
         bool shown = showsIn(frame, clip);
 
         if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(view)) {
@@ -528,7 +529,7 @@ private:
                         : nullptr,
             {}, true);
         if (auto cancel = bar->cancelButton(); cancel && bar->showsCancelButton() && !cancel->isHidden()) {
-            ui::Rect cancelFrame = cancel->convertRectToView(ui::Rect(ui::Point {}, cancel->bounds().size), nullptr);
+            ui::Rect cancelFrame = cancel->convertRectToView(cancel->bounds(), nullptr);
             describeButton(cancel, cancelFrame, interactive);
         }
         if (interactive)
@@ -747,6 +748,8 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
         writer.line("== (no window)");
         return screen;
     }
+    // What a screen refresh does first: views that asked for layout get it (a table loads its rows).
+    window->layoutIfNeeded();
     auto chain = ControllerChain::of(window);
     writer.line("== " + (chain.controllers().empty() ? std::string("(no controller)") : chain.description()));
     auto& overlay = sdk::StatusBarOverlay::sharedInstance();
