@@ -5,7 +5,10 @@
 
 #include "device/Network.h"
 #include "device/console/ScreenRenderer.h"
+#include "sdk/SharingClient.h"
+#include "uikit/ActionSheet.h"
 #include "uikit/AlertView.h"
+#include "uikit/MailComposeViewController.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Switch.h"
@@ -145,6 +148,57 @@ TEST_F(ConsoleTest, AlertTakesTheTapsWhileShown)
     EXPECT_EQ(app->form->alertAnswers, (std::vector<std::int64_t> { 1 }));
     EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
     EXPECT_EQ(screen().find("-- alert"), std::string::npos) << screen();
+}
+
+// What is presented or shown over the screen is rendered and takes the taps: a mail composer (its bar's
+// items and the mail), an action sheet and the sharing sheet.
+TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
+{
+    launch();
+    class MailWatcher : public ns::Object, public ui::MailComposeViewControllerDelegate {
+    public:
+        void didFinishWithResult(const ns::Ref<ui::MailComposeViewController>& controller, ui::MailComposeResult result, const std::string&) override
+        {
+            results.push_back(result);
+            controller->presentingViewController()->dismissViewControllerAnimated(false);
+        }
+        std::vector<ui::MailComposeResult> results;
+    };
+    auto watcher = ns::alloc<MailWatcher>();
+    auto composer = std::static_pointer_cast<ui::MailComposeViewController>(ns::alloc<ui::MailComposeViewController>()->init());
+    composer->setToRecipients({ "friend@example.com" });
+    composer->setSubject("好片推荐");
+    composer->setMessageBody("快来看", false);
+    composer->setMailComposeDelegate(watcher);
+    app->tabs->presentViewController(composer, false);
+    device::Console::runUntilIdle();
+    std::string shown = screen();
+    EXPECT_NE(shown.find("-- mail to: friend@example.com"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("subject: 好片推荐"), std::string::npos) << shown;
+    // The screen behind the composer is covered.
+    EXPECT_EQ(shown.find("节目 1"), std::string::npos) << shown;
+    EXPECT_EQ(run("tap Send\n"), 0);
+    EXPECT_EQ(watcher->results, (std::vector<ui::MailComposeResult> { ui::MailComposeResult::Sent }));
+    EXPECT_NE(screen().find("节目 1"), std::string::npos) << screen();
+
+    class SheetWatcher : public ns::Object, public ui::ActionSheetDelegate {
+    public:
+        void clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>&, std::int64_t index) override { clicked.push_back(index); }
+        std::vector<std::int64_t> clicked;
+    };
+    auto sheetWatcher = ns::alloc<SheetWatcher>();
+    auto sheet = ns::alloc<ui::ActionSheet>()->initWithTitle("分享到", sheetWatcher, std::string("取消"), std::nullopt, { "邮件", "短信" });
+    sheet->showInView(app->list->view());
+    EXPECT_NE(screen().find("-- sheet: 分享到"), std::string::npos) << screen();
+    EXPECT_EQ(run("tap 短信\n"), 0);
+    EXPECT_EQ(sheetWatcher->clicked, (std::vector<std::int64_t> { 1 }));
+
+    sdk::SharingClient::presentShareSheet(app->list, "key", "一起看", nullptr, { sdk::SharePlatform::Email, sdk::SharePlatform::SMS }, nullptr);
+    EXPECT_NE(screen().find("-- share: 一起看"), std::string::npos) << screen();
+    EXPECT_EQ(run("tap sms\n"), 0);
+    ASSERT_EQ(sdk::SharingClient::shares().size(), 1u);
+    EXPECT_EQ(sdk::SharingClient::shares()[0].platform, sdk::SharePlatform::SMS);
+    EXPECT_EQ(sdk::SharingClient::currentSheet(), nullptr);
 }
 
 TEST_F(ConsoleTest, SwitchTapToggles)

@@ -19,6 +19,8 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/MailComposeViewController.h"
+#include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
@@ -50,7 +52,7 @@ namespace device {
 
 namespace {
 
-// How much of a web page's text the screen shows.
+// How much of a web page's or a composer's text the screen shows.
 constexpr std::size_t kWebTextCodePoints = 200;
 
 // One thing the walk found: where it is in the window, what it shows, and what a tap on it does.
@@ -838,6 +840,16 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             screen.tabs.push_back(piece->tap);
     }
     writer.pieces(std::move(walker.pieces));
+    // A composer shows what is being written (its cancel and send items are on its bar above).
+    if (auto mail = std::dynamic_pointer_cast<ui::MailComposeViewController>(presented)) {
+        const auto& written = mail->mail();
+        writer.line("-- mail to: " + ns::join(written.toRecipients, ", ") + (written.ccRecipients.empty() ? "" : " cc: " + ns::join(written.ccRecipients, ", ")));
+        writer.line("subject: " + oneLine(written.subject));
+        writer.line(oneLine(ns::substringToIndex(written.body, kWebTextCodePoints)) + (written.attachments.empty() ? "" : ns::format(" (%zu attachments)", written.attachments.size())));
+    } else if (auto message = std::dynamic_pointer_cast<ui::MessageComposeViewController>(presented)) {
+        writer.line("-- message to: " + ns::join(message->recipients, ", "));
+        writer.line(oneLine(ns::substringToIndex(message->body, kWebTextCodePoints)));
+    }
     if (!writer.numbering) {
         // Nothing behind an alert or a sheet takes a finger or the keyboard.
         screen.tabs.clear();
