@@ -8,7 +8,9 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "foundation/Timer.h"
+#include "framework/Navigator.h"
 #include "uikit/Application.h"
+#include "uikit/LocalNotification.h"
 #include "uikit/Window.h"
 
 #include <poll.h>
@@ -134,6 +136,8 @@ Console::Outcome Console::execute(std::string_view line)
         outcome = net(rest);
     else if (word == "open")
         outcome = open(rest);
+    else if (word == "shake")
+        fw::Navigator::navigator().shakeDetected();
     else if (word == "expect")
         return expect(rest);
     else if (word == "screen") {
@@ -144,7 +148,7 @@ Console::Outcome Console::execute(std::string_view line)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, tab, type, search, scroll, wait, net, open, screen, expect, quit)\n";
+              << " (tap, back, tab, type, search, scroll, wait, net, open, shake, screen, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -353,8 +357,23 @@ void Console::printScreen()
 
 void Console::printIfChanged()
 {
+    reportPhoneEvents();
     if (currentScreen().text != m_lastPrinted)
         printScreen();
+}
+
+void Console::reportPhoneEvents()
+{
+    auto& application = ui::Application::sharedApplication();
+    const auto& urls = application.openedURLs();
+    for (m_reportedURLs = std::min(m_reportedURLs, urls.size()); m_reportedURLs < urls.size(); ++m_reportedURLs)
+        m_out << "(phone) opens " << urls[m_reportedURLs] << "\n";
+    const auto& shown = application.shownLocalNotifications();
+    m_reportedNotifications = std::min(m_reportedNotifications, shown.size());
+    for (; m_reportedNotifications < shown.size(); ++m_reportedNotifications) {
+        const auto& notification = shown[m_reportedNotifications];
+        m_out << "(phone) shows a notification: " << (notification ? notification->alertBody.value_or("") : "") << "\n";
+    }
 }
 
 int Console::runScript(std::istream& in)
@@ -405,6 +424,7 @@ int Console::runTerminal(int inputDescriptor)
             auto loop = ns::RunLoop::main();
             if (loop->runPending() > 0) {
                 runUntilIdle();
+                reportPhoneEvents();
                 if (currentScreen().text != m_lastPrinted) {
                     m_out << "\n";
                     printScreen();

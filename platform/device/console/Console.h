@@ -13,15 +13,18 @@
 //   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
 //   net wifi|cellular|none   switches the simulated network
 //   open URL             opens the application with the URL, as from another application
+//   shake                shakes the phone
 //   screen               prints the screen
 //   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default); otherwise
 //                        prints what it shows, and the script fails
 //   quit                 ends with status 0
-// After each command the main loop runs until it is idle, and the screen is printed when it changed. An
+// After each command the main loop runs until it is idle, and the screen is printed when it changed, after a
+// line for each URL the application handed to the phone and each notification the phone showed since. An
 // unknown command, a bad argument or a tap that finds nothing prints a message and changes nothing.
 //
 // Main thread only (the thread that runs the main loop).
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -69,9 +72,12 @@ private:
     Outcome net(std::string_view argument);
     Outcome open(std::string_view argument);
     Outcome expect(std::string_view argument);
+    void reportPhoneEvents();
 
     std::ostream& m_out;
     std::string m_lastPrinted;
+    std::size_t m_reportedURLs = 0;
+    std::size_t m_reportedNotifications = 0;
 };
 
 } // namespace device

@@ -19,6 +19,8 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/MailComposeViewController.h"
+#include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
@@ -50,7 +52,7 @@ namespace device {
 
 namespace {
 
-// How much of a web page's text the screen shows.
+// How much of a web page's or a composer's text the screen shows.
 constexpr std::size_t kWebTextCodePoints = 200;
 
 // One thing the walk found: where it is in the window, what it shows, and what a tap on it does.
@@ -200,6 +202,42 @@ bool isSpace(const ns::Ref<ui::BarButtonItem>& item)
         && (item->systemItem() == ui::BarButtonSystemItem::FixedSpace || item->systemItem() == ui::BarButtonSystemItem::FlexibleSpace);
 }
 
+// The characters of a text, one code point each (invalid bytes made valid first).
+std::vector<std::string> characters(const std::string& text)
+{
+    std::string valid = ns::makeValidUTF8(text);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < valid.size();) {
+        auto lead = static_cast<unsigned char>(valid[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        length = std::min(length, valid.size() - i);
+        result.push_back(valid.substr(i, length));
+        i += length;
+    }
+    return result;
+}
+
+// A text input the console types into: one character at a time, as a keyboard does, so that the delegate
+// sees every change; and its return (search) key.
+template <class Input>
+TextInput textInput(const ns::Ref<Input>& input, bool isFirstResponder, void (Input::*pressReturn)())
+{
+    ns::Weak<Input> weak(input);
+    return { isFirstResponder,
+        [weak](const std::string& typed) {
+            for (const auto& character : characters(typed)) {
+                auto strong = weak.lock();
+                if (!strong)
+                    return;
+                strong->insertText(character);
+            }
+        },
+        [weak, pressReturn] {
+            if (auto strong = weak.lock())
+                ((*strong).*pressReturn)();
+        } };
+}
+
 // A tap as the user's finger makes it: a touch that begins and ends at the middle of the view.
 std::function<void()> fingerTap(const ns::Ref<ui::View>& view)
 {
@@ -234,7 +272,8 @@ public:
         if (std::dynamic_pointer_cast<ui::AlertView>(view) || std::dynamic_pointer_cast<ui::ActionSheet>(view))
             return;
         interactive = interactive && view->userInteractionEnabled;
-        ui::Rect frame = view->convertRectToView(ui::Rect(ui::Point {}, view->bounds().size), nullptr);
+        // The bounds with their origin: a scroll view shows the part of its content at its offset.
+        ui::Rect frame = view->convertRectToView(view->bounds(), nullptr);
         bool shown = showsIn(frame, clip);
 
         if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(view)) {
@@ -262,6 +301,11 @@ public:
         auto subviews = view->subviews();
         for (const auto& subview : subviews)
             visit(subview, clip, interactive);
+    }
+
+    void add(const ui::Rect& frame, std::string text, std::function<void()> tap = {}, std::string suffix = {}, bool control = false)
+    {
+        pieces.push_back({ frame, std::move(text), std::move(tap), std::move(suffix), control });
     }
 
     // The texts of a view and what is inside it, in reading order, on one line.
@@ -299,7 +343,7 @@ private:
             }
         }
         std::string text = joined(texts, "  ");
-        pieces.push_back({ frame, text.empty() ? emptyText : text, std::move(tap) });
+        add(frame, text.empty() ? emptyText : text, std::move(tap));
         double step = 0;
         for (auto& control : controls) {
             step += 0.001;
@@ -343,11 +387,6 @@ private:
                 }
             }
         };
-    }
-
-    void add(const ui::Rect& frame, std::string text, std::function<void()> tap = {}, std::string suffix = {}, bool control = false)
-    {
-        pieces.push_back({ frame, std::move(text), std::move(tap), std::move(suffix), control });
     }
 
     // The kinds of view the screen shows in their own way; false for a view whose subviews show it.
@@ -476,26 +515,8 @@ private:
         std::string text = field->text().empty() ? "(" + field->placeholder + ")" : oneLine(field->displayedText());
         bool usable = interactive && field->isEnabled();
         add(frame, "field: " + text, usable ? fingerTap(field) : nullptr, {}, true);
-        if (!usable)
-            return;
-        ns::Weak<ui::TextField> weak(field);
-        m_screen.textInputs.push_back({ field->isFirstResponder(),
-            [weak](const std::string& typed) {
-                if (auto strong = weak.lock())
-                    typeInto(*strong, typed);
-            },
-            [weak] {
-                if (auto strong = weak.lock())
-                    strong->returnKey();
-            } });
-    }
-
-    // Types one character at a time, as a keyboard does, so that the delegate sees every change.
-    static void typeInto(ui::TextField& field, const std::string& typed)
-    {
-        std::size_t count = ns::codePointCount(typed);
-        for (std::size_t i = 0; i < count; ++i)
-            field.insertText(ns::substringWithRange(typed, i, 1));
+        if (usable)
+            m_screen.textInputs.push_back(textInput(field, field->isFirstResponder(), &ui::TextField::returnKey));
     }
 
     void describeSearchBar(const ns::Ref<ui::SearchBar>& bar, const ui::Rect& frame, bool interactive)
@@ -510,24 +531,11 @@ private:
                         : nullptr,
             {}, true);
         if (auto cancel = bar->cancelButton(); cancel && bar->showsCancelButton() && !cancel->isHidden()) {
-            ui::Rect cancelFrame = cancel->convertRectToView(ui::Rect(ui::Point {}, cancel->bounds().size), nullptr);
+            ui::Rect cancelFrame = cancel->convertRectToView(cancel->bounds(), nullptr);
             describeButton(cancel, cancelFrame, interactive);
         }
-        if (!interactive)
-            return;
-        m_screen.textInputs.push_back({ bar->isEditing(),
-            [weak](const std::string& typed) {
-                auto strong = weak.lock();
-                if (!strong)
-                    return;
-                std::size_t count = ns::codePointCount(typed);
-                for (std::size_t i = 0; i < count; ++i)
-                    strong->insertText(ns::substringWithRange(typed, i, 1));
-            },
-            [weak] {
-                if (auto strong = weak.lock())
-                    strong->clickSearchButton();
-            } });
+        if (interactive)
+            m_screen.textInputs.push_back(textInput(bar, bar->isEditing(), &ui::SearchBar::clickSearchButton));
     }
 
     void describeSegments(const ns::Ref<ui::SegmentedControl>& segments, const ui::Rect& frame, bool interactive)
@@ -742,6 +750,8 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
         writer.line("== (no window)");
         return screen;
     }
+    // What a screen refresh does first: views that asked for layout get it (a table loads its rows).
+    window->layoutIfNeeded();
     auto chain = ControllerChain::of(window);
     writer.line("== " + (chain.controllers().empty() ? std::string("(no controller)") : chain.description()));
     auto& overlay = sdk::StatusBarOverlay::sharedInstance();
@@ -785,17 +795,17 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
                     std::string back = previous->backBarButtonItem && !previous->backBarButtonItem->title.empty()
                         ? previous->backBarButtonItem->title
                         : (!previous->title.empty() ? previous->title : "Back");
-                    header.pieces.push_back({ ui::Rect(-1, -1, 0, 1), "‹ " + back, [weak = ns::Weak<ui::NavigationController>(navigation)] {
-                                                 if (auto strong = weak.lock())
-                                                     strong->popViewControllerAnimated(true);
-                                             } });
+                    header.add(ui::Rect(-1, -1, 0, 1), "‹ " + back, [weak = ns::Weak<ui::NavigationController>(navigation)] {
+                        if (auto strong = weak.lock())
+                            strong->popViewControllerAnimated(true);
+                    });
                 }
                 std::string title = item->titleView ? header.textOf(item->titleView) : item->title;
                 if (title.empty() && top)
                     title = top->title();
                 header.addBar(item->leftBarButtonItems(), title, item->rightBarButtonItems(), true, frame);
                 if (!item->prompt.empty())
-                    header.pieces.push_back({ ui::Rect(-2, -2, 0, 1), oneLine(item->prompt), {} });
+                    header.add(ui::Rect(-2, -2, 0, 1), oneLine(item->prompt));
             }
             writer.pieces(std::move(header.pieces));
         }
@@ -830,6 +840,22 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             screen.tabs.push_back(piece->tap);
     }
     writer.pieces(std::move(walker.pieces));
+    // A composer shows what is being written (its cancel and send items are on its bar above).
+    if (auto mail = std::dynamic_pointer_cast<ui::MailComposeViewController>(presented)) {
+        const auto& written = mail->mail();
+        writer.line("-- mail to: " + ns::join(written.toRecipients, ", ") + (written.ccRecipients.empty() ? "" : " cc: " + ns::join(written.ccRecipients, ", ")));
+        writer.line("subject: " + oneLine(written.subject));
+        writer.line(oneLine(ns::substringToIndex(written.body, kWebTextCodePoints)) + (written.attachments.empty() ? "" : ns::format(" (%zu attachments)", written.attachments.size())));
+    } else if (auto message = std::dynamic_pointer_cast<ui::MessageComposeViewController>(presented)) {
+        writer.line("-- message to: " + ns::join(message->recipients, ", "));
+        writer.line(oneLine(ns::substringToIndex(message->body, kWebTextCodePoints)));
+    }
+    if (!writer.numbering) {
+        // Nothing behind an alert or a sheet takes a finger or the keyboard.
+        screen.tabs.clear();
+        screen.textInputs.clear();
+        screen.scroll = nullptr;
+    }
 
     // What stands in front of the screen, the front one last; only the front one takes taps.
     if (share) {
@@ -866,21 +892,8 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             if (!field)
                 break;
             writer.line("field: " + (field->text().empty() ? "(" + field->placeholder + ")" : oneLine(field->displayedText())));
-            if (writer.numbering) {
-                ns::Weak<ui::TextField> weak(field);
-                screen.textInputs.insert(screen.textInputs.begin() + static_cast<std::ptrdiff_t>(f), TextInput { field->isFirstResponder(),
-                    [weak](const std::string& typed) {
-                        if (auto strong = weak.lock()) {
-                            std::size_t count = ns::codePointCount(typed);
-                            for (std::size_t c = 0; c < count; ++c)
-                                strong->insertText(ns::substringWithRange(typed, c, 1));
-                        }
-                    },
-                    [weak] {
-                        if (auto strong = weak.lock())
-                            strong->returnKey();
-                    } });
-            }
+            if (writer.numbering)
+                screen.textInputs.push_back(textInput(field, field->isFirstResponder(), &ui::TextField::returnKey));
         }
         std::vector<std::string> buttons;
         for (std::int64_t b = 0; b < alert->numberOfButtons(); ++b) {

@@ -76,7 +76,7 @@ struct RenderedScreen {
 
 class ScreenRenderer {
 public:
-    // The screen of the window; an empty screen for null.
+    // The screen of the window, after the layout pass a screen refresh makes; an empty screen for null.
     static RenderedScreen render(const ns::Ref<ui::Window>& window);
     // The screen of the application's key window.
     static RenderedScreen renderKeyWindow();

@@ -1,0 +1,299 @@
+// The console driven by script text over a small application: what the screen shows, and what each
+// command does to the application.
+
+#include "ConsoleTestApp.h"
+
+#include "device/Network.h"
+#include "device/console/ScreenRenderer.h"
+#include "sdk/SharingClient.h"
+#include "uikit/ActionSheet.h"
+#include "uikit/AlertView.h"
+#include "uikit/MailComposeViewController.h"
+#include "uikit/Application.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Switch.h"
+#include "uikit/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace console_test {
+namespace {
+
+using ConsoleTest = ConsoleFixture;
+
+// The number the screen gives the element showing the text ("[7] 设置" gives 7); 0 when none.
+int numberOf(const std::string& screen, const std::string& text)
+{
+    std::smatch match;
+    std::regex pattern("\\[([0-9]+)\\] " + text);
+    return std::regex_search(screen, match, pattern) ? std::stoi(match[1]) : 0;
+}
+
+TEST_F(ConsoleTest, ScreenShowsControllerChainTitleRowsAndNumberedTabs)
+{
+    launch();
+    std::string shown = screen();
+    EXPECT_NE(shown.find("TabBarController[1/2] > NavigationController[1] > ListController"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("« 电影 »"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("热门"), std::string::npos) << shown;
+    // Rows in order, each with a number; rows below the fold are not shown.
+    int first = numberOf(shown, "节目 1");
+    int second = numberOf(shown, "节目 2");
+    EXPECT_GT(first, 0) << shown;
+    EXPECT_EQ(second, first + 1) << shown;
+    EXPECT_EQ(shown.find("节目 60"), std::string::npos) << shown;
+    // The tab bar comes last, the selected tab marked.
+    EXPECT_GT(numberOf(shown, "电影 \\*"), second) << shown;
+    EXPECT_GT(numberOf(shown, "设置"), 0) << shown;
+}
+
+TEST_F(ConsoleTest, TapByTextAndByNumberThenBack)
+{
+    launch();
+    EXPECT_EQ(run("tap 节目 3\n"), 0);
+    EXPECT_NE(screen().find("« 详情 3 »"), std::string::npos) << screen();
+    EXPECT_NE(screen().find("‹ 电影"), std::string::npos) << screen();
+
+    EXPECT_EQ(run("back\n"), 0);
+    std::string list = screen();
+    EXPECT_NE(list.find("« 电影 »"), std::string::npos) << list;
+
+    // The same row by its number; the exact text wins over a longer one that contains it ("节目 1" vs "节目 10").
+    int number = numberOf(list, "节目 2");
+    ASSERT_GT(number, 0);
+    EXPECT_EQ(run("tap " + std::to_string(number) + "\n"), 0);
+    EXPECT_NE(screen().find("« 详情 2 »"), std::string::npos) << screen();
+    EXPECT_EQ(run("back\ntap 节目 1\n"), 0);
+    EXPECT_NE(screen().find("« 详情 1 »"), std::string::npos) << screen();
+
+    // Back at the root of the stack there is nothing to go back from.
+    EXPECT_EQ(run("back\nback\n"), 0);
+    EXPECT_NE(output().find("! nothing to go back from"), std::string::npos);
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::NavigationController>(app->tabs->selectedViewController())->viewControllers().size(), 1u);
+}
+
+// `tab N` works for the platform's tab bar and for buttons laid over a hidden one, and refuses tabs that do not
+// exist without changing the selection.
+TEST_F(ConsoleTest, TabSelectsForBothKindsOfTabBar)
+{
+    for (bool overlay : { false, true }) {
+        SCOPED_TRACE(overlay ? "buttons over a hidden tab bar" : "the platform tab bar");
+        launch(overlay);
+        if (overlay) {
+            std::string shown = screen();
+            EXPECT_NE(shown.find("tab_film"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("tab_mine"), std::string::npos) << shown;
+        }
+        EXPECT_EQ(run("tab 2\n"), 0);
+        EXPECT_EQ(app->tabs->selectedIndex(), 1u);
+        EXPECT_NE(screen().find("« 设置 »"), std::string::npos) << screen();
+        EXPECT_EQ(run("tab 3\ntab 0\ntab x\n"), 0);
+        EXPECT_EQ(app->tabs->selectedIndex(), 1u);
+        EXPECT_EQ(run("tab 1\n"), 0);
+        EXPECT_EQ(app->tabs->selectedIndex(), 0u);
+        ui::Application::resetForTesting();
+    }
+}
+
+TEST_F(ConsoleTest, TypeGoesThroughTheFieldDelegateAndReturnPressesTheKey)
+{
+    launch();
+    EXPECT_EQ(run("tab 2\ntype 火影7\\n\n"), 0);
+    // One change per character, as a keyboard makes them; the delegate refused the digit.
+    EXPECT_EQ(app->form->changes, (std::vector<std::string> { "火", "影", "7" }));
+    EXPECT_EQ(app->form->field->text(), "火影");
+    EXPECT_EQ(app->form->returns, 1);
+    EXPECT_NE(screen().find("field: 火影"), std::string::npos) << screen();
+
+    // The field is first responder now: typing goes on at its end, and `search` presses return again.
+    EXPECT_EQ(run("type 忍者\nsearch\n"), 0);
+    EXPECT_EQ(app->form->field->text(), "火影忍者");
+    EXPECT_EQ(app->form->returns, 2);
+}
+
+TEST_F(ConsoleTest, ScrollDragsTheTableAndAsksForNewRows)
+{
+    launch();
+    screen();
+    std::int64_t before = app->list->furthestRowAsked;
+    ASSERT_GT(before, 0);
+    ASSERT_LT(before, 20);
+    EXPECT_EQ(run("scroll\n"), 0);
+    EXPECT_EQ(app->list->dragsBegun, 1);
+    EXPECT_GT(app->list->furthestRowAsked, before);
+    std::string down = screen();
+    EXPECT_EQ(down.find("[1] 节目 1 "), std::string::npos) << down;
+    EXPECT_NE(down.find("节目 " + std::to_string(app->list->furthestRowAsked + 1)), std::string::npos) << down;
+
+    EXPECT_EQ(run("scroll up\n"), 0);
+    EXPECT_EQ(app->list->dragsBegun, 2);
+    EXPECT_NE(screen().find("节目 1"), std::string::npos) << screen();
+}
+
+TEST_F(ConsoleTest, AlertTakesTheTapsWhileShown)
+{
+    launch();
+    EXPECT_EQ(run("tab 2\ntap 提交\n"), 0);
+    std::string shown = screen();
+    EXPECT_NE(shown.find("-- alert: 确认"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("提交吗？"), std::string::npos) << shown;
+    // Behind the alert nothing has a number: the button cannot be tapped again.
+    EXPECT_EQ(numberOf(shown, "提交"), 0) << shown;
+    EXPECT_EQ(run("tap 提交\n"), 0);
+    EXPECT_EQ(ui::AlertView::shownAlerts().size(), 1u);
+
+    EXPECT_EQ(run("tap 好\n"), 0);
+    EXPECT_EQ(app->form->alertAnswers, (std::vector<std::int64_t> { 1 }));
+    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+    EXPECT_EQ(screen().find("-- alert"), std::string::npos) << screen();
+}
+
+// What is presented or shown over the screen is rendered and takes the taps: a mail composer (its bar's
+// items and the mail), an action sheet and the sharing sheet.
+TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
+{
+    launch();
+    class MailWatcher : public ns::Object, public ui::MailComposeViewControllerDelegate {
+    public:
+        void didFinishWithResult(const ns::Ref<ui::MailComposeViewController>& controller, ui::MailComposeResult result, const std::string&) override
+        {
+            results.push_back(result);
+            controller->presentingViewController()->dismissViewControllerAnimated(false);
+        }
+        std::vector<ui::MailComposeResult> results;
+    };
+    auto watcher = ns::alloc<MailWatcher>();
+    auto composer = std::static_pointer_cast<ui::MailComposeViewController>(ns::alloc<ui::MailComposeViewController>()->init());
+    composer->setToRecipients({ "friend@example.com" });
+    composer->setSubject("好片推荐");
+    composer->setMessageBody("快来看", false);
+    composer->setMailComposeDelegate(watcher);
+    app->tabs->presentViewController(composer, false);
+    device::Console::runUntilIdle();
+    std::string shown = screen();
+    EXPECT_NE(shown.find("-- mail to: friend@example.com"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("subject: 好片推荐"), std::string::npos) << shown;
+    // The screen behind the composer is covered.
+    EXPECT_EQ(shown.find("节目 1"), std::string::npos) << shown;
+    EXPECT_EQ(run("tap Send\n"), 0);
+    EXPECT_EQ(watcher->results, (std::vector<ui::MailComposeResult> { ui::MailComposeResult::Sent }));
+    EXPECT_NE(screen().find("节目 1"), std::string::npos) << screen();
+
+    class SheetWatcher : public ns::Object, public ui::ActionSheetDelegate {
+    public:
+        void clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>&, std::int64_t index) override { clicked.push_back(index); }
+        std::vector<std::int64_t> clicked;
+    };
+    auto sheetWatcher = ns::alloc<SheetWatcher>();
+    auto sheet = ns::alloc<ui::ActionSheet>()->initWithTitle("分享到", sheetWatcher, std::string("取消"), std::nullopt, { "邮件", "短信" });
+    sheet->showInView(app->list->view());
+    EXPECT_NE(screen().find("-- sheet: 分享到"), std::string::npos) << screen();
+    EXPECT_EQ(run("tap 短信\n"), 0);
+    EXPECT_EQ(sheetWatcher->clicked, (std::vector<std::int64_t> { 1 }));
+
+    sdk::SharingClient::presentShareSheet(app->list, "key", "一起看", nullptr, { sdk::SharePlatform::Email, sdk::SharePlatform::SMS }, nullptr);
+    EXPECT_NE(screen().find("-- share: 一起看"), std::string::npos) << screen();
+    EXPECT_EQ(run("tap sms\n"), 0);
+    ASSERT_EQ(sdk::SharingClient::shares().size(), 1u);
+    EXPECT_EQ(sdk::SharingClient::shares()[0].platform, sdk::SharePlatform::SMS);
+    EXPECT_EQ(sdk::SharingClient::currentSheet(), nullptr);
+}
+
+TEST_F(ConsoleTest, SwitchTapToggles)
+{
+    launch();
+    EXPECT_EQ(run("tab 2\ntap switch off\n"), 0);
+    EXPECT_NE(screen().find("switch on"), std::string::npos) << screen();
+}
+
+TEST_F(ConsoleTest, ExpectWaitsOnTheClockAndFailsWithStatusOne)
+{
+    launch();
+    double start = clock().currentTime();
+    EXPECT_EQ(run("tab 2\nexpect 加载完成 5\n"), 0);
+    EXPECT_GE(clock().currentTime() - start, 2.0);
+    EXPECT_LT(clock().currentTime() - start, 5.0);
+
+    // A failed expect shows the screen, and the commands after it do not run.
+    EXPECT_EQ(run("expect 不存在 1\ntab 1\n"), 1);
+    EXPECT_NE(output().find("! expected \"不存在\" within 1 s"), std::string::npos) << output();
+    EXPECT_EQ(app->tabs->selectedIndex(), 1u);
+
+    // Quoted text may end in a number.
+    EXPECT_EQ(run("expect \"节目 1\" 0\n"), 1);
+    EXPECT_EQ(run("tab 1\nexpect \"节目 1\" 0\n"), 0);
+}
+
+TEST_F(ConsoleTest, WaitAdvancesTheManualClock)
+{
+    launch();
+    double start = clock().currentTime();
+    EXPECT_EQ(run("wait 1.5\n"), 0);
+    EXPECT_DOUBLE_EQ(clock().currentTime() - start, 1.5);
+    EXPECT_EQ(run("tab 2\nwait 2\n"), 0);
+    EXPECT_NE(screen().find("加载完成"), std::string::npos) << screen();
+}
+
+// Commands that make no sense say so and leave the application as it was; the script goes on.
+TEST_F(ConsoleTest, BadCommandsAreHarmless)
+{
+    launch();
+    std::string before = screen();
+    const char* const kCommands[] = {
+        "frobnicate", "tap 没有这个", "tap 999", "tap", "tab 9", "wait soon", "wait -1", "wait 1e9", "net 5g",
+        "scroll sideways", "open", "expect", "type",
+    };
+    for (const char* command : kCommands) {
+        SCOPED_TRACE(command);
+        std::ostringstream out;
+        device::Console console(out);
+        console.printScreen();
+        std::string printed = out.str();
+        auto outcome = console.execute(command);
+        EXPECT_NE(out.str().substr(printed.size()).find("! "), std::string::npos) << out.str();
+        if (std::string(command) != "expect")
+            EXPECT_EQ(outcome, device::Console::Outcome::Continue);
+        EXPECT_EQ(screen(), before);
+    }
+    EXPECT_EQ(run("# a comment\n\n   \nfrobnicate\nquit\ntab 2\n"), 0);
+    EXPECT_EQ(app->tabs->selectedIndex(), 0u);
+}
+
+TEST_F(ConsoleTest, NetSwitchesTheSimulatedNetwork)
+{
+    launch();
+    const std::pair<const char*, device::NetworkKind> kCases[] = {
+        { "net none", device::NetworkKind::None },
+        { "net cellular", device::NetworkKind::Cellular },
+        { "net WIFI", device::NetworkKind::WiFi },
+    };
+    for (const auto& [command, kind] : kCases) {
+        EXPECT_EQ(run(std::string(command) + "\n"), 0);
+        EXPECT_EQ(device::Network::kind(), kind) << command;
+    }
+}
+
+TEST_F(ConsoleTest, OpenHandsTheURLToTheApplication)
+{
+    launch();
+    EXPECT_EQ(run("open tt://historyView\n"), 0);
+    EXPECT_EQ(app->openedURLs, (std::vector<std::string> { "tt://historyView" }));
+}
+
+TEST_F(ConsoleTest, ScreenIsPrintedOnlyWhenItChanged)
+{
+    launch();
+    EXPECT_EQ(run("wait 0.1\nwait 0.1\n"), 0);
+    std::string out = output();
+    // The first screen at the start, then nothing new: the waits changed nothing.
+    auto first = out.find("== TabBarController");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("== TabBarController", first + 1), std::string::npos) << out;
+    EXPECT_EQ(run("tab 2\n"), 0);
+    EXPECT_NE(output().find("« 设置 »"), std::string::npos);
+}
+
+} // namespace
+} // namespace console_test

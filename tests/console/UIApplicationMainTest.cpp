@@ -1,0 +1,108 @@
+// The application main loop as the process entry calls it: its options, the delegate made by class name,
+// the console run over a script, and the exit status.
+
+#include "ConsoleTestApp.h"
+
+#include "device/Settings.h"
+#include "device/console/LaunchOptions.h"
+#include "device/console/UIApplicationMain.h"
+#include "foundation/FileIO.h"
+#include "foundation/Sandbox.h"
+#include "uikit/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace console_test {
+namespace {
+
+class UIApplicationMainTest : public ConsoleFixture {
+protected:
+    // Runs the entry with the arguments (after the program name), standard output captured.
+    int runMain(std::vector<std::string> arguments, const char* delegateClass = "ConsoleTestDelegate", const char* principal = nullptr)
+    {
+        arguments.insert(arguments.begin(), "zelvano");
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::ostringstream captured;
+        auto* previous = std::cout.rdbuf(captured.rdbuf());
+        int status = ui::UIApplicationMain(static_cast<int>(arguments.size()), argv.data(), principal, delegateClass);
+        std::cout.rdbuf(previous);
+        m_printed = captured.str();
+        return status;
+    }
+
+    std::string writeScratch(const std::string& name, const std::string& text)
+    {
+        std::string path = container().scratch() + "/" + name;
+        EXPECT_TRUE(ns::writeFileAtomically(path, text));
+        return path;
+    }
+
+    std::string m_printed;
+};
+
+TEST_F(UIApplicationMainTest, ScriptRunsAgainstTheDelegateNamedAndEndsWithItsStatus)
+{
+    std::string script = writeScratch("ok.txt", "tap 节目 2\nexpect \"详情 2\"\nback\n");
+    EXPECT_EQ(runMain({ "--home", container().home(), "--script", script, "--services", "http://127.0.0.1:9" }), 0);
+    auto app = lastDelegate();
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->terminated);
+    EXPECT_NE(m_printed.find("> tap 节目 2"), std::string::npos) << m_printed;
+    EXPECT_NE(m_printed.find("« 详情 2 »"), std::string::npos) << m_printed;
+    EXPECT_EQ(ns::Sandbox::homeDirectory(), container().home());
+    EXPECT_EQ(device::Settings::shared().text("ServicesBase"), "http://127.0.0.1:9");
+
+    ui::Application::resetForTesting();
+    std::string failing = writeScratch("fail.txt", "expect 没有的东西 1\nquit\n");
+    EXPECT_EQ(runMain({ "--script", failing }), 1);
+}
+
+TEST_F(UIApplicationMainTest, BadArgumentsExitWithTwoBeforeLaunching)
+{
+    std::string script = writeScratch("s.txt", "quit\n");
+    std::string notAPlist = writeScratch("bad.plist", "not a property list");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* delegateClass;
+        const char* principal;
+    };
+    const Case kCases[] = {
+        { "unknown option", { "--bogus" }, "ConsoleTestDelegate", nullptr },
+        { "option without value", { "--script" }, "ConsoleTestDelegate", nullptr },
+        { "option twice", { "--home", "/a", "--home", "/b" }, "ConsoleTestDelegate", nullptr },
+        { "script that cannot be read", { "--script", "/nonexistent/script" }, "ConsoleTestDelegate", nullptr },
+        { "settings that are not a plist", { "--script", script, "--settings", notAPlist }, "ConsoleTestDelegate", nullptr },
+        { "unknown delegate class", { "--script", script }, "NoSuchDelegate", nullptr },
+        { "no delegate class", { "--script", script }, nullptr, nullptr },
+        { "other principal class", { "--script", script }, "ConsoleTestDelegate", "MyApplication" },
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(runMain(test.arguments, test.delegateClass, test.principal), 2);
+        EXPECT_FALSE(ui::Application::sharedApplication().delegate());
+    }
+}
+
+TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
+{
+    const char* const argv[] = { "zelvano", "-NSDebug", "--home", "/h", "--script", "s", "--settings", "p.plist",
+        "--services", "http://127.0.0.1:1", "extra" };
+    std::string error;
+    auto options = device::LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->home, "/h");
+    EXPECT_EQ(options->script, "s");
+    EXPECT_EQ(options->settings, "p.plist");
+    EXPECT_EQ(options->services, "http://127.0.0.1:1");
+    EXPECT_EQ(options->arguments, (std::vector<std::string> { "-NSDebug", "extra" }));
+}
+
+} // namespace
+} // namespace console_test
