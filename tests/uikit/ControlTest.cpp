@@ -143,7 +143,8 @@ TEST_F(ControlTest, AnActionMayRemoveTargetsAndTheControlDuringTheSend)
     EXPECT_EQ(remover->calls, 1);
     EXPECT_EQ(*log, (std::vector<std::string> { "down", "upInside" }));
     EXPECT_EQ(recorders[1]->lastSender, weak.lock());
-    recorders[1]->lastSender.reset();
+    for (const auto& recorder : recorders)
+        recorder->lastSender.reset();
     EXPECT_TRUE(weak.expired());
 }
 
