@@ -86,6 +86,29 @@ TEST_F(TableViewControllerTest, StatusViewsFollowTheLoadWithTheDataSourceTexts)
     EXPECT_EQ(screen->tableView()->visibleCells().size(), 3u);
 }
 
+TEST_F(TableViewControllerTest, ANewDataSourceTakesAwayTheStatusViewOfTheOldOne)
+{
+    auto empty = ns::alloc<ScriptedListSource>();
+    auto screen = makeScreen(empty);
+    screen->appear();
+    empty->finish({});
+    ASSERT_NE(screen->emptyView(), nullptr);
+    auto shown = screen->emptyView();
+
+    auto full = ns::alloc<ScriptedListSource>();
+    full->loaded = true;
+    full->next = textRows(2);
+    full->tableViewDidLoadModel(nullptr);
+    screen->setDataSource(full);
+    EXPECT_EQ(screen->model(), full);
+    EXPECT_EQ(screen->emptyView(), nullptr);
+    EXPECT_FALSE(shown->isDescendantOfView(screen->view()));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+    // The old source's loads no longer reach the screen.
+    empty->load(fw::kURLRequestCachePolicyNetwork, false);
+    EXPECT_EQ(screen->loadingView(), nullptr);
+}
+
 // A data source whose empty texts are all blank shows no empty view at all.
 class SilentSource : public ScriptedListSource {
 public:
