@@ -3,6 +3,7 @@
 
 #include "FrameworkFixture.h"
 #include "foundation/Class.h"
+#include "foundation/Log.h"
 #include "framework/ListDataSource.h"
 #include "framework/SectionedDataSource.h"
 #include "framework/StyledText.h"
@@ -157,6 +158,25 @@ TEST_F(TableDataSourceTest, TheTableGetsCellsOfTheMappedClassesBoundToTheirItems
     ASSERT_NE(textCell, nullptr);
     EXPECT_EQ(textCell->textLabel()->text(), "plain");
     EXPECT_EQ(textCell->accessoryType, ui::TableViewCellAccessoryType::DisclosureIndicator);
+}
+
+TEST_F(TableDataSourceTest, AMapperNamingNoCellClassGivesAPlainCellAndALogLine)
+{
+    fw::TableViewDataSource::setCellClassMapper([](const ns::Ref<ui::TableView>&, const ns::Ref<ns::Object>&) -> ns::Class* {
+        return &ns::Class::of<fw::TableTextItem>();
+    });
+    auto item = fw::TableTextItem::itemWithText("row");
+    auto dataSource = fw::ListDataSource::dataSourceWithItems({ item });
+    auto table = makeTable();
+    table->setDataSource(dataSource);
+    ns::LogCapture log;
+    table->reloadData();
+
+    auto cell = std::dynamic_pointer_cast<fw::TableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->className(), ns::Class::of<fw::TableViewCell>().name());
+    EXPECT_EQ(cell->object(), item);
+    EXPECT_TRUE(log.contains("is not a table cell class"));
 }
 
 TEST_F(TableDataSourceTest, AReloadReusesTheCellsOfEachClassAndRebindsThem)
