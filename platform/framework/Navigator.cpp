@@ -65,17 +65,27 @@ ns::Ref<ui::Window> Navigator::window()
     return m_window;
 }
 
+ns::Ref<ui::ViewController> Navigator::frontViewController() const
+{
+    if (m_window) {
+        if (auto front = m_window->frontViewController())
+            return front;
+    }
+    return m_root;
+}
+
 ns::Ref<ui::ViewController> Navigator::visibleViewController() const
 {
-    return m_root ? m_root->visibleViewController() : nullptr;
+    auto front = frontViewController();
+    return front ? front->visibleViewController() : nullptr;
 }
 
 ns::Ref<ui::NavigationController> Navigator::frontNavigationController() const
 {
-    // Down the front of the hierarchy: a presented controller covers its presenter, a tab bar
+    // Down the front of the hierarchy: the screen presented last covers the others, a tab bar
     // controller shows its selected tab.
     ns::Ref<ui::NavigationController> front;
-    for (auto current = m_root; current;) {
+    for (auto current = frontViewController(); current;) {
         if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(current))
             front = navigation;
         if (auto presented = current->presentedViewController()) {
@@ -186,23 +196,26 @@ bool Navigator::bringToFront(const ns::Ref<ui::ViewController>& controller, bool
 {
     if (controller == m_root)
         return true;
-    // The stacks the controller may stand in: the root's own, each tab's, and those presented on them.
+    // Whether the controller is this container or stands in its stack (which is then popped to it).
     auto standsIn = [&](const ns::Ref<ui::ViewController>& container) -> bool {
-        for (auto current = container; current; current = current->presentedViewController()) {
-            if (current == controller)
-                return true;
-            auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(current);
-            if (!navigation)
-                continue;
-            const auto& stack = navigation->viewControllers();
-            if (std::find(stack.begin(), stack.end(), controller) != stack.end()) {
-                if (navigation->topViewController() != controller)
-                    navigation->popToViewController(controller, animated);
-                return true;
-            }
-        }
-        return false;
+        if (container == controller)
+            return true;
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(container);
+        if (!navigation)
+            return false;
+        const auto& stack = navigation->viewControllers();
+        if (std::find(stack.begin(), stack.end(), controller) == stack.end())
+            return false;
+        if (navigation->topViewController() != controller)
+            navigation->popToViewController(controller, animated);
+        return true;
     };
+    if (m_window) {
+        for (const auto& presented : m_window->presentedViewControllers()) {
+            if (standsIn(presented))
+                return true;
+        }
+    }
     if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(m_root)) {
         const auto& children = tabs->viewControllers();
         for (std::size_t i = 0; i < children.size(); ++i) {
@@ -212,7 +225,7 @@ bool Navigator::bringToFront(const ns::Ref<ui::ViewController>& controller, bool
                 return true;
             }
         }
-        return standsIn(tabs->presentedViewController());
+        return false;
     }
     return standsIn(m_root);
 }
@@ -236,7 +249,7 @@ ns::Ref<ui::ViewController> Navigator::show(const ns::Ref<ui::ViewController>& c
         || std::dynamic_pointer_cast<ui::TabBarController>(controller);
     if (!navigation || container) {
         // Nothing to push on (or a whole container to show): present it over the front screen.
-        auto presenter = m_root;
+        auto presenter = frontViewController();
         while (presenter->presentedViewController())
             presenter = presenter->presentedViewController();
         auto presented = container ? controller : ns::alloc<ui::NavigationController>()->initWithRootViewController(controller);

@@ -109,6 +109,8 @@ private:
     ns::Ref<ui::ViewController> show(const ns::Ref<ui::ViewController>& controller, bool animated,
         ui::ViewAnimationTransition transition);
     bool bringToFront(const ns::Ref<ui::ViewController>& controller, bool animated);
+    // The screen in front: the one presented last in the window, else the root.
+    ns::Ref<ui::ViewController> frontViewController() const;
     ns::Ref<ui::NavigationController> frontNavigationController() const;
     void remember(const ns::Ref<ui::ViewController>& controller, const std::string& text);
 

@@ -186,6 +186,8 @@ void NavigationController::show(const ns::Ref<ViewController>& incoming, const n
         return;
     bool shown = isAppeared();
     auto me = self<NavigationController>();
+    if (incoming)
+        incoming->view(); // loaded before anything is told
     if (shown) {
         if (outgoing)
             outgoing->beginAppearanceTransition(false, animated);

@@ -167,6 +167,8 @@ void TabBarController::showSelected(const ns::Ref<ViewController>& outgoing)
     if (incoming == outgoing)
         return;
     bool shown = isAppeared();
+    if (incoming)
+        incoming->view(); // loaded before anything is told
     if (shown) {
         if (outgoing)
             outgoing->beginAppearanceTransition(false, false);
