@@ -406,4 +406,10 @@ void LauncherView::scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& s
     updatePager();
 }
 
+void LauncherView::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate)
+{
+    if (!decelerate)
+        scrollViewDidEndDecelerating(scrollView);
+}
+
 } // namespace fw

@@ -106,6 +106,8 @@ public:
     void layoutSubviews() override;
     // The page control follows the page the scroll view settles on.
     void scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView) override;
+    // A drag that ends on a page boundary settles there at once.
+    void scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate) override;
 
 private:
     friend class LauncherItem;

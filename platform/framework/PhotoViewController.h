@@ -3,14 +3,14 @@
 // horizontally paged scroll view whose pages are network image views, with the centre photo's caption
 // under it and a title such as "3 of 5".
 //
-// The source is the controller's model (it must also be a fw::Model); the browser hears the source's
-// loads through the model's delegate calls and lays its pages out again when a load finishes. Each page
-// loads the photo's address of the Large version (the Small one while the large is missing); a photo with
-// no address, or whose file or reply is missing or not a picture, shows the browser's empty picture
-// (defaultImage) and writes one log line. Moving to a photo (moveToPhotoAtIndex, next, previous, a page
-// drag) changes the centre photo, the caption and the title. Main thread only.
+// The source is the controller's model (a source that is not also a fw::Model leaves a plain model); the
+// browser hears the source's loads through the model's delegate calls and lays its pages out again when a
+// load finishes. The centre page and its two neighbours load the photo's Large address (the Small one when
+// it has no large); a photo with no address, or whose file or reply is missing or not a picture, shows the
+// browser's empty picture (defaultImage) and writes a log line. Moving to a photo (moveToPhotoAtIndex,
+// next, previous, a page drag) changes the centre photo, the caption and the title: "3 of 5" with more
+// than one photo, else the source's title. Main thread only.
 
-#include "framework/ImageViewDelegate.h"
 #include "framework/ModelViewController.h"
 #include "uikit/ScrollViewDelegate.h"
 
@@ -29,7 +29,7 @@ class ImageView;
 class Photo;
 class PhotoSource;
 
-class PhotoViewController : public ModelViewController, public ui::ScrollViewDelegate, public ImageViewDelegate {
+class PhotoViewController : public ModelViewController, public ui::ScrollViewDelegate {
 public:
     PhotoViewController();
     ~PhotoViewController() override;
@@ -66,19 +66,18 @@ public:
 
     void loadView() override;
     void viewDidUnload() override;
-    void didReceiveMemoryWarning() override;
 
-    // The model view controller's state changes.
+    // The model view controller's state changes: the pages follow the source when it is shown (also after
+    // each finished load) and when it turns out empty.
     void showModel(bool show) override;
     void showEmpty(bool show) override;
-    void modelDidFinishLoad(const ns::Ref<Model>& model) override;
+    // Whether the source is loaded and has photos.
     bool canShowModel() override;
 
     // The page the scroll view settles on becomes the centre photo.
     void scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView) override;
-    // A page whose picture could not be had shows the empty picture.
-    using ModelViewController::didFailLoadWithError;
-    void didFailLoadWithError(const ns::Ref<ImageView>& imageView, const std::string& error) override;
+    // A drag that ends on a page boundary settles there at once.
+    void scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate) override;
 
 protected:
     ns::Ref<Model> createModel() override;

@@ -12,6 +12,8 @@ class View;
 
 namespace fw {
 
+class TableControlItem;
+
 class TableControlCell : public TableViewCell {
 public:
     ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
@@ -24,6 +26,7 @@ public:
     const ns::Ref<ui::View>& control() const { return m_control; }
 
 private:
+    ns::Ref<TableControlItem> m_item;
     ns::Ref<ui::View> m_control;
 };
 

@@ -18,7 +18,7 @@ constexpr double kImageSize = 34;
 constexpr double kSmallFontSize = 13;
 constexpr double kTextLines = 2;
 
-ns::Ref<ui::Label> makeLabel(double fontSize, bool bold, const ui::Color& color)
+ns::Ref<ui::Label> makeMessageLabel(double fontSize, bool bold, const ui::Color& color)
 {
     auto label = ns::alloc<ui::Label>();
     label->init();
@@ -49,9 +49,9 @@ ns::Ref<ui::TableViewCell> TableMessageItemCell::initWithStyle(ui::TableViewCell
 {
     if (!TableLinkedItemCell::initWithStyle(ui::TableViewCellStyle::Default, reuseIdentifier))
         return nullptr;
-    m_titleLabel = makeLabel(15, true, ui::Color::blackColor());
-    m_captionLabel = makeLabel(kSmallFontSize, false, ui::Color::darkGrayColor());
-    m_timestampLabel = makeLabel(kSmallFontSize, false, ui::Color::fromRGB255(36, 112, 216));
+    m_titleLabel = makeMessageLabel(15, true, ui::Color::blackColor());
+    m_captionLabel = makeMessageLabel(kSmallFontSize, false, ui::Color::darkGrayColor());
+    m_timestampLabel = makeMessageLabel(kSmallFontSize, false, ui::Color::fromRGB255(36, 112, 216));
     m_timestampLabel->setTextAlignment(ui::TextAlignment::Right);
     auto text = textLabel();
     text->setFont(ui::Font::systemFontOfSize(kSmallFontSize));

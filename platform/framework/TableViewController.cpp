@@ -94,15 +94,18 @@ void TableViewController::setDataSource(const ns::Ref<TableViewDataSource>& data
     if (dataSource == m_dataSource)
         return;
     m_dataSource = dataSource;
+    // The state is worked out afresh for the new data source: what the old one showed goes first.
+    setLoadingView(nullptr);
+    setEmptyView(nullptr);
+    setErrorView(nullptr);
     if (m_tableView)
         m_tableView->setDataSource(nullptr);
     setModel(m_dataSource ? m_dataSource->model() : nullptr);
-    if (m_tableView) {
+    // A delegate may watch the model (pull-to-refresh): a new one for the new model.
+    if (m_tableView)
         makeDelegate();
-        m_tableView->reloadData();
-    }
     invalidateView();
-    if (isViewLoaded() && isAppeared())
+    if (isViewLoaded())
         updateView();
 }
 
@@ -350,10 +353,9 @@ void TableViewController::showError(bool show)
 void TableViewController::didLoadModel(bool firstTime)
 {
     ModelViewController::didLoadModel(firstTime);
+    // The rows are rebuilt before the state is worked out again, which shows them.
     if (m_dataSource)
         m_dataSource->tableViewDidLoadModel(tableView());
-    if (isShowingModel())
-        tableView()->reloadData();
 }
 
 bool TableViewController::canShowModel()

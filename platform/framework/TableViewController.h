@@ -3,12 +3,12 @@
 // watches. Setting the data source sets the model (the data source's model()); after each finished load
 // the data source rebuilds its rows (tableViewDidLoadModel) and the table reloads.
 //
-// Status views, asked from the data source: while the first page loads, an ActivityLabel with
-// titleForLoading(false) over the table (titleForLoading(true) when reloading over rows is shown
-// explicitly by a subclass); when the model has nothing to show, an ErrorView with titleForEmpty,
-// subtitleForEmpty and imageForEmpty instead of the rows; after a failed load with nothing to show, an
-// ErrorView with titleForError, subtitleForError and imageForError. A status view with no text and no
-// image is not shown. Status views and tableOverlayView lie over the table at rectForOverlayView().
+// Status views, asked from the data source: while the model loads and there are no rows to show, an
+// ActivityLabel with titleForLoading(reloading: the model was loaded before); when a load left no rows,
+// an ErrorView with titleForEmpty, subtitleForEmpty and imageForEmpty; after a failed load that left no
+// rows, an ErrorView with titleForError, subtitleForError and imageForError. Rows that are there stay
+// shown whatever the last load did. A status view with no text and no image is not shown. Status views
+// and tableOverlayView lie over the table at rectForOverlayView().
 //
 // The table delegate is made by createDelegate() (a TableViewVarHeightDelegate when variableHeightRows,
 // else a TableViewDelegate) and kept here. A tapped row's object reaches didSelectObject() after the

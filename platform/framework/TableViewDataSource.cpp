@@ -142,18 +142,21 @@ ns::Ref<ui::TableViewCell> TableViewDataSource::cellForRowAtIndexPath(const ns::
 {
     auto object = objectForRowAtIndexPath(tableView, indexPath);
     auto* cls = cellClassForObject(tableView, object);
-    if (!cls || !cls->isSubclassOf<ui::TableViewCell>()) {
-        ns::log("TableViewDataSource: " + (cls ? cls->name() : std::string("no class")) + " is not a table cell class; the row shows a plain cell");
-        cls = &ns::Class::of<TableViewCell>();
+    ns::Ref<ui::TableViewCell> cell;
+    if (cls && tableView)
+        cell = tableView->dequeueReusableCellWithIdentifier(cls->name());
+    if (!cell && cls) {
+        if (auto made = std::dynamic_pointer_cast<ui::TableViewCell>(cls->alloc()))
+            cell = made->initWithStyle(ui::TableViewCellStyle::Default, cls->name());
+        else
+            ns::log("TableViewDataSource: " + cls->name() + " is not a table cell class; the row shows a plain cell");
     }
-    const std::string& identifier = cls->name();
-    ns::Ref<ui::TableViewCell> cell = tableView ? tableView->dequeueReusableCellWithIdentifier(identifier) : nullptr;
     if (!cell) {
-        auto made = std::dynamic_pointer_cast<ui::TableViewCell>(cls->alloc());
-        cell = made->initWithStyle(ui::TableViewCellStyle::Default, identifier);
+        const auto& plain = ns::Class::of<TableViewCell>();
+        cell = tableView ? tableView->dequeueReusableCellWithIdentifier(plain.name()) : nullptr;
+        if (!cell)
+            cell = ns::alloc<TableViewCell>()->initWithStyle(ui::TableViewCellStyle::Default, plain.name());
     }
-    if (!cell)
-        return nullptr;
     if (auto* framed = dynamic_cast<TableViewCell*>(cell.get()))
         framed->setObject(object);
     cellWillAppear(tableView, cell, indexPath);
