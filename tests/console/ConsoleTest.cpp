@@ -253,8 +253,8 @@ TEST_F(ConsoleTest, BadCommandsAreHarmless)
         std::string printed = out.str();
         auto outcome = console.execute(command);
         EXPECT_NE(out.str().substr(printed.size()).find("! "), std::string::npos) << out.str();
-        if (std::string(command) != "expect")
-            EXPECT_EQ(outcome, device::Console::Outcome::Continue);
+        // An expect without a text fails the script; every other bad command lets it go on.
+        EXPECT_EQ(outcome, std::string(command) == "expect" ? device::Console::Outcome::Failed : device::Console::Outcome::Continue);
         EXPECT_EQ(screen(), before);
     }
     EXPECT_EQ(run("# a comment\n\n   \nfrobnicate\nquit\ntab 2\n"), 0);
