@@ -7,6 +7,7 @@
 // and clickCancelButton. Setting text in code tells nothing. The delegate is not retained.
 // Main thread only.
 
+#include "uikit/BarMetrics.h"
 #include "uikit/TextFieldDelegate.h"
 #include "uikit/View.h"
 
@@ -20,8 +21,6 @@ class Image;
 class SearchBarBackground;
 class SearchBarDelegate;
 class SearchBarTextField;
-
-#include "uikit/BarMetrics.h"
 
 class SearchBar : public View, private TextFieldDelegate {
 public:

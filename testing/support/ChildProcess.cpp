@@ -16,6 +16,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+Clock::time_point deadlineAfter(double seconds)
+{
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 int remainingMilliseconds(Clock::time_point deadline)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -76,7 +81,7 @@ const std::string& ChildProcess::output()
 
 bool ChildProcess::waitForOutput(const std::function<bool(const std::string&)>& condition, double limitSeconds)
 {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(limitSeconds);
+    const auto deadline = deadlineAfter(limitSeconds);
     while (true) {
         drain(0);
         if (condition(m_text))
@@ -89,7 +94,7 @@ bool ChildProcess::waitForOutput(const std::function<bool(const std::string&)>& 
 
 bool ChildProcess::waitForExit(double limitSeconds)
 {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(limitSeconds);
+    const auto deadline = deadlineAfter(limitSeconds);
     while (!hasExited()) {
         if (Clock::now() >= deadline)
             return false;

@@ -9,6 +9,7 @@
 #include "core/LoadMoreView_iphone.h"
 #include "foundation/Class.h"
 #include "uikit/Label.h"
+#include "uikit/Layer.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/ScrollView.h"
 

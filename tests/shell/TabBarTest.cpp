@@ -7,6 +7,7 @@
 #include "shell/RouteTable.h"
 #include "shell/TabBarController.h"
 #include "uikit/Button.h"
+#include "uikit/Image.h"
 #include "uikit/TabBar.h"
 #include "uikit/Window.h"
 
