@@ -23,9 +23,17 @@ void WebViewController::loadView()
     view()->addGestureRecognizer(swipe);
 }
 
+bool WebViewController::isPushed()
+{
+    auto navigation = navigationController();
+    return navigation && !navigation->viewControllers().empty() && navigation->viewControllers().front().get() != this;
+}
+
 void WebViewController::viewDidAppear(bool animated)
 {
     fw::WebController::viewDidAppear(animated);
+    if (!isPushed())
+        return;
     if (auto tabBar = TabBarController::lookUp())
         tabBar->showTabBar(false);
 }
@@ -33,6 +41,8 @@ void WebViewController::viewDidAppear(bool animated)
 void WebViewController::viewWillDisappear(bool animated)
 {
     fw::WebController::viewWillDisappear(animated);
+    if (!isPushed())
+        return;
     if (auto tabBar = TabBarController::lookUp())
         tabBar->showTabBar(true);
 }

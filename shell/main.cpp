@@ -2,11 +2,15 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppServices.h"
 #include "shell/ProcessEntry.h"
+#include "shell/UINavigationBarCustomImage.h"
 
 int main(int argc, char** argv)
 {
     // The application loop makes its delegate from this name.
     ns::Class::of<AppDelegate>().registerName("AppDelegate");
+    // The app's bar pictures stand in for every bar's own drawing.
+    UINavigationBarCustomImage::install();
+    UIToolbarCustomImage::install();
     auto services = ns::alloc<AppServices>();
     return ProcessEntry(argc, argv, *services);
 }

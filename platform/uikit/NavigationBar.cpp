@@ -159,4 +159,9 @@ void NavigationBar::didMoveToWindow()
         applyAppearance();
 }
 
+void NavigationBar::drawRect(const Rect&)
+{
+    drawBarBackground(*this, typeid(NavigationBar), Rect(Point {}, bounds().size), backgroundImageForBarMetrics(BarMetrics::Default), barTintColor);
+}
+
 } // namespace ui

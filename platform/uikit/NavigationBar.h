@@ -64,6 +64,7 @@ public:
     void applyAppearance();
 
     void layoutSubviews() override;
+    void drawRect(const Rect& rect) override;
     void didMoveToWindow() override;
     Size sizeThatFits(Size size) const override { return { size.width, kHeight }; }
 

@@ -115,4 +115,9 @@ void Toolbar::didMoveToWindow()
         applyAppearance();
 }
 
+void Toolbar::drawRect(const Rect&)
+{
+    drawBarBackground(*this, typeid(Toolbar), Rect(Point {}, bounds().size), backgroundImageForBarMetrics(BarMetrics::Default), barTintColor);
+}
+
 } // namespace ui

@@ -194,7 +194,8 @@ TEST_F(AsyncImageViewTest, VariantsShowPicturesTheirWay)
     corner->initWithFrame(ui::Rect(0, 0, 50, 50));
     EXPECT_TRUE(corner->layer()->masksToBounds);
     EXPECT_EQ(corner->layer()->cornerRadius, 0);
-    corner->setImageFromURL(ui::Image::imageWithData(ns::Data(pngBytes(10, 10).begin(), pngBytes(10, 10).end())));
+    const std::string square = pngBytes(10, 10);
+    corner->setImageFromURL(ui::Image::imageWithData(ns::Data(square.begin(), square.end())));
     EXPECT_EQ(corner->contentMode, ui::ContentMode::ScaleAspectFill);
 
     auto phone = ns::alloc<AsyncImageViewIPhone>();
