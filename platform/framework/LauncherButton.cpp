@@ -100,6 +100,8 @@ void LauncherButton::closeTapped()
 void LauncherButton::layoutSubviews()
 {
     ui::Button::layoutSubviews();
+    if (!m_iconView) // laid out by the base initialiser before the parts exist
+        return;
     const ui::Size size = bounds().size;
     const double side = std::max(0.0, std::min(size.width, size.height - kCaptionHeight) - 10);
     m_iconView->setFrame(ui::Rect((size.width - side) / 2, 5, side, side));

@@ -255,4 +255,10 @@ void PhotoViewController::scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollV
         moveToPhotoAtIndex(index, false);
 }
 
+void PhotoViewController::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate)
+{
+    if (!decelerate)
+        scrollViewDidEndDecelerating(scrollView);
+}
+
 } // namespace fw

@@ -76,6 +76,8 @@ public:
 
     // The page the scroll view settles on becomes the centre photo.
     void scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView) override;
+    // A drag that ends on a page boundary settles there at once.
+    void scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate) override;
 
 protected:
     ns::Ref<Model> createModel() override;

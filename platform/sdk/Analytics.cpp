@@ -133,7 +133,10 @@ void versionArrived(const std::optional<ns::Value>& reply, const std::string& ti
     if (!version || !version->isText() || version->asText().empty())
         return;
     const std::string current = ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
-    if (ns::compare(version->asText(), current, ns::NumericSearch) != ns::OrderedDescending)
+    const bool newer = ns::compare(version->asText(), current, ns::NumericSearch) == ns::OrderedDescending;
+    ns::NotificationCenter::defaultCenter().postNotificationName(Analytics::kVersionCheckDidFinishNotification, {},
+        ns::Value(ns::Dictionary {{"version", *version}, {"newer", ns::Value(newer)}}));
+    if (!newer)
         return;
     std::string address;
     if (const ns::Value* offered = reply->find("address"); offered && offered->isText())

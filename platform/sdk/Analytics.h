@@ -13,7 +13,8 @@
 //   version's text. When it is newer than the bundle's "CFBundleVersion" (numeric compare, component by
 //   component), an alert with the given title, cancel and other button shows; the other button opens the
 //   update address (the reply's "address" when it has one, else the setting "StorePageAddress") through
-//   ui::Application::openURL.
+//   ui::Application::openURL. Every answered check posts kVersionCheckDidFinishNotification with the user
+//   info {"version": the newest version's text, "newer": whether it was offered}.
 // - event: one line per event appended to Library/Analytics/events.log: the clock date (ISO 8601 UTC),
 //   a tab, the event id, and a tab and the label when there is one; tabs and line breaks inside the id or
 //   label become spaces, so that one event is one line.
@@ -31,6 +32,7 @@ namespace sdk {
 class Analytics {
 public:
     static constexpr const char* kOnlineConfigDidFinishNotification = "sdk.AnalyticsOnlineConfigDidFinish";
+    static constexpr const char* kVersionCheckDidFinishNotification = "sdk.AnalyticsVersionCheckDidFinish";
 
     // The report policy the client sends events by; events are kept in the sandbox log whatever it is.
     enum class ReportPolicy : int { RealTime = 0, BatchAtLaunch = 1 };

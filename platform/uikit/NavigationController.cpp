@@ -184,8 +184,10 @@ void NavigationController::show(const ns::Ref<ViewController>& incoming, const n
         tabs->layoutSelectedViewController();
     if (incoming == outgoing)
         return;
-    bool shown = isAppeared();
+    bool shown = isShownOrAppearing();
     auto me = self<NavigationController>();
+    if (incoming)
+        incoming->view(); // loaded before anything is told
     if (shown) {
         if (outgoing)
             outgoing->beginAppearanceTransition(false, animated);

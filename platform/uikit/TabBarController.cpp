@@ -166,7 +166,9 @@ void TabBarController::showSelected(const ns::Ref<ViewController>& outgoing)
         tabBar()->setSelectedItem(incoming->tabBarItem());
     if (incoming == outgoing)
         return;
-    bool shown = isAppeared();
+    bool shown = isShownOrAppearing();
+    if (incoming)
+        incoming->view(); // loaded before anything is told
     if (shown) {
         if (outgoing)
             outgoing->beginAppearanceTransition(false, false);

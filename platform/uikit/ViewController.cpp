@@ -279,20 +279,23 @@ ns::Ref<ViewController> ViewController::visibleViewController()
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
-    if (appearing) {
-        if (m_transition == Transition::Appearing || (m_appeared && m_transition == Transition::None))
-            return;
+    // A transition the other way that is still under way ends first, so that the messages keep their
+    // order: will-appear, did-appear, will-disappear, did-disappear.
+    Transition wanted = appearing ? Transition::Appearing : Transition::Disappearing;
+    if (m_transition == wanted)
+        return;
+    if (m_transition != Transition::None)
+        endAppearanceTransition();
+    if (m_appeared == appearing)
+        return;
+    if (appearing)
         view();
-        m_transition = Transition::Appearing;
-        m_transitionAnimated = animated;
+    m_transition = wanted;
+    m_transitionAnimated = animated;
+    if (appearing)
         viewWillAppear(animated);
-    } else {
-        if (m_transition == Transition::Disappearing || (!m_appeared && m_transition == Transition::None))
-            return;
-        m_transition = Transition::Disappearing;
-        m_transitionAnimated = animated;
+    else
         viewWillDisappear(animated);
-    }
 }
 
 void ViewController::endAppearanceTransition()

@@ -140,6 +140,12 @@ public:
     ns::Ref<Responder> nextResponder() const override;
 
 protected:
+    // Whether the view is shown or on its way in (between will- and did-appear): what a container asks
+    // before it sends appearance messages to a child that comes or goes.
+    bool isShownOrAppearing() const
+    {
+        return m_transition == Transition::None ? m_appeared : m_transition == Transition::Appearing;
+    }
     // Runs finish now, or through the main loop after kTransitionDuration when animated. A transition
     // of this controller still under way is finished first, so that did-messages never go missing.
     void runTransition(bool animated, std::function<void()> finish);

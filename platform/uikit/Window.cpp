@@ -15,6 +15,8 @@ void Window::setRootViewController(const ns::Ref<ViewController>& controller)
 {
     if (controller == m_rootViewController)
         return;
+    if (controller)
+        controller->view(); // loaded before anything is told
     auto old = m_rootViewController;
     // A root covered by a presented screen is not seen.
     bool shown = isShown() && presentedViewControllers().empty();

@@ -55,6 +55,12 @@ TEST_F(AppearanceTest, ContainedProxyReachesOnlyBarsInThatContainer)
     EXPECT_EQ(inside->barTintColor, navigationColour);
     EXPECT_EQ(inside->backgroundColor(), navigationColour);
 
+    // Another bar class in the same container takes nothing from the navigation bar's proxy.
+    auto toolbar = ns::alloc<ui::Toolbar>();
+    toolbar->initWithFrame(ui::Rect(0, 0, 320, 44));
+    inside->superview()->addSubview(toolbar);
+    EXPECT_FALSE(toolbar->barTintColor.has_value());
+
     auto inSubclass = barInside<ShellTabBarController>();
     EXPECT_EQ(inSubclass->barTintColor, navigationColour) << "a subclass of the container counts";
 
@@ -62,11 +68,6 @@ TEST_F(AppearanceTest, ContainedProxyReachesOnlyBarsInThatContainer)
     EXPECT_FALSE(alone->barTintColor.has_value());
     EXPECT_FALSE(alone->backgroundColor().has_value());
 
-    // Another bar class in the same container takes nothing from the navigation bar's proxy.
-    auto toolbar = ns::alloc<ui::Toolbar>();
-    toolbar->initWithFrame(ui::Rect(0, 0, 320, 44));
-    inside->superview()->addSubview(toolbar);
-    EXPECT_FALSE(toolbar->barTintColor.has_value());
 }
 
 TEST_F(AppearanceTest, ContainedSettingsWinOverPlainOnes)

@@ -77,8 +77,9 @@ TEST_F(ComposerTest, MailSentThroughItsOwnSendItemReachesTheDelegate)
     send->action.perform(send);
     EXPECT_EQ(screen->mailResults, (std::vector<MailComposeResult> { MailComposeResult::Sent }));
     EXPECT_EQ(screen->lastError, "");
-    ASSERT_EQ(MailComposeViewController::sentMails().size(), 1u);
-    const auto& mail = MailComposeViewController::sentMails()[0];
+    auto mails = MailComposeViewController::sentMails();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto& mail = mails[0];
     EXPECT_EQ(mail.subject, "你也来玩玩这个");
     EXPECT_TRUE(mail.isHTML);
     ASSERT_EQ(mail.attachments.size(), 1u);

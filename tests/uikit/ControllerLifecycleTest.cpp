@@ -178,3 +178,27 @@ TEST_F(ControllerLifecycleTest, PendingTransitionIsFinishedBeforeTheNextOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControllerLifecycleTest, PushWhileTheStackIsStillAppearingKeepsTheOrder)
+{
+    auto a = controller("a");
+    auto b = controller("b");
+    auto modal = controller("modal");
+    auto navigation = ns::alloc<ui::NavigationController>()->initWithRootViewController(a);
+    showInWindow(navigation);
+    a->presentViewController(modal, false);
+    // The stack is on its way back in when b is pushed.
+    modal->dismissViewControllerAnimated(true);
+    navigation->pushViewController(b, false);
+    advance(ui::ViewController::kTransitionDuration);
+
+    Journal all = takeJournal();
+    EXPECT_TRUE(appearanceAlternates(all));
+    EXPECT_TRUE(b->isAppeared());
+    EXPECT_FALSE(a->isAppeared());
+    EXPECT_TRUE(navigation->isAppeared());
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "ControllerFixture.h"
 
 #include "uikit/BarButtonItem.h"
+#include "uikit/Button.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
@@ -197,6 +198,21 @@ TEST_F(NavigationControllerTest, BarItemTapSendsTheItemToALiveTargetOnly)
     item->enabled = true;
     target.reset();
     item->tap(); // the target has ended: nothing is called
+}
+
+TEST_F(NavigationControllerTest, TapOnAnItemWithACustomButtonReachesTheButtonsTarget)
+{
+    auto buttonTarget = ns::alloc<ItemTarget>();
+    auto itemTarget = ns::alloc<ItemTarget>();
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setFrame(Rect(0, 0, 44, 30));
+    button->addTarget(ui::Action(buttonTarget, &ItemTarget::tapped), ui::ControlEvent::TouchUpInside);
+    auto item = ns::alloc<BarButtonItem>()->initWithCustomView(button);
+    item->action = ui::Action(itemTarget, &ItemTarget::tapped);
+    item->tap();
+    ASSERT_EQ(buttonTarget->senders.size(), 1u);
+    EXPECT_EQ(buttonTarget->senders[0], button);
+    EXPECT_TRUE(itemTarget->senders.empty()) << "the control takes the tap itself";
 }
 
 TEST_F(NavigationControllerTest, FlipPushIsRecorded)

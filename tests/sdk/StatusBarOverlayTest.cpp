@@ -1,0 +1,92 @@
+// The status-bar overlay: messages in turn on the clock, replacement, hiding and the delegate.
+
+#include "sdk/StatusBarOverlay.h"
+#include "support/MainLoopFixture.h"
+
+#include <string>
+#include <vector>
+
+using sdk::StatusBarOverlay;
+
+namespace {
+
+struct HideCounter : ns::Object, sdk::StatusBarOverlayDelegate {
+    int hides = 0;
+    void statusBarOverlayDidHide(StatusBarOverlay&) override { ++hides; }
+};
+
+std::string shown(const StatusBarOverlay& overlay)
+{
+    return overlay.currentMessage() ? overlay.currentMessage()->text : "(hidden)";
+}
+
+} // namespace
+
+class StatusBarOverlayTest : public testing_support::MainLoopFixture {
+protected:
+    StatusBarOverlayTest() { StatusBarOverlay::resetForTesting(); }
+    ~StatusBarOverlayTest() override { StatusBarOverlay::resetForTesting(); }
+    StatusBarOverlay& overlay() { return StatusBarOverlay::sharedInstance(); }
+};
+
+TEST_F(StatusBarOverlayTest, QueuedMessagesShowInTurnAndTheOverlayHidesAfterTheLast)
+{
+    auto delegate = ns::alloc<HideCounter>();
+    overlay().setDelegate(delegate);
+    overlay().postMessage("start", 2);
+    overlay().postMessage("working", 2);
+    overlay().postMessage("almost", 1);
+    EXPECT_EQ(shown(overlay()), "start");
+    EXPECT_EQ(overlay().queuedMessageCount(), 2u);
+    advance(1.9);
+    EXPECT_EQ(shown(overlay()), "start");
+    advance(0.1);
+    EXPECT_EQ(shown(overlay()), "working");
+    advance(2);
+    EXPECT_EQ(shown(overlay()), "almost");
+    EXPECT_EQ(delegate->hides, 0);
+    advance(1);
+    EXPECT_TRUE(overlay().isHidden());
+    EXPECT_EQ(delegate->hides, 1);
+    EXPECT_EQ(overlay().messageHistory().size(), 3u);
+}
+
+TEST_F(StatusBarOverlayTest, FinishAndErrorMessagesReplaceTheQueueAndKeepTheirMark)
+{
+    overlay().postMessage("clearing", 2);
+    overlay().postMessage("still clearing", 2);
+    overlay().postFinishMessage("done", 2);
+    EXPECT_EQ(shown(overlay()), "done");
+    EXPECT_EQ(overlay().currentMessage()->kind, StatusBarOverlay::MessageKind::Finished);
+    EXPECT_EQ(overlay().queuedMessageCount(), 0u);
+    advance(1);
+    overlay().postErrorMessage("failed", 2);
+    advance(1.5); // the replaced message's time does not cut the new one short
+    EXPECT_EQ(shown(overlay()), "failed");
+    EXPECT_EQ(overlay().currentMessage()->kind, StatusBarOverlay::MessageKind::Error);
+    advance(0.5);
+    EXPECT_TRUE(overlay().isHidden());
+
+    std::vector<std::string> history;
+    for (const auto& message : overlay().messageHistory())
+        history.push_back(message.text);
+    EXPECT_EQ(history, (std::vector<std::string> {"clearing", "done", "failed"}));
+}
+
+TEST_F(StatusBarOverlayTest, AMessageWithoutDurationStaysUntilHidden)
+{
+    auto delegate = ns::alloc<HideCounter>();
+    overlay().setDelegate(delegate);
+    overlay().postImmediateMessage("holding", 0);
+    advance(3600);
+    EXPECT_EQ(shown(overlay()), "holding");
+    overlay().hide();
+    overlay().hide();
+    EXPECT_TRUE(overlay().isHidden());
+    EXPECT_EQ(delegate->hides, 1) << "hiding a hidden overlay tells nobody";
+
+    overlay().setProgress(1.5);
+    EXPECT_EQ(overlay().progress(), 1.0);
+    overlay().setProgress(-1);
+    EXPECT_EQ(overlay().progress(), 0.0);
+}
