@@ -275,6 +275,9 @@ public:
         // The bounds with their origin: a scroll view shows the part of its content at its offset.
         ui::Rect frame = view->convertRectToView(view->bounds(), nullptr);
         bool shown = showsIn(frame, clip);
+        // What shows of the view decides its line: a row half under a bar is read above the bar.
+        if (shown && !frame.isEmpty())
+            frame = intersection(frame, clip);
 
         if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(view)) {
             if (shown)
