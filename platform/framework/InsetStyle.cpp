@@ -31,11 +31,4 @@ void InsetStyle::draw(StyleContext& context) const
     context.contentFrame = content;
 }
 
-ui::Size InsetStyle::addToSize(ui::Size size, const StyleContext& context) const
-{
-    size.width += inset.left + inset.right;
-    size.height += inset.top + inset.bottom;
-    return Style::addToSize(size, context);
-}
-
 } // namespace fw

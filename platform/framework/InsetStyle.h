@@ -13,7 +13,6 @@ public:
     ui::EdgeInsets inset;
 
     void draw(StyleContext& context) const override;
-    ui::Size addToSize(ui::Size size, const StyleContext& context) const override;
 };
 
 } // namespace fw

@@ -187,6 +187,15 @@ ns::Ref<LauncherButton> LauncherView::buttonForItem(const ns::Ref<LauncherItem>&
     return nullptr;
 }
 
+void LauncherView::setEditable(bool editable)
+{
+    m_editable = editable;
+    for (const auto& button : m_buttons) {
+        for (const auto& recognizer : button->gestureRecognizers())
+            recognizer->enabled = editable;
+    }
+}
+
 void LauncherView::beginEditing()
 {
     if (m_editing)
@@ -302,7 +311,7 @@ void LauncherView::buttonTapped(const ns::Ref<ns::Object>& sender)
 void LauncherView::buttonHeld(const ns::Ref<ns::Object>& sender)
 {
     auto recognizer = std::dynamic_pointer_cast<ui::GestureRecognizer>(sender);
-    if (editable && recognizer && recognizer->state() == ui::GestureRecognizer::State::Began)
+    if (recognizer && recognizer->state() == ui::GestureRecognizer::State::Began)
         beginEditing();
 }
 
@@ -330,6 +339,7 @@ void LauncherView::rebuildButtons()
                 button->addTarget(ui::Action(self<LauncherView>(), &LauncherView::buttonTapped), ui::ControlEvent::TouchUpInside);
                 auto hold = ns::alloc<ui::LongPressGestureRecognizer>();
                 hold->initWithTarget(ui::Action(self<LauncherView>(), &LauncherView::buttonHeld));
+                hold->enabled = m_editable;
                 button->addGestureRecognizer(hold);
             }
             button->setEditing(m_editing);

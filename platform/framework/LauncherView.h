@@ -7,7 +7,7 @@
 // its page (a page left empty goes, unless it is the only one); a page with more items than its room
 // (after the counts or the size changed) passes the extra ones on to the next page. "Animated" changes apply their end state
 // at once. A tap on a button tells didSelectItem (not while editing). Editing begins with beginEditing
-// (or a long press on an item when `editable`) and ends with endEditing; while editing, items that can
+// (or a long press on an item when editable) and ends with endEditing; while editing, items that can
 // be deleted show their close button; ending saves the pages when persistence is on.
 //
 // Persistence (mode All): the pages are saved in the user defaults under persistenceKey as an array of
@@ -79,8 +79,10 @@ public:
     // The button showing the item; null when the grid does not hold it.
     ns::Ref<LauncherButton> buttonForItem(const ns::Ref<LauncherItem>& item) const;
 
-    // Whether a long press on an item begins editing.
-    bool editable = true;
+    // Whether a long press on an item begins editing (true unless set). When not, a held icon is a plain
+    // tap.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
     bool isEditing() const { return m_editing; }
     void beginEditing();
     void endEditing();
@@ -130,6 +132,7 @@ private:
     std::vector<Page> m_pages;
     std::vector<ns::Ref<LauncherButton>> m_buttons; // in page order, one per item
     bool m_editing = false;
+    bool m_editable = true;
     std::int64_t m_currentPageIndex = 0;
     ns::Ref<ui::ScrollView> m_scrollView;
     ns::Ref<ui::PageControl> m_pager;

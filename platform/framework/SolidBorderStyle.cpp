@@ -23,11 +23,4 @@ void SolidBorderStyle::draw(StyleContext& context) const
     context.contentFrame = outer;
 }
 
-ui::Size SolidBorderStyle::addToSize(ui::Size size, const StyleContext& context) const
-{
-    size.width += width * 2;
-    size.height += width * 2;
-    return Style::addToSize(size, context);
-}
-
 } // namespace fw

@@ -15,7 +15,6 @@ public:
     double width = 1;
 
     void draw(StyleContext& context) const override;
-    ui::Size addToSize(ui::Size size, const StyleContext& context) const override;
 };
 
 } // namespace fw

@@ -38,8 +38,6 @@ public:
 
     // Draws this link, then the rest of the chain.
     virtual void draw(StyleContext& context) const;
-    // The size the chain needs around content of the given size (insets grow it); the base passes it on.
-    virtual ui::Size addToSize(ui::Size size, const StyleContext& context) const;
 
     // The first link of the chain (this one included) of the given kind; null when none.
     template <class T>

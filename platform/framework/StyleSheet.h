@@ -4,7 +4,7 @@
 // DefaultStyleSheet is made on first use.
 //
 // styleWithSelector(name, state) answers the style a sheet registered under the name for the control
-// state, made once and then kept (freeMemory forgets the made styles); an unknown name answers null.
+// state, made once and then kept; an unknown name answers null.
 // Subclasses register their styles with addStyle in their initialiser and override the look values they
 // change. Main thread only.
 
@@ -38,8 +38,6 @@ public:
     ns::Ref<Style> styleWithSelector(const std::string& selector, ui::ControlState state = ui::ControlStates::Normal);
     // Whether a style is registered under the name.
     bool hasStyle(const std::string& selector) const { return m_makers.count(selector) != 0; }
-    // Forgets the styles made so far; the next request makes them again.
-    void freeMemory() { m_made.clear(); }
 
     // Look values read by the framework's views.
     virtual ns::Ref<ui::Font> font() const;

@@ -78,9 +78,6 @@ public:
     // The link under the point (in the text's own coordinates); null when none.
     ns::Ref<StyledTextNode> linkAtPoint(ui::Point point);
 
-    // Forgets the layout; the next reading lays the text out again.
-    void setNeedsLayout() { m_laidOut = false; }
-
 private:
     void layout();
 

@@ -10,6 +10,7 @@
 #include "framework/LauncherView.h"
 #include "framework/LauncherViewDelegate.h"
 #include "uikit/Button.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/Label.h"
 #include "uikit/PageControl.h"
 
@@ -147,6 +148,31 @@ TEST_F(LauncherViewTest, EditingShowsCloseButtonsAndTheDelegateDecidesWhenItemsG
     launcher->buttonForItem(second)->closeButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "add fb://history_item-3", "begin editing",
                                       "will remove fb://history_item-3", "removed fb://history_item-3" }));
+}
+
+TEST_F(LauncherViewTest, ATapSelectsAndAHeldIconBeginsEditingOnlyWhenEditable)
+{
+    for (bool editable : { true, false }) {
+        SCOPED_TRACE(editable);
+        m_delegate->events.clear();
+        ui::EventDispatch::resetForTesting();
+        auto launcher = makeLauncher(4, 4);
+        launcher->addItem(item("fb://a"), false);
+        launcher->addItem(item("fb://b"), false);
+        launcher->setEditable(editable); // after the buttons exist
+        // The second icon's cell is 80 x 100 at x 80.
+        EXPECT_EQ(ui::EventDispatch::tap(launcher, ui::Point { 120, 50 }), launcher->buttonForItem(launcher->itemWithURL("fb://b")));
+        ui::EventDispatch::sendTouches(launcher, ui::Point { 40, 50 }, ui::Touch::Phase::Began);
+        advance(1.0);
+        ui::EventDispatch::sendTouches(launcher, ui::Point { 40, 50 }, ui::Touch::Phase::Ended);
+        EXPECT_EQ(launcher->isEditing(), editable);
+        std::vector<std::string> expected { "add fb://a", "add fb://b", "select fb://b" };
+        if (editable)
+            expected.push_back("begin editing");
+        else
+            expected.push_back("select fb://a"); // the press ended as a plain tap
+        EXPECT_EQ(m_delegate->events, expected);
+    }
 }
 
 TEST_F(LauncherViewTest, BadgesShowTheTextOrTheNumberAndFollowChanges)

@@ -175,6 +175,25 @@ TEST_F(StyledTextTest, LinksAndClassedSpansDrawInTheirStyleColours)
     EXPECT_FALSE(text->linkAtPoint(ui::Point { 1, 1 }));
 }
 
+TEST_F(StyledTextTest, TheGlobalSheetFallsBackToTheDefaultOnceCleared)
+{
+    fw::StyleSheet::setGlobalStyleSheet(ns::alloc<TwoColourSheet>()->init());
+    EXPECT_TRUE(fw::StyleSheet::globalStyleSheet()->hasStyle("grassText"));
+    // A screen clears the sheet when it goes; views drawn later get the plain default.
+    fw::StyleSheet::setGlobalStyleSheet(nullptr);
+    auto sheet = fw::StyleSheet::globalStyleSheet();
+    ASSERT_TRUE(std::dynamic_pointer_cast<fw::DefaultStyleSheet>(sheet));
+    EXPECT_FALSE(sheet->styleWithSelector("grassText"));
+    auto rectangle = sheet->styleWithSelector("rectangle");
+    ASSERT_TRUE(rectangle);
+    EXPECT_EQ(sheet->styleWithSelector("rectangle"), rectangle); // made once
+    EXPECT_NE(sheet->styleWithSelector("rounded"), rectangle);
+    auto link = sheet->styleWithSelector("linkText")->firstStyleOfKind<fw::TextStyle>();
+    auto highlightedLink = sheet->styleWithSelector("linkText", ui::ControlStates::Highlighted)->firstStyleOfKind<fw::TextStyle>();
+    EXPECT_EQ(link->color, sheet->linkTextColor());
+    EXPECT_EQ(highlightedLink->color, sheet->highlightedTextColor());
+}
+
 TEST_F(StyledTextTest, TheLabelSizesToItsTextAndDrawsItInsideTheInsets)
 {
     auto label = std::static_pointer_cast<fw::StyledTextLabel>(ns::alloc<fw::StyledTextLabel>()->initWithFrame(ui::Rect(55, 114, 100, 21)));
