@@ -5,6 +5,9 @@
 
 #include "device/Network.h"
 #include "device/console/ScreenRenderer.h"
+#include "framework/LauncherItem.h"
+#include "framework/LauncherView.h"
+#include "framework/LauncherViewDelegate.h"
 #include "sdk/SharingClient.h"
 #include "uikit/ActionSheet.h"
 #include "uikit/AlertView.h"
@@ -13,6 +16,7 @@
 #include "uikit/NavigationController.h"
 #include "uikit/Switch.h"
 #include "uikit/TextField.h"
+#include "uikit/WebView.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,38 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
     ASSERT_EQ(sdk::SharingClient::shares().size(), 1u);
     EXPECT_EQ(sdk::SharingClient::shares()[0].platform, sdk::SharePlatform::SMS);
     EXPECT_EQ(sdk::SharingClient::currentSheet(), nullptr);
+}
+
+// A launcher grid shows its items with their badges and a tap selects through its delegate; a web view
+// shows the page's title, address and text.
+TEST_F(ConsoleTest, LauncherItemsAndWebPageShowWhatTheyHold)
+{
+    launch();
+    class Picker : public ns::Object, public fw::LauncherViewDelegate {
+    public:
+        void didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item) override { chosen.push_back(item->title()); }
+        std::vector<std::string> chosen;
+    };
+    auto picker = ns::alloc<Picker>();
+    auto launcher = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+    auto favourites = ns::alloc<fw::LauncherItem>()->initWithTitle("收藏", "", "tt://favoriteView", false);
+    favourites->setBadgeNumber(3);
+    launcher->setPages({ { favourites, ns::alloc<fw::LauncherItem>()->initWithTitle("分享", "", "tt://shareView", false) } });
+    launcher->setDelegate(picker);
+    app->form->view()->addSubview(launcher);
+    EXPECT_EQ(run("tab 2\n"), 0);
+    std::string shown = screen();
+    EXPECT_GT(numberOf(shown, "收藏 \\(3\\)"), 0) << shown;
+    EXPECT_GT(numberOf(shown, "分享"), 0) << shown;
+    EXPECT_EQ(run("tap 收藏\n"), 0);
+    EXPECT_EQ(picker->chosen, (std::vector<std::string> { "收藏" }));
+
+    launcher->removeFromSuperview();
+    auto web = std::static_pointer_cast<ui::WebView>(ns::alloc<ui::WebView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+    app->form->view()->addSubview(web);
+    web->loadHTMLString("<html><head><title>帮助</title></head><body><p>欢迎使用</p></body></html>", "http://127.0.0.1/help");
+    EXPECT_EQ(run("wait 0\n"), 0);
+    EXPECT_NE(screen().find("web: 帮助 <http://127.0.0.1/help> 欢迎使用"), std::string::npos) << screen();
 }
 
 TEST_F(ConsoleTest, SwitchTapToggles)

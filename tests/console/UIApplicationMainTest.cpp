@@ -90,6 +90,20 @@ TEST_F(UIApplicationMainTest, BadArgumentsExitWithTwoBeforeLaunching)
     }
 }
 
+// A process entry applies the options before it makes its singletons; bad arguments apply nothing.
+TEST_F(UIApplicationMainTest, OptionsApplyBeforeTheMainLoop)
+{
+    std::string home = container().scratch() + "/Application/early";
+    const char* const bad[] = { "zelvano", "--home", home.c_str(), "--bogus" };
+    EXPECT_FALSE(device::LaunchOptions::applyArguments(4, bad));
+    EXPECT_NE(ns::Sandbox::homeDirectory(), home);
+
+    const char* const good[] = { "zelvano", "--home", home.c_str(), "--services", "http://127.0.0.1:7" };
+    EXPECT_TRUE(device::LaunchOptions::applyArguments(5, good));
+    EXPECT_EQ(ns::Sandbox::homeDirectory(), home);
+    EXPECT_EQ(device::Settings::shared().text("ServicesBase"), "http://127.0.0.1:7");
+}
+
 TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
 {
     const char* const argv[] = { "zelvano", "-NSDebug", "--home", "/h", "--script", "s", "--settings", "p.plist",

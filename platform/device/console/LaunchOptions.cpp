@@ -1,5 +1,8 @@
 #include "device/console/LaunchOptions.h"
 
+#include "device/Settings.h"
+#include "foundation/Sandbox.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -48,6 +51,26 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
         options.*field = std::string(argv[++i]);
     }
     return options;
+}
+
+bool LaunchOptions::apply(std::string& error) const
+{
+    if (home && ns::Sandbox::homeDirectory() != *home)
+        ns::Sandbox::setHomeDirectory(*home);
+    if (settings && !Settings::shared().loadOverrides(*settings)) {
+        error = "cannot read the settings " + *settings;
+        return false;
+    }
+    if (services)
+        Settings::shared().setValue("ServicesBase", ns::Value(*services));
+    return true;
+}
+
+bool LaunchOptions::applyArguments(int argc, const char* const* argv)
+{
+    std::string error;
+    auto options = parse(argc, argv, error);
+    return options && options->apply(error);
 }
 
 std::string LaunchOptions::usage(const std::string& programName)

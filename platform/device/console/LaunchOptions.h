@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the application main loop (see UIApplicationMain.h): read from the
-// arguments without touching anything, so that bad arguments are refused before the application starts.
-// Any thread.
+// arguments without touching anything, so that bad arguments are refused before the application starts,
+// then applied. Main thread, before the application starts.
 
 #include <optional>
 #include <string>
@@ -22,6 +22,15 @@ struct LaunchOptions {
     static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);
     // The usage line printed for bad arguments.
     static std::string usage(const std::string& programName);
+
+    // Sets up the simulated phone as the options ask: the sandbox container, the settings file laid over the
+    // bundle's, the services address. Applying the same options again changes nothing more. Answers false,
+    // with the reason in `error`, when the settings file cannot be read.
+    bool apply(std::string& error) const;
+    // Parses the arguments and applies them. A process entry that makes singletons before it runs the
+    // application main loop calls this first, so that they see the container and settings asked for; bad
+    // arguments are left for the main loop to report (the answer is then false and nothing is applied).
+    static bool applyArguments(int argc, const char* const* argv);
 };
 
 } // namespace device

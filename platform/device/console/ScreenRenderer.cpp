@@ -2,12 +2,11 @@
 
 #include "device/console/ControllerChain.h"
 #include "foundation/Text.h"
-#include "sdk/SharingClient.h"
-#include "sdk/StatusBarOverlay.h"
-#include "foundation/Format.h"
 #include "framework/ImageView.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
+#include "sdk/SharingClient.h"
+#include "sdk/StatusBarOverlay.h"
 #include "uikit/ActionSheet.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/AlertView.h"
@@ -45,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -275,6 +275,9 @@ public:
         // The bounds with their origin: a scroll view shows the part of its content at its offset.
         ui::Rect frame = view->convertRectToView(view->bounds(), nullptr);
         bool shown = showsIn(frame, clip);
+        // What shows of the view decides its line: a row half under a bar is read above the bar.
+        if (shown && !frame.isEmpty())
+            frame = intersection(frame, clip);
 
         if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(view)) {
             if (shown)
@@ -412,7 +415,9 @@ private:
             return true;
         }
         if (auto slider = std::dynamic_pointer_cast<ui::Slider>(view)) {
-            add(frame, ns::format("slider %.2f", static_cast<double>(slider->value())));
+            char value[32];
+            std::snprintf(value, sizeof value, "slider %.2f", static_cast<double>(slider->value()));
+            add(frame, value);
             return true;
         }
         if (auto segments = std::dynamic_pointer_cast<ui::SegmentedControl>(view)) {
@@ -425,12 +430,11 @@ private:
         }
         if (auto pager = std::dynamic_pointer_cast<ui::PageControl>(view)) {
             if (pager->numberOfPages() > 1)
-                add(frame, ns::format("page %lld/%lld", static_cast<long long>(pager->currentPage() + 1),
-                               static_cast<long long>(pager->numberOfPages())));
+                add(frame, "page " + std::to_string(pager->currentPage() + 1) + "/" + std::to_string(pager->numberOfPages()));
             return true;
         }
         if (auto progress = std::dynamic_pointer_cast<ui::ProgressView>(view)) {
-            add(frame, ns::format("progress %d%%", static_cast<int>(std::lround(progress->progress() * 100))));
+            add(frame, "progress " + std::to_string(std::lround(progress->progress() * 100)) + "%");
             return true;
         }
         if (auto indicator = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(view)) {
@@ -603,7 +607,7 @@ private:
             }
         }
         if (pages.size() > 1)
-            add(ui::Rect(frame.minX(), frame.maxY() - 1, 0.5, 0.5), ns::format("page %zu/%zu", index + 1, pages.size()));
+            add(ui::Rect(frame.minX(), frame.maxY() - 1, 0.5, 0.5), "page " + std::to_string(index + 1) + "/" + std::to_string(pages.size()));
     }
 
     void describeTabBar(const ns::Ref<ui::TabBar>& tabBar, const ui::Rect& frame, bool interactive)
@@ -845,7 +849,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
         const auto& written = mail->mail();
         writer.line("-- mail to: " + ns::join(written.toRecipients, ", ") + (written.ccRecipients.empty() ? "" : " cc: " + ns::join(written.ccRecipients, ", ")));
         writer.line("subject: " + oneLine(written.subject));
-        writer.line(oneLine(ns::substringToIndex(written.body, kWebTextCodePoints)) + (written.attachments.empty() ? "" : ns::format(" (%zu attachments)", written.attachments.size())));
+        writer.line(oneLine(ns::substringToIndex(written.body, kWebTextCodePoints)) + (written.attachments.empty() ? "" : " (" + std::to_string(written.attachments.size()) + " attachments)"));
     } else if (auto message = std::dynamic_pointer_cast<ui::MessageComposeViewController>(presented)) {
         writer.line("-- message to: " + ns::join(message->recipients, ", "));
         writer.line(oneLine(ns::substringToIndex(message->body, kWebTextCodePoints)));

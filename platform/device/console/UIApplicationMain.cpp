@@ -1,10 +1,8 @@
 #include "device/console/UIApplicationMain.h"
 
-#include "device/Settings.h"
 #include "device/console/Console.h"
 #include "device/console/LaunchOptions.h"
 #include "foundation/Class.h"
-#include "foundation/Sandbox.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
 
@@ -52,12 +50,8 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
         if (!script)
             return refuse(programName, "cannot read the script " + *options->script);
     }
-    if (options->home)
-        ns::Sandbox::setHomeDirectory(*options->home);
-    if (options->settings && !device::Settings::shared().loadOverrides(*options->settings))
-        return refuse(programName, "cannot read the settings " + *options->settings);
-    if (options->services)
-        device::Settings::shared().setValue("ServicesBase", ns::Value(*options->services));
+    if (!options->apply(error))
+        return refuse(programName, error);
 
     auto instance = delegateClass->alloc();
     auto delegate = std::dynamic_pointer_cast<ApplicationDelegate>(instance);
