@@ -1,3 +1,4 @@
+#include "device/console/LaunchOptions.h"
 #include "foundation/Class.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppServices.h"
@@ -6,6 +7,9 @@
 
 int main(int argc, char** argv)
 {
+    // The simulated phone's container and settings are in place before the first singleton is made, as on a
+    // phone, where they exist before the program starts.
+    device::LaunchOptions::applyArguments(argc, argv);
     // The application loop makes its delegate from this name.
     ns::Class::of<AppDelegate>().registerName("AppDelegate");
     // The app's bar pictures stand in for every bar's own drawing.

@@ -109,6 +109,12 @@ bool Application::openURLFromOutside(const std::string& url, const std::optional
     return delegate->openURL(*this, url, sourceApplication, annotation);
 }
 
+bool Application::handleOpenURLFromOutside(const std::string& url)
+{
+    auto delegate = m_delegate.lock();
+    return delegate && delegate->handleOpenURL(*this, url);
+}
+
 void Application::setState(ApplicationState state, const char* notification)
 {
     m_state = state;

@@ -89,6 +89,9 @@ public:
     // by default hands it to the two-argument one). Answers the delegate's answer; false without one.
     bool openURLFromOutside(const std::string& url, const std::optional<std::string>& sourceApplication = std::nullopt,
         const ns::Value& annotation = ns::Value());
+    // The same URL handed to the delegate's two-argument entry alone, as a platform without the four-argument
+    // entry does; false without a delegate.
+    bool handleOpenURLFromOutside(const std::string& url);
     // Each does nothing when the application is not in the state the move starts from.
     void resignActive();       // active -> inactive
     void becomeActive();       // inactive -> active

@@ -279,7 +279,7 @@ TEST_F(ConsoleTest, BadCommandsAreHarmless)
     std::string before = screen();
     const char* const kCommands[] = {
         "frobnicate", "tap 没有这个", "tap 999", "tap", "tab 9", "wait soon", "wait -1", "wait 1e9", "net 5g",
-        "scroll sideways", "open", "expect", "type",
+        "scroll sideways", "open", "route", "expect", "type",
     };
     for (const char* command : kCommands) {
         SCOPED_TRACE(command);
@@ -311,11 +311,12 @@ TEST_F(ConsoleTest, NetSwitchesTheSimulatedNetwork)
     }
 }
 
-TEST_F(ConsoleTest, OpenHandsTheURLToTheApplication)
+TEST_F(ConsoleTest, OpenUsesTheFourArgumentEntryAndRouteTheTwoArgumentOne)
 {
     launch();
-    EXPECT_EQ(run("open tt://historyView\n"), 0);
-    EXPECT_EQ(app->openedURLs, (std::vector<std::string> { "tt://historyView" }));
+    EXPECT_EQ(run("open tt://historyView\nroute tt://shareView\n"), 0);
+    EXPECT_EQ(app->openedFromOtherApps, (std::vector<std::string> { "tt://historyView" }));
+    EXPECT_EQ(app->openedURLs, (std::vector<std::string> { "tt://shareView" }));
 }
 
 TEST_F(ConsoleTest, ScreenIsPrintedOnlyWhenItChanged)

@@ -177,6 +177,12 @@ bool TestAppDelegate::handleOpenURL(ui::Application&, const std::string& url)
     return true;
 }
 
+bool TestAppDelegate::openURL(ui::Application&, const std::string& url, const std::optional<std::string>&, const ns::Value&)
+{
+    openedFromOtherApps.push_back(url);
+    return true;
+}
+
 ns::Ref<TestAppDelegate> lastDelegate()
 {
     return g_lastDelegate.lock();

@@ -77,6 +77,8 @@ class TestAppDelegate : public ns::Object, public ui::ApplicationDelegate {
 public:
     bool didFinishLaunchingWithOptions(ui::Application& application, const ns::Dictionary& options) override;
     bool handleOpenURL(ui::Application& application, const std::string& url) override;
+    bool openURL(ui::Application& application, const std::string& url, const std::optional<std::string>& sourceApplication,
+        const ns::Value& annotation) override;
     void willTerminate(ui::Application& application) override { terminated = true; }
 
     // Whether the tabs are the overlay kind.
@@ -86,7 +88,9 @@ public:
     ns::Ref<ui::TabBarController> tabs;
     ns::Ref<ListController> list;
     ns::Ref<FormController> form;
+    // What reached the two-argument entry, and the four-argument one.
     std::vector<std::string> openedURLs;
+    std::vector<std::string> openedFromOtherApps;
     bool terminated = false;
 };
 

@@ -60,6 +60,7 @@ TEST_F(WebPageTest, LoadsItsPageAndHidesTheTabButtonsWhileShown)
     spinUntil([&] { return !page->webView()->isLoading() && page->webView()->pageTitle() == "帮助中心"; }, "the page title");
 
     page->reply();
+    advance(1); // the pop's animation
     spinUntil([&] { return !page->isAppeared(); }, "the page to leave");
     EXPECT_TRUE(tabButtonsShown());
 }

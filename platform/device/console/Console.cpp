@@ -136,6 +136,8 @@ Console::Outcome Console::execute(std::string_view line)
         outcome = net(rest);
     else if (word == "open")
         outcome = open(rest);
+    else if (word == "route")
+        outcome = route(rest);
     else if (word == "shake")
         fw::Navigator::navigator().shakeDetected();
     else if (word == "expect")
@@ -148,7 +150,7 @@ Console::Outcome Console::execute(std::string_view line)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, tab, type, search, scroll, wait, net, open, shake, screen, expect, quit)\n";
+              << " (tap, back, tab, type, search, scroll, wait, net, open, route, shake, screen, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -283,6 +285,18 @@ Console::Outcome Console::open(std::string_view argument)
         return Outcome::Continue;
     }
     if (!ui::Application::sharedApplication().openURLFromOutside(address))
+        m_out << "! the application did not take " << address << "\n";
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::route(std::string_view argument)
+{
+    std::string address = textArgument(argument);
+    if (address.empty()) {
+        m_out << "! route needs a URL\n";
+        return Outcome::Continue;
+    }
+    if (!ui::Application::sharedApplication().handleOpenURLFromOutside(address))
         m_out << "! the application did not take " << address << "\n";
     return Outcome::Continue;
 }

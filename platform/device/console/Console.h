@@ -13,6 +13,8 @@
 //   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
 //   net wifi|cellular|none   switches the simulated network
 //   open URL             opens the application with the URL, as from another application
+//   route URL            hands the URL to the application's two-argument URL entry alone (the route entry),
+//                        as a platform without the four-argument entry does
 //   shake                shakes the phone
 //   screen               prints the screen
 //   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default); otherwise
@@ -71,6 +73,7 @@ private:
     Outcome wait(std::string_view argument);
     Outcome net(std::string_view argument);
     Outcome open(std::string_view argument);
+    Outcome route(std::string_view argument);
     Outcome expect(std::string_view argument);
     void reportPhoneEvents();
 
