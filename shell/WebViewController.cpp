@@ -32,7 +32,8 @@ bool WebViewController::isPushed()
 void WebViewController::viewDidAppear(bool animated)
 {
     fw::WebController::viewDidAppear(animated);
-    if (!isPushed())
+    m_hidesTabBar = isPushed();
+    if (!m_hidesTabBar)
         return;
     if (auto tabBar = TabBarController::lookUp())
         tabBar->showTabBar(false);
@@ -41,8 +42,9 @@ void WebViewController::viewDidAppear(bool animated)
 void WebViewController::viewWillDisappear(bool animated)
 {
     fw::WebController::viewWillDisappear(animated);
-    if (!isPushed())
+    if (!m_hidesTabBar)
         return;
+    m_hidesTabBar = false;
     if (auto tabBar = TabBarController::lookUp())
         tabBar->showTabBar(true);
 }

@@ -20,4 +20,6 @@ public:
 private:
     // Whether the page stands over another screen of its navigation stack.
     bool isPushed();
+
+    bool m_hidesTabBar = false; // the tab buttons were hidden when the page appeared
 };
