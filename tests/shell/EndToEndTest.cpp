@@ -127,7 +127,7 @@ TEST_F(EndToEndTest, ARouteByURLAndAWebAddress)
                                "back\n"
                                "route "
         + m_address + "/pages/welcome.html\n"
-                      "expect welcome\n"
+                      "expect \"web: welcome\"\n"
                       "quit\n";
     ASSERT_EQ(runApp(script), 0) << m_shown;
 }
