@@ -55,7 +55,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
 
 bool LaunchOptions::apply(std::string& error) const
 {
-    if (home && ns::Sandbox::homeDirectory() != *home)
+    if (home)
         ns::Sandbox::setHomeDirectory(*home);
     if (settings && !Settings::shared().loadOverrides(*settings)) {
         error = "cannot read the settings " + *settings;
