@@ -21,4 +21,4 @@ ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 
 # The core services add the reachability callbacks, the net-module scheduler's thread, the database thread and the
 # stores shared between threads, so its tests and the device's run there whole.
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-  -L '^(http|framework|appdeals|core|device)$'
+  -L '^(http|uikit|framework|sdk|appdeals|core|device)$'
