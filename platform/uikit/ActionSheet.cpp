@@ -3,18 +3,14 @@
 #include "uikit/TabBar.h"
 #include "uikit/Toolbar.h"
 
-#include "foundation/RunLoop.h"
-
-#include <algorithm>
-
 namespace ui {
 
 namespace {
 
-// The sheets shown now, front last; the list keeps them alive. Main thread only.
-std::vector<ns::Ref<ActionSheet>>& shown()
+// The sheets shown now, front last. Main thread only.
+std::vector<ns::Ref<ChoiceView>>& shown()
 {
-    static std::vector<ns::Ref<ActionSheet>> sheets;
+    static std::vector<ns::Ref<ChoiceView>> sheets;
     return sheets;
 }
 
@@ -38,26 +34,20 @@ ns::Ref<ActionSheet> ActionSheet::initWithTitle(const std::string& sheetTitle, c
 
 std::vector<ns::Ref<ActionSheet>> ActionSheet::shownSheets()
 {
-    return shown();
+    std::vector<ns::Ref<ActionSheet>> sheets;
+    for (const auto& sheet : shown())
+        sheets.push_back(std::static_pointer_cast<ActionSheet>(sheet));
+    return sheets;
 }
 
 void ActionSheet::resetForTesting()
 {
-    auto sheets = std::move(shown());
-    shown().clear();
-    for (const auto& sheet : sheets)
-        sheet->m_visible = false;
+    resetShownList(shown());
 }
 
-std::int64_t ActionSheet::addButtonWithTitle(const std::string& buttonTitle)
+ChoiceView::ShownList& ActionSheet::shownList() const
 {
-    m_buttonTitles.push_back(buttonTitle);
-    return std::int64_t(m_buttonTitles.size()) - 1;
-}
-
-std::string ActionSheet::buttonTitleAtIndex(std::int64_t index) const
-{
-    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)] : std::string();
+    return shown();
 }
 
 std::int64_t ActionSheet::firstOtherButtonIndex() const
@@ -73,57 +63,32 @@ void ActionSheet::showInView(const ns::Ref<View>& view)
     showFrom(view);
 }
 
-void ActionSheet::showFromTabBar(const ns::Ref<TabBar>& tabBar)
-{
-    showFrom(tabBar);
-}
-
-void ActionSheet::showFromToolbar(const ns::Ref<Toolbar>& toolbar)
-{
-    showFrom(toolbar);
-}
-
 void ActionSheet::showFrom(const ns::Ref<View>& view)
 {
-    if (m_visible)
+    if (isVisible())
         return;
-    auto me = self<ActionSheet>();
     m_shownFrom = view;
     if (auto observer = delegate())
-        observer->willPresentActionSheet(me);
-    m_visible = true;
-    shown().push_back(me);
+        observer->willPresentActionSheet(self<ActionSheet>());
+    enterShownList();
 }
 
-bool ActionSheet::tapButtonAtIndex(std::int64_t index)
+void ActionSheet::tellClickedButton(std::int64_t index)
 {
-    if (!m_visible || index < 0 || index >= numberOfButtons())
-        return false;
-    auto me = self<ActionSheet>();
     if (auto observer = delegate())
-        observer->clickedButtonAtIndex(me, index);
-    dismissWithClickedButtonIndex(index, true);
-    return true;
+        observer->clickedButtonAtIndex(self<ActionSheet>(), index);
 }
 
-void ActionSheet::dismissWithClickedButtonIndex(std::int64_t index, bool animated)
+void ActionSheet::tellWillDismiss(std::int64_t index)
 {
-    if (!m_visible)
-        return;
-    auto me = self<ActionSheet>();
     if (auto observer = delegate())
-        observer->willDismissWithButtonIndex(me, index);
-    m_visible = false;
-    auto& sheets = shown();
-    sheets.erase(std::remove(sheets.begin(), sheets.end(), me), sheets.end());
-    auto finish = [me, index]() {
-        if (auto observer = me->delegate())
-            observer->didDismissWithButtonIndex(me, index);
-    };
-    if (animated)
-        ns::RunLoop::main()->postAfter(kAnimationDuration, finish);
-    else
-        finish();
+        observer->willDismissWithButtonIndex(self<ActionSheet>(), index);
+}
+
+void ActionSheet::tellDidDismiss(std::int64_t index)
+{
+    if (auto observer = delegate())
+        observer->didDismissWithButtonIndex(self<ActionSheet>(), index);
 }
 
 } // namespace ui

@@ -1,12 +1,11 @@
 #pragma once
 // A sheet of choices shown over a view, a tab bar or a toolbar: a title and buttons in the platform's
 // order (the destructive button first, the others, then the cancel button last). Showing records the
-// sheet in the process-wide list of shown sheets, which the console renders, and keeps it alive while
-// shown; a tap on a button (tapButtonAtIndex, the console's entry) tells the delegate
-// clickedButtonAtIndex, then dismisses the sheet (willDismiss, leaves the list, didDismiss: through the
-// main loop after the animation when animated). The delegate is not retained. Main thread only.
+// sheet in the process-wide list of shown sheets, which the console renders; taps and dismissal go as
+// ChoiceView says, with the delegate told clickedButtonAtIndex, willDismiss and didDismiss. The delegate
+// is not retained. Main thread only.
 
-#include "uikit/View.h"
+#include "uikit/ChoiceView.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,10 +31,8 @@ public:
 // The platform's sheet styles.
 enum class ActionSheetStyle : std::int64_t { Automatic = -1, Default = 0, BlackTranslucent = 2, BlackOpaque = 1 };
 
-class ActionSheet : public View {
+class ActionSheet : public ChoiceView {
 public:
-    static constexpr double kAnimationDuration = 0.3;
-
     ns::Ref<ActionSheet> initWithTitle(const std::string& title, const ns::Ref<ActionSheetDelegate>& delegate,
         const std::optional<std::string>& cancelButtonTitle, const std::optional<std::string>& destructiveButtonTitle,
         const std::vector<std::string>& otherButtonTitles);
@@ -51,13 +48,7 @@ public:
     void setDelegate(const ns::Ref<ActionSheetDelegate>& delegate) { m_delegate = delegate; }
     ns::Ref<ActionSheetDelegate> delegate() const { return m_delegate.lock(); }
 
-    // Adds a button; answers its index.
-    std::int64_t addButtonWithTitle(const std::string& title);
-    std::int64_t numberOfButtons() const { return std::int64_t(m_buttonTitles.size()); }
-    std::string buttonTitleAtIndex(std::int64_t index) const;
-    const std::vector<std::string>& buttonTitles() const { return m_buttonTitles; }
     // -1 when there is none.
-    std::int64_t cancelButtonIndex = -1;
     std::int64_t destructiveButtonIndex = -1;
     std::int64_t firstOtherButtonIndex() const;
 
@@ -66,19 +57,18 @@ public:
     void showFromToolbar(const ns::Ref<Toolbar>& toolbar);
     // The view the sheet was shown from (not retained).
     ns::Ref<View> shownFromView() const { return m_shownFrom.lock(); }
-    bool isVisible() const { return m_visible; }
 
-    // The console's tap on a button; an index out of range does nothing. Answers whether it was taken.
-    bool tapButtonAtIndex(std::int64_t index);
-    void dismissWithClickedButtonIndex(std::int64_t index, bool animated);
+protected:
+    ShownList& shownList() const override;
+    void tellClickedButton(std::int64_t index) override;
+    void tellWillDismiss(std::int64_t index) override;
+    void tellDidDismiss(std::int64_t index) override;
 
 private:
     void showFrom(const ns::Ref<View>& view);
 
-    std::vector<std::string> m_buttonTitles;
     ns::Weak<ActionSheetDelegate> m_delegate;
     ns::Weak<View> m_shownFrom;
-    bool m_visible = false;
 };
 
 } // namespace ui

@@ -2,18 +2,14 @@
 
 #include "uikit/TextField.h"
 
-#include "foundation/RunLoop.h"
-
-#include <algorithm>
-
 namespace ui {
 
 namespace {
 
-// The alerts shown now, front last; the list keeps them alive. Main thread only.
-std::vector<ns::Ref<AlertView>>& shown()
+// The alerts shown now, front last. Main thread only.
+std::vector<ns::Ref<ChoiceView>>& shown()
 {
-    static std::vector<ns::Ref<AlertView>> alerts;
+    static std::vector<ns::Ref<ChoiceView>> alerts;
     return alerts;
 }
 
@@ -36,26 +32,20 @@ ns::Ref<AlertView> AlertView::initWithTitle(const std::string& alertTitle, const
 
 std::vector<ns::Ref<AlertView>> AlertView::shownAlerts()
 {
-    return shown();
+    std::vector<ns::Ref<AlertView>> alerts;
+    for (const auto& alert : shown())
+        alerts.push_back(std::static_pointer_cast<AlertView>(alert));
+    return alerts;
 }
 
 void AlertView::resetForTesting()
 {
-    auto alerts = std::move(shown());
-    shown().clear();
-    for (const auto& alert : alerts)
-        alert->m_visible = false;
+    resetShownList(shown());
 }
 
-std::int64_t AlertView::addButtonWithTitle(const std::string& buttonTitle)
+ChoiceView::ShownList& AlertView::shownList() const
 {
-    m_buttonTitles.push_back(buttonTitle);
-    return std::int64_t(m_buttonTitles.size()) - 1;
-}
-
-std::string AlertView::buttonTitleAtIndex(std::int64_t index) const
-{
-    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)] : std::string();
+    return shown();
 }
 
 std::int64_t AlertView::firstOtherButtonIndex() const
@@ -101,51 +91,37 @@ ns::Ref<TextField> AlertView::textFieldAtIndex(std::size_t index) const
 
 void AlertView::show()
 {
-    if (m_visible)
+    if (isVisible())
         return;
     auto me = self<AlertView>();
     if (auto observer = delegate())
         observer->willPresentAlertView(me);
-    m_visible = true;
-    shown().push_back(me);
+    enterShownList();
     if (auto observer = delegate())
         observer->didPresentAlertView(me);
 }
 
-bool AlertView::tapButtonAtIndex(std::int64_t index)
+void AlertView::tellClickedButton(std::int64_t index)
 {
-    if (!m_visible || index < 0 || index >= numberOfButtons())
-        return false;
-    auto me = self<AlertView>(); // the delegate may let go of the alert
     if (auto observer = delegate())
-        observer->clickedButtonAtIndex(me, index);
-    dismissWithClickedButtonIndex(index, true);
-    return true;
+        observer->clickedButtonAtIndex(self<AlertView>(), index);
 }
 
-void AlertView::dismissWithClickedButtonIndex(std::int64_t index, bool animated)
+void AlertView::tellWillDismiss(std::int64_t index)
 {
-    if (!m_visible)
-        return;
-    auto me = self<AlertView>();
     if (auto observer = delegate())
-        observer->willDismissWithButtonIndex(me, index);
-    m_visible = false;
-    auto& alerts = shown();
-    alerts.erase(std::remove(alerts.begin(), alerts.end(), me), alerts.end());
-    auto finish = [me, index]() {
-        if (auto observer = me->delegate())
-            observer->didDismissWithButtonIndex(me, index);
-    };
-    if (animated)
-        ns::RunLoop::main()->postAfter(kAnimationDuration, finish);
-    else
-        finish();
+        observer->willDismissWithButtonIndex(self<AlertView>(), index);
+}
+
+void AlertView::tellDidDismiss(std::int64_t index)
+{
+    if (auto observer = delegate())
+        observer->didDismissWithButtonIndex(self<AlertView>(), index);
 }
 
 void AlertView::cancel()
 {
-    if (!m_visible)
+    if (!isVisible())
         return;
     auto me = self<AlertView>();
     if (auto observer = delegate())

@@ -1,6 +1,5 @@
 #include "uikit/NavigationBar.h"
 
-#include "uikit/Appearance.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/NavigationItem.h"
 
@@ -10,19 +9,6 @@ namespace ui {
 
 namespace {
 
-// The width a bar item without a custom view or a width of its own takes.
-constexpr double kPlainItemWidth = 50;
-
-// How wide the item stands in the bar; fixed spaces take their width, which may be negative.
-double itemWidth(const BarButtonItem& item)
-{
-    if (item.isSystemItem() && item.systemItem() == BarButtonSystemItem::FixedSpace)
-        return item.width;
-    if (item.customView)
-        return item.customView->frame().width();
-    return item.width > 0 ? item.width : kPlainItemWidth;
-}
-
 bool isSpace(const BarButtonItem& item)
 {
     return item.isSystemItem()
@@ -30,21 +16,6 @@ bool isSpace(const BarButtonItem& item)
 }
 
 } // namespace
-
-ns::Ref<Image> NavigationBar::backgroundImageForBarMetrics(BarMetrics metrics) const
-{
-    auto found = m_backgroundImages.find(metrics);
-    return found == m_backgroundImages.end() ? nullptr : found->second;
-}
-
-void NavigationBar::setBackgroundImage(const ns::Ref<Image>& image, BarMetrics metrics)
-{
-    if (image)
-        m_backgroundImages[metrics] = image;
-    else
-        m_backgroundImages.erase(metrics);
-    setNeedsDisplay();
-}
 
 void NavigationBar::setItems(std::vector<ns::Ref<NavigationItem>> items, bool)
 {
@@ -90,14 +61,14 @@ void NavigationBar::itemsChanged()
 
 void NavigationBar::showTopItem()
 {
-    // The views the top item places, with their frames; views already in the bar stay, so that they do not
-    // leave and re-enter the window on every layout.
-    std::vector<std::pair<ns::Ref<View>, Rect>> placed;
+    // The views the top item places.
+    std::vector<ns::Ref<View>> placed;
     if (auto top = topItem()) {
         double width = bounds().width();
         auto place = [&](const ns::Ref<View>& view, double x) {
             Rect f = view->frame();
-            placed.emplace_back(view, Rect(x, (kHeight - f.height()) / 2, f.width(), f.height()));
+            view->setFrame(Rect(x, (kHeight - f.height()) / 2, f.width(), f.height()));
+            placed.push_back(view);
         };
         double left = kEdgeMargin;
         for (const auto& item : top->leftBarButtonItems()) {
@@ -119,49 +90,12 @@ void NavigationBar::showTopItem()
         if (auto title = top->titleView)
             place(title, (width - title->frame().width()) / 2);
     }
-    for (const auto& view : m_shownViews) {
-        bool kept = std::any_of(placed.begin(), placed.end(), [&](const auto& entry) { return entry.first == view; });
-        if (!kept && view->superview().get() == this)
-            view->removeFromSuperview();
-    }
-    m_shownViews.clear();
-    for (const auto& [view, frame] : placed) {
-        view->setFrame(frame);
-        if (view->superview().get() != this)
-            addSubview(view);
-        m_shownViews.push_back(view);
-    }
-}
-
-void NavigationBar::applyAppearance()
-{
-    auto settings = Appearance::settingsFor(*this);
-    if (settings->tintColor)
-        tintColor = settings->tintColor;
-    if (settings->barTintColor)
-        barTintColor = settings->barTintColor;
-    if (settings->backgroundColor)
-        setBackgroundColor(settings->backgroundColor);
-    if (settings->barStyle)
-        barStyle = *settings->barStyle;
-    for (const auto& [metrics, image] : settings->backgroundImages())
-        setBackgroundImage(image, metrics);
+    showItemViews(std::move(placed));
 }
 
 void NavigationBar::layoutSubviews()
 {
     showTopItem();
-}
-
-void NavigationBar::didMoveToWindow()
-{
-    if (window())
-        applyAppearance();
-}
-
-void NavigationBar::drawRect(const Rect&)
-{
-    drawBarBackground(*this, typeid(NavigationBar), Rect(Point {}, bounds().size), backgroundImageForBarMetrics(BarMetrics::Default), barTintColor);
 }
 
 } // namespace ui

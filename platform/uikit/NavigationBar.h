@@ -6,19 +6,14 @@
 // the bar (the console reads them from the top item). A fixed space advances by its width, a negative one
 // pulls the next item towards the edge.
 //
-// Look: bar style, tint colours, translucency and a background image per bar metrics, which the bar's
-// appearance proxies set when the bar comes into a window or its container. Main thread only.
+// The look is the bar's (BarView). Main thread only.
 
-#include "uikit/BarMetrics.h"
-#include "uikit/View.h"
+#include "uikit/BarView.h"
 
-#include <map>
-#include <optional>
 #include <vector>
 
 namespace ui {
 
-class Image;
 class NavigationItem;
 class NavigationBar;
 
@@ -29,21 +24,8 @@ public:
     virtual void didPopItem(const ns::Ref<NavigationBar>& bar, const ns::Ref<NavigationItem>& item) {}
 };
 
-class NavigationBar : public View {
+class NavigationBar : public BarView {
 public:
-    static constexpr double kHeight = 44;
-    // Distance of the first item from the bar's edge, and between items.
-    static constexpr double kEdgeMargin = 5;
-    static constexpr double kItemSpacing = 8;
-
-    BarStyle barStyle = BarStyle::Default;
-    std::optional<Color> tintColor;
-    std::optional<Color> barTintColor;
-    bool translucent = false;
-
-    ns::Ref<Image> backgroundImageForBarMetrics(BarMetrics metrics) const;
-    void setBackgroundImage(const ns::Ref<Image>& image, BarMetrics metrics);
-
     // The item stack, bottom first.
     const std::vector<ns::Ref<NavigationItem>>& items() const { return m_items; }
     void setItems(std::vector<ns::Ref<NavigationItem>> items, bool animated);
@@ -60,20 +42,17 @@ public:
 
     // Lays the top item's views out again; call after changing the top item's bar items or title view.
     void itemsChanged();
-    // Sets what this bar's appearance proxies say for its present place.
-    void applyAppearance();
 
     void layoutSubviews() override;
-    void drawRect(const Rect& rect) override;
-    void didMoveToWindow() override;
-    Size sizeThatFits(Size size) const override { return { size.width, kHeight }; }
+
+protected:
+    std::type_index barClass() const override { return typeid(NavigationBar); }
 
 private:
+    // Lays out the custom and title views of the top item.
     void showTopItem();
 
     std::vector<ns::Ref<NavigationItem>> m_items;
-    std::vector<ns::Ref<View>> m_shownViews; // the custom and title views laid out for the top item
-    std::map<BarMetrics, ns::Ref<Image>> m_backgroundImages;
     ns::Weak<NavigationBarDelegate> m_delegate;
 };
 

@@ -1,17 +1,10 @@
 #include "uikit/Toolbar.h"
 
-#include "uikit/Appearance.h"
 #include "uikit/BarButtonItem.h"
-
-#include <algorithm>
 
 namespace ui {
 
 namespace {
-
-constexpr double kEdgeMargin = 5;
-constexpr double kItemSpacing = 8;
-constexpr double kPlainItemWidth = 50;
 
 bool isSystem(const BarButtonItem& item, BarButtonSystemItem which)
 {
@@ -24,21 +17,6 @@ void Toolbar::setItems(std::vector<ns::Ref<BarButtonItem>> items, bool)
 {
     m_items = std::move(items);
     layoutSubviews();
-}
-
-ns::Ref<Image> Toolbar::backgroundImageForBarMetrics(BarMetrics metrics) const
-{
-    auto found = m_backgroundImages.find(metrics);
-    return found == m_backgroundImages.end() ? nullptr : found->second;
-}
-
-void Toolbar::setBackgroundImage(const ns::Ref<Image>& image, BarMetrics metrics)
-{
-    if (image)
-        m_backgroundImages[metrics] = image;
-    else
-        m_backgroundImages.erase(metrics);
-    setNeedsDisplay();
 }
 
 std::vector<Rect> Toolbar::itemFrames() const
@@ -55,7 +33,7 @@ std::vector<Rect> Toolbar::itemFrames() const
         else if (isSystem(*item, BarButtonSystemItem::FixedSpace))
             w = item->width;
         else
-            w = (item->customView ? item->customView->frame().width() : (item->width > 0 ? item->width : kPlainItemWidth)) + kItemSpacing;
+            w = itemWidth(*item) + kItemSpacing;
         widths.push_back(w);
         used += w;
     }
@@ -85,39 +63,7 @@ void Toolbar::layoutSubviews()
             view->setFrame(frames[i]);
             shown.push_back(view);
         }
-    for (const auto& view : m_shownViews)
-        if (std::find(shown.begin(), shown.end(), view) == shown.end() && view->superview().get() == this)
-            view->removeFromSuperview();
-    for (const auto& view : shown)
-        if (view->superview().get() != this)
-            addSubview(view);
-    m_shownViews = std::move(shown);
-}
-
-void Toolbar::applyAppearance()
-{
-    auto settings = Appearance::settingsFor(*this);
-    if (settings->tintColor)
-        tintColor = settings->tintColor;
-    if (settings->barTintColor)
-        barTintColor = settings->barTintColor;
-    if (settings->backgroundColor)
-        setBackgroundColor(settings->backgroundColor);
-    if (settings->barStyle)
-        barStyle = *settings->barStyle;
-    for (const auto& [metrics, image] : settings->backgroundImages())
-        setBackgroundImage(image, metrics);
-}
-
-void Toolbar::didMoveToWindow()
-{
-    if (window())
-        applyAppearance();
-}
-
-void Toolbar::drawRect(const Rect&)
-{
-    drawBarBackground(*this, typeid(Toolbar), Rect(Point {}, bounds().size), backgroundImageForBarMetrics(BarMetrics::Default), barTintColor);
+    showItemViews(std::move(shown));
 }
 
 } // namespace ui
