@@ -47,6 +47,20 @@ public:
     virtual void reset() { m_state = State::Possible; }
 
 protected:
+    // Starts following the touches of a new gesture: nothing while a gesture is under way or for no
+    // touches; a count of touches outside [fewest, most] fails the gesture; else the first touch's place
+    // becomes the start and the location. Answers whether the gesture started.
+    bool beginTracking(const Touches& touches, std::int64_t fewest, std::int64_t most);
+    // How far the point (in the window) lies from the start.
+    double distanceFromStart(Point at) const;
+    // A continuous gesture under way (Began or Changed) moves to the point; answers whether it was.
+    bool continueTracking(Point at);
+    // The touches ended: a continuous gesture under way ends where they ended; one not begun fails.
+    void endTracking(const Touches& touches);
+    // The touches were cancelled: a gesture still possible is cancelled.
+    void cancelIfPossible();
+
+    Point m_start; // in the window
     Point m_location; // in the window
 
 private:

@@ -4,8 +4,6 @@
 #include "foundation/Timer.h"
 #include "uikit/Touch.h"
 
-#include <cmath>
-
 namespace ui {
 
 LongPressGestureRecognizer::~LongPressGestureRecognizer()
@@ -22,14 +20,8 @@ void LongPressGestureRecognizer::cancelTimer()
 
 void LongPressGestureRecognizer::touchesBegan(const Touches& touches)
 {
-    if (touches.empty() || state() != State::Possible)
+    if (!beginTracking(touches, numberOfTouchesRequired, numberOfTouchesRequired))
         return;
-    if (static_cast<std::int64_t>(touches.size()) != numberOfTouchesRequired) {
-        setState(State::Failed);
-        return;
-    }
-    m_start = touches.front()->locationInWindow();
-    m_location = m_start;
     cancelTimer();
     ns::Weak<LongPressGestureRecognizer> weak = self<LongPressGestureRecognizer>();
     m_timer = ns::RunLoop::main()->postAfter(minimumPressDuration, [weak] {
@@ -44,27 +36,18 @@ void LongPressGestureRecognizer::touchesMoved(const Touches& touches)
     if (touches.empty())
         return;
     const Point at = touches.front()->locationInWindow();
-    if (state() == State::Possible) {
-        if (std::hypot(at.x - m_start.x, at.y - m_start.y) > allowableMovement) {
-            cancelTimer();
-            setState(State::Failed);
-        }
-    } else if (state() == State::Began || state() == State::Changed) {
-        m_location = at;
-        setState(State::Changed);
+    if (state() == State::Possible && distanceFromStart(at) > allowableMovement) {
+        cancelTimer();
+        setState(State::Failed);
+        return;
     }
+    continueTracking(at);
 }
 
 void LongPressGestureRecognizer::touchesEnded(const Touches& touches)
 {
     cancelTimer();
-    if (state() == State::Began || state() == State::Changed) {
-        if (!touches.empty())
-            m_location = touches.front()->locationInWindow();
-        setState(State::Ended);
-    } else if (state() == State::Possible) {
-        setState(State::Failed);
-    }
+    endTracking(touches);
 }
 
 void LongPressGestureRecognizer::touchesCancelled(const Touches& touches)

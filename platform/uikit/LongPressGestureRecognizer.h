@@ -28,7 +28,6 @@ public:
 private:
     void cancelTimer();
 
-    Point m_start;
     ns::Ref<ns::Timer> m_timer;
 };
 

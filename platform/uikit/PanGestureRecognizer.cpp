@@ -3,8 +3,6 @@
 #include "uikit/Touch.h"
 #include "uikit/View.h"
 
-#include <cmath>
-
 namespace ui {
 
 Point PanGestureRecognizer::translationInView(const ns::Ref<View>& view) const
@@ -20,15 +18,7 @@ void PanGestureRecognizer::setTranslation(Point translation, const ns::Ref<View>
 
 void PanGestureRecognizer::touchesBegan(const Touches& touches)
 {
-    if (touches.empty() || state() != State::Possible)
-        return;
-    const auto count = static_cast<std::int64_t>(touches.size());
-    if (count < minimumNumberOfTouches || count > maximumNumberOfTouches) {
-        setState(State::Failed);
-        return;
-    }
-    m_start = touches.front()->locationInWindow();
-    m_location = m_start;
+    beginTracking(touches, minimumNumberOfTouches, maximumNumberOfTouches);
 }
 
 void PanGestureRecognizer::touchesMoved(const Touches& touches)
@@ -37,25 +27,18 @@ void PanGestureRecognizer::touchesMoved(const Touches& touches)
         return;
     const Point at = touches.front()->locationInWindow();
     if (state() == State::Possible) {
-        if (std::hypot(at.x - m_start.x, at.y - m_start.y) > kMinimumMovement) {
+        if (distanceFromStart(at) > kMinimumMovement) {
             m_location = at;
             setState(State::Began);
         }
-    } else if (state() == State::Began || state() == State::Changed) {
-        m_location = at;
-        setState(State::Changed);
+        return;
     }
+    continueTracking(at);
 }
 
 void PanGestureRecognizer::touchesEnded(const Touches& touches)
 {
-    if (state() == State::Began || state() == State::Changed) {
-        if (!touches.empty())
-            m_location = touches.front()->locationInWindow();
-        setState(State::Ended);
-    } else if (state() == State::Possible) {
-        setState(State::Failed);
-    }
+    endTracking(touches);
 }
 
 void PanGestureRecognizer::touchesCancelled(const Touches& touches)

@@ -23,7 +23,6 @@ public:
     void touchesCancelled(const Touches& touches) override;
 
 private:
-    Point m_start; // in the window, moved by setTranslation
 };
 
 } // namespace ui

@@ -19,14 +19,7 @@ SwipeDirection SwipeGestureRecognizer::directionOfMovement(double dx, double dy)
 
 void SwipeGestureRecognizer::touchesBegan(const Touches& touches)
 {
-    if (touches.empty() || state() != State::Possible)
-        return;
-    if (static_cast<std::int64_t>(touches.size()) != numberOfTouchesRequired) {
-        setState(State::Failed);
-        return;
-    }
-    m_start = touches.front()->locationInWindow();
-    m_location = m_start;
+    beginTracking(touches, numberOfTouchesRequired, numberOfTouchesRequired);
 }
 
 void SwipeGestureRecognizer::touchesEnded(const Touches& touches)
@@ -47,8 +40,7 @@ void SwipeGestureRecognizer::touchesEnded(const Touches& touches)
 
 void SwipeGestureRecognizer::touchesCancelled(const Touches& touches)
 {
-    if (state() == State::Possible)
-        setState(State::Cancelled);
+    cancelIfPossible();
 }
 
 } // namespace ui

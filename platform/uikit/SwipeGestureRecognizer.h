@@ -35,7 +35,6 @@ public:
     void touchesCancelled(const Touches& touches) override;
 
 private:
-    Point m_start;
     SwipeDirection m_swiped = 0;
 };
 

@@ -2,28 +2,18 @@
 
 #include "uikit/Touch.h"
 
-#include <cmath>
-
 namespace ui {
 
 void TapGestureRecognizer::touchesBegan(const Touches& touches)
 {
-    if (touches.empty() || state() != State::Possible)
-        return;
-    if (static_cast<std::int64_t>(touches.size()) != numberOfTouchesRequired) {
-        setState(State::Failed);
-        return;
-    }
-    m_start = touches.front()->locationInWindow();
-    m_location = m_start;
+    beginTracking(touches, numberOfTouchesRequired, numberOfTouchesRequired);
 }
 
 void TapGestureRecognizer::touchesMoved(const Touches& touches)
 {
     if (touches.empty() || state() != State::Possible)
         return;
-    const Point at = touches.front()->locationInWindow();
-    if (std::hypot(at.x - m_start.x, at.y - m_start.y) > kAllowableMovement)
+    if (distanceFromStart(touches.front()->locationInWindow()) > kAllowableMovement)
         setState(State::Failed);
 }
 
@@ -33,7 +23,7 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches)
         return;
     const ns::Ref<Touch>& touch = touches.front();
     const Point at = touch->locationInWindow();
-    if (std::hypot(at.x - m_start.x, at.y - m_start.y) > kAllowableMovement || touch->tapCount() != numberOfTapsRequired) {
+    if (distanceFromStart(at) > kAllowableMovement || touch->tapCount() != numberOfTapsRequired) {
         setState(State::Failed);
         return;
     }
@@ -43,8 +33,7 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches)
 
 void TapGestureRecognizer::touchesCancelled(const Touches& touches)
 {
-    if (state() == State::Possible)
-        setState(State::Cancelled);
+    cancelIfPossible();
 }
 
 } // namespace ui

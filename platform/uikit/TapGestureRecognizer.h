@@ -19,7 +19,6 @@ public:
     void touchesCancelled(const Touches& touches) override;
 
 private:
-    Point m_start;
 };
 
 } // namespace ui
