@@ -7,12 +7,7 @@ namespace fw {
 ns::Ref<TableCaptionItem> TableCaptionItem::itemWithText(const std::string& text, const std::string& caption,
     const std::optional<std::string>& URL, const std::optional<std::string>& accessoryURL)
 {
-    auto item = ns::alloc<TableCaptionItem>();
-    item->text = text;
-    item->caption = caption;
-    item->URL = URL;
-    item->accessoryURL = accessoryURL;
-    return item;
+    return makeItem<TableCaptionItem>(text, caption, URL, accessoryURL);
 }
 
 void TableCaptionItem::encodeWithCoder(ns::Coder& coder)

@@ -16,6 +16,20 @@ public:
     // Key "caption", written when not empty.
     void encodeWithCoder(ns::Coder& coder) override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder& coder) override;
+
+protected:
+    // A new caption item of class T with its fields set.
+    template <class T>
+    static ns::Ref<T> makeItem(const std::string& text, const std::string& caption, const std::optional<std::string>& URL,
+        const std::optional<std::string>& accessoryURL)
+    {
+        auto item = ns::alloc<T>();
+        item->text = text;
+        item->caption = caption;
+        item->URL = URL;
+        item->accessoryURL = accessoryURL;
+        return item;
+    }
 };
 
 } // namespace fw

@@ -44,14 +44,11 @@ void TableControlCell::setObject(const ns::Ref<ns::Object>& object)
 {
     if (object.get() == this->object().get())
         return;
-    // The control leaves the cell when another object is bound: it may be shown by another row next.
-    if (m_control && m_control->superview() == contentView())
-        m_control->removeFromSuperview();
+    auto shown = std::move(m_control);
     m_item = std::dynamic_pointer_cast<TableControlItem>(object);
     m_control = m_item ? std::static_pointer_cast<ui::View>(m_item->control) : std::dynamic_pointer_cast<ui::View>(object);
     textLabel()->setText(m_item ? m_item->caption : std::string());
-    if (m_control)
-        contentView()->addSubview(m_control);
+    replaceContentSubview(shown, m_control);
     setNeedsLayout();
 }
 

@@ -23,11 +23,9 @@ void TableFlushViewCell::setObject(const ns::Ref<ns::Object>& object)
 {
     if (object.get() == m_view.get())
         return;
-    if (m_view && m_view->superview() == contentView())
-        m_view->removeFromSuperview();
+    auto shown = std::move(m_view);
     m_view = std::dynamic_pointer_cast<ui::View>(object);
-    if (m_view)
-        contentView()->addSubview(m_view);
+    replaceContentSubview(shown, m_view);
     setNeedsLayout();
 }
 

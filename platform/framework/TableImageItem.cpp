@@ -27,8 +27,7 @@ ns::Ref<ns::Object> TableImageItem::initWithCoder(ns::Coder& coder)
 {
     if (!TableTextItem::initWithCoder(coder))
         return nullptr;
-    auto url = coder.decodeObjectForKey("imageURL");
-    imageURL = url.isText() ? std::optional<std::string>(url.asText()) : std::nullopt;
+    imageURL = decodeOptionalText(coder, "imageURL");
     return self();
 }
 

@@ -27,9 +27,7 @@ ns::Ref<ui::TableViewCell> TableImageItemCell::initWithStyle(ui::TableViewCellSt
 {
     if (!TableTextItemCell::initWithStyle(style, reuseIdentifier))
         return nullptr;
-    m_imageView2 = ns::alloc<ImageView>();
-    m_imageView2->init();
-    contentView()->addSubview(m_imageView2);
+    m_imageView2 = addContentSubview<ImageView>();
     return self<ui::TableViewCell>();
 }
 
@@ -41,9 +39,8 @@ void TableImageItemCell::setObject(const ns::Ref<ns::Object>& object)
     auto item = std::dynamic_pointer_cast<TableImageItem>(object);
     if (!item)
         return;
-    m_imageView2->setDefaultImage(item->defaultImage);
     m_imageView2->setStyle(item->imageStyle);
-    m_imageView2->setUrlPath(item->imageURL.value_or(std::string()));
+    showPicture(*m_imageView2, item->defaultImage, item->imageURL);
 }
 
 double TableImageItemCell::rowHeightForObject(const ns::Ref<ui::TableView>& tableView, const ns::Ref<ns::Object>& object)

@@ -4,18 +4,6 @@
 
 namespace fw {
 
-namespace {
-
-std::optional<std::string> decodeOptionalText(ns::Coder& coder, std::string_view key)
-{
-    auto value = coder.decodeObjectForKey(key);
-    if (!value.isText())
-        return std::nullopt;
-    return value.asText();
-}
-
-} // namespace
-
 void TableLinkedItem::encodeWithCoder(ns::Coder& coder)
 {
     TableItem::encodeWithCoder(coder);
@@ -32,6 +20,14 @@ ns::Ref<ns::Object> TableLinkedItem::initWithCoder(ns::Coder& coder)
     URL = decodeOptionalText(coder, "URL");
     accessoryURL = decodeOptionalText(coder, "accessoryURL");
     return self();
+}
+
+std::optional<std::string> TableLinkedItem::decodeOptionalText(ns::Coder& coder, std::string_view key)
+{
+    auto value = coder.decodeObjectForKey(key);
+    if (!value.isText())
+        return std::nullopt;
+    return value.asText();
 }
 
 } // namespace fw

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace fw {
 
@@ -21,6 +22,10 @@ public:
     // Keys "URL" and "accessoryURL", each written only when set.
     void encodeWithCoder(ns::Coder& coder) override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder& coder) override;
+
+protected:
+    // The text under the key; unset when the key is absent or holds no text.
+    static std::optional<std::string> decodeOptionalText(ns::Coder& coder, std::string_view key);
 };
 
 } // namespace fw

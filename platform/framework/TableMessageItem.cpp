@@ -39,8 +39,7 @@ ns::Ref<ns::Object> TableMessageItem::initWithCoder(ns::Coder& coder)
     caption = coder.decodeObjectForKey("caption").asText();
     auto time = coder.decodeObjectForKey("timestamp");
     timestamp = time.isDate() ? std::optional<ns::Date>(time.asDate()) : std::nullopt;
-    auto url = coder.decodeObjectForKey("imageURL");
-    imageURL = url.isText() ? std::optional<std::string>(url.asText()) : std::nullopt;
+    imageURL = decodeOptionalText(coder, "imageURL");
     return self();
 }
 

@@ -58,11 +58,9 @@ ns::Ref<ui::TableViewCell> TableMessageItemCell::initWithStyle(ui::TableViewCell
     text->setTextColor(ui::Color::grayColor());
     text->setNumberOfLines(std::int64_t(kTextLines));
     text->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    m_imageView2 = ns::alloc<ImageView>();
-    m_imageView2->init();
-    for (const ns::Ref<ui::View>& view : { ns::Ref<ui::View>(m_titleLabel), ns::Ref<ui::View>(m_captionLabel),
-             ns::Ref<ui::View>(m_timestampLabel), ns::Ref<ui::View>(m_imageView2) })
+    for (const ns::Ref<ui::View>& view : { ns::Ref<ui::View>(m_titleLabel), ns::Ref<ui::View>(m_captionLabel), ns::Ref<ui::View>(m_timestampLabel) })
         contentView()->addSubview(view);
+    m_imageView2 = addContentSubview<ImageView>();
     return self<ui::TableViewCell>();
 }
 
@@ -78,8 +76,7 @@ void TableMessageItemCell::setObject(const ns::Ref<ns::Object>& object)
     m_captionLabel->setText(item->caption);
     m_timestampLabel->setText(item->timestamp ? timestampText(*item->timestamp) : std::string());
     textLabel()->setText(item->text);
-    m_imageView2->setDefaultImage(item->defaultImage);
-    m_imageView2->setUrlPath(item->imageURL.value_or(std::string()));
+    showPicture(*m_imageView2, item->defaultImage, item->imageURL);
 }
 
 double TableMessageItemCell::rowHeightForObject(const ns::Ref<ui::TableView>& tableView, const ns::Ref<ns::Object>& object)
@@ -98,13 +95,7 @@ void TableMessageItemCell::layoutSubviews()
     TableLinkedItemCell::layoutSubviews();
     auto content = contentView()->bounds();
     auto item = std::dynamic_pointer_cast<TableMessageItem>(object());
-    double left = kHPadding;
-    if (item && (item->defaultImage || (item->imageURL && !item->imageURL->empty()))) {
-        m_imageView2->setFrame(ui::Rect(kHPadding, kVPadding, kImageSize, kImageSize));
-        left += kImageSize + kHPadding;
-    } else {
-        m_imageView2->setFrame(ui::Rect());
-    }
+    double left = layOutPicture(*m_imageView2, item && hasPicture(item->defaultImage, item->imageURL), kImageSize);
     double width = std::max(0.0, content.width() - left - kHPadding);
     double timestampWidth = m_timestampLabel->text().empty() ? 0 : m_timestampLabel->sizeThatFits(ui::Size()).width;
     double y = kVPadding;

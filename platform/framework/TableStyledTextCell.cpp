@@ -19,12 +19,10 @@ ns::Ref<ui::TableViewCell> TableStyledTextCell::initWithStyle(ui::TableViewCellS
     if (!TableViewCell::initWithStyle(ui::TableViewCellStyle::Default, reuseIdentifier))
         return nullptr;
     selectionStyle = ui::TableViewCellSelectionStyle::None;
-    m_label = ns::alloc<StyledTextLabel>();
-    m_label->init();
+    m_label = addContentSubview<StyledTextLabel>();
     m_label->setBackgroundColor(ui::Color::clearColor());
     m_label->opaque = false;
     m_label->setContentInset(ui::EdgeInsets { kPadding, kPadding, kPadding, kPadding });
-    contentView()->addSubview(m_label);
     return self<ui::TableViewCell>();
 }
 

@@ -13,11 +13,9 @@ ns::Ref<ui::TableViewCell> TableStyledTextItemCell::initWithStyle(ui::TableViewC
 {
     if (!TableLinkedItemCell::initWithStyle(ui::TableViewCellStyle::Default, reuseIdentifier))
         return nullptr;
-    m_label = ns::alloc<StyledTextLabel>();
-    m_label->init();
+    m_label = addContentSubview<StyledTextLabel>();
     m_label->setBackgroundColor(ui::Color::clearColor());
     m_label->opaque = false;
-    contentView()->addSubview(m_label);
     return self<ui::TableViewCell>();
 }
 

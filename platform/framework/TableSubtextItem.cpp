@@ -5,12 +5,7 @@ namespace fw {
 ns::Ref<TableSubtextItem> TableSubtextItem::itemWithText(const std::string& text, const std::string& caption,
     const std::optional<std::string>& URL, const std::optional<std::string>& accessoryURL)
 {
-    auto item = ns::alloc<TableSubtextItem>();
-    item->text = text;
-    item->caption = caption;
-    item->URL = URL;
-    item->accessoryURL = accessoryURL;
-    return item;
+    return makeItem<TableSubtextItem>(text, caption, URL, accessoryURL);
 }
 
 } // namespace fw

@@ -30,8 +30,7 @@ ns::Ref<ns::Object> TableSubtitleItem::initWithCoder(ns::Coder& coder)
     if (!TableTextItem::initWithCoder(coder))
         return nullptr;
     subtitle = coder.decodeObjectForKey("subtitle").asText();
-    auto url = coder.decodeObjectForKey("imageURL");
-    imageURL = url.isText() ? std::optional<std::string>(url.asText()) : std::nullopt;
+    imageURL = decodeOptionalText(coder, "imageURL");
     return self();
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kSubtitleFontSize = 14;
 
-bool hasPicture(const TableSubtitleItem& item)
-{
-    return item.defaultImage || (item.imageURL && !item.imageURL->empty());
-}
-
 } // namespace
 
 ns::Ref<ui::TableViewCell> TableSubtitleItemCell::initWithStyle(ui::TableViewCellStyle, const std::string& reuseIdentifier)
@@ -31,9 +26,7 @@ ns::Ref<ui::TableViewCell> TableSubtitleItemCell::initWithStyle(ui::TableViewCel
     subtitle->setTextColor(ui::Color::grayColor());
     subtitle->setNumberOfLines(2);
     subtitle->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    m_imageView2 = ns::alloc<ImageView>();
-    m_imageView2->init();
-    contentView()->addSubview(m_imageView2);
+    m_imageView2 = addContentSubview<ImageView>();
     return self<ui::TableViewCell>();
 }
 
@@ -47,8 +40,7 @@ void TableSubtitleItemCell::setObject(const ns::Ref<ns::Object>& object)
         return;
     textLabel()->setText(item->text);
     detailTextLabel()->setText(item->subtitle);
-    m_imageView2->setDefaultImage(item->defaultImage);
-    m_imageView2->setUrlPath(item->imageURL.value_or(std::string()));
+    showPicture(*m_imageView2, item->defaultImage, item->imageURL);
 }
 
 double TableSubtitleItemCell::rowHeightForObject(const ns::Ref<ui::TableView>& tableView, const ns::Ref<ns::Object>& object)
@@ -58,7 +50,7 @@ double TableSubtitleItemCell::rowHeightForObject(const ns::Ref<ui::TableView>& t
     if (!item)
         return rowHeight;
     double text = 15 * ui::TextMetrics::kLineHeightFactor + (item->subtitle.empty() ? 0 : 2 * kSubtitleFontSize * ui::TextMetrics::kLineHeightFactor);
-    double picture = hasPicture(*item) ? kImageSize : 0;
+    double picture = hasPicture(item->defaultImage, item->imageURL) ? kImageSize : 0;
     return std::max(rowHeight, std::max(text, picture) + 2 * kVPadding);
 }
 
@@ -67,13 +59,7 @@ void TableSubtitleItemCell::layoutSubviews()
     TableLinkedItemCell::layoutSubviews();
     auto content = contentView()->bounds();
     auto item = std::dynamic_pointer_cast<TableSubtitleItem>(object());
-    double left = kHPadding;
-    if (item && hasPicture(*item)) {
-        m_imageView2->setFrame(ui::Rect(kHPadding, kVPadding, kImageSize, kImageSize));
-        left += kImageSize + kHPadding;
-    } else {
-        m_imageView2->setFrame(ui::Rect());
-    }
+    double left = layOutPicture(*m_imageView2, item && hasPicture(item->defaultImage, item->imageURL), kImageSize);
     double width = std::max(0.0, content.width() - left - kHPadding);
     double titleHeight = 15 * ui::TextMetrics::kLineHeightFactor;
     textLabel()->setFrame(ui::Rect(left, kVPadding, width, titleHeight));

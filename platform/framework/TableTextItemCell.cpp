@@ -1,5 +1,6 @@
 #include "framework/TableTextItemCell.h"
 
+#include "framework/ImageView.h"
 #include "framework/StyleSheet.h"
 #include "framework/TableLongTextItem.h"
 #include "uikit/Font.h"
@@ -63,6 +64,27 @@ void TableTextItemCell::layoutSubviews()
     TableLinkedItemCell::layoutSubviews();
     auto content = contentView()->bounds();
     textLabel()->setFrame(content.insetBy(kHPadding, 0));
+}
+
+bool TableTextItemCell::hasPicture(const ns::Ref<ui::Image>& defaultImage, const std::optional<std::string>& imageURL)
+{
+    return defaultImage || (imageURL && !imageURL->empty());
+}
+
+void TableTextItemCell::showPicture(ImageView& view, const ns::Ref<ui::Image>& defaultImage, const std::optional<std::string>& imageURL)
+{
+    view.setDefaultImage(defaultImage);
+    view.setUrlPath(imageURL.value_or(std::string()));
+}
+
+double TableTextItemCell::layOutPicture(ImageView& view, bool shown, double side)
+{
+    if (!shown) {
+        view.setFrame(ui::Rect());
+        return kHPadding;
+    }
+    view.setFrame(ui::Rect(kHPadding, kVPadding, side, side));
+    return 2 * kHPadding + side;
 }
 
 } // namespace fw

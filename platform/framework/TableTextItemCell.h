@@ -5,7 +5,16 @@
 
 #include "framework/TableLinkedItemCell.h"
 
+#include <optional>
+#include <string>
+
+namespace ui {
+class Image;
+}
+
 namespace fw {
+
+class ImageView;
 
 class TableTextItemCell : public TableLinkedItemCell {
 public:
@@ -20,6 +29,16 @@ public:
     static constexpr double kHPadding = 10;
     static constexpr double kVPadding = 10;
     static constexpr double kFontSize = 17;
+
+protected:
+    // For the cells that show an item's picture in a network image view.
+    // Whether an item with these fields has a picture to show.
+    static bool hasPicture(const ns::Ref<ui::Image>& defaultImage, const std::optional<std::string>& imageURL);
+    // Shows the default image until the picture at the URL (none when unset) has loaded.
+    static void showPicture(ImageView& view, const ns::Ref<ui::Image>& defaultImage, const std::optional<std::string>& imageURL);
+    // Lays the picture out as a square of the side at the top left, inside the padding, or gives it no frame
+    // when not shown; answers where the text beside it starts.
+    static double layOutPicture(ImageView& view, bool shown, double side);
 };
 
 } // namespace fw

@@ -25,4 +25,12 @@ void TableViewCell::prepareForReuse()
         detail->setText("");
 }
 
+void TableViewCell::replaceContentSubview(const ns::Ref<ui::View>& shown, const ns::Ref<ui::View>& next)
+{
+    if (shown && shown->superview() == contentView())
+        shown->removeFromSuperview();
+    if (next)
+        contentView()->addSubview(next);
+}
+
 } // namespace fw

@@ -25,6 +25,20 @@ public:
     // Unbinds the object after the kit's reuse preparation.
     void prepareForReuse() override;
 
+protected:
+    // A new view of class V, initialised and added to the content view.
+    template <class V>
+    ns::Ref<V> addContentSubview()
+    {
+        auto view = ns::alloc<V>();
+        view->init();
+        contentView()->addSubview(view);
+        return view;
+    }
+    // Swaps the view the cell shows for another bound view: the shown one leaves the content view (another
+    // row may show it next), the next one (when set) is added to it.
+    void replaceContentSubview(const ns::Ref<ui::View>& shown, const ns::Ref<ui::View>& next);
+
 private:
     ns::Ref<ns::Object> m_object;
 };
