@@ -34,9 +34,14 @@ protected:
             m_address = line.substr(prefix.size(), line.find('\n') - prefix.size());
     }
 
-    // Runs the app on the script in this test's container; answers its exit status.
-    int runApp(const std::string& script)
+    // Runs the app in this test's container on a script of the console commands, each on its own line,
+    // between waiting for the first screen (the tab bar) and quitting; answers its exit status.
+    int runApp(const std::vector<std::string>& commands)
     {
+        std::string script = "expect tabbar_download.png\n";
+        for (const auto& command : commands)
+            script += command + "\n";
+        script += "quit\n";
         const std::string scriptPath = container().scratch() + "/script.txt";
         EXPECT_TRUE(ns::writeFileAtomically(scriptPath, std::string_view(script)));
         ChildProcess app({ ZELVANO_APP_PROGRAM, "--home", container().home(), "--services", m_address, "--script", scriptPath });
@@ -74,7 +79,7 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
 {
     ASSERT_FALSE(m_address.empty()) << m_services.output();
     const std::time_t before = std::time(nullptr);
-    ASSERT_EQ(runApp("expect tabbar_download.png\nscreen\nquit\n"), 0) << m_shown;
+    ASSERT_EQ(runApp({ "screen" }), 0) << m_shown;
     const std::time_t after = std::time(nullptr);
 
     // The tab bar's five buttons are on the screen.
@@ -108,7 +113,7 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
     ns::UserDefaults::standardUserDefaults().setBool(false, "follownotice");
     ASSERT_TRUE(ns::UserDefaults::standardUserDefaults().synchronize());
 
-    ASSERT_EQ(runApp("expect tabbar_download.png\nquit\n"), 0) << m_shown;
+    ASSERT_EQ(runApp({}), 0) << m_shown;
     struct stat second {};
     ASSERT_EQ(stat(databasePath().c_str(), &second), 0);
     EXPECT_EQ(second.st_ino, first.st_ino);
@@ -121,27 +126,16 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
 TEST_F(EndToEndTest, ARouteByURLAndAWebAddress)
 {
     ASSERT_FALSE(m_address.empty()) << m_services.output();
-    const std::string script = "expect tabbar_download.png\n"
-                               "route tt://helpphotoView\n"
-                               "expect helpphoto_one.png\n"
-                               "back\n"
-                               "route "
-        + m_address + "/pages/welcome.html\n"
-                      "expect \"web: welcome\"\n"
-                      "quit\n";
-    ASSERT_EQ(runApp(script), 0) << m_shown;
+    ASSERT_EQ(runApp({ "route tt://helpphotoView", "expect helpphoto_one.png", "back",
+                  "route " + m_address + "/pages/welcome.html", "expect \"web: welcome\"" }),
+        0)
+        << m_shown;
 }
 
 TEST_F(EndToEndTest, ABadRouteTextLeavesTheScreenUsable)
 {
     ASSERT_FALSE(m_address.empty()) << m_services.output();
-    const std::string script = "expect tabbar_download.png\n"
-                               "route ::not a url::\n"
-                               "route foo://unknown/scheme\n"
-                               "tab 2\n"
-                               "expect tabbar_download.png\n"
-                               "quit\n";
-    ASSERT_EQ(runApp(script), 0) << m_shown;
+    ASSERT_EQ(runApp({ "route ::not a url::", "route foo://unknown/scheme", "tab 2", "expect tabbar_download.png" }), 0) << m_shown;
 }
 
 } // namespace
