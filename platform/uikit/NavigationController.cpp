@@ -188,30 +188,21 @@ void NavigationController::show(const ns::Ref<ViewController>& incoming, const n
     auto me = self<NavigationController>();
     if (incoming)
         incoming->view(); // loaded before anything is told
-    if (shown) {
-        if (outgoing)
-            outgoing->beginAppearanceTransition(false, animated);
-        if (incoming)
-            incoming->beginAppearanceTransition(true, animated);
-    }
+    if (shown)
+        beginChildSwap(outgoing, incoming, animated);
     if (incoming)
         if (auto observer = delegate())
             observer->willShowViewController(me, incoming, animated);
     if (isViewLoaded()) {
-        if (outgoing && outgoing->isViewLoaded() && outgoing->view()->superview() == view())
-            outgoing->view()->removeFromSuperview();
+        removeChildView(outgoing);
         if (incoming) {
             layoutChildView(incoming);
             view()->insertSubviewAtIndex(incoming->view(), 0);
         }
     }
     runTransition(animated, [weak = ns::Weak<NavigationController>(me), incoming, outgoing, shown, animated]() {
-        if (shown) {
-            if (outgoing)
-                outgoing->endAppearanceTransition();
-            if (incoming)
-                incoming->endAppearanceTransition();
-        }
+        if (shown)
+            endChildSwap(outgoing, incoming);
         auto owner = weak.lock();
         if (owner && incoming)
             if (auto observer = owner->delegate())

@@ -169,25 +169,16 @@ void TabBarController::showSelected(const ns::Ref<ViewController>& outgoing)
     bool shown = isShownOrAppearing();
     if (incoming)
         incoming->view(); // loaded before anything is told
-    if (shown) {
-        if (outgoing)
-            outgoing->beginAppearanceTransition(false, false);
-        if (incoming)
-            incoming->beginAppearanceTransition(true, false);
-    }
+    if (shown)
+        beginChildSwap(outgoing, incoming, false);
     if (isViewLoaded()) {
-        if (outgoing && outgoing->isViewLoaded() && outgoing->view()->superview() == view())
-            outgoing->view()->removeFromSuperview();
+        removeChildView(outgoing);
         if (incoming)
             view()->insertSubviewBelowSubview(incoming->view(), tabBar());
         layoutSelectedViewController();
     }
-    if (shown) {
-        if (outgoing)
-            outgoing->endAppearanceTransition();
-        if (incoming)
-            incoming->endAppearanceTransition();
-    }
+    if (shown)
+        endChildSwap(outgoing, incoming);
 }
 
 void TabBarController::viewWillAppear(bool animated)

@@ -334,4 +334,26 @@ ns::Ref<Responder> ViewController::nextResponder() const
     return parentViewController();
 }
 
+void ViewController::beginChildSwap(const ns::Ref<ViewController>& outgoing, const ns::Ref<ViewController>& incoming, bool animated)
+{
+    if (outgoing)
+        outgoing->beginAppearanceTransition(false, animated);
+    if (incoming)
+        incoming->beginAppearanceTransition(true, animated);
+}
+
+void ViewController::endChildSwap(const ns::Ref<ViewController>& outgoing, const ns::Ref<ViewController>& incoming)
+{
+    if (outgoing)
+        outgoing->endAppearanceTransition();
+    if (incoming)
+        incoming->endAppearanceTransition();
+}
+
+void ViewController::removeChildView(const ns::Ref<ViewController>& outgoing)
+{
+    if (outgoing && outgoing->isViewLoaded() && outgoing->view()->superview() == view())
+        outgoing->view()->removeFromSuperview();
+}
+
 } // namespace ui

@@ -150,6 +150,12 @@ protected:
     // of this controller still under way is finished first, so that did-messages never go missing.
     void runTransition(bool animated, std::function<void()> finish);
     void finishPendingTransition();
+    // For a container that swaps the child it shows: the outgoing child is told it goes and the incoming
+    // one that it comes (the begin, then the end of their transitions). Either may be null.
+    static void beginChildSwap(const ns::Ref<ViewController>& outgoing, const ns::Ref<ViewController>& incoming, bool animated);
+    static void endChildSwap(const ns::Ref<ViewController>& outgoing, const ns::Ref<ViewController>& incoming);
+    // Takes the outgoing child's view (when loaded) out of this controller's view.
+    void removeChildView(const ns::Ref<ViewController>& outgoing);
 
 private:
     // The window this controller's screen is shown in: its view's, its presenter's, else the key window.
