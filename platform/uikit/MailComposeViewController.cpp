@@ -1,10 +1,5 @@
 #include "uikit/MailComposeViewController.h"
 
-#include "uikit/BarButtonItem.h"
-#include "uikit/NavigationItem.h"
-
-#include "device/Settings.h"
-
 namespace ui {
 
 namespace {
@@ -20,8 +15,7 @@ std::vector<MailComposeViewController::Mail>& sent()
 
 bool MailComposeViewController::canSendMail()
 {
-    ns::Value setting = device::Settings::shared().value("CanSendMail");
-    return setting.isNull() || setting.boolValue();
+    return deviceAllows("CanSendMail");
 }
 
 std::vector<MailComposeViewController::Mail> MailComposeViewController::sentMails()
@@ -32,21 +26,6 @@ std::vector<MailComposeViewController::Mail> MailComposeViewController::sentMail
 void MailComposeViewController::resetForTesting()
 {
     sent().clear();
-}
-
-ns::Ref<ViewController> MailComposeViewController::initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle)
-{
-    if (!NavigationController::initWithNibName(nibName, bundle))
-        return nullptr;
-    auto me = self<MailComposeViewController>();
-    auto root = ns::alloc<ViewController>()->init();
-    auto item = root->navigationItem();
-    item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Cancel", BarButtonItemStyle::Bordered,
-        Action(me, &MailComposeViewController::cancel)));
-    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Send", BarButtonItemStyle::Done,
-        Action(me, &MailComposeViewController::send)));
-    setViewControllers({ root }, false);
-    return me;
 }
 
 void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML)

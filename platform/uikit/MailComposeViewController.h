@@ -9,7 +9,7 @@
 // canSendMail() answers the device setting "CanSendMail" (yes when the setting is absent). The delegate is
 // not retained. Main thread only.
 
-#include "uikit/NavigationController.h"
+#include "uikit/ComposeViewController.h"
 
 #include "foundation/Value.h"
 
@@ -32,7 +32,7 @@ public:
         const std::string& error) {}
 };
 
-class MailComposeViewController : public NavigationController {
+class MailComposeViewController : public ComposeViewController {
 public:
     struct Attachment {
         ns::Data data;
@@ -54,9 +54,6 @@ public:
     static std::vector<Mail> sentMails();
     static void resetForTesting();
 
-    // Sets up the root screen with the cancel and send items.
-    ns::Ref<ViewController> initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle) override;
-
     void setSubject(const std::string& subject) { m_mail.subject = subject; }
     void setToRecipients(std::vector<std::string> recipients) { m_mail.toRecipients = std::move(recipients); }
     void setCcRecipients(std::vector<std::string> recipients) { m_mail.ccRecipients = std::move(recipients); }
@@ -71,8 +68,8 @@ public:
     ns::Ref<MailComposeViewControllerDelegate> mailComposeDelegate() const { return m_delegate.lock(); }
 
     // The composer's own item actions.
-    void cancel(const ns::Ref<ns::Object>& sender);
-    void send(const ns::Ref<ns::Object>& sender);
+    void cancel(const ns::Ref<ns::Object>& sender) override;
+    void send(const ns::Ref<ns::Object>& sender) override;
     // Keeps the mail as a draft: the delegate gets Saved.
     void saveDraft(const ns::Ref<ns::Object>& sender);
 

@@ -1,10 +1,5 @@
 #include "uikit/MessageComposeViewController.h"
 
-#include "uikit/BarButtonItem.h"
-#include "uikit/NavigationItem.h"
-
-#include "device/Settings.h"
-
 namespace ui {
 
 namespace {
@@ -20,8 +15,7 @@ std::vector<MessageComposeViewController::Message>& sent()
 
 bool MessageComposeViewController::canSendText()
 {
-    ns::Value setting = device::Settings::shared().value("CanSendText");
-    return setting.isNull() || setting.boolValue();
+    return deviceAllows("CanSendText");
 }
 
 std::vector<MessageComposeViewController::Message> MessageComposeViewController::sentMessages()
@@ -32,21 +26,6 @@ std::vector<MessageComposeViewController::Message> MessageComposeViewController:
 void MessageComposeViewController::resetForTesting()
 {
     sent().clear();
-}
-
-ns::Ref<ViewController> MessageComposeViewController::initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle)
-{
-    if (!NavigationController::initWithNibName(nibName, bundle))
-        return nullptr;
-    auto me = self<MessageComposeViewController>();
-    auto root = ns::alloc<ViewController>()->init();
-    auto item = root->navigationItem();
-    item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Cancel", BarButtonItemStyle::Bordered,
-        Action(me, &MessageComposeViewController::cancel)));
-    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Send", BarButtonItemStyle::Done,
-        Action(me, &MessageComposeViewController::send)));
-    setViewControllers({ root }, false);
-    return me;
 }
 
 void MessageComposeViewController::cancel(const ns::Ref<ns::Object>&)

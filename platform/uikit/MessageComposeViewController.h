@@ -8,7 +8,7 @@
 // canSendText() answers the device setting "CanSendText" (yes when the setting is absent). The delegate is
 // not retained. Main thread only.
 
-#include "uikit/NavigationController.h"
+#include "uikit/ComposeViewController.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ public:
     virtual void didFinishWithResult(const ns::Ref<MessageComposeViewController>& controller, MessageComposeResult result) {}
 };
 
-class MessageComposeViewController : public NavigationController {
+class MessageComposeViewController : public ComposeViewController {
 public:
     struct Message {
         std::vector<std::string> recipients;
@@ -40,9 +40,6 @@ public:
     static std::vector<Message> sentMessages();
     static void resetForTesting();
 
-    // Sets up the root screen with the cancel and send items.
-    ns::Ref<ViewController> initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle) override;
-
     std::vector<std::string> recipients;
     std::string subject;
     std::string body;
@@ -52,8 +49,8 @@ public:
     ns::Ref<MessageComposeViewControllerDelegate> messageComposeDelegate() const { return m_delegate.lock(); }
 
     // The composer's own item actions.
-    void cancel(const ns::Ref<ns::Object>& sender);
-    void send(const ns::Ref<ns::Object>& sender);
+    void cancel(const ns::Ref<ns::Object>& sender) override;
+    void send(const ns::Ref<ns::Object>& sender) override;
 
 private:
     void finish(MessageComposeResult result);

@@ -1,0 +1,31 @@
+#include "uikit/ComposeViewController.h"
+
+#include "uikit/BarButtonItem.h"
+#include "uikit/NavigationItem.h"
+
+#include "device/Settings.h"
+
+namespace ui {
+
+ns::Ref<ViewController> ComposeViewController::initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle)
+{
+    if (!NavigationController::initWithNibName(nibName, bundle))
+        return nullptr;
+    auto me = self<ComposeViewController>();
+    auto root = ns::alloc<ViewController>()->init();
+    auto item = root->navigationItem();
+    item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Cancel", BarButtonItemStyle::Bordered,
+        Action(me, &ComposeViewController::cancel)));
+    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Send", BarButtonItemStyle::Done,
+        Action(me, &ComposeViewController::send)));
+    setViewControllers({ root }, false);
+    return me;
+}
+
+bool ComposeViewController::deviceAllows(std::string_view settingKey)
+{
+    ns::Value setting = device::Settings::shared().value(settingKey);
+    return setting.isNull() || setting.boolValue();
+}
+
+} // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+// The shared part of the mail and text-message composers: a navigation controller whose root screen shows
+// what is being written, with the composer's cancel item on the left and send item on the right of the
+// root's navigation item (their actions are cancel() and send(), with the item as sender). What cancel
+// and send do is the composer's own. Main thread only.
+
+#include "uikit/NavigationController.h"
+
+#include <string_view>
+
+namespace ui {
+
+class ComposeViewController : public NavigationController {
+public:
+    // Sets up the root screen with the cancel and send items.
+    ns::Ref<ViewController> initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle) override;
+
+    // The composer's own item actions.
+    virtual void cancel(const ns::Ref<ns::Object>& sender) = 0;
+    virtual void send(const ns::Ref<ns::Object>& sender) = 0;
+
+protected:
+    // Whether the device setting allows sending (yes when the setting is absent).
+    static bool deviceAllows(std::string_view settingKey);
+};
+
+} // namespace ui
