@@ -7,8 +7,6 @@
 #include "uikit/Font.h"
 #include "uikit/TextFieldDelegate.h"
 
-#include <algorithm>
-
 namespace ui {
 
 TextField::TextField()
@@ -79,14 +77,11 @@ bool TextField::resignFirstResponder()
 
 bool TextField::changeText(TextRange range, const std::string& replacement)
 {
-    const std::size_t length = ns::codePointCount(m_text);
-    range.location = std::min(range.location, length);
-    range.length = std::min(range.length, length - range.location);
+    range = range.clampedTo(ns::codePointCount(m_text));
     auto me = self<TextField>();
     if (auto delegate = m_delegate.lock(); delegate && !delegate->shouldChangeCharactersInRange(me, range, replacement))
         return false;
-    m_text = ns::substringToIndex(m_text, range.location) + replacement
-        + ns::substringFromIndex(m_text, range.location + range.length);
+    m_text = replacingTextRange(m_text, range, replacement);
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     ns::NotificationCenter::defaultCenter().postNotificationName(kTextDidChangeNotification, ns::Value(me));

@@ -73,14 +73,11 @@ bool TextView::resignFirstResponder()
 
 bool TextView::changeText(TextRange range, const std::string& replacement)
 {
-    const std::size_t length = ns::codePointCount(m_text);
-    range.location = std::min(range.location, length);
-    range.length = std::min(range.length, length - range.location);
+    range = range.clampedTo(ns::codePointCount(m_text));
     auto me = self<TextView>();
     if (auto delegate = m_delegate.lock(); delegate && !delegate->shouldChangeTextInRange(me, range, replacement))
         return false;
-    m_text = ns::substringToIndex(m_text, range.location) + replacement
-        + ns::substringFromIndex(m_text, range.location + range.length);
+    m_text = replacingTextRange(m_text, range, replacement);
     setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->textViewDidChange(me);
