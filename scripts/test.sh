@@ -1,24 +1,22 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test; then runs every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the tests where threads meet under ThreadSanitizer.
-# Exits non-zero when anything fails.
+# Sets everything up, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there,
+# then runs the tests where threads meet under ThreadSanitizer. Exits non-zero when anything fails.
+# (The plain build in build/, which scripts/run.sh uses, is not needed for the tests: every test runs in the
+# sanitized build, which keeps the whole run short on a small machine.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-scripts/setup.sh build
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
 scripts/setup.sh build-sanitize -DZELVANO_SANITIZE=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # Where threads meet: run loops, threads, timers, notifications, operation queues, user defaults, and the
-# layers that carry work between threads (the HTTP client's network thread, the plain request queue's thread).
-scripts/setup.sh build-tsan -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+# layers that carry work between threads (the HTTP client's network thread and what stands on it, the plain
+# request queue's thread, the core services' scheduler and database threads). Only their test programs are built.
+ZELVANO_TARGETS="foundation_tests device_tests http_tests uikit_tests framework_tests sdk_tests appdeals_tests core_tests" \
+  scripts/setup.sh build-tsan -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults)[A-Za-z]*\.'
-# The core services add the reachability callbacks, the net-module scheduler's thread, the database thread and the
-# stores shared between threads, so its tests and the device's run there whole.
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -L '^(http|uikit|framework|sdk|appdeals|core|device)$'
