@@ -68,15 +68,27 @@ TEST_F(QueueTest, AQueueOfWidthTwoNeverRunsThreeTransfers)
     constexpr int kRequests = 6;
     for (int index = 0; index < kRequests; ++index)
         queue->addOperation(makeRequest(server.url("/gated?n=" + std::to_string(index))));
+    // Counted on the client: the server notes a reply's end only after the client may already have read it
+    // and started the next transfer, so its own count can briefly show one more.
+    std::size_t mostExecuting = 0;
+    auto noteExecuting = [&] {
+        std::size_t executing = 0;
+        for (const auto& operation : queue->operations())
+            executing += operation->isExecuting() ? 1 : 0;
+        mostExecuting = std::max(mostExecuting, executing);
+    };
     queue->go();
     for (int released = 0; released < kRequests; ++released) {
         std::size_t expected = std::min<std::size_t>(2, kRequests - released);
-        ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == expected; }, "the queue filling its width"));
+        ASSERT_TRUE(spinUntil([&] { noteExecuting(); return server.requestsInProgress() == expected; }, "the queue filling its width"));
         EXPECT_LE(queue->operations().size(), static_cast<std::size_t>(kRequests - released));
         ++permits;
-        ASSERT_TRUE(spinUntil([&] { return delegate->count("queue finished") == static_cast<std::size_t>(released + 1); }));
+        ASSERT_TRUE(spinUntil([&] {
+            noteExecuting();
+            return delegate->count("queue finished") == static_cast<std::size_t>(released + 1);
+        }));
     }
-    EXPECT_EQ(server.maxConcurrentRequests(), 2u);
+    EXPECT_EQ(mostExecuting, 2u);
     EXPECT_EQ(queue->requestsCount(), 0u);
     EXPECT_EQ(delegate->count("queue done"), 1u);
     EXPECT_TRUE(delegate->allOnMainThread);
