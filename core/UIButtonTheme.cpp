@@ -1,18 +1,8 @@
 #include "core/UIButtonTheme.h"
 
-#include "core/ThemeInfo.h"
 #include "core/UIThemeSupport.h"
 
 namespace {
-
-template <class T>
-void storeByType(std::int32_t type, T& day, T& night, const T& value)
-{
-    if (type == ThemeInfo::kDay)
-        day = value;
-    else if (type == ThemeInfo::kNight)
-        night = value;
-}
 
 constexpr ui::ControlState kHighlightedStates[] = {
     ui::ControlStates::Highlighted,
@@ -32,39 +22,39 @@ ns::Ref<ui::View> UIButtonTheme::initWithFrame(const ui::Rect& frame)
 
 void UIButtonTheme::setImagePathByType(std::int32_t type, const std::optional<std::string>& name, const std::optional<std::string>& suffix)
 {
-    storeByType(type, dayNormalImagePath, nightNormalImagePath, name);
-    storeByType(type, dayNormalImageSuffix, nightNormalImageSuffix, suffix);
+    UIThemeSupport::storeByType(type, dayNormalImagePath, nightNormalImagePath, name);
+    UIThemeSupport::storeByType(type, dayNormalImageSuffix, nightNormalImageSuffix, suffix);
 }
 
 void UIButtonTheme::setHighLightImagePathByType(std::int32_t type, const std::optional<std::string>& name,
     const std::optional<std::string>& suffix)
 {
-    storeByType(type, dayHighLightImagePath, nightHighLightImagePath, name);
-    storeByType(type, dayHighLightImageSuffix, nightHighLightImageSuffix, suffix);
+    UIThemeSupport::storeByType(type, dayHighLightImagePath, nightHighLightImagePath, name);
+    UIThemeSupport::storeByType(type, dayHighLightImageSuffix, nightHighLightImageSuffix, suffix);
 }
 
 void UIButtonTheme::setBackGroundImagePathByType(std::int32_t type, const std::optional<std::string>& name,
     const std::optional<std::string>& suffix)
 {
-    storeByType(type, dayNormalBackGroundImagePath, nightNormalBackGroundImagePath, name);
-    storeByType(type, dayNormalBackGroundImageSuffix, nightNormalBackGroundImageSuffix, suffix);
+    UIThemeSupport::storeByType(type, dayNormalBackGroundImagePath, nightNormalBackGroundImagePath, name);
+    UIThemeSupport::storeByType(type, dayNormalBackGroundImageSuffix, nightNormalBackGroundImageSuffix, suffix);
 }
 
 void UIButtonTheme::setBackGroundHighLightImagePathByType(std::int32_t type, const std::optional<std::string>& name,
     const std::optional<std::string>& suffix)
 {
-    storeByType(type, dayHighLightBackGroundImagePath, nightHighLightBackGroundImagePath, name);
-    storeByType(type, dayHighLightBackGroundImageSuffix, nightHighLightBackGroundImageSuffix, suffix);
+    UIThemeSupport::storeByType(type, dayHighLightBackGroundImagePath, nightHighLightBackGroundImagePath, name);
+    UIThemeSupport::storeByType(type, dayHighLightBackGroundImageSuffix, nightHighLightBackGroundImageSuffix, suffix);
 }
 
 void UIButtonTheme::setTitleColorByType(std::int32_t type, const std::optional<ui::Color>& color)
 {
-    storeByType(type, dayNormalTitleColor, nightNormalTitleColor, color);
+    UIThemeSupport::storeByType(type, dayNormalTitleColor, nightNormalTitleColor, color);
 }
 
 void UIButtonTheme::setHighLightTitleColorByType(std::int32_t type, const std::optional<ui::Color>& color)
 {
-    storeByType(type, dayHighLightTitleColor, nightHighLightTitleColor, color);
+    UIThemeSupport::storeByType(type, dayHighLightTitleColor, nightHighLightTitleColor, color);
 }
 
 void UIButtonTheme::chanageTheme(ns::Ref<ThemeInfo> theme)

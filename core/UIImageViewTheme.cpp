@@ -1,6 +1,5 @@
 #include "core/UIImageViewTheme.h"
 
-#include "core/ThemeInfo.h"
 #include "core/UIThemeSupport.h"
 #include "uikit/Layer.h"
 
@@ -16,25 +15,15 @@ ns::Ref<ui::View> UIImageViewTheme::initWithFrame(const ui::Rect& frame)
 
 void UIImageViewTheme::setImagePathByType(std::int32_t type, const std::optional<std::string>& name, const std::optional<std::string>& suffix)
 {
-    if (type == ThemeInfo::kDay) {
-        dayImagePath = name;
-        dayImageSuffix = suffix;
-    } else if (type == ThemeInfo::kNight) {
-        nightImagePath = name;
-        nightImageSuffix = suffix;
-    }
+    UIThemeSupport::storeByType(type, dayImagePath, nightImagePath, name);
+    UIThemeSupport::storeByType(type, dayImageSuffix, nightImageSuffix, suffix);
 }
 
 void UIImageViewTheme::setHighLightImagePathByType(std::int32_t type, const std::optional<std::string>& name,
     const std::optional<std::string>& suffix)
 {
-    if (type == ThemeInfo::kDay) {
-        dayHighLightImagePath = name;
-        dayHighLightImageSuffix = suffix;
-    } else if (type == ThemeInfo::kNight) {
-        nightHighLightImagePath = name;
-        nightHighLightImageSuffix = suffix;
-    }
+    UIThemeSupport::storeByType(type, dayHighLightImagePath, nightHighLightImagePath, name);
+    UIThemeSupport::storeByType(type, dayHighLightImageSuffix, nightHighLightImageSuffix, suffix);
 }
 
 void UIImageViewTheme::chanageTheme(ns::Ref<ThemeInfo> theme)

@@ -4,12 +4,13 @@
 // cache ("name.suffix") or from the bundle file (a name without suffix is a complete file name).
 // Main thread.
 
+#include "core/ThemeInfo.h"
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-class ThemeInfo;
 namespace ui {
 class Image;
 class View;
@@ -22,4 +23,13 @@ struct UIThemeSupport {
     // Null without a name, or when the image is missing.
     static ns::Ref<ui::Image> loadImage(const std::optional<std::string>& name, const std::optional<std::string>& suffix,
         bool readInMemory);
+    // The setters by type: 1 stores the day value, 2 the night one, any other type nothing.
+    template <class T>
+    static void storeByType(std::int32_t type, T& day, T& night, const T& value)
+    {
+        if (type == ThemeInfo::kDay)
+            day = value;
+        else if (type == ThemeInfo::kNight)
+            night = value;
+    }
 };
