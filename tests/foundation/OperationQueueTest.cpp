@@ -277,17 +277,16 @@ TEST(OperationQueue, AnOperationIsQueuedOnce)
     EXPECT_TRUE(capture.contains("not added"));
 }
 
-// Starts its work on another thread and finishes from there, as a network transfer does.
+// Starts its work on another thread and finishes from there, as a network transfer does. The thread
+// belongs to the test, which joins it: the operation's last reference may well go on that very thread
+// (the queue lets go of a finished operation on the finishing thread), and a thread object must never
+// be joined or destroyed from its own thread.
 class Transfer : public ns::Operation {
 public:
-    explicit Transfer(Board& board)
+    Transfer(Board& board, std::thread& worker)
         : m_board(board)
+        , m_worker(worker)
     {
-    }
-    ~Transfer() override
-    {
-        if (m_worker.joinable())
-            m_worker.join();
     }
 
     bool isAsynchronous() const override { return true; }
@@ -302,15 +301,16 @@ public:
 
 private:
     Board& m_board;
-    std::thread m_worker;
+    std::thread& m_worker;
 };
 
 TEST(OperationQueue, AsynchronousOperationHoldsItsPlaceUntilItFinishes)
 {
     Board board;
+    std::thread transferThread;
     auto queue = ns::alloc<ns::OperationQueue>();
     queue->setMaxConcurrentOperationCount(1);
-    auto transfer = ns::alloc<Transfer>(board);
+    auto transfer = ns::alloc<Transfer>(board, transferThread);
     auto after = noting(board, "after");
     auto install = noting(board, "install");
     install->addDependency(transfer);
@@ -331,6 +331,7 @@ TEST(OperationQueue, AsynchronousOperationHoldsItsPlaceUntilItFinishes)
     const auto journal = board.journal();
     EXPECT_EQ(journal.front(), "transfer");
     EXPECT_EQ(journal.size(), 3u);
+    transferThread.join();
 }
 
 TEST(OperationQueue, DestroyingTheQueueCancelsPendingWorkAndJoins)
