@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kSelectFormat = "/solragent/spiderSchemaIndex/select/?fq=assetType:%u&fq=type:0"
+constexpr const char* kCatalogueSelectFormat = "/solragent/spiderSchemaIndex/select/?fq=assetType:%u&fq=type:0"
                                       "&sort=sortrate+desc,lastmodifytimestamp+desc,year+desc&start=%llu&rows=%llu";
 
 } // namespace
@@ -41,7 +41,7 @@ void PlayerObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more)
 
     // The filter suffix is query syntax of the catalogue screen's own making, so it goes in as it stands
     // and is escaped with the rest of the address.
-    std::string query = ns::format(kSelectFormat, typeCodeForQuery(m_searchQuery), start, resultsPerPage());
+    std::string query = ns::format(kCatalogueSelectFormat, typeCodeForQuery(m_searchQuery), start, resultsPerPage());
     if (m_category)
         query += *m_category;
     sendIndexRequest(indexServiceAddress() + ns::stringByAddingPercentEscapesUsingEncoding(query));

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view kSelectFormat =
+constexpr std::string_view kSearchSelectFormat =
     "/solragent/spiderSchemaIndex/select/?q=(assetName:%@)^7 OR (pinyin:%@*)^6 OR (personnel1:%@)^6 OR "
     "(personnel2:%@)^5&fq=type:0&fq=(assetType:10) OR (assetType:11) OR (assetType:12) OR (assetType:13) OR "
     "(assetType:16)&sort=assetType asc,year desc,lastmodifytimestamp desc&start=%@&rows=%@";
@@ -41,7 +41,7 @@ void PlayerSearchObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool m
     const std::string start = "0";
     const std::string rows = std::to_string(kResultsPerSearch);
     sendIndexRequest(indexServiceAddress()
-        + addressWithValues(kSelectFormat, { query, query, query, query, start, rows }));
+        + addressWithValues(kSearchSelectFormat, { query, query, query, query, start, rows }));
 }
 
 void PlayerSearchObjectModel::parsePlayerSearchObject(

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view kSelectFormat =
+constexpr std::string_view kEpisodeSelectFormat =
     "/solragent/spiderSchemaIndex/select/?q=*:*&sort=idx+asc&start=%@&rows=%@&fq=id:%@";
 
 } // namespace
@@ -28,7 +28,7 @@ void PlayerSetObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more
     if (!more)
         m_newsArticles.clear();
     const std::string rows = std::to_string(resultsPerPage());
-    sendIndexRequest(indexServiceAddress() + addressWithValues(kSelectFormat, { start, rows, *m_categoryQuery }));
+    sendIndexRequest(indexServiceAddress() + addressWithValues(kEpisodeSelectFormat, { start, rows, *m_categoryQuery }));
 }
 
 void PlayerSetObjectModel::parsePlayerSetObject(const ns::Value& document, std::vector<ns::Ref<PlayerSetObject>>& records)

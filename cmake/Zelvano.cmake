@@ -1,6 +1,12 @@
 # Helpers shared by the folders' CMake files. Sources are picked up by glob, so adding a file needs no
 # CMake edit; a folder with no sources yet makes no target, and its dependents leave it out. Folders are
 # added lowest layer first, so a dependency's target exists by the time a dependent asks for it.
+#
+# Walls: a target's headers are reached only through an include root of its own, a folder of the build
+# holding links to the target's folders under their include names ("uikit", "core", "SDK/SQLiteHelper").
+# A target sees its own root and the roots of the targets it uses, nothing else. Which of our targets a
+# target may use is what its DEPS and PRIVATE_DEPS name (lower-case names); scripts/check-includes.py reads
+# the same calls and checks every include line against them.
 
 function(zelvano_existing_targets out)
   set(found "")
@@ -12,10 +18,26 @@ function(zelvano_existing_targets out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# zelvano_static_library(<target> FOLDERS <folders...> INCLUDE <dir> [DEPS <targets...>]
-# [PRIVATE_DEPS <targets...>]): a static library of the folders' .cpp files, its headers included from <dir>.
+# zelvano_include_root(<target> <root> <folders...>): the build folder that exports the folders of the target,
+# each linked under its path relative to <root>.
+function(zelvano_include_root target root)
+  set(dir ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(folder ${ARGN})
+    file(RELATIVE_PATH name ${root} ${folder})
+    get_filename_component(parent ${dir}/${name} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${dir}/${name})
+      file(CREATE_LINK ${folder} ${dir}/${name} SYMBOLIC)
+    endif()
+  endforeach()
+  set(ZELVANO_INCLUDE_ROOT ${dir} PARENT_SCOPE)
+endfunction()
+
+# zelvano_static_library(<target> FOLDERS <folders...> ROOT <dir> [DEPS <targets...>]
+# [PRIVATE_DEPS <targets...>]): a static library of the folders' .cpp files, its headers included by their
+# path below <dir>. The library builds as one unity source per batch of files (see ZELVANO_UNITY).
 function(zelvano_static_library target)
-  cmake_parse_arguments(ARG "" "INCLUDE" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources "")
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -27,28 +49,41 @@ function(zelvano_static_library target)
     return()
   endif()
   zelvano_existing_targets(deps ${ARG_DEPS})
+  zelvano_existing_targets(private_deps ${ARG_PRIVATE_DEPS})
+  zelvano_include_root(${target} ${ARG_ROOT} ${ARG_FOLDERS})
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${ARG_INCLUDE})
-  target_link_libraries(${target} PUBLIC ${deps} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_include_directories(${target} PUBLIC ${ZELVANO_INCLUDE_ROOT})
+  target_link_libraries(${target} PUBLIC ${deps} PRIVATE ${private_deps})
+  zelvano_fast_build(${target})
 endfunction()
 
-# zelvano_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]): a static library of the
-# folder's .cpp files, whose headers are included as "<folder>/<Header>.h" from the folder's parent.
+# zelvano_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]): a platform layer, the folder's
+# .cpp files, its headers included as "<folder>/<Header>.h".
 function(zelvano_library target)
-  zelvano_static_library(${target} FOLDERS ${CMAKE_CURRENT_SOURCE_DIR} INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/.. ${ARGN})
+  zelvano_static_library(${target} FOLDERS ${CMAKE_CURRENT_SOURCE_DIR} ROOT ${CMAKE_SOURCE_DIR}/platform ${ARGN})
 endfunction()
 
-# zelvano_system_library(<target> FOLDERS <folders...> [DEPS ...] [PRIVATE_DEPS ...]): one static library of the
-# system's own folders, whose headers are included as "<folder>/<Header>.h" from the project root.
+# zelvano_system_library(<target> FOLDERS <folders...> [DEPS ...] [PRIVATE_DEPS ...]): a target of the system's
+# own folders (named from the project root), whose headers are included as "<folder>/<Header>.h".
 function(zelvano_system_library target)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_SOURCE_DIR}/)
-  zelvano_static_library(${target} FOLDERS ${ARG_FOLDERS} INCLUDE ${CMAKE_SOURCE_DIR}
+  zelvano_static_library(${target} FOLDERS ${ARG_FOLDERS} ROOT ${CMAKE_SOURCE_DIR}
     DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Unity builds: a library compiles as a few large sources instead of one per file, which parses the shared
+# headers once per batch. ZELVANO_UNITY=OFF compiles file by file (to find a file that misses an include).
+option(ZELVANO_UNITY "Build the libraries as unity sources" ON)
+function(zelvano_fast_build target)
+  if(ZELVANO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or
-# subsystem, its cases registered one by one with CTest under the label.
+# subsystem, its cases registered one by one with CTest under the label. The test programs share one
+# precompiled header of the test framework and the standard library.
 function(zelvano_tests target)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -58,6 +93,7 @@ function(zelvano_tests target)
   zelvano_existing_targets(deps ${ARG_DEPS})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} REUSE_FROM test_support)
   add_dependencies(${target} bundle)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS ${ARG_LABEL})
 endfunction()

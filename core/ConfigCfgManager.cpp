@@ -1,12 +1,10 @@
 #include "core/ConfigCfgManager.h"
 
 #include "core/NetworkChecker.h"
+#include "core/PlainRequestSender.h"
 #include "core/SettingProfile.h"
 #include "core/ThemeInfo.h"
 #include "models/CategoryObject.h"
-#include "services/Request.h"
-#include "services/RequestManager.h"
-#include "services/WeatherInfo.h"
 
 #include "device/Settings.h"
 #include "foundation/Bundle.h"
@@ -256,7 +254,7 @@ std::int32_t ConfigCfgManager::GetNetRemind() const
 
 void ConfigCfgManager::SendAPNSInfo()
 {
-    m_currentrequest = ns::alloc<Request>()->init();
+    m_currentrequest = nullptr;
 
     const ns::Value idiom = device::Settings::shared().value(kDeviceIdiomSetting);
     const bool isTablet = !idiom.isNull() && idiom.integerValue() == 1;
@@ -267,8 +265,7 @@ void ConfigCfgManager::SendAPNSInfo()
         ns::stringByAddingPercentEscapesForComponent(deviceID),
         ns::stringByAddingPercentEscapesForComponent(deviceToken.value_or("")), Convert2To10(notifyMask),
         deviceType);
-    m_currentrequest->setPostRequest(device::Settings::shared().serviceAddress(kPushRegistrationSetting), body);
-    RequestManager::getInstance().addHttpRequst(m_currentrequest);
+    m_currentrequest = PlainRequestSender::postForm(device::Settings::shared().serviceAddress(kPushRegistrationSetting), body);
 }
 
 void ConfigCfgManager::SentHistoryCount(std::int32_t count, const ns::Ref<ns::Object>& appInfo)

@@ -22,7 +22,6 @@
 #include <vector>
 
 class CategoryObject;
-class Request;
 class SettingProfile;
 class ThemeInfo;
 class WeatherInfo;
@@ -118,7 +117,7 @@ public:
     // when the host cannot be asked), 1 Wi-Fi, 2 cellular; -1 for any other state.
     std::int32_t GetNetRemind() const;
     // Registers the device for push notices: a form POST of the device id, token, notification mask and device
-    // type to the setting "PushRegistrationAddress", handed to the plain request queue. The request replaces
+    // type to the setting "PushRegistrationAddress", handed to the plain request queue (PlainRequestSender). The request replaces
     // the one sent before.
     void SendAPNSInfo();
     // Does nothing; the app-deals lists call it on a download tap.
@@ -127,5 +126,5 @@ public:
 private:
     void loadCategories();
 
-    ns::Ref<Request> m_currentrequest; // the pending push registration
+    ns::Ref<ns::Object> m_currentrequest; // the pending push registration (a request of the plain queue)
 };

@@ -3,7 +3,7 @@
 #include "foundation/Class.h"
 
 namespace {
-const bool kDescribed = (ns::Class::of<CoreRootViewController>(), true);
+const bool kCoreRootViewControllerDescribed = (ns::Class::of<CoreRootViewController>(), true);
 }
 
 void CoreRootViewController::viewWillAppear(bool animated)

@@ -7,7 +7,7 @@
 
 namespace {
 // Controllers of this family are made by class name.
-const bool kDescribed = (ns::Class::of<CoreViewController>(), true);
+const bool kCoreViewControllerDescribed = (ns::Class::of<CoreViewController>(), true);
 }
 
 ns::Ref<CoreViewController> CoreViewController::initWithFrame(const ui::Rect& frame)

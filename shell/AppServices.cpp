@@ -9,7 +9,7 @@
 #include "core/NetManager.h"
 #include "core/UIDeviceSystemVersion.h"
 #include "device/Settings.h"
-#include "device/console/UIApplicationMain.h"
+#include "console/UIApplicationMain.h"
 #include "foundation/Bundle.h"
 #include "foundation/Class.h"
 #include "foundation/FileIO.h"

@@ -1,5 +1,6 @@
-#include "device/console/LaunchOptions.h"
+#include "console/LaunchOptions.h"
 #include "foundation/Class.h"
+#include "services/PlainQueueRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppServices.h"
 #include "shell/ProcessEntry.h"
@@ -9,12 +10,14 @@ int main(int argc, char** argv)
 {
     // The simulated phone's container and settings are in place before the first singleton is made, as on a
     // phone, where they exist before the program starts.
-    device::LaunchOptions::applyArguments(argc, argv);
+    console::LaunchOptions::applyArguments(argc, argv);
     // The application loop makes its delegate from this name.
     ns::Class::of<AppDelegate>().registerName("AppDelegate");
     // The app's bar pictures stand in for every bar's own drawing.
     UINavigationBarCustomImage::install();
     UIToolbarCustomImage::install();
+    // The core posts its forms through the plain request queue of the subsystem above it.
+    registerPlainRequestQueue();
     auto services = ns::alloc<AppServices>();
     return ProcessEntry(argc, argv, *services);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kCreateText
+constexpr const char* kDownloadCreateText
     = "create table appdownloadstat ("
       "\t\t\t applicationid varchar(128) primary key,name varchar(256),iconurl varchar(256),"
       "\t\t\t itunesurl varchar(256),launcherimage blob,downloads varchar(128),"
@@ -14,19 +14,19 @@ constexpr const char* kCreateText
       "\t\t\t expiredatetime varchar(128),filesize varchar(128),pricetrend varchar(128),"
       "\t\t\t language varchar(128),currentversion varchar(128),description varchar(1024),"
       "\t\t\t downloadflag integer,createdate timestamp default(datetime('now', 'localtime')));";
-constexpr const char* kReplaceText
+constexpr const char* kDownloadReplaceText
     = "replace into appdownloadstat('applicationid','name',"
       "\t 'iconurl','itunesurl','launcherimage','downloads','categoryname','currentprice','lastprice',"
       "\t 'expiredatetime','filesize','pricetrend','language','currentversion','description','downloadflag')"
       "\t values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);";
 constexpr const char* kSetDownloadText
     = "update appdownloadstat set downloadflag=? where applicationid=?;";
-constexpr const char* kSelectByIdText
+constexpr const char* kDownloadSelectByIdText
     = "select applicationid,name,iconurl,itunesurl,launcherimage,"
       "\t downloads,categoryname,currentprice,lastprice,expiredatetime,filesize,pricetrend,"
       "\t language,currentversion,description,createdate from appdownloadstat"
       "\t where applicationid=? order by createdate desc;";
-constexpr const char* kSelectText
+constexpr const char* kDownloadSelectText
     = "select applicationid,name,iconurl,itunesurl,launcherimage,"
       "\t downloads,categoryname,currentprice,lastprice,expiredatetime,filesize,pricetrend,"
       "\t language,currentversion,description,createdate from appdownloadstat\t order by createdate desc;";
@@ -35,31 +35,31 @@ constexpr const char* kSelectByFlagText
       "\t downloads,categoryname,currentprice,lastprice,expiredatetime,filesize,pricetrend,"
       "\t language,currentversion,description,createdate from appdownloadstat"
       "\t where downloadflag=? order by createdate desc;";
-constexpr const char* kCountByIdText
+constexpr const char* kDownloadCountByIdText
     = "select count(*) from appdownloadstat"
       "\t where applicationid=? and downloadflag=? order by createdate desc;";
-constexpr const char* kCountText
+constexpr const char* kDownloadCountText
     = "select count(*) from appdownloadstat\t order by createdate desc;";
 constexpr const char* kCountByFlagText
     = "select count(*) from appdownloadstat\t where downloadflag=? order by createdate desc;";
-constexpr const char* kDeleteByIdText
+constexpr const char* kDownloadDeleteByIdText
     = "delete from appdownloadstat where applicationid=?;";
-constexpr const char* kDeleteText
+constexpr const char* kDownloadDeleteText
     = "delete from appdownloadstat;";
-constexpr const char* kDropText
+constexpr const char* kDownloadDropText
     = "drop table appdownloadstat;";
 
 constexpr std::int32_t kBrowsed = 0;
 constexpr std::int32_t kDownloaded = 1;
 
-// The record's columns in the order of kReplaceText, which then takes the download flag.
-using Stat = AppDownloadStat;
-using Columns = DBStatStore::RecordColumns<Stat>;
-constexpr Columns::Text kTextsBeforeImage[] = { &Stat::name, &Stat::iconUrl, &Stat::itunesUrl };
-constexpr Columns::Text kTextsAfterImage[] = { &Stat::downloads, &Stat::categoryName, &Stat::currentPrice,
-    &Stat::lastPrice, &Stat::expireDatetime, &Stat::fileSize, &Stat::priceTrend, &Stat::language,
-    &Stat::currentVersion, &Stat::descriptionText };
-constexpr Columns kColumns { &Stat::applicationId, kTextsBeforeImage, &Stat::launcherImage, kTextsAfterImage };
+// The record's columns in the order of kDownloadReplaceText, which then takes the download flag.
+using DownloadStat = AppDownloadStat;
+using DownloadColumns = DBStatStore::RecordColumns<DownloadStat>;
+constexpr DownloadColumns::Text kDownloadTextsBeforeImage[] = { &DownloadStat::name, &DownloadStat::iconUrl, &DownloadStat::itunesUrl };
+constexpr DownloadColumns::Text kDownloadTextsAfterImage[] = { &DownloadStat::downloads, &DownloadStat::categoryName, &DownloadStat::currentPrice,
+    &DownloadStat::lastPrice, &DownloadStat::expireDatetime, &DownloadStat::fileSize, &DownloadStat::priceTrend, &DownloadStat::language,
+    &DownloadStat::currentVersion, &DownloadStat::descriptionText };
+constexpr DownloadColumns kDownloadColumns { &DownloadStat::applicationId, kDownloadTextsBeforeImage, &DownloadStat::launcherImage, kDownloadTextsAfterImage };
 
 // The statement with the download flag as its one parameter.
 ns::Ref<SQLiteQuery> flagQuery(const char* text, std::int32_t downloadFlag)
@@ -70,7 +70,7 @@ ns::Ref<SQLiteQuery> flagQuery(const char* text, std::int32_t downloadFlag)
 } // namespace
 
 DBAppDownloadStat::DBAppDownloadStat()
-    : DBStatStore(kTableName, { kCreateText, kSelectText, kCountText, kDeleteText, kDropText })
+    : DBStatStore(kTableName, { kDownloadCreateText, kDownloadSelectText, kDownloadCountText, kDownloadDeleteText, kDownloadDropText })
 {
 }
 
@@ -87,7 +87,7 @@ void DBAppDownloadStat::resetForTesting()
 void DBAppDownloadStat::add(const ns::Ref<AppDownloadStat>& stat, std::int32_t downloadFlag)
 {
     if (stat)
-        write(replaceQuery(kReplaceText, *stat, kColumns)->addIntegerParamWithValue(downloadFlag));
+        write(replaceQuery(kDownloadReplaceText, *stat, kDownloadColumns)->addIntegerParamWithValue(downloadFlag));
 }
 
 void DBAppDownloadStat::addBrowseStat(const ns::Ref<AppDownloadStat>& stat)
@@ -107,7 +107,7 @@ void DBAppDownloadStat::setDownloadStat(const std::optional<std::string>& applic
 
 ns::Ref<SQLiteResultSet> DBAppDownloadStat::getStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return select(keyQuery(kSelectByIdText, applicationId));
+    return select(keyQuery(kDownloadSelectByIdText, applicationId));
 }
 
 ns::Ref<SQLiteResultSet> DBAppDownloadStat::getBrowseStat()
@@ -122,7 +122,7 @@ ns::Ref<SQLiteResultSet> DBAppDownloadStat::getDownloadStat()
 
 std::int64_t DBAppDownloadStat::getDownloadCountByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return count(keyQuery(kCountByIdText, applicationId)->addIntegerParamWithValue(kDownloaded));
+    return count(keyQuery(kDownloadCountByIdText, applicationId)->addIntegerParamWithValue(kDownloaded));
 }
 
 std::int64_t DBAppDownloadStat::getBrowseCount()
@@ -137,5 +137,5 @@ std::int64_t DBAppDownloadStat::getDownloadCount()
 
 void DBAppDownloadStat::delStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    deleteAndVacuum(keyQuery(kDeleteByIdText, applicationId));
+    deleteAndVacuum(keyQuery(kDownloadDeleteByIdText, applicationId));
 }

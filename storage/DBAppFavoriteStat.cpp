@@ -6,48 +6,48 @@
 
 namespace {
 
-constexpr const char* kCreateText
+constexpr const char* kFavoriteCreateText
     = "create table appfavoritestat (applicationid varchar(128) primary key,"
       "\t\t\t name varchar(256),iconurl varchar(256),itunesurl varchar(256),"
       "\t\t\t launcherimage blob, currentprice varchar(128),lastprice varchar(128),"
       "\t\t\t pricetrend varchar(128),createdate timestamp default(datetime('now', 'localtime')));";
-constexpr const char* kReplaceText
+constexpr const char* kFavoriteReplaceText
     = "replace into appfavoritestat('applicationid','name',"
       "\t 'iconurl','itunesurl','launcherimage','currentprice','lastprice','pricetrend')"
       "\t values(?,?,?,?,?,?,?,?);";
-constexpr const char* kUpdateText
+constexpr const char* kFavoriteUpdateText
     = "update appfavoritestat set name=?,iconurl=?,\t itunesurl=?,currentprice=?,lastprice=?,pricetrend=?"
       "\t where applicationid=?;";
-constexpr const char* kSelectByIdText
+constexpr const char* kFavoriteSelectByIdText
     = "select applicationid,name,iconurl,itunesurl,"
       "\t launcherimage,currentprice,lastprice,pricetrend,createdate from appfavoritestat"
       "\t where applicationid=? order by createdate desc;";
-constexpr const char* kSelectText
+constexpr const char* kFavoriteSelectText
     = "select applicationid,name,iconurl,itunesurl,"
       "\t launcherimage,currentprice,lastprice,pricetrend,createdate from appfavoritestat"
       "\t order by createdate desc;";
-constexpr const char* kCountByIdText
+constexpr const char* kFavoriteCountByIdText
     = "select count(*) from appfavoritestat\t where applicationid=? order by createdate desc;";
-constexpr const char* kCountText
+constexpr const char* kFavoriteCountText
     = "select count(*) from appfavoritestat\t order by createdate desc;";
-constexpr const char* kDeleteByIdText
+constexpr const char* kFavoriteDeleteByIdText
     = "delete from appfavoritestat where applicationid=?;";
-constexpr const char* kDeleteText
+constexpr const char* kFavoriteDeleteText
     = "delete from appfavoritestat;";
-constexpr const char* kDropText
+constexpr const char* kFavoriteDropText
     = "drop table appfavoritestat;";
 
-// The record's columns in the order of kReplaceText and kUpdateText.
-using Stat = AppFavoriteStat;
-using Columns = DBStatStore::RecordColumns<Stat>;
-constexpr Columns::Text kTextsBeforeImage[] = { &Stat::name, &Stat::iconUrl, &Stat::itunesUrl };
-constexpr Columns::Text kTextsAfterImage[] = { &Stat::currentPrice, &Stat::lastPrice, &Stat::priceTrend };
-constexpr Columns kColumns { &Stat::applicationId, kTextsBeforeImage, &Stat::launcherImage, kTextsAfterImage };
+// The record's columns in the order of kFavoriteReplaceText and kFavoriteUpdateText.
+using FavoriteStat = AppFavoriteStat;
+using FavoriteColumns = DBStatStore::RecordColumns<FavoriteStat>;
+constexpr FavoriteColumns::Text kFavoriteTextsBeforeImage[] = { &FavoriteStat::name, &FavoriteStat::iconUrl, &FavoriteStat::itunesUrl };
+constexpr FavoriteColumns::Text kFavoriteTextsAfterImage[] = { &FavoriteStat::currentPrice, &FavoriteStat::lastPrice, &FavoriteStat::priceTrend };
+constexpr FavoriteColumns kFavoriteColumns { &FavoriteStat::applicationId, kFavoriteTextsBeforeImage, &FavoriteStat::launcherImage, kFavoriteTextsAfterImage };
 
 } // namespace
 
 DBAppFavoriteStat::DBAppFavoriteStat()
-    : DBStatStore(kTableName, { kCreateText, kSelectText, kCountText, kDeleteText, kDropText })
+    : DBStatStore(kTableName, { kFavoriteCreateText, kFavoriteSelectText, kFavoriteCountText, kFavoriteDeleteText, kFavoriteDropText })
 {
 }
 
@@ -64,26 +64,26 @@ void DBAppFavoriteStat::resetForTesting()
 void DBAppFavoriteStat::addStat(const ns::Ref<AppFavoriteStat>& stat)
 {
     if (stat)
-        write(replaceQuery(kReplaceText, *stat, kColumns));
+        write(replaceQuery(kFavoriteReplaceText, *stat, kFavoriteColumns));
 }
 
 void DBAppFavoriteStat::setStat(const ns::Ref<AppFavoriteStat>& stat)
 {
     if (stat)
-        write(updateQuery(kUpdateText, *stat, kColumns));
+        write(updateQuery(kFavoriteUpdateText, *stat, kFavoriteColumns));
 }
 
 ns::Ref<SQLiteResultSet> DBAppFavoriteStat::getStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return select(keyQuery(kSelectByIdText, applicationId));
+    return select(keyQuery(kFavoriteSelectByIdText, applicationId));
 }
 
 std::int64_t DBAppFavoriteStat::getCountByapplicationId(const std::optional<std::string>& applicationId)
 {
-    return count(keyQuery(kCountByIdText, applicationId));
+    return count(keyQuery(kFavoriteCountByIdText, applicationId));
 }
 
 void DBAppFavoriteStat::delStatByapplicationId(const std::optional<std::string>& applicationId)
 {
-    deleteAndVacuum(keyQuery(kDeleteByIdText, applicationId));
+    deleteAndVacuum(keyQuery(kFavoriteDeleteByIdText, applicationId));
 }

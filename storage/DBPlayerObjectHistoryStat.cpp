@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kUpdateText
+constexpr const char* kHistoryUpdateText
     = "update playerobjecthistorystat set assetname=?,assetid=?,"
       "\t assetidx=?,assetidt=?,assetactor=?,assetdirector=?,assetregion=?,assetpinyin=?,"
       "     iconurl=?,photourl=?,lastdatetime=?,description=?,assettype=?,clicktotal=?,"
@@ -18,23 +18,23 @@ constexpr const char* kSelectByKeyText
       "\t where assetkey=? order by createdate desc;";
 constexpr const char* kCountByKeyText
     = "select count(*) from playerobjecthistorystat\t where assetkey=? order by createdate desc;";
-constexpr const char* kCountText
+constexpr const char* kHistoryCountText
     = "select count(*) from playerobjecthistorystat\t order by createdate desc;";
 constexpr const char* kDeleteByKeyText
     = "delete from playerobjecthistorystat where assetkey=?;";
-constexpr const char* kDeleteText
+constexpr const char* kHistoryDeleteText
     = "delete from playerobjecthistorystat;";
-constexpr const char* kDropText
+constexpr const char* kHistoryDropText
     = "drop table playerobjecthistorystat;";
 
-// The record's columns in the order of kReplaceText and kUpdateText.
-using Stat = PlayerObjectHistoryStat;
-using Columns = DBStatStore::RecordColumns<Stat>;
-constexpr Columns::Text kTextsBeforeImage[] = { &Stat::assetName, &Stat::assetId, &Stat::assetIdx, &Stat::assetIdt,
-    &Stat::assetActor, &Stat::assetDirector, &Stat::assetRegion, &Stat::assetPinyin, &Stat::iconUrl };
-constexpr Columns::Text kTextsAfterImage[] = { &Stat::photoUrl, &Stat::lastDatetime, &Stat::descriptionText,
-    &Stat::assetType, &Stat::clickTotal, &Stat::categoryName, &Stat::assetVote, &Stat::assetHD, &Stat::assetYear };
-constexpr Columns kColumns { &Stat::assetKey, kTextsBeforeImage, &Stat::iconImage, kTextsAfterImage };
+// The record's columns in the order of kReplaceText and kHistoryUpdateText.
+using HistoryStat = PlayerObjectHistoryStat;
+using HistoryColumns = DBStatStore::RecordColumns<HistoryStat>;
+constexpr HistoryColumns::Text kHistoryTextsBeforeImage[] = { &HistoryStat::assetName, &HistoryStat::assetId, &HistoryStat::assetIdx, &HistoryStat::assetIdt,
+    &HistoryStat::assetActor, &HistoryStat::assetDirector, &HistoryStat::assetRegion, &HistoryStat::assetPinyin, &HistoryStat::iconUrl };
+constexpr HistoryColumns::Text kHistoryTextsAfterImage[] = { &HistoryStat::photoUrl, &HistoryStat::lastDatetime, &HistoryStat::descriptionText,
+    &HistoryStat::assetType, &HistoryStat::clickTotal, &HistoryStat::categoryName, &HistoryStat::assetVote, &HistoryStat::assetHD, &HistoryStat::assetYear };
+constexpr HistoryColumns kHistoryColumns { &HistoryStat::assetKey, kHistoryTextsBeforeImage, &HistoryStat::iconImage, kHistoryTextsAfterImage };
 
 } // namespace
 
@@ -60,7 +60,7 @@ const char* const DBPlayerObjectHistoryStat::kSelectText
       "\t order by createdate desc;";
 
 DBPlayerObjectHistoryStat::DBPlayerObjectHistoryStat()
-    : DBStatStore(kTableName, { kCreateText, kSelectText, kCountText, kDeleteText, kDropText })
+    : DBStatStore(kTableName, { kCreateText, kSelectText, kHistoryCountText, kHistoryDeleteText, kHistoryDropText })
 {
 }
 
@@ -78,13 +78,13 @@ void DBPlayerObjectHistoryStat::resetForTesting()
 void DBPlayerObjectHistoryStat::addStat(const ns::Ref<PlayerObjectHistoryStat>& stat)
 {
     if (stat)
-        write(replaceQuery(kReplaceText, *stat, kColumns));
+        write(replaceQuery(kReplaceText, *stat, kHistoryColumns));
 }
 
 void DBPlayerObjectHistoryStat::setStat(const ns::Ref<PlayerObjectHistoryStat>& stat)
 {
     if (stat)
-        write(updateQuery(kUpdateText, *stat, kColumns));
+        write(updateQuery(kHistoryUpdateText, *stat, kHistoryColumns));
 }
 
 ns::Ref<SQLiteResultSet> DBPlayerObjectHistoryStat::getStatByKey(const std::optional<std::string>& key)

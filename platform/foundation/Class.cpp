@@ -6,15 +6,15 @@ namespace ns {
 
 namespace {
 
-struct Registry {
+struct ClassRegistry {
     std::mutex lock; // guards both maps
     std::map<std::type_index, std::unique_ptr<Class>> byType;
     std::map<std::string, Class*, std::less<>> byName;
 };
 
-Registry& registry()
+ClassRegistry& classRegistry()
 {
-    static auto* const shared = new Registry; // never destroyed: descriptions live for the process
+    static auto* const shared = new ClassRegistry; // never destroyed: descriptions live for the process
     return *shared;
 }
 
@@ -29,7 +29,7 @@ Class::Class(std::type_index type, std::string name, Factory factory)
 
 Class& Class::describe(std::type_index type, Factory factory)
 {
-    Registry& shared = registry();
+    ClassRegistry& shared = classRegistry();
     std::lock_guard guard(shared.lock);
     auto found = shared.byType.find(type);
     if (found != shared.byType.end())
@@ -43,7 +43,7 @@ Class& Class::describe(std::type_index type, Factory factory)
 
 Class* Class::named(std::string_view name)
 {
-    Registry& shared = registry();
+    ClassRegistry& shared = classRegistry();
     std::lock_guard guard(shared.lock);
     auto found = shared.byName.find(name);
     return found == shared.byName.end() ? nullptr : found->second;
@@ -51,7 +51,7 @@ Class* Class::named(std::string_view name)
 
 Class& Class::registerName(const std::string& name)
 {
-    Registry& shared = registry();
+    ClassRegistry& shared = classRegistry();
     std::lock_guard guard(shared.lock);
     shared.byName.insert_or_assign(name, this);
     return *this;

@@ -7,16 +7,16 @@ namespace ns {
 
 namespace {
 
-struct Registry {
+struct CodingRegistry {
     std::mutex lock;
     // guarded by lock:
     std::map<std::string, CodingFactory, std::less<>> factories;
     std::map<std::type_index, std::string> names;
 };
 
-Registry& registry()
+CodingRegistry& codingRegistry()
 {
-    static Registry* instance = new Registry; // process lifetime
+    static CodingRegistry* instance = new CodingRegistry; // process lifetime
     return *instance;
 }
 
@@ -24,7 +24,7 @@ Registry& registry()
 
 void registerCodingClass(std::string name, std::type_index type, CodingFactory make)
 {
-    Registry& r = registry();
+    CodingRegistry& r = codingRegistry();
     std::lock_guard guard(r.lock);
     r.names.insert_or_assign(type, name);
     r.factories.insert_or_assign(std::move(name), std::move(make));
@@ -32,7 +32,7 @@ void registerCodingClass(std::string name, std::type_index type, CodingFactory m
 
 std::optional<std::string> codingClassName(const Object& object)
 {
-    Registry& r = registry();
+    CodingRegistry& r = codingRegistry();
     std::lock_guard guard(r.lock);
     const auto found = r.names.find(std::type_index(typeid(object)));
     if (found == r.names.end())
@@ -44,7 +44,7 @@ Ref<Object> makeCodingObject(std::string_view name)
 {
     CodingFactory make;
     {
-        Registry& r = registry();
+        CodingRegistry& r = codingRegistry();
         std::lock_guard guard(r.lock);
         const auto found = r.factories.find(name);
         if (found == r.factories.end())

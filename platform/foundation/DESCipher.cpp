@@ -21,11 +21,6 @@ des_ctx scheduleFor(const std::array<std::uint8_t, DESCipher::kBlockSize>& key)
     return context;
 }
 
-std::span<const std::uint8_t> bytesOf(std::string_view text)
-{
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
-}
-
 } // namespace
 
 DESCipher::DESCipher(std::span<const std::uint8_t> keyMaterial)

@@ -57,13 +57,12 @@ private:
     sha1_ctx m_sha1 {};
 };
 
+} // namespace
+
 std::span<const std::uint8_t> bytesOf(std::string_view text)
 {
     return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
 }
-
-
-} // namespace
 
 Data digest(DigestAlgorithm algorithm, std::span<const std::uint8_t> bytes)
 {

@@ -39,6 +39,8 @@ std::optional<std::string> fileSHA1Hex(const std::string& path, std::size_t chun
 
 // Two lowercase hexadecimal digits per byte, no separators; no bytes give an empty text.
 std::string hexString(std::span<const std::uint8_t> bytes);
+// The UTF-8 bytes of a text, as the digests and the cipher take them (a view: the text must outlive it).
+std::span<const std::uint8_t> bytesOf(std::string_view text);
 // The bytes of a hexadecimal text (either letter case, an even number of digits, nothing else); nothing
 // when the text is not of that form.
 std::optional<Data> dataFromHexString(std::string_view text);

@@ -12,7 +12,7 @@ namespace fw {
 
 namespace {
 
-constexpr double kCaptionHeight = 20;
+constexpr double kLauncherCaptionHeight = 20;
 constexpr double kBadgeHeight = 20;
 constexpr double kBadgeFontSize = 13;
 
@@ -103,9 +103,9 @@ void LauncherButton::layoutSubviews()
     if (!m_iconView) // laid out by the base initialiser before the parts exist
         return;
     const ui::Size size = bounds().size;
-    const double side = std::max(0.0, std::min(size.width, size.height - kCaptionHeight) - 10);
+    const double side = std::max(0.0, std::min(size.width, size.height - kLauncherCaptionHeight) - 10);
     m_iconView->setFrame(ui::Rect((size.width - side) / 2, 5, side, side));
-    m_captionLabel->setFrame(ui::Rect(0, size.height - kCaptionHeight, size.width, kCaptionHeight));
+    m_captionLabel->setFrame(ui::Rect(0, size.height - kLauncherCaptionHeight, size.width, kLauncherCaptionHeight));
     if (m_badgeLabel) {
         const double width = std::max(kBadgeHeight, m_badgeLabel->sizeThatFits(size).width + 8);
         m_badgeLabel->setFrame(ui::Rect(size.width - width, 0, width, kBadgeHeight));

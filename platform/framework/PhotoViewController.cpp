@@ -18,7 +18,7 @@ namespace fw {
 
 namespace {
 
-constexpr double kCaptionHeight = 40;
+constexpr double kPhotoCaptionHeight = 40;
 constexpr ui::Size kEmptyPictureSize { 320, 480 };
 
 } // namespace
@@ -159,7 +159,7 @@ void PhotoViewController::loadView()
     m_scrollView->setDelegate(self<PhotoViewController>());
     root->addSubview(m_scrollView);
     m_captionLabel = std::static_pointer_cast<ui::Label>(
-        ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, bounds.height() - kCaptionHeight, bounds.width(), kCaptionHeight)));
+        ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, bounds.height() - kPhotoCaptionHeight, bounds.width(), kPhotoCaptionHeight)));
     m_captionLabel->setBackgroundColor(ui::Color(0, 0, 0, 0.5));
     m_captionLabel->setTextColor(ui::Color::whiteColor());
     m_captionLabel->setFont(ui::Font::systemFontOfSize(14));

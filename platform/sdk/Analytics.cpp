@@ -35,7 +35,7 @@ private:
     std::string m_address;
 };
 
-struct State {
+struct AnalyticsState {
     std::optional<std::string> appKey;
     std::optional<ns::Dictionary> parameters; // read from the sandbox on first use
     ns::Ref<JSONFetch> configFetch;
@@ -43,9 +43,9 @@ struct State {
     ns::Ref<UpdateOffer> offer;
 };
 
-State& state()
+AnalyticsState& analyticsState()
 {
-    static State state;
+    static AnalyticsState state;
     return state;
 }
 
@@ -68,7 +68,7 @@ bool makeFolder()
 
 ns::Dictionary& parameters()
 {
-    State& s = state();
+    AnalyticsState& s = analyticsState();
     if (!s.parameters) {
         s.parameters.emplace();
         const ns::Value stored = ns::PropertyList::dictionaryWithContentsOfFile(parametersPath());
@@ -85,13 +85,13 @@ ns::Dictionary& parameters()
 // Whether a request may go out now: started, and the phone has a network.
 bool mayRequest()
 {
-    return state().appKey && device::Network::kind() != device::NetworkKind::None;
+    return analyticsState().appKey && device::Network::kind() != device::NetworkKind::None;
 }
 
 http::Headers requestHeaders()
 {
     http::Headers headers;
-    headers["Appkey"] = state().appKey.value_or("");
+    headers["Appkey"] = analyticsState().appKey.value_or("");
     return headers;
 }
 
@@ -107,7 +107,7 @@ std::string oneLine(std::string_view text)
 
 void onlineConfigArrived(const std::optional<ns::Value>& reply)
 {
-    state().configFetch = nullptr;
+    analyticsState().configFetch = nullptr;
     if (!reply || !reply->isDictionary())
         return;
     ns::Dictionary fresh;
@@ -126,7 +126,7 @@ void onlineConfigArrived(const std::optional<ns::Value>& reply)
 void versionArrived(const std::optional<ns::Value>& reply, const std::string& title, const std::string& cancelTitle,
     const std::string& otherTitle)
 {
-    state().versionFetch = nullptr;
+    analyticsState().versionFetch = nullptr;
     if (!reply || !reply->isDictionary())
         return;
     const ns::Value* version = reply->find("version");
@@ -143,8 +143,8 @@ void versionArrived(const std::optional<ns::Value>& reply, const std::string& ti
         address = offered->asText();
     if (address.empty())
         address = device::Settings::shared().text("StorePageAddress");
-    state().offer = ns::alloc<UpdateOffer>(address);
-    auto alert = ns::alloc<ui::AlertView>()->initWithTitle(title, version->asText(), state().offer, cancelTitle, {otherTitle});
+    analyticsState().offer = ns::alloc<UpdateOffer>(address);
+    auto alert = ns::alloc<ui::AlertView>()->initWithTitle(title, version->asText(), analyticsState().offer, cancelTitle, {otherTitle});
     if (alert)
         alert->show();
 }
@@ -173,21 +173,21 @@ void Analytics::startWithAppkey(const std::string& appKey, ReportPolicy, const s
         ns::log("analytics: refused to start without an application key");
         return;
     }
-    state().appKey = appKey;
+    analyticsState().appKey = appKey;
 }
 
 bool Analytics::isStarted()
 {
-    return state().appKey.has_value();
+    return analyticsState().appKey.has_value();
 }
 
 void Analytics::checkUpdate(const std::string& title, const std::string& cancelTitle, const std::string& otherTitle)
 {
     if (!mayRequest())
         return;
-    if (state().versionFetch)
-        state().versionFetch->cancel();
-    state().versionFetch = JSONFetch::start(device::Settings::shared().serviceAddress("VersionCheckAddress"),
+    if (analyticsState().versionFetch)
+        analyticsState().versionFetch->cancel();
+    analyticsState().versionFetch = JSONFetch::start(device::Settings::shared().serviceAddress("VersionCheckAddress"),
         requestHeaders(), [title, cancelTitle, otherTitle](std::optional<ns::Value> reply) {
             versionArrived(reply, title, cancelTitle, otherTitle);
         });
@@ -197,9 +197,9 @@ void Analytics::updateOnlineConfig()
 {
     if (!mayRequest())
         return;
-    if (state().configFetch)
-        state().configFetch->cancel();
-    state().configFetch = JSONFetch::start(device::Settings::shared().serviceAddress("OnlineConfigAddress"),
+    if (analyticsState().configFetch)
+        analyticsState().configFetch->cancel();
+    analyticsState().configFetch = JSONFetch::start(device::Settings::shared().serviceAddress("OnlineConfigAddress"),
         requestHeaders(), [](std::optional<ns::Value> reply) { onlineConfigArrived(reply); });
 }
 
@@ -229,12 +229,12 @@ std::string Analytics::eventLogPath()
 
 void Analytics::resetForTesting()
 {
-    State& s = state();
+    AnalyticsState& s = analyticsState();
     if (s.configFetch)
         s.configFetch->cancel();
     if (s.versionFetch)
         s.versionFetch->cancel();
-    s = State();
+    s = AnalyticsState();
 }
 
 } // namespace sdk

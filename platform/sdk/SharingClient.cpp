@@ -17,7 +17,7 @@ struct Waiting {
     SharingClient::Share share;
 };
 
-struct State {
+struct SharingState {
     std::string appKey;
     std::string wxAppId;
     std::string wxAppSecret;
@@ -34,9 +34,9 @@ struct State {
     std::vector<SharingClient::Share> shares;
 };
 
-State& state()
+SharingState& sharingState()
 {
-    static State state;
+    static SharingState state;
     return state;
 }
 
@@ -56,14 +56,14 @@ bool isMessagingAppTarget(SharePlatform platform)
 void finish(SharingClient::Share share, ShareResponse response, const ns::Weak<SharingDelegate>& delegate)
 {
     share.response = response;
-    state().shares.push_back(share);
+    sharingState().shares.push_back(share);
     if (auto strong = delegate.lock())
         strong->didFinishShare(share.platform, response);
 }
 
 void endWaiting(ShareResponse response)
 {
-    State& s = state();
+    SharingState& s = sharingState();
     if (!s.waiting)
         return;
     auto share = *s.waiting;
@@ -77,60 +77,60 @@ void endWaiting(ShareResponse response)
 
 void SharingClient::setAppKey(const std::string& appKey)
 {
-    state().appKey = appKey;
+    sharingState().appKey = appKey;
 }
 
 void SharingClient::setWXAppId(const std::string& appId, const std::string& appSecret, const std::string& url)
 {
-    state().wxAppId = appId;
-    state().wxAppSecret = appSecret;
-    state().wxURL = url;
+    sharingState().wxAppId = appId;
+    sharingState().wxAppSecret = appSecret;
+    sharingState().wxURL = url;
 }
 
 void SharingClient::openSSOWithRedirectURL(const std::string& redirectURL)
 {
-    state().ssoRedirect = redirectURL;
+    sharingState().ssoRedirect = redirectURL;
 }
 
 void SharingClient::setInstagramConfiguration(bool scaleImage, const ui::Color& fillColor)
 {
-    state().instagramScales = scaleImage;
-    state().instagramFill = fillColor;
+    sharingState().instagramScales = scaleImage;
+    sharingState().instagramFill = fillColor;
 }
 
 void SharingClient::setLineEnabled(bool enabled)
 {
-    state().lineEnabled = enabled;
+    sharingState().lineEnabled = enabled;
 }
 
 bool SharingClient::hasWXAppId()
 {
-    return !state().wxAppId.empty();
+    return !sharingState().wxAppId.empty();
 }
 
 std::optional<std::string> SharingClient::ssoRedirectURL()
 {
-    return state().ssoRedirect;
+    return sharingState().ssoRedirect;
 }
 
 bool SharingClient::instagramScalesImage()
 {
-    return state().instagramScales;
+    return sharingState().instagramScales;
 }
 
 ui::Color SharingClient::instagramFillColor()
 {
-    return state().instagramFill;
+    return sharingState().instagramFill;
 }
 
 bool SharingClient::isLineEnabled()
 {
-    return state().lineEnabled;
+    return sharingState().lineEnabled;
 }
 
 bool SharingClient::handleOpenURL(const std::string& url)
 {
-    State& s = state();
+    SharingState& s = sharingState();
     const std::string scheme = schemeOf(url);
     if (scheme.empty())
         return false;
@@ -146,7 +146,7 @@ bool SharingClient::handleOpenURL(const std::string& url)
 
 const std::vector<std::string>& SharingClient::handledURLs()
 {
-    return state().handledURLs;
+    return sharingState().handledURLs;
 }
 
 void SharingClient::applicationDidBecomeActive()
@@ -158,18 +158,18 @@ void SharingClient::applicationDidBecomeActive()
 void SharingClient::presentShareSheet(const ns::Ref<ui::ViewController>&, const std::string&, const std::string& text,
     const ns::Ref<ui::Image>& image, const std::vector<SharePlatform>& platforms, const ns::Ref<SharingDelegate>& delegate)
 {
-    state().sheet = Sheet {text, image, platforms};
-    state().delegate = delegate;
+    sharingState().sheet = Sheet {text, image, platforms};
+    sharingState().delegate = delegate;
 }
 
 const SharingClient::Sheet* SharingClient::currentSheet()
 {
-    return state().sheet ? &*state().sheet : nullptr;
+    return sharingState().sheet ? &*sharingState().sheet : nullptr;
 }
 
 bool SharingClient::choosePlatform(SharePlatform platform)
 {
-    State& s = state();
+    SharingState& s = sharingState();
     if (!s.sheet || std::find(s.sheet->platforms.begin(), s.sheet->platforms.end(), platform) == s.sheet->platforms.end())
         return false;
     Share share {platform, s.sheet->text, s.sheet->image != nullptr, ShareResponse::Success};
@@ -195,7 +195,7 @@ bool SharingClient::choosePlatform(SharePlatform platform)
 
 bool SharingClient::closeShareSheet()
 {
-    State& s = state();
+    SharingState& s = sharingState();
     if (!s.sheet)
         return false;
     auto delegate = s.delegate;
@@ -208,12 +208,12 @@ bool SharingClient::closeShareSheet()
 
 const std::vector<SharingClient::Share>& SharingClient::shares()
 {
-    return state().shares;
+    return sharingState().shares;
 }
 
 void SharingClient::resetForTesting()
 {
-    state() = State();
+    sharingState() = SharingState();
 }
 
 } // namespace sdk

@@ -8,7 +8,7 @@ namespace ui {
 namespace {
 
 // The sheets shown now, front last. Main thread only.
-std::vector<ns::Ref<ChoiceView>>& shown()
+std::vector<ns::Ref<ChoiceView>>& sheetList()
 {
     static std::vector<ns::Ref<ChoiceView>> sheets;
     return sheets;
@@ -35,19 +35,19 @@ ns::Ref<ActionSheet> ActionSheet::initWithTitle(const std::string& sheetTitle, c
 std::vector<ns::Ref<ActionSheet>> ActionSheet::shownSheets()
 {
     std::vector<ns::Ref<ActionSheet>> sheets;
-    for (const auto& sheet : shown())
+    for (const auto& sheet : sheetList())
         sheets.push_back(std::static_pointer_cast<ActionSheet>(sheet));
     return sheets;
 }
 
 void ActionSheet::resetForTesting()
 {
-    resetShownList(shown());
+    resetShownList(sheetList());
 }
 
 ChoiceView::ShownList& ActionSheet::shownList() const
 {
-    return shown();
+    return sheetList();
 }
 
 std::int64_t ActionSheet::firstOtherButtonIndex() const

@@ -7,7 +7,7 @@ namespace ui {
 namespace {
 
 // The alerts shown now, front last. Main thread only.
-std::vector<ns::Ref<ChoiceView>>& shown()
+std::vector<ns::Ref<ChoiceView>>& alertList()
 {
     static std::vector<ns::Ref<ChoiceView>> alerts;
     return alerts;
@@ -33,19 +33,19 @@ ns::Ref<AlertView> AlertView::initWithTitle(const std::string& alertTitle, const
 std::vector<ns::Ref<AlertView>> AlertView::shownAlerts()
 {
     std::vector<ns::Ref<AlertView>> alerts;
-    for (const auto& alert : shown())
+    for (const auto& alert : alertList())
         alerts.push_back(std::static_pointer_cast<AlertView>(alert));
     return alerts;
 }
 
 void AlertView::resetForTesting()
 {
-    resetShownList(shown());
+    resetShownList(alertList());
 }
 
 ChoiceView::ShownList& AlertView::shownList() const
 {
-    return shown();
+    return alertList();
 }
 
 std::int64_t AlertView::firstOtherButtonIndex() const

@@ -5,7 +5,7 @@ namespace ui {
 namespace {
 
 // The mails sent in this process. Main thread only.
-std::vector<MailComposeViewController::Mail>& sent()
+std::vector<MailComposeViewController::Mail>& mailOutbox()
 {
     static std::vector<MailComposeViewController::Mail> mails;
     return mails;
@@ -20,12 +20,12 @@ bool MailComposeViewController::canSendMail()
 
 std::vector<MailComposeViewController::Mail> MailComposeViewController::sentMails()
 {
-    return sent();
+    return mailOutbox();
 }
 
 void MailComposeViewController::resetForTesting()
 {
-    sent().clear();
+    mailOutbox().clear();
 }
 
 void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML)
@@ -55,7 +55,7 @@ void MailComposeViewController::send(const ns::Ref<ns::Object>&)
         finish(MailComposeResult::Failed, "No mail account is set up on this device.");
         return;
     }
-    sent().push_back(m_mail);
+    mailOutbox().push_back(m_mail);
     finish(MailComposeResult::Sent, {});
 }
 

@@ -5,7 +5,7 @@ namespace ui {
 namespace {
 
 // The messages sent in this process. Main thread only.
-std::vector<MessageComposeViewController::Message>& sent()
+std::vector<MessageComposeViewController::Message>& messageOutbox()
 {
     static std::vector<MessageComposeViewController::Message> messages;
     return messages;
@@ -20,12 +20,12 @@ bool MessageComposeViewController::canSendText()
 
 std::vector<MessageComposeViewController::Message> MessageComposeViewController::sentMessages()
 {
-    return sent();
+    return messageOutbox();
 }
 
 void MessageComposeViewController::resetForTesting()
 {
-    sent().clear();
+    messageOutbox().clear();
 }
 
 void MessageComposeViewController::cancel(const ns::Ref<ns::Object>&)
@@ -39,7 +39,7 @@ void MessageComposeViewController::send(const ns::Ref<ns::Object>&)
         finish(MessageComposeResult::Failed);
         return;
     }
-    sent().push_back(Message { recipients, subject, body });
+    messageOutbox().push_back(Message { recipients, subject, body });
     finish(MessageComposeResult::Sent);
 }
 

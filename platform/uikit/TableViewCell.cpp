@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-constexpr double kMargin = 10;
+constexpr double kCellMargin = 10;
 constexpr double kValue2TitleWidth = 67;
 
 } // namespace
@@ -192,7 +192,7 @@ void TableViewCell::layoutSubviews()
     double accessoryWidth = 0;
     if (m_accessoryView) {
         Size size = m_accessoryView->frame().size;
-        accessoryWidth = size.width + kMargin;
+        accessoryWidth = size.width + kCellMargin;
         m_accessoryView->setFrame(Rect(area.width() - accessoryWidth, (area.height() - size.height) * 0.5, size.width, size.height));
     } else if (accessoryType != TableViewCellAccessoryType::None) {
         accessoryWidth = kAccessoryWidth;
@@ -208,15 +208,15 @@ void TableViewCell::layoutSubviews()
 
     double width = m_contentView->bounds().width();
     double height = m_contentView->bounds().height();
-    double x = kMargin;
+    double x = kCellMargin;
     if (m_imageView && m_imageView->image()) {
         Size image = m_imageView->image()->size();
         m_imageView->setFrame(Rect(0, (height - image.height) * 0.5, image.width, image.height));
-        x = image.width + kMargin;
+        x = image.width + kCellMargin;
     } else if (m_imageView) {
         m_imageView->setFrame(Rect());
     }
-    double textWidth = std::max(0.0, width - x - kMargin);
+    double textWidth = std::max(0.0, width - x - kCellMargin);
     switch (m_style) {
     case TableViewCellStyle::Default:
         if (m_textLabel)

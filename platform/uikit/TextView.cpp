@@ -12,7 +12,7 @@
 namespace ui {
 
 namespace {
-constexpr double kMargin = 8;
+constexpr double kTextInset = 8;
 constexpr double kDefaultFontSize = 12;
 }
 
@@ -106,14 +106,14 @@ bool TextView::replaceCharactersInRange(TextRange range, const std::string& repl
 
 std::vector<std::string> TextView::displayedLines() const
 {
-    const double width = std::max(1.0, bounds().width() - 2 * kMargin);
+    const double width = std::max(1.0, bounds().width() - 2 * kTextInset);
     return TextMetrics::wrap(m_text, m_font->pointSize(), width, LineBreakMode::WordWrap);
 }
 
 Size TextView::contentSize() const
 {
     const double lines = static_cast<double>(displayedLines().size());
-    return { bounds().width(), lines * m_font->lineHeight() + 2 * kMargin };
+    return { bounds().width(), lines * m_font->lineHeight() + 2 * kTextInset };
 }
 
 void TextView::touchesEnded(const Touches& touches)
@@ -130,11 +130,11 @@ void TextView::drawRect(const Rect& rect)
     if (!context)
         return;
     const double lineHeight = m_font->lineHeight();
-    const double width = std::max(0.0, rect.width() - 2 * kMargin);
-    double y = kMargin - bounds().minY();
+    const double width = std::max(0.0, rect.width() - 2 * kTextInset);
+    double y = kTextInset - bounds().minY();
     for (const std::string& line : displayedLines()) {
         const double lineWidth = std::min(width, TextMetrics::widthOfLine(line, m_font->pointSize()));
-        double x = kMargin;
+        double x = kTextInset;
         if (textAlignment == TextAlignment::Center)
             x += (width - lineWidth) / 2;
         else if (textAlignment == TextAlignment::Right)

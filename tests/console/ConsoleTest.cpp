@@ -4,7 +4,7 @@
 #include "ConsoleTestApp.h"
 
 #include "device/Network.h"
-#include "device/console/ScreenRenderer.h"
+#include "console/ScreenRenderer.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
 #include "framework/LauncherViewDelegate.h"
@@ -175,7 +175,7 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
     composer->setMessageBody("快来看", false);
     composer->setMailComposeDelegate(watcher);
     app->tabs->presentViewController(composer, false);
-    device::Console::runUntilIdle();
+    console::Console::runUntilIdle();
     std::string shown = screen();
     EXPECT_NE(shown.find("-- mail to: friend@example.com"), std::string::npos) << shown;
     EXPECT_NE(shown.find("subject: 好片推荐"), std::string::npos) << shown;
@@ -284,13 +284,13 @@ TEST_F(ConsoleTest, BadCommandsAreHarmless)
     for (const char* command : kCommands) {
         SCOPED_TRACE(command);
         std::ostringstream out;
-        device::Console console(out);
+        console::Console console(out);
         console.printScreen();
         std::string printed = out.str();
         auto outcome = console.execute(command);
         EXPECT_NE(out.str().substr(printed.size()).find("! "), std::string::npos) << out.str();
         // An expect without a text fails the script; every other bad command lets it go on.
-        EXPECT_EQ(outcome, std::string(command) == "expect" ? device::Console::Outcome::Failed : device::Console::Outcome::Continue);
+        EXPECT_EQ(outcome, std::string(command) == "expect" ? console::Console::Outcome::Failed : console::Console::Outcome::Continue);
         EXPECT_EQ(screen(), before);
     }
     EXPECT_EQ(run("# a comment\n\n   \nfrobnicate\nquit\ntab 2\n"), 0);

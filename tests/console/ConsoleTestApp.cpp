@@ -229,7 +229,7 @@ void ConsoleFixture::launch(bool overlayTabs)
     else
         app = ns::alloc<TestAppDelegate>();
     ui::Application::sharedApplication().launch(app);
-    device::Console::runUntilIdle();
+    console::Console::runUntilIdle();
 }
 
 int ConsoleFixture::run(const std::string& script)
@@ -240,7 +240,7 @@ int ConsoleFixture::run(const std::string& script)
 std::string ConsoleFixture::screen()
 {
     std::ostringstream out;
-    device::Console(out).printScreen();
+    console::Console(out).printScreen();
     return out.str();
 }
 

@@ -6,9 +6,9 @@
 // bar and lays two image buttons over its area, as the application's own shell does.
 //
 // ConsoleFixture launches one of them through ui::Application with a fresh sandbox, the manual clock and
-// every process-wide record of the kit cleared, and drives it with script text through device::Console.
+// every process-wide record of the kit cleared, and drives it with script text through console::Console.
 
-#include "device/console/Console.h"
+#include "console/Console.h"
 #include "foundation/Object.h"
 #include "support/MainLoopFixture.h"
 #include "uikit/AlertView.h"
@@ -119,7 +119,7 @@ protected:
 
     ns::Ref<TestAppDelegate> app;
     std::ostringstream m_out;
-    device::Console console { m_out };
+    console::Console console { m_out };
 };
 
 } // namespace console_test

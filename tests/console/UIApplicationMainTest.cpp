@@ -4,8 +4,8 @@
 #include "ConsoleTestApp.h"
 
 #include "device/Settings.h"
-#include "device/console/LaunchOptions.h"
-#include "device/console/UIApplicationMain.h"
+#include "console/LaunchOptions.h"
+#include "console/UIApplicationMain.h"
 #include "foundation/FileIO.h"
 #include "foundation/Sandbox.h"
 #include "uikit/Application.h"
@@ -95,11 +95,11 @@ TEST_F(UIApplicationMainTest, OptionsApplyBeforeTheMainLoop)
 {
     std::string home = container().scratch() + "/Application/early";
     const char* const bad[] = { "zelvano", "--home", home.c_str(), "--bogus" };
-    EXPECT_FALSE(device::LaunchOptions::applyArguments(4, bad));
+    EXPECT_FALSE(console::LaunchOptions::applyArguments(4, bad));
     EXPECT_NE(ns::Sandbox::homeDirectory(), home);
 
     const char* const good[] = { "zelvano", "--home", home.c_str(), "--services", "http://127.0.0.1:7" };
-    EXPECT_TRUE(device::LaunchOptions::applyArguments(5, good));
+    EXPECT_TRUE(console::LaunchOptions::applyArguments(5, good));
     EXPECT_EQ(ns::Sandbox::homeDirectory(), home);
     EXPECT_EQ(device::Settings::shared().text("ServicesBase"), "http://127.0.0.1:7");
 }
@@ -109,7 +109,7 @@ TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
     const char* const argv[] = { "zelvano", "-NSDebug", "--home", "/h", "--script", "s", "--settings", "p.plist",
         "--services", "http://127.0.0.1:1", "extra" };
     std::string error;
-    auto options = device::LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, error);
+    auto options = console::LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->home, "/h");
     EXPECT_EQ(options->script, "s");

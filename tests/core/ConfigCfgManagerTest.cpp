@@ -3,6 +3,7 @@
 #include "core/SettingProfile.h"
 #include "core/ThemeInfo.h"
 #include "models/CategoryObject.h"
+#include "services/PlainQueueRegistration.h"
 #include "services/RequestManager.h"
 
 #include "device/Network.h"
@@ -416,6 +417,7 @@ TEST_F(ConfigCfgManagerTest, PushRegistrationPostsTheEscapedFormToTheConfiguredA
         const char* deviceType;
     };
     const Case cases[] = { { ns::Value(), "1" }, { ns::Value(0), "1" }, { ns::Value(1), "0" } };
+    registerPlainRequestQueue();
     ConfigCfgManager& manager = startAt(localTime(10, 0));
     const std::string token = "a1 b2&DeviceType=9";
     manager.deviceToken = token;

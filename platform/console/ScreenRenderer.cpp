@@ -1,6 +1,6 @@
-#include "device/console/ScreenRenderer.h"
+#include "console/ScreenRenderer.h"
 
-#include "device/console/ControllerChain.h"
+#include "console/ControllerChain.h"
 #include "foundation/Text.h"
 #include "framework/ImageView.h"
 #include "framework/LauncherItem.h"
@@ -48,7 +48,7 @@
 #include <cstdlib>
 #include <optional>
 
-namespace device {
+namespace console {
 
 namespace {
 
@@ -916,4 +916,4 @@ RenderedScreen ScreenRenderer::renderKeyWindow()
     return render(keyWindow());
 }
 
-} // namespace device
+} // namespace console

@@ -1,4 +1,4 @@
-#include "device/console/ControllerChain.h"
+#include "console/ControllerChain.h"
 
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace device {
+namespace console {
 
 ControllerChain ControllerChain::of(const ns::Ref<ui::Window>& window)
 {
@@ -103,4 +103,4 @@ bool ControllerChain::goBack() const
     return false;
 }
 
-} // namespace device
+} // namespace console

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-namespace device {
+namespace console {
 
 class Console {
 public:
@@ -83,4 +83,4 @@ private:
     std::size_t m_reportedNotifications = 0;
 };
 
-} // namespace device
+} // namespace console

@@ -1,7 +1,7 @@
-#include "device/console/UIApplicationMain.h"
+#include "console/UIApplicationMain.h"
 
-#include "device/console/Console.h"
-#include "device/console/LaunchOptions.h"
+#include "console/Console.h"
+#include "console/LaunchOptions.h"
 #include "foundation/Class.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
@@ -20,7 +20,7 @@ constexpr int kBadArguments = 2;
 
 int refuse(const std::string& programName, const std::string& reason)
 {
-    std::cerr << programName << ": " << reason << "\n" << device::LaunchOptions::usage(programName) << std::endl;
+    std::cerr << programName << ": " << reason << "\n" << console::LaunchOptions::usage(programName) << std::endl;
     return kBadArguments;
 }
 
@@ -30,7 +30,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
 {
     std::string programName = argc > 0 && argv && argv[0] ? argv[0] : "zelvano";
     std::string error;
-    auto options = device::LaunchOptions::parse(argc, argv, error);
+    auto options = console::LaunchOptions::parse(argc, argv, error);
     if (!options)
         return refuse(programName, error);
     if (principalClassName) {
@@ -61,10 +61,10 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     auto& application = Application::sharedApplication();
     application.launch(delegate);
 
-    device::Console console(std::cout);
+    console::Console console(std::cout);
     int status = options->script ? console.runScript(script) : console.runTerminal(STDIN_FILENO);
     application.terminate();
-    device::Console::runUntilIdle();
+    console::Console::runUntilIdle();
     return status;
 }
 

@@ -1,4 +1,4 @@
-#include "device/console/LaunchOptions.h"
+#include "console/LaunchOptions.h"
 
 #include "device/Settings.h"
 #include "foundation/Sandbox.h"
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace device {
+namespace console {
 
 namespace {
 
@@ -57,12 +57,12 @@ bool LaunchOptions::apply(std::string& error) const
 {
     if (home)
         ns::Sandbox::setHomeDirectory(*home);
-    if (settings && !Settings::shared().loadOverrides(*settings)) {
+    if (settings && !device::Settings::shared().loadOverrides(*settings)) {
         error = "cannot read the settings " + *settings;
         return false;
     }
     if (services)
-        Settings::shared().setValue("ServicesBase", ns::Value(*services));
+        device::Settings::shared().setValue("ServicesBase", ns::Value(*services));
     return true;
 }
 
@@ -78,4 +78,4 @@ std::string LaunchOptions::usage(const std::string& programName)
     return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL]";
 }
 
-} // namespace device
+} // namespace console

@@ -29,7 +29,7 @@ namespace ui {
 class Window;
 }
 
-namespace device {
+namespace console {
 
 // One thing on the screen that a tap reaches.
 struct ScreenElement {
@@ -85,4 +85,4 @@ public:
     static ns::Ref<ui::Window> keyWindow();
 };
 
-} // namespace device
+} // namespace console

@@ -1,8 +1,8 @@
-#include "device/console/Console.h"
+#include "console/Console.h"
 
 #include "device/Network.h"
-#include "device/console/ControllerChain.h"
-#include "device/console/ScreenRenderer.h"
+#include "console/ControllerChain.h"
+#include "console/ScreenRenderer.h"
 #include "foundation/Clock.h"
 #include "foundation/ManualClock.h"
 #include "foundation/RunLoop.h"
@@ -23,7 +23,7 @@
 #include <ostream>
 #include <sstream>
 
-namespace device {
+namespace console {
 
 namespace {
 
@@ -268,12 +268,12 @@ Console::Outcome Console::wait(std::string_view argument)
 
 Console::Outcome Console::net(std::string_view argument)
 {
-    auto kind = Network::kindFromText(argument);
+    auto kind = device::Network::kindFromText(argument);
     if (!kind) {
         m_out << "! net takes wifi, cellular or none\n";
         return Outcome::Continue;
     }
-    Network::setKind(*kind);
+    device::Network::setKind(*kind);
     return Outcome::Continue;
 }
 
@@ -474,4 +474,4 @@ int Console::runTerminal(int inputDescriptor)
     }
 }
 
-} // namespace device
+} // namespace console

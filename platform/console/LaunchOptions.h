@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace device {
+namespace console {
 
 struct LaunchOptions {
     std::optional<std::string> home;     // --home DIR
@@ -33,4 +33,4 @@ struct LaunchOptions {
     static bool applyArguments(int argc, const char* const* argv);
 };
 
-} // namespace device
+} // namespace console

@@ -8,7 +8,7 @@
 //   --services URL    the base address of the outside services ("ServicesBase")
 // An unknown option, an option without its value or a settings file that cannot be read is a bad argument:
 // a usage line goes to standard error and the answer is 2, before anything is launched. A process entry that
-// makes singletons before calling this applies the options first (device::LaunchOptions::applyArguments), so
+// makes singletons before calling this applies the options first (console::LaunchOptions::applyArguments), so
 // that those singletons already see the container and settings asked for.
 //
 // Otherwise it makes the delegate from its class name (ns::Class::named; the class derives from

@@ -15,7 +15,7 @@ class ViewController;
 class Window;
 }
 
-namespace device {
+namespace console {
 
 class ControllerChain {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<std::size_t> m_layers;
 };
 
-} // namespace device
+} // namespace console
