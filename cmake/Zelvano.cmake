@@ -73,12 +73,40 @@ function(zelvano_system_library target)
 endfunction()
 
 # Unity builds: a library compiles as a few large sources instead of one per file, which parses the shared
-# headers once per batch. ZELVANO_UNITY=OFF compiles file by file (to find a file that misses an include).
+# headers and makes the common templates once per batch. The unity sources are written into the build with
+# includes relative to themselves, so that two clones of the project build the same text (and the compiler
+# cache serves the second). ZELVANO_UNITY=OFF compiles file by file (to find a file that misses an include).
 option(ZELVANO_UNITY "Build the libraries as unity sources" ON)
+set(ZELVANO_UNITY_BATCH 16)
 function(zelvano_fast_build target)
-  if(ZELVANO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  if(NOT ZELVANO_UNITY)
+    return()
   endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(SORT sources)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(unity_sources "")
+  set(content "")
+  set(count 0)
+  set(batch 0)
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${dir} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL ZELVANO_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${dir}/${target}_${batch}.cpp CONTENT "${content}")
+      list(APPEND unity_sources ${dir}/${target}_${batch}.cpp)
+      set(content "")
+      set(count 0)
+      math(EXPR batch "${batch} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/${target}_${batch}.cpp CONTENT "${content}")
+    list(APPEND unity_sources ${dir}/${target}_${batch}.cpp)
+  endif()
+  set_target_properties(${target} PROPERTIES SOURCES "${unity_sources}")
 endfunction()
 
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds it.
-# Usage: scripts/setup.sh [build-folder] [extra cmake arguments...]
+# Usage: scripts/setup.sh [build-folder] [extra cmake arguments...], or scripts/setup.sh --packages-only.
 # ZELVANO_TARGETS="a b ..." builds only those targets (and what they need) instead of everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache curl
+  build-essential cmake ninja-build pkg-config ccache curl python3
   libsqlite3-dev libyajl-dev libmsgpack-dev libexpat1-dev libplist-dev libcurl4-openssl-dev
   nettle-dev uuid-dev zlib1g-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk libpng-dev libjpeg-dev
 )
 
 missing=()
@@ -23,6 +24,8 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[[ "${1:-}" == "--packages-only" ]] && exit 0
 
 build=${1:-build}
 shift || true

@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The walls first (no build needed): every include stays within the targets its own target declares.
+scripts/setup.sh --packages-only
+python3 scripts/check-includes.py
+
 scripts/setup.sh build-sanitize -DZELVANO_SANITIZE=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -176,17 +176,23 @@ TEST_F(URLRequestQueueTest, WaitingRequestsStartInTheOrderTheyWereSent)
         sentTargets.push_back("/ok?i=" + std::to_string(i));
         request(sentTargets.back(), delegate)->send();
     }
-    ASSERT_TRUE(spinUntil([&] { return m_server.requestsInProgress() == 1; }, "the held transfer"));
+    // Counted against the replies the client has finished: the server notes a reply's end only after the
+    // client may already have read it and started the next transfer, so its own count can show one more.
+    std::size_t mostAhead = 0;
+    auto finishedAndCheckedSerial = [&] {
+        const auto finished = static_cast<std::size_t>(std::count(delegate->events->begin(), delegate->events->end(), "finish"));
+        mostAhead = std::max(mostAhead, m_server.requestCount() - finished);
+        return finished;
+    };
+    ASSERT_TRUE(spinUntil([&] { finishedAndCheckedSerial(); return m_server.requestsInProgress() == 1; }, "the held transfer"));
     *m_released = true;
-    ASSERT_TRUE(spinUntil([&] {
-        return std::count(delegate->events->begin(), delegate->events->end(), "finish") == 5;
-    }, "five replies"));
+    ASSERT_TRUE(spinUntil([&] { return finishedAndCheckedSerial() == 5; }, "five replies"));
 
     std::vector<std::string> seenTargets;
     for (const auto& seen : m_server.requests())
         seenTargets.push_back(seen.target);
     EXPECT_EQ(seenTargets, sentTargets);
-    EXPECT_EQ(m_server.maxConcurrentRequests(), 1u);
+    EXPECT_EQ(mostAhead, 1u);
 }
 
 TEST_F(URLRequestQueueTest, ASuspendedQueueStartsNoTransferButStillAnswersFromTheCache)
