@@ -110,8 +110,8 @@ function(zelvano_fast_build target)
 endfunction()
 
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or
-# subsystem, its cases registered one by one with CTest under the label. The test programs share one
-# precompiled header of the test framework and the standard library.
+# subsystem, its cases registered one by one with CTest under the label. The test programs build as unity
+# sources like the libraries and share one precompiled header of the test framework and the standard library.
 function(zelvano_tests target)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -122,6 +122,7 @@ function(zelvano_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM test_support)
+  zelvano_fast_build(${target})
   add_dependencies(${target} bundle)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS ${ARG_LABEL})
 endfunction()

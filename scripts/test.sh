@@ -12,6 +12,7 @@ python3 scripts/check-includes.py
 
 scripts/setup.sh build-sanitize -DZELVANO_SANITIZE=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # Where threads meet: run loops, threads, timers, notifications, operation queues, user defaults, and the

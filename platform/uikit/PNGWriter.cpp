@@ -1,93 +1,65 @@
 #include "uikit/PNGWriter.h"
 
-#include <zlib.h>
+#include <png.h>
 
-#include <string_view>
+#include <csetjmp>
 
 namespace ui {
 
 namespace {
 
-// Colour types and the chunk the transparent image needs.
-constexpr std::uint8_t kGreyscale = 0;
-constexpr std::uint8_t kTrueColour = 2;
+// zlib's best compression, rows unfiltered: every row repeats the one before, which deflate's back-references
+// already make almost free.
+constexpr int kPNGWriterCompressionLevel = 9;
 
-void appendBigEndian(ns::Data& out, std::uint32_t value)
+// No exception may cross libpng's C frames: a failed append becomes a libpng error.
+void appendPNGBytes(png_structp png, png_bytep bytes, png_size_t length)
 {
-    out.push_back(static_cast<std::uint8_t>(value >> 24));
-    out.push_back(static_cast<std::uint8_t>(value >> 16));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-// Length, type, data and the CRC over type and data.
-void appendChunk(ns::Data& out, std::string_view type, const ns::Data& data)
-{
-    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeStart = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, out.data() + typeStart, static_cast<uInt>(out.size() - typeStart));
-    appendBigEndian(out, static_cast<std::uint32_t>(crc));
-}
-
-// The zlib stream of `height` copies of the scan line, compressed a line at a time; empty on failure.
-ns::Data compressRows(const ns::Data& row, std::uint32_t height)
-{
-    z_stream stream {};
-    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
-        return {};
-    ns::Data compressed;
-    std::uint8_t buffer[16384];
-    int result = Z_OK;
-    for (std::uint32_t y = 0; y < height && result != Z_STREAM_ERROR; ++y) {
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
-        // zlib reads but never writes its input.
-        stream.next_in = const_cast<Bytef*>(row.data());
-        stream.avail_in = static_cast<uInt>(row.size());
-        do {
-            stream.next_out = buffer;
-            stream.avail_out = sizeof buffer;
-            result = deflate(&stream, flush);
-            if (result == Z_STREAM_ERROR)
-                break;
-            compressed.insert(compressed.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
-        } while (stream.avail_out == 0);
+    bool appended = false;
+    try {
+        auto* out = static_cast<ns::Data*>(png_get_io_ptr(png));
+        out->insert(out->end(), bytes, bytes + length);
+        appended = true;
+    } catch (...) {
     }
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return {};
-    return compressed;
+    if (!appended)
+        png_error(png, "out of memory");
 }
 
-ns::Data writePNG(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType,
-    const ns::Data& row, const ns::Data* transparency)
+void flushNothing(png_structp) { }
+
+// The PNG of `height` copies of the packed scan line `row` (no filter byte); empty when libpng fails. Only
+// plain values live in this frame past setjmp, as libpng reports an error by jumping back to it.
+ns::Data writeRepeatedRows(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
+    const ns::Data& row, const png_color_16* transparentColour)
 {
-    ns::Data header;
-    appendBigEndian(header, width);
-    appendBigEndian(header, height);
-    header.push_back(bitDepth);
-    header.push_back(colourType);
-    header.push_back(0); // compression: deflate
-    header.push_back(0); // filter method: adaptive
-    header.push_back(0); // no interlace
-
-    const ns::Data compressed = compressRows(row, height);
-    if (compressed.empty())
+    ns::Data out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
         return {};
-
-    static const std::uint8_t kSignature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
-    ns::Data png(std::begin(kSignature), std::end(kSignature));
-    appendChunk(png, "IHDR", header);
-    if (transparency)
-        appendChunk(png, "tRNS", *transparency);
-    appendChunk(png, "IDAT", compressed);
-    appendChunk(png, "IEND", {});
-    return png;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendPNGBytes, flushNothing);
+    png_set_compression_level(png, kPNGWriterCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    if (transparentColour)
+        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(transparentColour));
+    png_write_info(png, info);
+    for (std::uint32_t y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
-bool validSize(std::uint32_t width, std::uint32_t height)
+bool validPNGSize(std::uint32_t width, std::uint32_t height)
 {
     return width > 0 && height > 0 && width <= PNGWriter::kMaxSide && height <= PNGWriter::kMaxSide;
 }
@@ -97,26 +69,25 @@ bool validSize(std::uint32_t width, std::uint32_t height)
 ns::Data PNGWriter::opaque(
     std::uint32_t width, std::uint32_t height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    if (!validSize(width, height))
+    if (!validPNGSize(width, height))
         return {};
-    // Each scan line: filter type 0, then the pixels.
-    ns::Data row(1 + static_cast<std::size_t>(width) * 3, 0);
+    ns::Data row(static_cast<std::size_t>(width) * 3);
     for (std::size_t x = 0; x < width; ++x) {
-        row[1 + x * 3] = red;
-        row[2 + x * 3] = green;
-        row[3 + x * 3] = blue;
+        row[x * 3] = red;
+        row[x * 3 + 1] = green;
+        row[x * 3 + 2] = blue;
     }
-    return writePNG(width, height, 8, kTrueColour, row, nullptr);
+    return writeRepeatedRows(width, height, 8, PNG_COLOR_TYPE_RGB, row, nullptr);
 }
 
 ns::Data PNGWriter::transparent(std::uint32_t width, std::uint32_t height)
 {
-    if (!validSize(width, height))
+    if (!validPNGSize(width, height))
         return {};
     // One bit per pixel, every pixel grey level 0, which the tRNS chunk marks fully transparent.
-    const ns::Data row(1 + (static_cast<std::size_t>(width) + 7) / 8, 0);
-    const ns::Data transparentLevel = { 0, 0 };
-    return writePNG(width, height, 1, kGreyscale, row, &transparentLevel);
+    const ns::Data row((static_cast<std::size_t>(width) + 7) / 8, 0);
+    const png_color_16 transparentLevel {};
+    return writeRepeatedRows(width, height, 1, PNG_COLOR_TYPE_GRAY, row, &transparentLevel);
 }
 
 } // namespace ui

@@ -1,7 +1,6 @@
 #pragma once
-// Writes PNG files of one solid fill: the signature, IHDR, the zlib-compressed image data and IEND, every
-// chunk with its CRC. Rows are compressed as they are made, so memory stays small whatever the size.
-// Pure; any thread.
+// Writes PNG files of one solid fill through libpng. The one scan line is handed to libpng once per row,
+// so memory stays small whatever the size. Pure; any thread.
 
 #include "foundation/Value.h"
 

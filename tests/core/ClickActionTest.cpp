@@ -80,7 +80,7 @@ TEST(DecodeHTMLEntitiesTest, ReplacesTheSixEntitiesInOrder)
         EXPECT_EQ(DecodeHTMLEntities(text), decoded) << text;
 }
 
-std::string pngBytes(int width, int height)
+std::string pngText(int width, int height)
 {
     auto data = ui::PNGWriter::opaque(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0x20, 0x40, 0x60);
     return std::string(data.begin(), data.end());
@@ -94,8 +94,8 @@ protected:
         DeviceMoniter::resetForTesting();
         DeviceMoniter::getInstance().registerNetworkChecker();
         spinUntil([] { return DeviceMoniter::getInstance().getNetworkState(); }, "the network to be seen");
-        m_server.get("/wide.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngBytes(40, 20)); });
-        m_server.get("/tall.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngBytes(20, 40)); });
+        m_server.get("/wide.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngText(40, 20)); });
+        m_server.get("/tall.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngText(20, 40)); });
         m_server.get("/junk.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply("not a picture"); });
         m_view->initWithFrame(ui::Rect(0, 0, 60, 60));
     }
@@ -194,13 +194,13 @@ TEST_F(AsyncImageViewTest, VariantsShowPicturesTheirWay)
     corner->initWithFrame(ui::Rect(0, 0, 50, 50));
     EXPECT_TRUE(corner->layer()->masksToBounds);
     EXPECT_EQ(corner->layer()->cornerRadius, 0);
-    const std::string square = pngBytes(10, 10);
+    const std::string square = pngText(10, 10);
     corner->setImageFromURL(ui::Image::imageWithData(ns::Data(square.begin(), square.end())));
     EXPECT_EQ(corner->contentMode, ui::ContentMode::ScaleAspectFill);
 
     auto phone = ns::alloc<AsyncImageViewIPhone>();
     phone->initWithFrame(ui::Rect(0, 0, 60, 80));
-    const std::string wide = pngBytes(40, 20);
+    const std::string wide = pngText(40, 20);
     phone->setImageFromURL(ui::Image::imageWithData(ns::Data(wide.begin(), wide.end())));
     EXPECT_FALSE(phone->image());
     ASSERT_EQ(phone->subviews().size(), 1u);

@@ -64,7 +64,7 @@ TEST(JSON, AppListReplyReadsAsDictionariesInAnArray)
     EXPECT_TRUE(list[1]["Op"].isNull());
 }
 
-std::string nestedArrays(std::size_t depth)
+std::string jsonNestedArrays(std::size_t depth)
 {
     return std::string(depth, '[') + std::string(depth, ']');
 }
@@ -96,8 +96,8 @@ TEST(JSON, BadInputAnswersNullWithOneLogLine)
         { "single quotes", "{'a':1}" },
         { "invalid UTF-8", "\"\xff\xfe\"" },
         { "number out of range", "1e999" },
-        { "100000 levels", nestedArrays(100000) },
-        { "one level too deep", nestedArrays(ns::JSON::kMaxDepth + 1) },
+        { "100000 levels", jsonNestedArrays(100000) },
+        { "one level too deep", jsonNestedArrays(ns::JSON::kMaxDepth + 1) },
         { "100000 open objects", nestedObjects(100000) },
     };
     for (const auto& c : cases) {
@@ -107,7 +107,7 @@ TEST(JSON, BadInputAnswersNullWithOneLogLine)
         EXPECT_EQ(capture.lines()[0].rfind("JSON: ", 0), 0u) << capture.lines()[0];
     }
     ns::LogCapture capture;
-    EXPECT_EQ(ns::JSON::parse(nestedArrays(ns::JSON::kMaxDepth)).type(), Value::Type::Array);
+    EXPECT_EQ(ns::JSON::parse(jsonNestedArrays(ns::JSON::kMaxDepth)).type(), Value::Type::Array);
     EXPECT_TRUE(capture.lines().empty());
 }
 

@@ -85,7 +85,7 @@ TEST(MessagePack, ReadsTheFirstObjectAndIgnoresWhatFollows)
     EXPECT_TRUE(capture.lines().empty());
 }
 
-Data nestedArrays(std::size_t depth)
+Data msgpackNestedArrays(std::size_t depth)
 {
     Data bytes(depth, 0x91);
     bytes.push_back(0x01);
@@ -112,8 +112,8 @@ TEST(MessagePack, BadInputAnswersNullWithOneLogLine)
         { "map32 of 4 billion", { 0xdf, 0xff, 0xff, 0xff, 0xff, 0xa1, 'k', 0x01 } },
         { "map16 counting more pairs than bytes", { 0xde, 0x00, 0x03, 0x01, 0x02, 0x03, 0x04 } },
         { "huge array inside a list", { 0x92, 0x01, 0xdd, 0x7f, 0xff, 0xff, 0xff, 0x00 } },
-        { "100000 levels", nestedArrays(100000) },
-        { "one level too deep", nestedArrays(ns::MessagePack::kMaxDepth + 1) },
+        { "100000 levels", msgpackNestedArrays(100000) },
+        { "one level too deep", msgpackNestedArrays(ns::MessagePack::kMaxDepth + 1) },
         { "empty map one level too deep", [] {
               Data bytes(ns::MessagePack::kMaxDepth, 0x91);
               bytes.push_back(0x80);
@@ -130,7 +130,7 @@ TEST(MessagePack, BadInputAnswersNullWithOneLogLine)
     }
 
     ns::LogCapture capture;
-    Value deepest = ns::MessagePack::decode(nestedArrays(ns::MessagePack::kMaxDepth));
+    Value deepest = ns::MessagePack::decode(msgpackNestedArrays(ns::MessagePack::kMaxDepth));
     for (int level = 0; level < ns::MessagePack::kMaxDepth; ++level) {
         ASSERT_TRUE(deepest.isArray()) << level;
         deepest = Value(deepest[0]);

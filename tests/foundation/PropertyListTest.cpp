@@ -57,7 +57,7 @@ struct BinaryPlist {
 };
 
 // Arrays each holding the next, down to a boolean.
-ns::Data nestedArrays(int levels)
+ns::Data plistNestedArrays(int levels)
 {
     BinaryPlist chain;
     chain.offsetWidth = 2;
@@ -161,14 +161,14 @@ TEST(PropertyList, MalformedInputAnswersNullWithOneLogLine)
         { "dictionary key with a NUL", BinaryPlist({ { 0xD1, 1, 2 }, { 0x53, 'a', 0, 'b' }, { 0x09 } }).bytes() },
         { "unsupported object kind", BinaryPlist({ Bytes { 0x70 } }).bytes() },
         { "shared arrays expanding without bound", expanding.bytes() },
-        { "arrays nested 600 deep", nestedArrays(600) },
+        { "arrays nested 600 deep", plistNestedArrays(600) },
     };
     for (const auto& c : cases) {
         ns::LogCapture capture;
         EXPECT_TRUE(PropertyList::read(c.bytes).isNull()) << c.what;
         EXPECT_EQ(capture.lines().size(), 1u) << c.what;
     }
-    EXPECT_EQ(PropertyList::read(nestedArrays(500)).count(), 1u) << "500 levels are within the limit";
+    EXPECT_EQ(PropertyList::read(plistNestedArrays(500)).count(), 1u) << "500 levels are within the limit";
 }
 
 TEST(PropertyList, EveryTruncationOrSingleByteCorruptionOfABinaryIsSafe)

@@ -17,7 +17,7 @@ namespace {
 
 using framework_tests::FrameworkFixture;
 
-ns::Data bytes(const std::string& text)
+ns::Data cachedBytes(const std::string& text)
 {
     return ns::Data(text.begin(), text.end());
 }
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(URLCacheTest, AnEntryAnswersOnlyWhileYoungerThanTheAskedAge)
 {
-    ASSERT_TRUE(cache().storeData(bytes("reply"), "k"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("reply"), "k"));
     const double stored = clock().currentTime();
     advance(100);
 
@@ -57,7 +57,7 @@ TEST_F(URLCacheTest, AnEntryAnswersOnlyWhileYoungerThanTheAskedAge)
             auto data = level->dataForKey("k", c.age, &timestamp);
             EXPECT_EQ(data.has_value(), c.answers) << "age " << c.age;
             if (c.answers) {
-                EXPECT_EQ(*data, bytes("reply"));
+                EXPECT_EQ(*data, cachedBytes("reply"));
                 EXPECT_EQ(timestamp->secondsSince1970, stored);
             } else {
                 EXPECT_FALSE(timestamp.has_value());
@@ -68,24 +68,24 @@ TEST_F(URLCacheTest, AnEntryAnswersOnlyWhileYoungerThanTheAskedAge)
 
 TEST_F(URLCacheTest, StoringAgainReplacesTheDataAndRestartsTheAge)
 {
-    ASSERT_TRUE(cache().storeData(bytes("old"), "k"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("old"), "k"));
     advance(50);
-    ASSERT_TRUE(cache().storeData(bytes("new"), "k"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("new"), "k"));
     advance(20);
-    EXPECT_EQ(cache().dataForKey("k", 30), bytes("new"));
-    EXPECT_EQ(reopened()->dataForKey("k", 30), bytes("new"));
+    EXPECT_EQ(cache().dataForKey("k", 30), cachedBytes("new"));
+    EXPECT_EQ(reopened()->dataForKey("k", 30), cachedBytes("new"));
 }
 
 TEST_F(URLCacheTest, RemovingAKeyClearsMemoryAndDiskAndLeavesOtherKeys)
 {
-    ASSERT_TRUE(cache().storeData(bytes("a"), "a"));
-    ASSERT_TRUE(cache().storeData(bytes("b"), "b"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("a"), "a"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("b"), "b"));
     cache().removeKey("a");
 
     for (const auto& level : levels()) {
         EXPECT_FALSE(level->hasDataForKey("a"));
         EXPECT_FALSE(level->dataForKey("a", fw::kURLCacheNeverExpires));
-        EXPECT_EQ(level->dataForKey("b", fw::kURLCacheNeverExpires), bytes("b"));
+        EXPECT_EQ(level->dataForKey("b", fw::kURLCacheNeverExpires), cachedBytes("b"));
     }
     EXPECT_FALSE(std::filesystem::exists(cache().cachePathForKey("a")));
 }
@@ -95,19 +95,19 @@ TEST_F(URLCacheTest, RemovingAnAddressUsesItsDefaultKey)
     const std::string url = "http://127.0.0.1:1/select?q=*:*";
     // The default key is the lowercase hexadecimal MD5 of the whole address.
     EXPECT_EQ(fw::URLCache::keyForURL("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    ASSERT_TRUE(cache().storeData(bytes("x"), fw::URLCache::keyForURL(url)));
+    ASSERT_TRUE(cache().storeData(cachedBytes("x"), fw::URLCache::keyForURL(url)));
     cache().removeURL(url);
     EXPECT_FALSE(reopened()->hasDataForKey(fw::URLCache::keyForURL(url)));
 }
 
 TEST_F(URLCacheTest, RemoveAllEmptiesMemoryAndOnlyWhenAskedTheDisk)
 {
-    ASSERT_TRUE(cache().storeData(bytes("a"), "a"));
-    ASSERT_TRUE(cache().storeData(bytes("b"), "b"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("a"), "a"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("b"), "b"));
 
     cache().removeAll(false);
     // The disk level still answers, for this cache and a fresh one.
-    EXPECT_EQ(cache().dataForKey("a", fw::kURLCacheNeverExpires), bytes("a"));
+    EXPECT_EQ(cache().dataForKey("a", fw::kURLCacheNeverExpires), cachedBytes("a"));
     EXPECT_TRUE(reopened()->hasDataForKey("b"));
 
     cache().removeAll(true);
@@ -117,17 +117,17 @@ TEST_F(URLCacheTest, RemoveAllEmptiesMemoryAndOnlyWhenAskedTheDisk)
     }
     // The folder itself stays, ready for the next entry.
     EXPECT_TRUE(std::filesystem::is_directory(cache().cachePath()));
-    ASSERT_TRUE(cache().storeData(bytes("c"), "c"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("c"), "c"));
     EXPECT_TRUE(reopened()->hasDataForKey("c"));
 }
 
 TEST_F(URLCacheTest, InvalidatedEntryIsExpiredForAnyFiniteAgeOnly)
 {
-    ASSERT_TRUE(cache().storeData(bytes("reply"), "k"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("reply"), "k"));
     cache().invalidateKey("k");
     for (const auto& level : levels()) {
         EXPECT_FALSE(level->dataForKey("k", 1e9));
-        EXPECT_EQ(level->dataForKey("k", fw::kURLCacheNeverExpires), bytes("reply"));
+        EXPECT_EQ(level->dataForKey("k", fw::kURLCacheNeverExpires), cachedBytes("reply"));
     }
 }
 
@@ -137,15 +137,15 @@ TEST_F(URLCacheTest, KeysNeverNameAPathOutsideTheFolder)
     for (const std::string key : { "../../escape", "/etc/passwd", "a/b", "..", "", "名字" }) {
         const auto path = std::filesystem::path(cache().cachePathForKey(key));
         EXPECT_EQ(path.parent_path(), std::filesystem::path(folder)) << key;
-        ASSERT_TRUE(cache().storeData(bytes(key), key)) << key;
-        EXPECT_EQ(reopened()->dataForKey(key, fw::kURLCacheNeverExpires), bytes(key)) << key;
+        ASSERT_TRUE(cache().storeData(cachedBytes(key), key)) << key;
+        EXPECT_EQ(reopened()->dataForKey(key, fw::kURLCacheNeverExpires), cachedBytes(key)) << key;
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ns::Sandbox::cachesPath()) / "escape"));
 }
 
 TEST_F(URLCacheTest, AForeignOrDamagedFileIsNotAnEntry)
 {
-    ASSERT_TRUE(cache().storeData(bytes("reply"), "k"));
+    ASSERT_TRUE(cache().storeData(cachedBytes("reply"), "k"));
     const std::string path = cache().cachePathForKey("k");
     for (const std::string& damaged : { std::string(), std::string("fwcache1"), std::string("<html>not ours</html>") }) {
         ASSERT_TRUE(ns::writeFileAtomically(path, damaged));

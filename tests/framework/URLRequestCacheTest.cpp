@@ -22,7 +22,7 @@ using framework_tests::FrameworkFixture;
 using framework_tests::RecordingRequestDelegate;
 using testing_support::HTTPTestServer;
 
-ns::Data bytes(const std::string& text)
+ns::Data requestBytes(const std::string& text)
 {
     return ns::Data(text.begin(), text.end());
 }
@@ -91,7 +91,7 @@ TEST_F(URLRequestCacheTest, PolicyAndAgeDecideBetweenTheCacheAndTheNetwork)
         SCOPED_TRACE(c.what);
         fw::URLCache::sharedCache().removeAll(true);
         auto request = makeRequest(c.policy, c.age);
-        ASSERT_TRUE(fw::URLCache::sharedCache().storeData(bytes("from the cache"), request->cacheKey()));
+        ASSERT_TRUE(fw::URLCache::sharedCache().storeData(requestBytes("from the cache"), request->cacheKey()));
         advance(c.storedSecondsAgo);
         m_delegate->events->clear();
         const auto hitsBefore = m_server.requestCount("/reply");
@@ -148,7 +148,7 @@ TEST_F(URLRequestCacheTest, ACachedReplyTheResponseRefusesIsDroppedAndLoadedAgai
     auto request = fw::URLRequest::requestWithURL(m_server.url("/json"), m_delegate);
     auto response = ns::alloc<fw::URLJSONResponse>();
     request->setResponse(response);
-    ASSERT_TRUE(fw::URLCache::sharedCache().storeData(bytes("{\"damaged"), request->cacheKey()));
+    ASSERT_TRUE(fw::URLCache::sharedCache().storeData(requestBytes("{\"damaged"), request->cacheKey()));
 
     ns::LogCapture capture;
     EXPECT_FALSE(request->send());
@@ -166,10 +166,10 @@ TEST_F(URLRequestCacheTest, TheDefaultKeyIsTheAddressDigestAndAPostBodyChangesIt
 
     auto postA = fw::URLRequest::requestWithURL("http://127.0.0.1:9/free/follows", nullptr);
     postA->setHttpMethod("POST");
-    postA->setHttpBody(bytes("application_id=1"));
+    postA->setHttpBody(requestBytes("application_id=1"));
     auto postB = fw::URLRequest::requestWithURL("http://127.0.0.1:9/free/follows", nullptr);
     postB->setHttpMethod("POST");
-    postB->setHttpBody(bytes("application_id=2"));
+    postB->setHttpBody(requestBytes("application_id=2"));
     EXPECT_NE(postA->cacheKey(), postB->cacheKey());
     EXPECT_NE(postA->cacheKey(), fw::URLCache::keyForURL("http://127.0.0.1:9/free/follows"));
 
@@ -188,7 +188,7 @@ TEST_F(URLRequestCacheTest, AFormPostSendsItsFieldsAndStoresNothingUnderPolicyZe
     request->setHttpMethod("POST");
     request->setContentType("application/x-www-form-urlencoded;charset=utf-8");
     request->setValue("utf-8", "Accept-Charset");
-    request->setHttpBody(bytes("application_id=42&udid=A-B"));
+    request->setHttpBody(requestBytes("application_id=42&udid=A-B"));
     request->setCachePolicy(fw::kURLRequestCachePolicyNone);
     request->setCacheExpirationAge(fw::kURLCacheNeverExpires);
     request->setUserInfo("appdownload");

@@ -12,7 +12,7 @@ namespace {
 
 const std::string kText(fw::URLXMLResponse::kEntityValueKey);
 
-ns::Data bytes(const std::string& text)
+ns::Data responseBytes(const std::string& text)
 {
     return ns::Data(text.begin(), text.end());
 }
@@ -33,7 +33,7 @@ ns::Value feedTree(const char* document)
 {
     auto response = ns::alloc<fw::URLXMLResponse>();
     response->setFeedMode(true);
-    EXPECT_EQ(response->processResponse(nullptr, bytes(document)), std::nullopt);
+    EXPECT_EQ(response->processResponse(nullptr, responseBytes(document)), std::nullopt);
     return response->rootObject();
 }
 
@@ -58,14 +58,14 @@ TEST(URLXMLResponse, OutsideFeedModeEveryChildNameMapsToAList)
 {
     auto response = ns::alloc<fw::URLXMLResponse>();
     ASSERT_FALSE(response->isFeedMode());
-    ASSERT_EQ(response->processResponse(nullptr, bytes(kDetailReply)), std::nullopt);
+    ASSERT_EQ(response->processResponse(nullptr, responseBytes(kDetailReply)), std::nullopt);
     const ns::Value& root = response->rootObject();
     const ns::Value& playurl = root["asset"][0]["playurls"][0]["playurl"];
     ASSERT_TRUE(playurl.isArray());
     ASSERT_EQ(playurl.count(), 1u);
     EXPECT_EQ(playurl[0]["url"][0][kText].asText(), "http://127.0.0.1/page");
 
-    ASSERT_EQ(response->processResponse(nullptr, bytes(kResolverReply)), std::nullopt);
+    ASSERT_EQ(response->processResponse(nullptr, responseBytes(kResolverReply)), std::nullopt);
     // Attributes and texts stay texts; repeated children stay one list.
     EXPECT_EQ(response->rootObject()["version"].asText(), "2");
     EXPECT_EQ(response->rootObject()["flvinfolist"][0]["flvurl"].count(), 2u);
@@ -90,9 +90,9 @@ TEST(URLXMLResponse, BadBodiesAreRefusedAndLeaveNoTree)
             auto response = ns::alloc<fw::URLXMLResponse>();
             response->setFeedMode(feedMode);
             // A good reply first, so that a refusal must also clear what it left.
-            ASSERT_EQ(response->processResponse(nullptr, bytes(kDetailReply)), std::nullopt);
+            ASSERT_EQ(response->processResponse(nullptr, responseBytes(kDetailReply)), std::nullopt);
             ns::LogCapture capture;
-            EXPECT_TRUE(response->processResponse(nullptr, bytes(c.body)).has_value()) << c.what;
+            EXPECT_TRUE(response->processResponse(nullptr, responseBytes(c.body)).has_value()) << c.what;
             EXPECT_TRUE(response->rootObject().isNull()) << c.what;
         }
     }
@@ -101,7 +101,7 @@ TEST(URLXMLResponse, BadBodiesAreRefusedAndLeaveNoTree)
 TEST(URLJSONResponse, ReadsADocumentAndRefusesBadBodies)
 {
     auto response = ns::alloc<fw::URLJSONResponse>();
-    ASSERT_EQ(response->processResponse(nullptr, bytes(R"({"category":[{"categoryId":3,"count":12}]})")), std::nullopt);
+    ASSERT_EQ(response->processResponse(nullptr, responseBytes(R"({"category":[{"categoryId":3,"count":12}]})")), std::nullopt);
     EXPECT_EQ(response->rootObject()["category"][0]["count"].asInteger(), 12);
 
     struct Case {
@@ -117,7 +117,7 @@ TEST(URLJSONResponse, ReadsADocumentAndRefusesBadBodies)
     };
     for (const auto& c : cases) {
         ns::LogCapture capture;
-        EXPECT_TRUE(response->processResponse(nullptr, bytes(c.body)).has_value()) << c.what;
+        EXPECT_TRUE(response->processResponse(nullptr, responseBytes(c.body)).has_value()) << c.what;
         EXPECT_TRUE(response->rootObject().isNull()) << c.what;
     }
 }
@@ -126,8 +126,8 @@ TEST(URLDataResponse, KeepsAnyBodyAsItCame)
 {
     auto response = ns::alloc<fw::URLDataResponse>();
     for (const std::string& body : { std::string("http://127.0.0.1/link"), std::string(), std::string("\0\xff", 2) }) {
-        EXPECT_EQ(response->processResponse(nullptr, bytes(body)), std::nullopt);
-        EXPECT_EQ(response->data(), bytes(body));
+        EXPECT_EQ(response->processResponse(nullptr, responseBytes(body)), std::nullopt);
+        EXPECT_EQ(response->data(), responseBytes(body));
     }
 }
 

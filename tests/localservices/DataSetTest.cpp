@@ -14,7 +14,7 @@ using localservices::VideoCatalogue;
 
 namespace {
 
-std::string value(const IndexDocument& document, const char* name)
+std::string fieldOrAbsent(const IndexDocument& document, const char* name)
 {
     const auto* field = document.field(name);
     return field ? field->value : std::string("<absent>");
@@ -22,7 +22,7 @@ std::string value(const IndexDocument& document, const char* name)
 
 bool isEdge(const IndexDocument& document)
 {
-    const std::string key = value(document, "key");
+    const std::string key = fieldOrAbsent(document, "key");
     return key.starts_with("edge-");
 }
 
@@ -35,7 +35,7 @@ TEST(DataSet, HoldsEnoughDocumentsOfEveryCatalogueType)
     std::map<std::string, int> heads;
     std::map<std::string, int> episodes;
     for (const auto& document : documents)
-        (value(document, "type") == "0" ? heads : episodes)[value(document, "assetType")]++;
+        (fieldOrAbsent(document, "type") == "0" ? heads : episodes)[fieldOrAbsent(document, "assetType")]++;
     for (const char* type : {"10", "11", "12", "13", "16"})
         EXPECT_GT(heads[type], 0) << "type " << type;
     for (const char* type : {"11", "12", "13"})
@@ -47,13 +47,13 @@ TEST(DataSet, EverySeriesIsAHeadFollowedByItsEpisodesInOrder)
 {
     std::map<std::string, std::vector<const IndexDocument*>> byId;
     for (const auto& document : VideoCatalogue::shared().documents())
-        byId[value(document, "id")].push_back(&document);
+        byId[fieldOrAbsent(document, "id")].push_back(&document);
     int series = 0;
     for (const auto& [id, group] : byId) {
         const auto& head = *group.front();
-        EXPECT_EQ(value(head, "idx"), "0") << id;
-        EXPECT_EQ(value(head, "type"), "0") << id;
-        const std::string assetType = value(head, "assetType");
+        EXPECT_EQ(fieldOrAbsent(head, "idx"), "0") << id;
+        EXPECT_EQ(fieldOrAbsent(head, "type"), "0") << id;
+        const std::string assetType = fieldOrAbsent(head, "assetType");
         if (assetType == "10" || assetType == "16") {
             EXPECT_EQ(group.size(), 1u) << id;
             continue;
@@ -61,9 +61,9 @@ TEST(DataSet, EverySeriesIsAHeadFollowedByItsEpisodesInOrder)
         ++series;
         ASSERT_GE(group.size(), 2u) << id;
         for (std::size_t n = 1; n < group.size(); ++n) {
-            EXPECT_EQ(value(*group[n], "idx"), std::to_string(n)) << id;
-            EXPECT_EQ(value(*group[n], "type"), "1") << id;
-            EXPECT_EQ(value(*group[n], "assetType"), assetType) << id;
+            EXPECT_EQ(fieldOrAbsent(*group[n], "idx"), std::to_string(n)) << id;
+            EXPECT_EQ(fieldOrAbsent(*group[n], "type"), "1") << id;
+            EXPECT_EQ(fieldOrAbsent(*group[n], "assetType"), assetType) << id;
         }
     }
     EXPECT_GT(series, 0);
@@ -82,8 +82,8 @@ TEST(DataSet, OrdinaryDocumentsCarryEveryRecordFieldWithTheSchemaType)
         ++ordinary;
         for (const auto& name : names) {
             const auto* field = document.field(name);
-            ASSERT_NE(field, nullptr) << value(document, "key") << " lacks " << name;
-            EXPECT_FALSE(field->value.empty()) << value(document, "key") << " has an empty " << name;
+            ASSERT_NE(field, nullptr) << fieldOrAbsent(document, "key") << " lacks " << name;
+            EXPECT_FALSE(field->value.empty()) << fieldOrAbsent(document, "key") << " has an empty " << name;
         }
         for (const char* name : {"type", "sortrate", "lastmodifytimestamp", "origintype"})
             EXPECT_NE(document.field(name), nullptr) << name;
@@ -96,8 +96,8 @@ TEST(DataSet, KeysAndItemIdsAreUnique)
     std::set<std::string> keys;
     std::set<std::string> items;
     for (const auto& document : VideoCatalogue::shared().documents()) {
-        EXPECT_TRUE(keys.insert(value(document, "key")).second) << value(document, "key");
-        EXPECT_TRUE(items.insert(value(document, "itemId")).second) << value(document, "itemId");
+        EXPECT_TRUE(keys.insert(fieldOrAbsent(document, "key")).second) << fieldOrAbsent(document, "key");
+        EXPECT_TRUE(items.insert(fieldOrAbsent(document, "itemId")).second) << fieldOrAbsent(document, "itemId");
     }
 }
 
@@ -110,15 +110,15 @@ TEST(DataSet, EdgeDocumentsHoldTheirEdgeValues)
     const auto* emptyName = catalogue.documentWithKey(VideoCatalogue::kKeyEmptyEpisodeName);
     const auto* markup = catalogue.documentWithKey(VideoCatalogue::kKeyMarkup);
     ASSERT_TRUE(yearZero && noYear && emptyIntroduction && emptyName && markup);
-    EXPECT_EQ(value(*yearZero, "year"), "0");
+    EXPECT_EQ(fieldOrAbsent(*yearZero, "year"), "0");
     EXPECT_EQ(noYear->field("year"), nullptr);
     ASSERT_NE(emptyIntroduction->field("introduction"), nullptr);
-    EXPECT_EQ(value(*emptyIntroduction, "introduction"), "");
+    EXPECT_EQ(fieldOrAbsent(*emptyIntroduction, "introduction"), "");
     ASSERT_NE(emptyName->field("assetName"), nullptr);
-    EXPECT_EQ(value(*emptyName, "assetName"), "");
-    EXPECT_NE(value(*emptyName, "idx"), "0");
-    EXPECT_NE(value(*markup, "assetName").find_first_of("&<>"), std::string::npos);
-    EXPECT_NE(value(*markup, "introduction").find_first_of("\"'"), std::string::npos);
+    EXPECT_EQ(fieldOrAbsent(*emptyName, "assetName"), "");
+    EXPECT_NE(fieldOrAbsent(*emptyName, "idx"), "0");
+    EXPECT_NE(fieldOrAbsent(*markup, "assetName").find_first_of("&<>"), std::string::npos);
+    EXPECT_NE(fieldOrAbsent(*markup, "introduction").find_first_of("\"'"), std::string::npos);
 }
 
 TEST(DataSet, EveryImagePathOfADocumentHasAnImage)
@@ -127,7 +127,7 @@ TEST(DataSet, EveryImagePathOfADocumentHasAnImage)
     std::set<std::tuple<int, int, int>> colours;
     for (const auto& document : catalogue.documents()) {
         for (const char* name : {"oplusPhoto", "smallPhoto"}) {
-            const std::string path = value(document, name);
+            const std::string path = fieldOrAbsent(document, name);
             EXPECT_TRUE(path.starts_with("/")) << path;
             EXPECT_TRUE(catalogue.image(path).has_value()) << path;
         }

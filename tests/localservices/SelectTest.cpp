@@ -77,7 +77,7 @@ std::string text(const Doc& doc, const std::string& name)
     return found == doc.end() || !found->second.text ? std::string() : *found->second.text;
 }
 
-std::string value(const IndexDocument& document, const char* name)
+std::string fieldOrEmpty(const IndexDocument& document, const char* name)
 {
     const auto* field = document.field(name);
     return field ? field->value : std::string();
@@ -131,7 +131,7 @@ std::set<std::string> keysOf(const std::vector<const IndexDocument*>& documents)
 {
     std::set<std::string> keys;
     for (const auto* document : documents)
-        keys.insert(value(*document, "key"));
+        keys.insert(fieldOrEmpty(*document, "key"));
     return keys;
 }
 
@@ -155,7 +155,7 @@ bool orderedBy(const std::vector<Doc>& docs, const std::vector<std::pair<std::st
 const IndexDocument& firstFilmWithYear()
 {
     return *documentsWhere([](const IndexDocument& d) {
-        return value(d, "assetType") == "10" && !value(d, "key").starts_with("edge-");
+        return fieldOrEmpty(d, "assetType") == "10" && !fieldOrEmpty(d, "key").starts_with("edge-");
     }).front();
 }
 
@@ -179,7 +179,7 @@ TEST_F(SelectTest, CataloguePageListsTheTypesHeadsInSortOrder)
 {
     for (int type : {10, 11, 12, 13}) {
         const auto expected = documentsWhere([&](const IndexDocument& d) {
-            return value(d, "assetType") == std::to_string(type) && value(d, "type") == "0";
+            return fieldOrEmpty(d, "assetType") == std::to_string(type) && fieldOrEmpty(d, "type") == "0";
         });
         const Parsed page = select(catalogueQuery(type, 0, 1000, "&q=*:*"));
         EXPECT_EQ(page.numFound, static_cast<long long>(expected.size())) << type;
@@ -219,27 +219,27 @@ TEST_F(SelectTest, RowsAreCappedAtTheMaximum)
 TEST_F(SelectTest, SearchFindsByNamePinyinPrefixActorAndDirector)
 {
     const IndexDocument& film = firstFilmWithYear();
-    const std::string actor = ns::split(value(film, "personnel1"), "/").front();
-    const std::string director = ns::split(value(film, "personnel2"), ",").front();
-    const std::string pinyinPrefix = value(film, "pinyin").substr(0, 5);
-    const std::string namePart = ns::substringToIndex(value(film, "assetName"), 2);
+    const std::string actor = ns::split(fieldOrEmpty(film, "personnel1"), "/").front();
+    const std::string director = ns::split(fieldOrEmpty(film, "personnel2"), ",").front();
+    const std::string pinyinPrefix = fieldOrEmpty(film, "pinyin").substr(0, 5);
+    const std::string namePart = ns::substringToIndex(fieldOrEmpty(film, "assetName"), 2);
 
     struct Case {
         std::string words;
         std::function<bool(const IndexDocument&)> field;
     };
     const std::vector<Case> cases = {
-        {namePart, [&](const IndexDocument& d) { return value(d, "assetName").find(namePart) != std::string::npos; }},
-        {pinyinPrefix, [&](const IndexDocument& d) { return value(d, "pinyin").starts_with(pinyinPrefix); }},
-        {ns::uppercase(pinyinPrefix), [&](const IndexDocument& d) { return value(d, "pinyin").starts_with(pinyinPrefix); }},
-        {actor, [&](const IndexDocument& d) { return value(d, "personnel1").find(actor) != std::string::npos; }},
-        {director, [&](const IndexDocument& d) { return value(d, "personnel2").find(director) != std::string::npos; }},
+        {namePart, [&](const IndexDocument& d) { return fieldOrEmpty(d, "assetName").find(namePart) != std::string::npos; }},
+        {pinyinPrefix, [&](const IndexDocument& d) { return fieldOrEmpty(d, "pinyin").starts_with(pinyinPrefix); }},
+        {ns::uppercase(pinyinPrefix), [&](const IndexDocument& d) { return fieldOrEmpty(d, "pinyin").starts_with(pinyinPrefix); }},
+        {actor, [&](const IndexDocument& d) { return fieldOrEmpty(d, "personnel1").find(actor) != std::string::npos; }},
+        {director, [&](const IndexDocument& d) { return fieldOrEmpty(d, "personnel2").find(director) != std::string::npos; }},
         // Blanks and markup inside the search text stay one term.
-        {"夜话 <特辑>", [](const IndexDocument& d) { return value(d, "assetName").find("夜话 <特辑>") != std::string::npos; }},
+        {"夜话 <特辑>", [](const IndexDocument& d) { return fieldOrEmpty(d, "assetName").find("夜话 <特辑>") != std::string::npos; }},
     };
     for (const auto& c : cases) {
         const auto expected = documentsWhere([&](const IndexDocument& d) {
-            return value(d, "type") == "0" && c.field(d);
+            return fieldOrEmpty(d, "type") == "0" && c.field(d);
         });
         const Parsed found = select(searchQuery(c.words));
         EXPECT_FALSE(expected.empty()) << c.words;
@@ -269,7 +269,7 @@ TEST_F(SelectTest, BoostsOrderMatchesWhenNoSortIsGiven)
 {
     // A title match weighs 7, a director match 5: with both clauses, the title match comes first.
     const IndexDocument& film = firstFilmWithYear();
-    const std::string title = value(film, "assetName");
+    const std::string title = fieldOrEmpty(film, "assetName");
     const Parsed found = select("q=(assetName:" + title + ")^7 OR (personnel2:" + title + ")^5 OR (type:0)^1");
     ASSERT_FALSE(found.docs.empty());
     EXPECT_EQ(text(found.docs.front(), "assetName"), title);
@@ -278,11 +278,11 @@ TEST_F(SelectTest, BoostsOrderMatchesWhenNoSortIsGiven)
 TEST_F(SelectTest, EpisodeSetListsHeadAndEpisodesByIdx)
 {
     const auto heads = documentsWhere([](const IndexDocument& d) {
-        return value(d, "assetType") == "12" && value(d, "type") == "0";
+        return fieldOrEmpty(d, "assetType") == "12" && fieldOrEmpty(d, "type") == "0";
     });
     ASSERT_FALSE(heads.empty());
-    const std::string id = value(*heads.front(), "id");
-    const auto expected = documentsWhere([&](const IndexDocument& d) { return value(d, "id") == id; });
+    const std::string id = fieldOrEmpty(*heads.front(), "id");
+    const auto expected = documentsWhere([&](const IndexDocument& d) { return fieldOrEmpty(d, "id") == id; });
     // The app sends this form without escaping.
     const Reply reply = get(kSelect + "?q=*:*&sort=idx+asc&start=0&rows=40&fq=id:" + id);
     ASSERT_EQ(reply.status, 200);
@@ -298,21 +298,21 @@ TEST_F(SelectTest, EpisodeSetListsHeadAndEpisodesByIdx)
 TEST_F(SelectTest, CategoryRegionAndYearFiltersNarrowTheCatalogue)
 {
     const IndexDocument& film = firstFilmWithYear();
-    const std::string genre = ns::split(value(film, "category"), ",").front();
-    const std::string region = value(film, "origintype");
-    const std::string year = value(film, "year");
-    auto filmHead = [](const IndexDocument& d) { return value(d, "assetType") == "10" && value(d, "type") == "0"; };
+    const std::string genre = ns::split(fieldOrEmpty(film, "category"), ",").front();
+    const std::string region = fieldOrEmpty(film, "origintype");
+    const std::string year = fieldOrEmpty(film, "year");
+    auto filmHead = [](const IndexDocument& d) { return fieldOrEmpty(d, "assetType") == "10" && fieldOrEmpty(d, "type") == "0"; };
     struct Case {
         std::string suffix;
         std::function<bool(const IndexDocument&)> matches;
     };
     const std::vector<Case> cases = {
-        {"&q=category:" + genre, [&](const IndexDocument& d) { return value(d, "category").find(genre) != std::string::npos; }},
-        {"&q=*:*&fq=origintype:" + region, [&](const IndexDocument& d) { return value(d, "origintype") == region; }},
-        {"&q=*:*&fq=year:" + year, [&](const IndexDocument& d) { return value(d, "year") == year; }},
+        {"&q=category:" + genre, [&](const IndexDocument& d) { return fieldOrEmpty(d, "category").find(genre) != std::string::npos; }},
+        {"&q=*:*&fq=origintype:" + region, [&](const IndexDocument& d) { return fieldOrEmpty(d, "origintype") == region; }},
+        {"&q=*:*&fq=year:" + year, [&](const IndexDocument& d) { return fieldOrEmpty(d, "year") == year; }},
         {"&q=category:" + genre + "&fq=origintype:" + region + "&fq=year:" + year, [&](const IndexDocument& d) {
-             return value(d, "category").find(genre) != std::string::npos && value(d, "origintype") == region
-                 && value(d, "year") == year;
+             return fieldOrEmpty(d, "category").find(genre) != std::string::npos && fieldOrEmpty(d, "origintype") == region
+                 && fieldOrEmpty(d, "year") == year;
          }},
     };
     for (const auto& c : cases) {
@@ -328,9 +328,9 @@ TEST_F(SelectTest, ComponentEscapedQueriesAnswerLikeUnescapedOnes)
     const IndexDocument& film = firstFilmWithYear();
     const std::vector<std::string> queries = {
         catalogueQuery(11, 0, 40, "&q=*:*"),
-        catalogueQuery(10, 0, 40, "&q=category:" + ns::split(value(film, "category"), ",").front()),
-        searchQuery(ns::substringToIndex(value(film, "assetName"), 2)),
-        "q=*:*&sort=idx+asc&start=0&rows=40&fq=id:" + value(film, "id"),
+        catalogueQuery(10, 0, 40, "&q=category:" + ns::split(fieldOrEmpty(film, "category"), ",").front()),
+        searchQuery(ns::substringToIndex(fieldOrEmpty(film, "assetName"), 2)),
+        "q=*:*&sort=idx+asc&start=0&rows=40&fq=id:" + fieldOrEmpty(film, "id"),
     };
     for (const auto& query : queries) {
         const Reply plain = get(kSelect + "?" + ns::stringByAddingPercentEscapesUsingEncoding(query));
@@ -369,7 +369,7 @@ TEST_F(SelectTest, FieldsArriveAsTypedElementsWithTheirTexts)
         }
     }
     // The one "double" field, the rating, is its own group.
-    const Parsed film = select("q=key:" + value(firstFilmWithYear(), "key"));
+    const Parsed film = select("q=key:" + fieldOrEmpty(firstFilmWithYear(), "key"));
     ASSERT_EQ(film.docs.size(), 1u);
     EXPECT_EQ(film.docs.front().at("vote").group, "double");
     EXPECT_EQ(film.docs.front().at("year").group, "int");

@@ -1,0 +1,341 @@
+#include "console/Canvas.h"
+
+#include "console/ImageDecoder.h"
+#include "foundation/FileIO.h"
+#include "foundation/Text.h"
+#include "uikit/Color.h"
+#include "uikit/Image.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace console {
+
+namespace {
+
+// The font family of every text: it has Chinese, and fontconfig falls back from it for anything it lacks.
+constexpr const char* kCanvasFontFamily = "Noto Sans CJK SC";
+
+const ui::Color kCanvasPlaceholderFill = ui::Color(0.9, 0.9, 0.9);
+const ui::Color kCanvasPlaceholderBorder = ui::Color(0.7, 0.7, 0.7);
+const ui::Color kCanvasPlaceholderText = ui::Color(0.45, 0.45, 0.45);
+constexpr double kCanvasPlaceholderBorderWidth = 0.5;
+constexpr double kCanvasPlaceholderLargestFont = 10;
+constexpr double kCanvasPlaceholderSmallestFont = 6;
+
+int canvasPixelsFor(double points, double scale)
+{
+    const double pixels = std::round(points * scale);
+    return pixels >= 1 && pixels <= INT32_MAX ? static_cast<int>(pixels) : 1;
+}
+
+PangoAlignment pangoAlignment(Canvas::Align align)
+{
+    switch (align) {
+    case Canvas::Align::Center:
+        return PANGO_ALIGN_CENTER;
+    case Canvas::Align::Right:
+        return PANGO_ALIGN_RIGHT;
+    case Canvas::Align::Left:
+        break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+// Pango's units for a length in points, at most what its int holds.
+int pangoUnits(double points)
+{
+    const double units = std::round(points * PANGO_SCALE);
+    return units < INT32_MAX ? static_cast<int>(units) : INT32_MAX;
+}
+
+// The layout keeps only its first `count` lines, the last of them ellipsised: pango's height limit counts
+// lines per paragraph when given as a count, so the limit is given as the height those lines take.
+void keepFirstLines(PangoLayout* layout, int count)
+{
+    PangoLayoutIter* lines = pango_layout_get_iter(layout);
+    for (int line = 1; line < count; ++line)
+        pango_layout_iter_next_line(lines);
+    int top = 0;
+    int bottom = 0;
+    pango_layout_iter_get_line_yrange(lines, &top, &bottom);
+    pango_layout_iter_free(lines);
+    pango_layout_set_height(layout, bottom);
+}
+
+// No exception may cross cairo's C frames: a failed append is a write error.
+cairo_status_t appendCanvasPNGBytes(void* closure, const unsigned char* bytes, unsigned int length)
+{
+    try {
+        auto* out = static_cast<ns::Data*>(closure);
+        out->insert(out->end(), bytes, bytes + length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+}
+
+} // namespace
+
+struct Canvas::Painter {
+    enum class Frame { Save, Group };
+    struct CairoContextRelease {
+        void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
+    };
+    struct GObjectRelease {
+        void operator()(void* object) const { g_object_unref(object); }
+    };
+
+    CairoSurface surface;
+    std::unique_ptr<cairo_t, CairoContextRelease> cairo;
+    std::unique_ptr<PangoFontMap, GObjectRelease> fonts;
+    std::unique_ptr<PangoContext, GObjectRelease> text;
+    int pixelWidth = 1;
+    int pixelHeight = 1;
+    // The saves and opacity groups open, innermost last, with each group's alpha.
+    std::vector<std::pair<Frame, double>> frames;
+
+    cairo_t* cr() const { return cairo.get(); }
+    void rectangle(const ui::Rect& rect) const { cairo_rectangle(cr(), rect.x(), rect.y(), rect.width(), rect.height()); }
+};
+
+Canvas::Canvas(ui::Size points, double scale)
+    : m_painter(std::make_unique<Painter>())
+{
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = 1;
+    Painter& p = *m_painter;
+    p.pixelWidth = canvasPixelsFor(points.width, scale);
+    p.pixelHeight = canvasPixelsFor(points.height, scale);
+    p.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.pixelWidth, p.pixelHeight));
+    p.cairo.reset(cairo_create(p.surface.get()));
+    cairo_scale(p.cr(), scale, scale);
+    cairo_set_source_rgb(p.cr(), 1, 1, 1);
+    cairo_paint(p.cr());
+
+    // Text is laid out in points, in a context that never takes the canvas's scale: pango guesses the first
+    // line's height wrongly under a scaled transform, letting a second line spill out of a one-line height.
+    // Positions are not rounded to whole points, so the glyphs sit where they belong at any scale. The font
+    // map is the canvas's own: no pango state is shared with another thread, and none outlives the canvas.
+    p.fonts.reset(pango_cairo_font_map_new());
+    p.text.reset(pango_font_map_create_context(p.fonts.get()));
+    pango_context_set_round_glyph_positions(p.text.get(), FALSE);
+    // Grey antialiasing (no coloured fringes) and unhinted metrics, so text lays out alike at every scale.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(p.text.get(), options);
+    cairo_font_options_destroy(options);
+}
+
+Canvas::~Canvas() = default;
+
+ui::Size Canvas::pixelSize() const
+{
+    return ui::Size { static_cast<double>(m_painter->pixelWidth), static_cast<double>(m_painter->pixelHeight) };
+}
+
+void Canvas::setSource(const ui::Color& color)
+{
+    cairo_t* cr = m_painter->cr();
+    const ns::Ref<ui::Image>& tile = color.patternImage();
+    if (!tile) {
+        cairo_set_source_rgba(cr, color.red(), color.green(), color.blue(), color.alpha());
+        return;
+    }
+    if (tile->fillColor()) {
+        setSource(*tile->fillColor());
+        return;
+    }
+    CairoSurface picture = ImageDecoder::decode(tile->sourceData());
+    if (!picture || !(tile->size().width > 0)) {
+        setSource(kCanvasPlaceholderFill);
+        return;
+    }
+    // The pattern maps points to the tile's pixels.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture.get());
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t pointsToPixels;
+    const double pixelsPerPoint = cairo_image_surface_get_width(picture.get()) / tile->size().width;
+    cairo_matrix_init_scale(&pointsToPixels, pixelsPerPoint, pixelsPerPoint);
+    cairo_pattern_set_matrix(pattern, &pointsToPixels);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+void Canvas::fillRect(const ui::Rect& rect, const ui::Color& color)
+{
+    if (rect.isEmpty())
+        return;
+    setSource(color);
+    m_painter->rectangle(rect);
+    cairo_fill(m_painter->cr());
+}
+
+void Canvas::strokeRect(const ui::Rect& rect, const ui::Color& color, double lineWidth)
+{
+    if (rect.isEmpty() || !(lineWidth > 0))
+        return;
+    lineWidth = std::min({ lineWidth, rect.width() / 2, rect.height() / 2 });
+    setSource(color);
+    m_painter->rectangle(rect.insetBy(lineWidth / 2, lineWidth / 2));
+    cairo_set_line_width(m_painter->cr(), lineWidth);
+    cairo_stroke(m_painter->cr());
+}
+
+void Canvas::fillRoundedRect(const ui::Rect& rect, double radius, const ui::Color& color)
+{
+    if (rect.isEmpty())
+        return;
+    radius = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    cairo_t* cr = m_painter->cr();
+    cairo_new_sub_path(cr);
+    constexpr double quarter = std::numbers::pi / 2;
+    cairo_arc(cr, rect.maxX() - radius, rect.minY() + radius, radius, -quarter, 0);
+    cairo_arc(cr, rect.maxX() - radius, rect.maxY() - radius, radius, 0, quarter);
+    cairo_arc(cr, rect.minX() + radius, rect.maxY() - radius, radius, quarter, 2 * quarter);
+    cairo_arc(cr, rect.minX() + radius, rect.minY() + radius, radius, 2 * quarter, 3 * quarter);
+    cairo_close_path(cr);
+    setSource(color);
+    cairo_fill(cr);
+}
+
+void Canvas::drawText(const ui::Rect& rect, std::string_view text, double fontSize, const ui::Color& color,
+    Align align, bool bold, int maxLines)
+{
+    if (text.empty() || rect.isEmpty() || !(fontSize > 0))
+        return;
+    Painter& p = *m_painter;
+    std::unique_ptr<PangoLayout, Painter::GObjectRelease> layout(pango_layout_new(p.text.get()));
+
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family_static(font, kCanvasFontFamily);
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, fontSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), font);
+    pango_font_description_free(font);
+
+    const std::string valid = ns::makeValidUTF8(text);
+    pango_layout_set_text(layout.get(), valid.data(), static_cast<int>(valid.size()));
+    pango_layout_set_width(layout.get(), std::max(1, pangoUnits(rect.width())));
+    pango_layout_set_height(layout.get(), std::max(1, pangoUnits(rect.height())));
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(layout.get(), pangoAlignment(align));
+    if (maxLines > 0 && pango_layout_get_line_count(layout.get()) > maxLines)
+        keepFirstLines(layout.get(), maxLines);
+
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout.get(), &width, &height);
+    const double textHeight = static_cast<double>(height) / PANGO_SCALE;
+    const bool oneLine = pango_layout_get_line_count(layout.get()) == 1;
+    setSource(color);
+    cairo_move_to(p.cr(), rect.x(), oneLine ? rect.midY() - textHeight / 2 : rect.y());
+    pango_cairo_show_layout(p.cr(), layout.get());
+}
+
+void Canvas::drawImage(const ui::Rect& rect, const ui::Image& image)
+{
+    if (rect.isEmpty())
+        return;
+    if (image.fillColor()) {
+        fillRect(rect, *image.fillColor());
+        return;
+    }
+    CairoSurface picture = ImageDecoder::decode(image.sourceData());
+    if (!picture) {
+        drawPlaceholder(rect, image.name());
+        return;
+    }
+    cairo_t* cr = m_painter->cr();
+    cairo_save(cr);
+    m_painter->rectangle(rect);
+    cairo_clip(cr);
+    cairo_translate(cr, rect.x(), rect.y());
+    cairo_scale(cr, rect.width() / cairo_image_surface_get_width(picture.get()),
+        rect.height() / cairo_image_surface_get_height(picture.get()));
+    cairo_set_source_surface(cr, picture.get(), 0, 0);
+    // Padding, not transparency, beyond the edges: a scaled edge pixel stays its own colour.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Canvas::drawPlaceholder(const ui::Rect& rect, const std::string& name)
+{
+    fillRect(rect, kCanvasPlaceholderFill);
+    strokeRect(rect, kCanvasPlaceholderBorder, kCanvasPlaceholderBorderWidth);
+    const double fontSize = std::min(kCanvasPlaceholderLargestFont, rect.height() / 2);
+    if (fontSize >= kCanvasPlaceholderSmallestFont)
+        drawText(rect.insetBy(2, 0), name, fontSize, kCanvasPlaceholderText, Align::Center, false, 1);
+}
+
+void Canvas::save()
+{
+    cairo_save(m_painter->cr());
+    m_painter->frames.emplace_back(Painter::Frame::Save, 0);
+}
+
+void Canvas::restore()
+{
+    auto& frames = m_painter->frames;
+    if (frames.empty() || frames.back().first != Painter::Frame::Save)
+        return;
+    frames.pop_back();
+    cairo_restore(m_painter->cr());
+}
+
+void Canvas::clip(const ui::Rect& rect)
+{
+    m_painter->rectangle(rect);
+    cairo_clip(m_painter->cr());
+}
+
+void Canvas::pushOpacity(double alpha)
+{
+    cairo_push_group(m_painter->cr());
+    m_painter->frames.emplace_back(Painter::Frame::Group, std::clamp(alpha, 0.0, 1.0));
+}
+
+void Canvas::popOpacity()
+{
+    auto& frames = m_painter->frames;
+    const auto group = std::find_if(
+        frames.rbegin(), frames.rend(), [](const auto& frame) { return frame.first == Painter::Frame::Group; });
+    if (group == frames.rend())
+        return;
+    cairo_t* cr = m_painter->cr();
+    while (frames.back().first == Painter::Frame::Save) {
+        cairo_restore(cr);
+        frames.pop_back();
+    }
+    const double alpha = frames.back().second;
+    frames.pop_back();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+ns::Data Canvas::pngData() const
+{
+    ns::Data png;
+    cairo_surface_flush(m_painter->surface.get());
+    if (cairo_surface_write_to_png_stream(m_painter->surface.get(), appendCanvasPNGBytes, &png) != CAIRO_STATUS_SUCCESS)
+        return {};
+    return png;
+}
+
+bool Canvas::writePNG(const std::string& path) const
+{
+    const ns::Data png = pngData();
+    return !png.empty() && ns::writeFileAtomically(path, png);
+}
+
+} // namespace console

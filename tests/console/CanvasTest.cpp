@@ -1,0 +1,405 @@
+// The console's canvas: painted pictures read back pixel by pixel from the PNG it writes.
+
+#include "console/Canvas.h"
+#include "foundation/FileIO.h"
+#include "foundation/PropertyList.h"
+#include "support/TempContainer.h"
+#include "support/TestBundle.h"
+#include "uikit/Color.h"
+#include "uikit/Image.h"
+#include "uikit/PNGWriter.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <array>
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+using console::Canvas;
+using ui::Color;
+using ui::Rect;
+
+struct Pixel {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const Pixel&) const = default;
+    bool isDark() const { return red + green + blue < 3 * 128; }
+    bool isNear(const Pixel& other, int tolerance) const
+    {
+        return std::abs(red - other.red) <= tolerance && std::abs(green - other.green) <= tolerance
+            && std::abs(blue - other.blue) <= tolerance;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
+{
+    return out << "rgb(" << pixel.red << "," << pixel.green << "," << pixel.blue << ")";
+}
+
+const Pixel kWhite { 255, 255, 255 };
+
+// A PNG file loaded by cairo, read in pixels.
+class Picture {
+public:
+    explicit Picture(const std::string& path)
+        : m_surface(cairo_image_surface_create_from_png(path.c_str()))
+    {
+    }
+    ~Picture() { cairo_surface_destroy(m_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool loaded() const { return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(m_surface); }
+    int height() const { return cairo_image_surface_get_height(m_surface); }
+
+    Pixel at(int x, int y) const
+    {
+        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+        const auto word = *reinterpret_cast<const std::uint32_t*>(row + x * 4);
+        return Pixel { static_cast<int>((word >> 16) & 0xff), static_cast<int>((word >> 8) & 0xff),
+            static_cast<int>(word & 0xff) };
+    }
+
+    // The dark pixels in the pixel rectangle [x0, x1) x [y0, y1), clamped to the picture.
+    int darkPixels(int x0, int y0, int x1, int y1) const
+    {
+        int count = 0;
+        for (int y = std::max(0, y0); y < std::min(height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width(), x1); ++x)
+                count += at(x, y).isDark();
+        return count;
+    }
+
+    // The smallest pixel rectangle holding every pixel that is not white (x0, y0, x1, y1; x1 < x0 when none).
+    std::array<int, 4> inkBounds() const
+    {
+        std::array<int, 4> bounds { width(), height(), -1, -1 };
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                if (at(x, y) != kWhite)
+                    bounds = { std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x + 1),
+                        std::max(bounds[3], y + 1) };
+        return bounds;
+    }
+
+private:
+    cairo_surface_t* m_surface;
+};
+
+// A baseline JPEG of one colour, made with libjpeg.
+ns::Data solidJPEG(int width, int height, Pixel colour)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), { static_cast<unsigned char>(colour.red), static_cast<unsigned char>(colour.green),
+                                  static_cast<unsigned char>(colour.blue) });
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    ns::Data jpeg(buffer, buffer + size);
+    std::free(buffer);
+    return jpeg;
+}
+
+class CanvasTest : public ::testing::Test {
+protected:
+    // The canvas as written to a PNG file and read back.
+    std::unique_ptr<Picture> painted(const Canvas& canvas)
+    {
+        const std::string path = m_container.scratch() + "/canvas.png";
+        EXPECT_TRUE(canvas.writePNG(path));
+        auto picture = std::make_unique<Picture>(path);
+        EXPECT_TRUE(picture->loaded());
+        return picture;
+    }
+
+    // The dark pixels of the text drawn alone, black on white, at scale 2.
+    int inkOfText(const char* text)
+    {
+        Canvas canvas(ui::Size { 60, 40 }, 2);
+        canvas.drawText(Rect(0, 0, 60, 40), text, 24, Color::blackColor(), Canvas::Align::Left);
+        return painted(canvas)->darkPixels(0, 0, 120, 80);
+    }
+
+    testing_support::TempContainer m_container;
+};
+
+TEST_F(CanvasTest, PNGHasThePixelSizeAndStartsWhite)
+{
+    Canvas canvas(ui::Size { 20.5, 10 }, 2);
+    EXPECT_EQ(canvas.pixelSize(), (ui::Size { 41, 20 }));
+    const ns::Data png = canvas.pngData();
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+
+    auto picture = painted(canvas);
+    EXPECT_EQ(picture->width(), 41);
+    EXPECT_EQ(picture->height(), 20);
+    EXPECT_EQ(picture->inkBounds()[2], -1) << "the canvas starts all white";
+    EXPECT_EQ(ns::readFile(m_container.scratch() + "/canvas.png"), png);
+
+    EXPECT_FALSE(canvas.writePNG(m_container.scratch() + "/no/such/folder/canvas.png"));
+    EXPECT_EQ(Canvas(ui::Size { 3, 4 }, 0).pixelSize(), (ui::Size { 3, 4 })) << "a scale of 0 paints at 1";
+    EXPECT_EQ(Canvas(ui::Size { 0, -4 }, 2).pixelSize(), (ui::Size { 1, 1 }));
+}
+
+TEST_F(CanvasTest, SizeBeyondWhatCanBeMadePaintsNothingAndWritesNoPNG)
+{
+    Canvas canvas(ui::Size { 100000, 100000 }, 2);
+    canvas.fillRect(Rect(0, 0, 10, 10), Color::redColor());
+    canvas.drawText(Rect(0, 0, 100, 20), "星澜", 12, Color::blackColor(), Canvas::Align::Left);
+    EXPECT_TRUE(canvas.pngData().empty());
+    EXPECT_FALSE(canvas.writePNG(m_container.scratch() + "/huge.png"));
+}
+
+TEST_F(CanvasTest, FilledRectangleCoversItsPixelsAtTheScale)
+{
+    Canvas canvas(ui::Size { 20, 20 }, 2);
+    canvas.fillRect(Rect(2, 3, 4, 5), Color::fromRGB255(200, 10, 20));
+    canvas.fillRect(Rect(10, 10, 5, 5), Color(0, 0, 1, 0.5));
+    auto picture = painted(canvas);
+    EXPECT_EQ(picture->inkBounds(), (std::array<int, 4> { 4, 6, 30, 30 }));
+    EXPECT_EQ(picture->at(4, 6), (Pixel { 200, 10, 20 }));
+    EXPECT_EQ(picture->at(11, 15), (Pixel { 200, 10, 20 }));
+    EXPECT_EQ(picture->at(12, 10), kWhite);
+    EXPECT_EQ(picture->at(8, 16), kWhite);
+    EXPECT_TRUE(picture->at(25, 25).isNear(Pixel { 127, 127, 255 }, 1)) << picture->at(25, 25);
+}
+
+TEST_F(CanvasTest, StrokeLiesInsideTheRectangleAndRoundedCornersStayWhite)
+{
+    Canvas canvas(ui::Size { 40, 20 }, 2);
+    canvas.strokeRect(Rect(1, 1, 10, 10), Color::blackColor(), 1);
+    canvas.fillRoundedRect(Rect(20, 0, 20, 20), 8, Color::blackColor());
+    auto picture = painted(canvas);
+    EXPECT_EQ(picture->at(2, 2), (Pixel { 0, 0, 0 }));
+    EXPECT_EQ(picture->at(21, 21), (Pixel { 0, 0, 0 }));
+    EXPECT_EQ(picture->at(1, 1), kWhite) << "the border stays inside";
+    EXPECT_EQ(picture->at(22, 22), kWhite) << "the inside stays unpainted";
+    EXPECT_EQ(picture->at(40, 0), kWhite) << "the corner is cut";
+    EXPECT_EQ(picture->at(60, 20), (Pixel { 0, 0, 0 }));
+    EXPECT_EQ(picture->at(40, 20), (Pixel { 0, 0, 0 }));
+}
+
+TEST_F(CanvasTest, ChineseTextInksItsRectangleOnly)
+{
+    Canvas canvas(ui::Size { 200, 100 }, 2);
+    canvas.drawText(Rect(20, 30, 120, 30), "星澜视界 精彩视频", 16, Color::blackColor(), Canvas::Align::Left);
+    auto picture = painted(canvas);
+    EXPECT_GT(picture->darkPixels(40, 60, 280, 120), 300);
+    const auto ink = picture->inkBounds();
+    EXPECT_GE(ink[0], 40);
+    EXPECT_GE(ink[1], 60);
+    EXPECT_LE(ink[2], 280);
+    EXPECT_LE(ink[3], 120);
+}
+
+TEST_F(CanvasTest, ChineseGlyphsComeFromARealFont)
+{
+    // Boxes for missing glyphs would ink alike; the real glyphs differ many times over.
+    EXPECT_GT(inkOfText("龘"), 4 * inkOfText("一"));
+}
+
+TEST_F(CanvasTest, OneLineIsCentredAndAlignedAcross)
+{
+    struct Case {
+        Canvas::Align align;
+        int expectedLeft, expectedRight; // ink edges in pixels, within a few pixels
+    };
+    for (const Case& c : { Case { Canvas::Align::Left, 20, -1 }, Case { Canvas::Align::Right, -1, 380 },
+             Case { Canvas::Align::Center, -1, -1 } }) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        Canvas canvas(ui::Size { 200, 100 }, 2);
+        canvas.drawText(Rect(10, 10, 180, 80), "视界", 20, Color::blackColor(), c.align);
+        const auto ink = painted(canvas)->inkBounds();
+        const int middleY = (ink[1] + ink[3]) / 2;
+        EXPECT_NEAR(middleY, 100, 6) << "one line sits in the middle of the height";
+        if (c.expectedLeft >= 0) {
+            EXPECT_NEAR(ink[0], c.expectedLeft, 6);
+        }
+        if (c.expectedRight >= 0) {
+            EXPECT_NEAR(ink[2], c.expectedRight, 6);
+        }
+        if (c.align == Canvas::Align::Center) {
+            EXPECT_NEAR((ink[0] + ink[2]) / 2, 200, 6);
+        }
+    }
+}
+
+TEST_F(CanvasTest, LongTextWrapsFromTheTopWithinItsLineLimit)
+{
+    const char* text = "星澜视界为你带来最新最热的电影电视剧综艺动漫，每天更新，精彩不断，一起来看吧";
+    struct Case {
+        int maxLines;
+        double rectHeight;
+        int lowestInkY; // in pixels: the text ends above this
+    };
+    // At 10 points a line is about 15 points high.
+    for (const Case& c : { Case { 0, 200, 2 * 60 }, Case { 2, 200, 2 * 32 }, Case { 1, 17, 2 * 17 },
+             Case { 0, 32, 2 * 32 } }) {
+        SCOPED_TRACE(c.maxLines);
+        SCOPED_TRACE(c.rectHeight);
+        Canvas canvas(ui::Size { 100, 200 }, 2);
+        canvas.drawText(Rect(0, 0, 100, c.rectHeight), text, 10, Color::blackColor(), Canvas::Align::Left, false,
+            c.maxLines);
+        const auto ink = painted(canvas)->inkBounds();
+        EXPECT_LT(ink[1], 2 * 5) << "the text starts at the top";
+        EXPECT_LE(ink[3], c.lowestInkY);
+        EXPECT_GT(ink[3], c.lowestInkY - 2 * 17) << "the last line allowed is used";
+    }
+}
+
+TEST_F(CanvasTest, BytesThatAreNotUTF8StillDraw)
+{
+    Canvas canvas(ui::Size { 100, 30 }, 1);
+    canvas.drawText(Rect(0, 0, 100, 30), std::string_view("ab\xff\xfe", 4), 12, Color::blackColor(),
+        Canvas::Align::Left, true);
+    EXPECT_GT(painted(canvas)->darkPixels(0, 0, 100, 30), 10);
+}
+
+TEST_F(CanvasTest, ImagesPaintTheirPixels)
+{
+    const ns::Data png = ui::PNGWriter::opaque(4, 4, 0, 200, 0);
+    struct Case {
+        const char* name;
+        ns::Ref<ui::Image> image;
+        Pixel expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        { "PNG", ui::Image::imageWithData(png), Pixel { 0, 200, 0 }, 0 },
+        { "PNG @2x", ui::Image::imageWithData(png, 2), Pixel { 0, 200, 0 }, 0 },
+        { "JPEG", ui::Image::imageWithData(solidJPEG(16, 16, Pixel { 200, 30, 30 })), Pixel { 200, 30, 30 }, 6 },
+        { "one colour", ui::Image::imageWithColor(Color::blueColor()), Pixel { 0, 0, 255 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.image);
+        Canvas canvas(ui::Size { 40, 40 }, 2);
+        canvas.drawImage(Rect(10, 10, 20, 15), *c.image);
+        auto picture = painted(canvas);
+        for (const auto& [x, y] : { std::pair { 20, 20 }, std::pair { 59, 49 }, std::pair { 40, 35 } })
+            EXPECT_TRUE(picture->at(x, y).isNear(c.expected, c.tolerance)) << x << "," << y << " " << picture->at(x, y);
+        EXPECT_EQ(picture->inkBounds(), (std::array<int, 4> { 20, 20, 60, 50 })) << "scaled into the rectangle";
+    }
+}
+
+TEST_F(CanvasTest, PatternColourTilesItsImage)
+{
+    Canvas canvas(ui::Size { 30, 30 }, 2);
+    canvas.fillRect(Rect(0, 0, 30, 30), Color::withPatternImage(ui::Image::imageWithData(ui::PNGWriter::opaque(4, 4, 0, 200, 0))));
+    auto picture = painted(canvas);
+    EXPECT_EQ(picture->at(0, 0), (Pixel { 0, 200, 0 }));
+    EXPECT_EQ(picture->at(59, 59), (Pixel { 0, 200, 0 }));
+}
+
+class CanvasPlaceholderTest : public CanvasTest {
+protected:
+    CanvasPlaceholderTest()
+        : m_bundle(m_container.scratch(), ns::Dictionary { { "CFBundleIdentifier", "test.canvas" } })
+    {
+        ui::Image::purgeNamedImageCache();
+        const ns::Dictionary manifest { { "poster_default", ns::Dictionary { { "width", 60 }, { "height", 40 } } } };
+        const auto plist = ns::PropertyList::write(ns::Value(manifest), ns::PropertyList::Format::Xml);
+        m_bundle.addFile("images.plist", std::string(plist->begin(), plist->end()));
+    }
+    ~CanvasPlaceholderTest() override { ui::Image::purgeNamedImageCache(); }
+
+    testing_support::TestBundle m_bundle;
+};
+
+TEST_F(CanvasPlaceholderTest, ImageWithoutPixelsIsALightBoxWithItsName)
+{
+    ns::Data cutPNG = ui::PNGWriter::opaque(8, 8, 0, 0, 0);
+    cutPNG.resize(40);
+    const unsigned char jpegHeaderOnly[] = { 0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 8, 0x00, 8, 0x01, 0x01,
+        0x11, 0x00, 0xFF, 0xD9 };
+    struct Case {
+        const char* name;
+        ns::Ref<ui::Image> image;
+        bool showsName;
+    };
+    const Case cases[] = {
+        { "manifest entry", ui::Image::imageNamed("poster_default"), true },
+        { "drawing record", ui::Image::headless(ui::Size { 60, 40 }), false },
+        { "PNG cut short", ui::Image::imageWithData(cutPNG), false },
+        { "JPEG without scan", ui::Image::imageWithData(ns::Data(std::begin(jpegHeaderOnly), std::end(jpegHeaderOnly))), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.image);
+        Canvas canvas(ui::Size { 100, 60 }, 2);
+        canvas.drawImage(Rect(10, 10, 80, 40), *c.image);
+        auto picture = painted(canvas);
+        EXPECT_EQ(picture->inkBounds(), (std::array<int, 4> { 20, 20, 180, 100 }));
+        EXPECT_TRUE(picture->at(24, 24).isNear(Pixel { 230, 230, 230 }, 1)) << picture->at(24, 24);
+        EXPECT_TRUE(picture->at(20, 60).isNear(Pixel { 179, 179, 179 }, 1)) << "the border " << picture->at(20, 60);
+        EXPECT_EQ(picture->darkPixels(20, 20, 180, 100) > 0, c.showsName);
+    }
+}
+
+TEST_F(CanvasTest, OpacityGroupLaysItsPaintOnOnceAtTheAlpha)
+{
+    Canvas canvas(ui::Size { 40, 20 }, 1);
+    canvas.pushOpacity(0.5);
+    canvas.fillRect(Rect(0, 0, 20, 20), Color::blackColor());
+    canvas.fillRect(Rect(10, 0, 20, 20), Color::blackColor());
+    canvas.popOpacity();
+    auto picture = painted(canvas);
+    for (int x : { 5, 15, 25 })
+        EXPECT_TRUE(picture->at(x, 10).isNear(Pixel { 128, 128, 128 }, 1)) << x << " " << picture->at(x, 10);
+    EXPECT_EQ(picture->at(35, 10), kWhite);
+}
+
+TEST_F(CanvasTest, ClipHoldsUntilRestoreAndUnmatchedCallsDoNoHarm)
+{
+    Canvas canvas(ui::Size { 40, 20 }, 1);
+    canvas.restore();
+    canvas.popOpacity();
+    canvas.save();
+    canvas.clip(Rect(0, 0, 10, 20));
+    canvas.fillRect(Rect(0, 0, 20, 10), Color::blackColor());
+    canvas.restore();
+    canvas.pushOpacity(0.5);
+    canvas.save();
+    canvas.clip(Rect(20, 0, 5, 20));
+    canvas.fillRect(Rect(20, 10, 20, 10), Color::blackColor());
+    canvas.restore();
+    canvas.restore(); // no save left inside the group
+    canvas.fillRect(Rect(30, 10, 10, 10), Color::blackColor());
+    canvas.save(); // left open: the pop ends it
+    canvas.popOpacity();
+    canvas.fillRect(Rect(0, 15, 5, 5), Color::redColor());
+    auto picture = painted(canvas);
+    EXPECT_EQ(picture->at(5, 5), (Pixel { 0, 0, 0 }));
+    EXPECT_EQ(picture->at(15, 5), kWhite) << "clipped";
+    EXPECT_TRUE(picture->at(22, 15).isNear(Pixel { 128, 128, 128 }, 1)) << picture->at(22, 15);
+    EXPECT_EQ(picture->at(27, 15), kWhite) << "clipped inside the group";
+    EXPECT_TRUE(picture->at(35, 15).isNear(Pixel { 128, 128, 128 }, 1)) << picture->at(35, 15);
+    EXPECT_EQ(picture->at(2, 17), (Pixel { 255, 0, 0 })) << "painting goes on after the group";
+}
+
+} // namespace
