@@ -5,13 +5,18 @@
 #include "foundation/Format.h"
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "storage/SQLiteConnection.h"
 #include "storage/SQLiteInsertQuery.h"
 #include "storage/SQLiteQuery.h"
 #include "storage/SQLiteQueryParameter.h"
 #include "storage/SQLiteResultRow.h"
 #include "storage/SQLiteResultSet.h"
+#include "storage/SQLiteStatement.h"
 
+// For SQLite's result codes; the handles stay in SQLiteConnection and SQLiteStatement.
 #include <sqlite3.h>
+
+#include <chrono>
 
 namespace {
 
@@ -29,95 +34,68 @@ std::string quotedIdentifier(const std::string& name)
     return quoted + "\"";
 }
 
-// Binds each parameter at its position. Bind results are not looked at: surplus parameters have no place and
-// missing ones stay NULL. SQLite copies texts and blocks, so they need not outlive the call.
-void bindParameters(sqlite3_stmt* statement, const std::vector<ns::Ref<SQLiteQueryParameter>>& parameters)
+// The value a parameter binds as, by its type code, read through the parameter's own conversions; NULL for a
+// null value whatever the code. Nothing for an unknown code: its position stays unbound.
+std::optional<ns::Value> boundValueOfParameter(const SQLiteQueryParameter& parameter)
 {
-    // A zero-length block needs a non-null pointer, or SQLite binds NULL instead.
-    static const char kEmpty = 0;
+    if (parameter.value().isNull())
+        return ns::Value();
+    switch (parameter.type()) {
+    case SQLiteQueryParameter::kIntegerType:
+        return ns::Value(parameter.intValue());
+    case SQLiteQueryParameter::kFloatType:
+        return ns::Value(parameter.floatValue());
+    case SQLiteQueryParameter::kTextType:
+        return ns::Value(parameter.textValue().value_or(std::string()));
+    case SQLiteQueryParameter::kBlobType:
+        return ns::Value(parameter.blobValue().value_or(ns::Data()));
+    case SQLiteQueryParameter::kNullType:
+        return ns::Value();
+    default:
+        return std::nullopt;
+    }
+}
+
+// Binds each parameter at its position. Bind results are not looked at: surplus parameters have no place and
+// missing ones stay NULL.
+void bindParameters(SQLiteStatement& statement, const std::vector<ns::Ref<SQLiteQueryParameter>>& parameters)
+{
     int position = 1;
     for (const auto& parameter : parameters) {
         const int index = position++;
-        if (!parameter)
-            continue;
-        if (parameter->value().isNull()) {
-            sqlite3_bind_null(statement, index);
-            continue;
-        }
-        switch (parameter->type()) {
-        case SQLiteQueryParameter::kIntegerType:
-            sqlite3_bind_int(statement, index, parameter->intValue());
-            break;
-        case SQLiteQueryParameter::kFloatType:
-            sqlite3_bind_double(statement, index, parameter->floatValue());
-            break;
-        case SQLiteQueryParameter::kTextType: {
-            const std::string text = parameter->textValue().value_or(std::string());
-            sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        case SQLiteQueryParameter::kBlobType: {
-            const ns::Data bytes = parameter->blobValue().value_or(ns::Data());
-            sqlite3_bind_blob64(statement, index, bytes.empty() ? static_cast<const void*>(&kEmpty) : bytes.data(),
-                bytes.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case SQLiteQueryParameter::kNullType:
-            sqlite3_bind_null(statement, index);
-            break;
-        default:
-            // An unknown type leaves the position unbound (NULL).
-            break;
-        }
+        const auto value = parameter ? boundValueOfParameter(*parameter) : std::nullopt;
+        if (value)
+            (void)statement.bindValue(index, *value);
     }
 }
 
-// One column of the current row, named after its column.
-ns::Ref<SQLiteQueryParameter> readColumn(sqlite3_stmt* statement, int index)
+// One column of the current row, named after its column. A parameter's integer is a 32-bit one: a wider
+// column gives its low 32 bits, as SQLite's 32-bit reading does.
+ns::Ref<SQLiteQueryParameter> readColumn(const SQLiteStatement& statement, int index)
 {
-    const char* rawName = sqlite3_column_name(statement, index);
-    std::optional<std::string> name;
-    if (rawName)
-        name = rawName;
-    switch (sqlite3_column_type(statement, index)) {
-    case SQLITE_INTEGER:
-        return SQLiteQueryParameter::integerParameterWithName(std::move(name), sqlite3_column_int(statement, index));
-    case SQLITE_FLOAT:
-        return SQLiteQueryParameter::floatParameterWithName(std::move(name), sqlite3_column_double(statement, index));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-        const int length = sqlite3_column_bytes(statement, index);
-        return SQLiteQueryParameter::textParameterWithName(
-            std::move(name), text ? std::string(text, static_cast<std::size_t>(length)) : std::string());
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, index));
-        const int length = sqlite3_column_bytes(statement, index);
-        ns::Data data;
-        if (bytes && length > 0)
-            data.assign(bytes, bytes + length);
-        return SQLiteQueryParameter::blobParameterWithName(std::move(name), std::move(data));
-    }
+    ns::Value value = statement.columnValue(index);
+    std::int32_t type = SQLiteQueryParameter::kNullType;
+    switch (value.type()) {
+    case ns::Value::Type::Integer:
+        type = SQLiteQueryParameter::kIntegerType;
+        value = ns::Value(static_cast<std::int32_t>(static_cast<std::uint32_t>(value.asInteger())));
+        break;
+    case ns::Value::Type::Real:
+        type = SQLiteQueryParameter::kFloatType;
+        break;
+    case ns::Value::Type::Text:
+        type = SQLiteQueryParameter::kTextType;
+        break;
+    case ns::Value::Type::Data:
+        type = SQLiteQueryParameter::kBlobType;
+        break;
     default:
-        return SQLiteQueryParameter::nullParameterWithName(std::move(name));
+        break;
     }
+    return SQLiteQueryParameter::queryParameterWithType(type, statement.columnName(index), std::move(value));
 }
 
 } // namespace
-
-struct SQLiteWrapper::Connection {
-    sqlite3* handle = nullptr;
-    ~Connection() { sqlite3_close(handle); }
-};
-
-// A prepared statement, finalized when it goes out of scope.
-struct SQLiteWrapper::Statement {
-    sqlite3_stmt* handle = nullptr;
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(handle); }
-};
 
 SQLiteWrapper::SQLiteWrapper() = default;
 
@@ -125,16 +103,12 @@ SQLiteWrapper::~SQLiteWrapper() = default;
 
 ns::Ref<SQLiteWrapper> SQLiteWrapper::initWithFilepath(const std::string& path)
 {
-    sqlite3* handle = nullptr;
-    const int result = sqlite3_open(path.c_str(), &handle);
-    if (result != SQLITE_OK) {
-        ns::logFormat("sqlite3_open failed(%d) with %s", result, path);
-        sqlite3_close(handle);
+    SQLiteConnection::OpenFailure failure;
+    m_database = SQLiteConnection::open(path, std::chrono::milliseconds(kBusyTimeoutMilliseconds), failure);
+    if (!m_database) {
+        ns::logFormat("sqlite3_open failed(%d) with %s", failure.code, path);
         return nullptr;
     }
-    sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
-    m_database = std::make_unique<Connection>();
-    m_database->handle = handle;
     setLastErrorMessage(kNoError);
     return self<SQLiteWrapper>();
 }
@@ -209,15 +183,10 @@ bool SQLiteWrapper::executeQueryString(const std::string& sql)
 {
     if (!m_database)
         return false;
-    char* error = nullptr;
-    const int result = sqlite3_exec(m_database->handle, sql.c_str(), nullptr, nullptr, &error);
-    if (result != SQLITE_OK) {
-        setLastErrorMessage(error ? error : sqlite3_errmsg(m_database->handle));
-        ns::logFormat("error: %@", lastErrorMessage());
-        sqlite3_free(error);
+    if (!m_database->execute(sql)) {
+        recordError();
         return false;
     }
-    sqlite3_free(error);
     setLastErrorMessage(kNoError);
     return true;
 }
@@ -227,10 +196,8 @@ bool SQLiteWrapper::tableExists(const std::string& tableName)
     if (!m_database)
         return false;
     const std::string sql = ns::format("pragma table_info(%@);", quotedIdentifier(tableName));
-    Statement statement;
-    if (sqlite3_prepare_v2(m_database->handle, sql.c_str(), -1, &statement.handle, nullptr) != SQLITE_OK)
-        return false;
-    return sqlite3_step(statement.handle) == SQLITE_ROW;
+    SQLiteStatement statement(*m_database, sql);
+    return statement.isPrepared() && statement.step() == SQLiteStatement::Step::Row;
 }
 
 bool SQLiteWrapper::executeQuery(const ns::Ref<SQLiteQuery>& query)
@@ -251,13 +218,13 @@ bool SQLiteWrapper::runWithoutRows(const std::string& sql, const std::vector<ns:
 {
     if (!m_database)
         return false;
-    Statement statement;
-    if (sqlite3_prepare_v2(m_database->handle, sql.c_str(), -1, &statement.handle, nullptr) != SQLITE_OK) {
+    SQLiteStatement statement(*m_database, sql);
+    if (!statement.isPrepared()) {
         recordError();
         return false;
     }
-    bindParameters(statement.handle, parameters);
-    if (sqlite3_step(statement.handle) != SQLITE_DONE) {
+    bindParameters(statement, parameters);
+    if (statement.step() != SQLiteStatement::Step::Done) {
         recordError();
         return false;
     }
@@ -269,26 +236,25 @@ ns::Ref<SQLiteResultSet> SQLiteWrapper::selectWithQuery(const ns::Ref<SQLiteQuer
 {
     if (!query || !m_database)
         return nullptr;
-    Statement statement;
-    const std::string& sql = query->queryString();
-    if (sqlite3_prepare_v2(m_database->handle, sql.c_str(), -1, &statement.handle, nullptr) != SQLITE_OK) {
+    SQLiteStatement statement(*m_database, query->queryString());
+    if (!statement.isPrepared()) {
         recordError();
         return nullptr;
     }
-    bindParameters(statement.handle, query->bindArguments());
+    bindParameters(statement, query->bindArguments());
     auto resultSet = ns::alloc<SQLiteResultSet>();
     for (;;) {
-        const int step = sqlite3_step(statement.handle);
-        if (step == SQLITE_DONE)
+        const SQLiteStatement::Step step = statement.step();
+        if (step == SQLiteStatement::Step::Done)
             break;
-        if (step != SQLITE_ROW) {
+        if (step != SQLiteStatement::Step::Row) {
             recordError();
             return nullptr;
         }
         auto row = SQLiteResultRow::row();
-        const int columns = sqlite3_column_count(statement.handle);
+        const int columns = statement.columnCount();
         for (int index = 0; index < columns; ++index)
-            row->addColumn(readColumn(statement.handle, index));
+            row->addColumn(readColumn(statement, index));
         resultSet->addResultRow(std::move(row));
     }
     setLastErrorMessage(kNoError);
@@ -297,17 +263,17 @@ ns::Ref<SQLiteResultSet> SQLiteWrapper::selectWithQuery(const ns::Ref<SQLiteQuer
 
 std::int64_t SQLiteWrapper::lastInsertRowId() const
 {
-    return m_database ? sqlite3_last_insert_rowid(m_database->handle) : 0;
+    return m_database ? m_database->lastInsertRowId() : 0;
 }
 
 std::int32_t SQLiteWrapper::totalChangesSinceConnection() const
 {
-    return m_database ? sqlite3_total_changes(m_database->handle) : 0;
+    return m_database ? m_database->totalChanges() : 0;
 }
 
 std::int32_t SQLiteWrapper::changesSinceLastOperation() const
 {
-    return m_database ? sqlite3_changes(m_database->handle) : 0;
+    return m_database ? m_database->changes() : 0;
 }
 
 std::string SQLiteWrapper::lastErrorMessage() const
@@ -324,6 +290,6 @@ void SQLiteWrapper::setLastErrorMessage(std::string message)
 
 void SQLiteWrapper::recordError()
 {
-    setLastErrorMessage(sqlite3_errmsg(m_database->handle));
+    setLastErrorMessage(m_database->errorMessage());
     ns::logFormat("error: %@", lastErrorMessage());
 }

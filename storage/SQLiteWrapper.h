@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class SQLiteConnection;
 class SQLiteInsertQuery;
 class SQLiteQuery;
 class SQLiteQueryParameter;
@@ -81,9 +82,6 @@ public:
     void setLastErrorMessage(std::string message);
 
 private:
-    struct Connection;
-    struct Statement;
-
     // Opens the file of that name in the folder of the path type; null, with the open failure's line, when
     // the folder is unknown.
     ns::Ref<SQLiteWrapper> initWithFilename(const std::string& filename, std::int32_t pathType);
@@ -92,7 +90,7 @@ private:
     // Takes SQLite's current error text as the outcome and logs it.
     void recordError();
 
-    std::unique_ptr<Connection> m_database;
+    std::unique_ptr<SQLiteConnection> m_database;
     mutable std::mutex m_errorLock;
     std::string m_lastErrorMessage; // guarded by m_errorLock
 };

@@ -3,84 +3,14 @@
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "storage/SQLiteConnection.h"
+#include "storage/SQLiteStatement.h"
 
+// For SQLite's result codes; the handles stay in SQLiteConnection and SQLiteStatement.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <vector>
-
-struct DBConnection::Handle {
-    sqlite3* db = nullptr;
-};
-
-namespace {
-
-// Finalizes the statement when the scope ends.
-class Statement {
-public:
-    explicit Statement(sqlite3_stmt* statement) : m_statement(statement) {}
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return m_statement; }
-
-private:
-    sqlite3_stmt* m_statement;
-};
-
-int bindValue(sqlite3_stmt* statement, int index, const ns::Value& value)
-{
-    switch (value.type()) {
-    case ns::Value::Type::Null:
-        return sqlite3_bind_null(statement, index);
-    case ns::Value::Type::Bool:
-        return sqlite3_bind_int(statement, index, value.asBool() ? 1 : 0);
-    case ns::Value::Type::Integer:
-        return sqlite3_bind_int64(statement, index, static_cast<sqlite3_int64>(value.asInteger()));
-    case ns::Value::Type::Real:
-        return sqlite3_bind_double(statement, index, value.asReal());
-    case ns::Value::Type::Text: {
-        const std::string& text = value.asText();
-        return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    case ns::Value::Type::Data: {
-        const ns::Data& bytes = value.asData();
-        // An empty blob is still a blob, not NULL.
-        if (bytes.empty())
-            return sqlite3_bind_zeroblob(statement, index, 0);
-        return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-    }
-    case ns::Value::Type::Date:
-        return sqlite3_bind_double(statement, index, value.asDate().secondsSince1970);
-    default: {
-        const std::string text = value.description();
-        return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    }
-}
-
-ns::Value columnValue(sqlite3_stmt* statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return ns::Value(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return ns::Value(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        const int length = sqlite3_column_bytes(statement, column);
-        return ns::Value(std::string(text ? text : "", text ? static_cast<std::size_t>(length) : 0));
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
-        const int length = sqlite3_column_bytes(statement, column);
-        return ns::Value(bytes ? ns::Data(bytes, bytes + length) : ns::Data());
-    }
-    default:
-        return ns::Value();
-    }
-}
-
-} // namespace
 
 DBConnection::DBConnection() = default;
 
@@ -100,17 +30,13 @@ bool DBConnection::open()
     std::lock_guard lock(m_mutex);
     if (m_handle)
         return true;
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        m_lastErrorMessage = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        ns::logFormat("DB Error: %d \"%@\" opening %@", rc, m_lastErrorMessage, m_path);
-        // SQLite makes a handle even for a failed open; it must be released.
-        sqlite3_close(db);
+    SQLiteConnection::OpenFailure failure;
+    m_handle = SQLiteConnection::open(m_path, std::chrono::milliseconds::zero(), failure);
+    if (!m_handle) {
+        m_lastErrorMessage = std::move(failure.message);
+        ns::logFormat("DB Error: %d \"%@\" opening %@", failure.code, m_lastErrorMessage, m_path);
         return false;
     }
-    m_handle = std::make_unique<Handle>();
-    m_handle->db = db;
     m_lastErrorMessage = "not an error";
     return true;
 }
@@ -121,7 +47,6 @@ void DBConnection::close()
     if (!m_handle)
         return;
     // Every statement is finalized when it has run, so the file closes at once.
-    sqlite3_close_v2(m_handle->db);
     m_handle.reset();
 }
 
@@ -153,35 +78,29 @@ namespace {
 
 // A prepared statement with its arguments bound, or the failure that stopped it.
 struct Prepared {
-    std::unique_ptr<Statement> statement;
+    std::unique_ptr<SQLiteStatement> statement;
     int errorCode = SQLITE_OK;
     std::string errorMessage;
 };
 
 // A null connection is a database that is not open.
-Prepared prepare(sqlite3* db, std::string_view sql, const ns::Array& arguments)
+Prepared prepare(SQLiteConnection* connection, std::string_view sql, const ns::Array& arguments)
 {
     Prepared prepared;
-    if (!db) {
+    if (!connection) {
         prepared.errorCode = SQLITE_MISUSE;
         prepared.errorMessage = "the database is not open";
         return prepared;
     }
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        prepared.errorCode = rc;
-        prepared.errorMessage = sqlite3_errmsg(db);
+    auto statement = std::make_unique<SQLiteStatement>(*connection, sql);
+    if (!statement->isPrepared()) {
+        // A text that compiles to nothing (empty, or only a comment) fails without a text of SQLite's.
+        const bool empty = statement->resultCode() == SQLITE_OK;
+        prepared.errorCode = empty ? SQLITE_MISUSE : statement->resultCode();
+        prepared.errorMessage = empty ? "the text holds no statement" : connection->errorMessage();
         return prepared;
     }
-    if (!raw) {
-        prepared.errorCode = SQLITE_MISUSE;
-        prepared.errorMessage = "the text holds no statement";
-        return prepared;
-    }
-    auto statement = std::make_unique<Statement>(raw);
-    const int placeholders = sqlite3_bind_parameter_count(raw);
+    const int placeholders = statement->parameterCount();
     if (static_cast<std::size_t>(placeholders) != arguments.size()) {
         prepared.errorCode = SQLITE_RANGE;
         prepared.errorMessage = ns::format("the statement takes %d arguments, %lu were given", placeholders,
@@ -189,10 +108,9 @@ Prepared prepare(sqlite3* db, std::string_view sql, const ns::Array& arguments)
         return prepared;
     }
     for (std::size_t index = 0; index < arguments.size(); ++index) {
-        rc = bindValue(raw, static_cast<int>(index) + 1, arguments[index]);
-        if (rc != SQLITE_OK) {
-            prepared.errorCode = rc;
-            prepared.errorMessage = sqlite3_errmsg(db);
+        if (!statement->bindValue(static_cast<int>(index) + 1, arguments[index])) {
+            prepared.errorCode = statement->resultCode();
+            prepared.errorMessage = connection->errorMessage();
             return prepared;
         }
     }
@@ -216,33 +134,30 @@ void DBConnection::recordSuccess()
 ns::Ref<DBResultSet> DBConnection::executeQuery(std::string_view sql, const ns::Array& arguments)
 {
     std::lock_guard lock(m_mutex);
-    sqlite3* db = m_handle ? m_handle->db : nullptr;
-    Prepared prepared = prepare(db, sql, arguments);
+    Prepared prepared = prepare(m_handle.get(), sql, arguments);
     if (!prepared.statement) {
         recordFailure(prepared.errorCode, std::move(prepared.errorMessage), sql);
         return nullptr;
     }
-    sqlite3_stmt* statement = prepared.statement->get();
-    const int columns = sqlite3_column_count(statement);
+    SQLiteStatement& statement = *prepared.statement;
+    const int columns = statement.columnCount();
     std::vector<std::string> columnNames;
     columnNames.reserve(static_cast<std::size_t>(columns));
-    for (int column = 0; column < columns; ++column) {
-        const char* name = sqlite3_column_name(statement, column);
-        columnNames.emplace_back(name ? name : "");
-    }
+    for (int column = 0; column < columns; ++column)
+        columnNames.push_back(statement.columnName(column).value_or(std::string()));
     std::vector<DBResultSet::Row> rows;
     for (;;) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
+        const SQLiteStatement::Step step = statement.step();
+        if (step == SQLiteStatement::Step::Done)
             break;
-        if (rc != SQLITE_ROW) {
-            recordFailure(rc, sqlite3_errmsg(db), sql);
+        if (step != SQLiteStatement::Step::Row) {
+            recordFailure(statement.resultCode(), m_handle->errorMessage(), sql);
             return nullptr;
         }
         DBResultSet::Row row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column)
-            row.push_back(columnValue(statement, column));
+            row.push_back(statement.columnValue(column));
         rows.push_back(std::move(row));
     }
     recordSuccess();
@@ -257,20 +172,19 @@ bool DBConnection::executeUpdate(std::string_view sql, const ns::Array& argument
 
 bool DBConnection::executeUpdateLocked(std::string_view sql, const ns::Array& arguments)
 {
-    sqlite3* db = m_handle ? m_handle->db : nullptr;
-    Prepared prepared = prepare(db, sql, arguments);
+    Prepared prepared = prepare(m_handle.get(), sql, arguments);
     if (!prepared.statement) {
         recordFailure(prepared.errorCode, std::move(prepared.errorMessage), sql);
         return false;
     }
+    SQLiteStatement& statement = *prepared.statement;
     // A statement that answers columns is a query, whether or not it finds rows.
-    if (sqlite3_column_count(prepared.statement->get()) > 0) {
+    if (statement.columnCount() > 0) {
         recordFailure(SQLITE_MISUSE, "a query was given as a change statement", sql);
         return false;
     }
-    const int rc = sqlite3_step(prepared.statement->get());
-    if (rc != SQLITE_DONE) {
-        recordFailure(rc, sqlite3_errmsg(db), sql);
+    if (statement.step() != SQLiteStatement::Step::Done) {
+        recordFailure(statement.resultCode(), m_handle->errorMessage(), sql);
         return false;
     }
     recordSuccess();

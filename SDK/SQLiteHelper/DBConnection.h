@@ -25,6 +25,7 @@
 #include <string_view>
 
 class DBResultSet;
+class SQLiteConnection;
 
 class DBConnection : public ns::Object {
 public:
@@ -58,8 +59,6 @@ public:
     std::string lastErrorMessage() const;
 
 private:
-    struct Handle;
-
     // Under m_mutex.
     bool executeUpdateLocked(std::string_view sql, const ns::Array& arguments);
     // Records the failure and writes its log line (the SQL text, never the arguments). Under m_mutex.
@@ -68,7 +67,7 @@ private:
 
     std::string m_path;
     mutable std::mutex m_mutex; // guards everything below and every use of the handle
-    std::unique_ptr<Handle> m_handle;
+    std::unique_ptr<SQLiteConnection> m_handle;
     bool m_shouldCacheStatements = false;
     std::string m_lastErrorMessage;
 };
