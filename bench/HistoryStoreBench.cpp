@@ -10,6 +10,7 @@
 
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/PlayerObjectHistoryStat.h"
 #include "storage/SQLiteResultSet.h"
@@ -90,7 +91,7 @@ const std::string& benchFolder()
 void BM_HistoryStore(benchmark::State& state)
 {
     ns::Sandbox::setHomeDirectory(benchFolder() + "/store");
-    DBPlayerObjectHistoryStat::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     DBPlayerObjectHistoryStat& store = DBPlayerObjectHistoryStat::instance();
     const auto icon = ui::Image::imageWithData(iconBytes());
     std::vector<ns::Ref<PlayerObjectHistoryStat>> records;
@@ -108,7 +109,7 @@ void BM_HistoryStore(benchmark::State& state)
     if (rowsRead != kRows)
         state.SkipWithError("the store did not read back every row");
     state.counters["rows"] = rowsRead;
-    DBPlayerObjectHistoryStat::resetForTesting();
+    ns::resetSharedInstancesForTesting();
 }
 BENCHMARK(BM_HistoryStore)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,9 @@
 #pragma once
+// Which request base: this one serves the video index's search service ("IndexServiceAddress"; XML
+// documents through the framework's request queue and URL cache). App-store calls use ContentServiceRequest
+// (core/ContentServiceRequest.h); the app-deals JSON feeds and plain form posts use the plain request queue
+// (services/Request.h).
+//
 // The common part of the request models that ask the video index for documents (the catalogue, the search
 // and the episode set): how their request is made and sent, and how a reply's documents are found.
 //

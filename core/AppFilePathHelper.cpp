@@ -51,11 +51,6 @@ AppFilePathHelper& AppFilePathHelper::getInstance()
     return ns::SharedInstance<AppFilePathHelper>::get([] { return ns::Ref<AppFilePathHelper>(new AppFilePathHelper()); });
 }
 
-void AppFilePathHelper::resetForTesting()
-{
-    ns::SharedInstance<AppFilePathHelper>::take();
-}
-
 std::string AppFilePathHelper::getWorkingRootDirectory() const
 {
     return m_workingRoot;

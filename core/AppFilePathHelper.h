@@ -10,8 +10,7 @@
 // packages the user put into Documents, and MD5 / SHA-1 of a text as lowercase hexadecimal.
 //
 // Threads: any thread may call getInstance and every operation; the folders' paths never change after
-// creation, and file work runs on the calling thread. resetForTesting is for tests only, while no other
-// thread uses the helper (it drops the instance).
+// creation, and file work runs on the calling thread.
 
 #include "foundation/Object.h"
 
@@ -28,11 +27,9 @@ public:
     AppFilePathHelper(const AppFilePathHelper&) = delete;
     AppFilePathHelper& operator=(const AppFilePathHelper&) = delete;
 
-    // The one instance, made on the first call (which makes the folders); it lives until resetForTesting.
+    // The one instance, made on the first call (which makes the folders). A shared instance: after a reset for
+    // tests the next one takes the roots from FilePathHelper again and makes the folders again.
     static AppFilePathHelper& getInstance();
-    // Drops the instance: the next getInstance() makes a new one, which takes the roots from FilePathHelper
-    // again and makes the folders again (reset FilePathHelper first when the sandbox changed).
-    static void resetForTesting();
 
     std::string getWorkingRootDirectory() const; // Documents/CacheData
     std::string getZipIpaRootDirectory() const;  // Documents/IPA

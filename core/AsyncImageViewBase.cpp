@@ -17,8 +17,7 @@
 
 AsyncImageViewBase::~AsyncImageViewBase()
 {
-    if (m_imgRequest)
-        m_imgRequest->clearDelegatesAndCancel();
+    detachRequest();
 }
 
 ns::Ref<ui::View> AsyncImageViewBase::initWithFrame(const ui::Rect& frame)
@@ -68,11 +67,17 @@ void AsyncImageViewBase::setImageFromFile(const ns::Ref<ui::Image>& image)
 
 void AsyncImageViewBase::stopLoading()
 {
-    if (m_imgRequest) {
-        m_imgRequest->clearDelegatesAndCancel();
-        m_imgRequest = nullptr;
-    }
+    detachRequest();
     m_isLoadFinished = true;
+}
+
+void AsyncImageViewBase::detachRequest()
+{
+    // Not cancelled: the shared queue keeps the request until it ends, and its reply still fills the
+    // response cache, where the next view of the address finds it.
+    if (m_imgRequest)
+        m_imgRequest->setDelegate(nullptr);
+    m_imgRequest = nullptr;
 }
 
 void AsyncImageViewBase::finishLoad()
@@ -94,8 +99,7 @@ void AsyncImageViewBase::requestDone(const std::shared_ptr<http::Request>& reque
         else
             ns::log("image reply is not an image");
     }
-    m_imgRequest->setDelegate(nullptr);
-    m_imgRequest = nullptr;
+    detachRequest();
 }
 
 void AsyncImageViewBase::requestWentWrong(const std::shared_ptr<http::Request>& request)
@@ -103,8 +107,7 @@ void AsyncImageViewBase::requestWentWrong(const std::shared_ptr<http::Request>& 
     if (request != m_imgRequest)
         return;
     finishLoad();
-    m_imgRequest->setDelegate(nullptr);
-    m_imgRequest = nullptr;
+    detachRequest();
 }
 
 void AsyncImageViewBase::touchesEnded(const ui::Touches& touches)

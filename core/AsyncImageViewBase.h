@@ -2,8 +2,9 @@
 // An image view that shows the picture at a web address: at once from the response cache when the body is
 // stored (whatever its age, also without a network), else through an image request when a network is up. A
 // second load replaces the first, whose reply then no longer reaches the view; a failed load keeps the shown
-// image. A single tap while no load is in flight runs the click action with the tap's point. Subclasses
-// differ only in how they show an image. Main thread.
+// image. A load the view gives up (stopLoading, a second load, the view's end) is detached, not cancelled:
+// it goes on and its reply still lands in the response cache. A single tap while no load is in flight runs
+// the click action with the tap's point. Subclasses differ only in how they show an image. Main thread.
 
 #include "core/ImageServiceRequest.h"
 #include "uikit/ImageView.h"
@@ -32,7 +33,7 @@ public:
     // How the view shows an image that a load brought, and a local image.
     virtual void setImageFromURL(const ns::Ref<ui::Image>& image);
     virtual void setImageFromFile(const ns::Ref<ui::Image>& image);
-    // Detaches the load in flight.
+    // Detaches the load in flight: it goes on into the response cache, and the view no longer hears of it.
     void stopLoading();
 
     void requestDone(const std::shared_ptr<http::Request>& request) override;
@@ -45,6 +46,8 @@ protected:
 
 private:
     void finishLoad();
+    // Clears the request's delegate and drops it.
+    void detachRequest();
 
     bool m_isLoadFinished = true;
     ns::Ref<ImageServiceRequest> m_imgRequest;

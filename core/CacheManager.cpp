@@ -30,21 +30,14 @@ CacheManager::CacheManager()
 
 CacheManager& CacheManager::shareInstance()
 {
-    // Reset in place by resetForTesting, never taken.
-    return ns::SharedInstance<CacheManager>::get([] { return ns::Ref<CacheManager>(new CacheManager()); });
+    return ns::SharedInstance<CacheManager>::get([] { return ns::Ref<CacheManager>(new CacheManager()); }, &CacheManager::shutdown);
 }
 
-void CacheManager::resetForTesting()
+void CacheManager::shutdown()
 {
-    CacheManager& manager = shareInstance();
-    if (manager.m_requestQueue)
-        manager.m_requestQueue->cancelAllOperations();
-    manager.makeQueue();
-    manager.m_responseCache.reset();
+    m_requestQueue->cancelAllOperations();
     // Destroying a thread object joins its thread.
-    manager.m_purgeThreads.clear();
-    // The caches live in the Caches folder of whatever sandbox the test installs.
-    FilePathHelper::resetForTesting();
+    m_purgeThreads.clear();
 }
 
 void CacheManager::makeQueue()

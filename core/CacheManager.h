@@ -49,12 +49,11 @@ public:
     CacheManager(const CacheManager&) = delete;
     CacheManager& operator=(const CacheManager&) = delete;
 
-    // The one instance, made on the first call; it lives for the process.
+    // The one instance, made on the first call; it lives for the process. A shared instance: a reset for tests
+    // (main thread) first cancels the queue's requests (each reaches its fail callback on the main loop) and
+    // waits for a purge still running; the next one has a fresh queue and no response cache, on the Caches
+    // folder of the sandbox then current.
     static CacheManager& shareInstance();
-    // A fresh queue and no response cache, as at first use: the old queue's requests are cancelled (each
-    // reaches its fail callback on the main loop), a purge still running is waited for, and the Caches
-    // folder is taken from the current sandbox again (FilePathHelper is reset). Main thread, for tests.
-    static void resetForTesting();
 
     // The file where the response cache keeps (or would keep) the permanently stored body of a GET of
     // the address. Makes the response cache on first use.
@@ -86,6 +85,8 @@ private:
     static void recordCreationDate(double date);
 
     void makeQueue();
+    // The tear-down of a reset for tests.
+    void shutdown();
 
     std::shared_ptr<http::Queue> m_requestQueue;
     std::shared_ptr<http::DownloadCache> m_responseCache;

@@ -79,11 +79,6 @@ ConfigCfgManager& ConfigCfgManager::singleton()
     return ns::SharedInstance<ConfigCfgManager>::get();
 }
 
-void ConfigCfgManager::resetForTesting()
-{
-    ns::SharedInstance<ConfigCfgManager>::take();
-}
-
 ns::Ref<ConfigCfgManager> ConfigCfgManager::init()
 {
     return self<ConfigCfgManager>();

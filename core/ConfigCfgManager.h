@@ -82,11 +82,9 @@ public:
     ConfigCfgManager();
     ~ConfigCfgManager() override;
 
-    // The one instance, created on the first call under a lock.
+    // The one instance, created on the first call under a lock. A shared instance: after a reset for tests the
+    // next one is fresh, and no reference to the old one may be used.
     static ConfigCfgManager& singleton();
-    // Forgets the instance, so that the next singleton() makes a fresh one. For tests; no reference to the
-    // old instance may be used afterwards.
-    static void resetForTesting();
 
     // Every field zero, empty or unset.
     ns::Ref<ConfigCfgManager> init();

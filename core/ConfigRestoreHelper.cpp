@@ -26,11 +26,6 @@ ConfigRestoreHelper& ConfigRestoreHelper::sharedInstance()
     return ns::SharedInstance<ConfigRestoreHelper>::get();
 }
 
-void ConfigRestoreHelper::resetForTesting()
-{
-    ns::SharedInstance<ConfigRestoreHelper>::take();
-}
-
 ns::Ref<ConfigRestoreHelper> ConfigRestoreHelper::init()
 {
     ns::UserDefaults& defaults = ns::UserDefaults::standardUserDefaults();

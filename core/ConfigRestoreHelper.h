@@ -36,11 +36,9 @@ public:
 
     ConfigRestoreHelper() = default;
 
-    // The one instance, created (and loaded from the user defaults) on the first call under a lock.
+    // The one instance, created (and loaded from the user defaults) on the first call under a lock. A shared
+    // instance: after a reset for tests the next one loads anew, and no reference to the old one may be used.
     static ConfigRestoreHelper& sharedInstance();
-    // Forgets the instance, so that the next sharedInstance() loads anew. For tests; no reference to the old
-    // instance may be used afterwards.
-    static void resetForTesting();
 
     // Loads every value from the user defaults.
     ns::Ref<ConfigRestoreHelper> init();

@@ -1,4 +1,9 @@
 #pragma once
+// Which request base: this one serves the app-store services (settings "AppStoreServiceAddress" and
+// "AppSearchServiceAddress"; MessagePack replies, on the cache manager's shared queue). The app-deals JSON
+// feeds and plain form posts go through the plain request queue (services/Request.h); the video index's
+// documents through IndexRequestModel (catalogue/IndexRequestModel.h).
+//
 // The base of every app-store service request: an HTTP client request that carries its text parameter,
 // remembers the object waiting for the result (not owned) with that object's class at the moment it was
 // recorded, keeps itself alive from startContentRequest until its finish or fail callback has run, and

@@ -39,11 +39,6 @@ DeviceMoniter& DeviceMoniter::getInstance()
     return ns::SharedInstance<DeviceMoniter>::get();
 }
 
-void DeviceMoniter::resetForTesting()
-{
-    ns::SharedInstance<DeviceMoniter>::take();
-}
-
 ns::Ref<DeviceMoniter> DeviceMoniter::init()
 {
     return self<DeviceMoniter>();

@@ -24,10 +24,9 @@ public:
 
     DeviceMoniter() = default;
 
-    // The one instance, made on the first call; it lives for the process.
+    // The one instance, made on the first call; it lives for the process (a shared instance: after a reset for
+    // tests the next one has no checker).
     static DeviceMoniter& getInstance();
-    // A fresh instance without a checker on the next getInstance. Main thread, for tests.
-    static void resetForTesting();
 
     ns::Ref<DeviceMoniter> init();
 

@@ -11,11 +11,6 @@ DeviceMoniterEx& DeviceMoniterEx::getInstance()
     return ns::SharedInstance<DeviceMoniterEx>::get();
 }
 
-void DeviceMoniterEx::resetForTesting()
-{
-    ns::SharedInstance<DeviceMoniterEx>::take();
-}
-
 DeviceMoniterEx::~DeviceMoniterEx()
 {
     ns::NotificationCenter::defaultCenter().removeObserver(this);

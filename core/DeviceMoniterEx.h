@@ -25,11 +25,9 @@ public:
     DeviceMoniterEx() = default;
     ~DeviceMoniterEx() override;
 
-    // The one instance, made on the first call; it lives for the process.
+    // The one instance, made on the first call; it lives for the process (a shared instance: a reset for tests
+    // drops it, and the old one ends its orientation notifications).
     static DeviceMoniterEx& getInstance();
-    // A fresh instance on the next getInstance (the old one ends its orientation notifications). Main
-    // thread, for tests.
-    static void resetForTesting();
 
     // Begins the device's orientation notifications and observes them.
     ns::Ref<DeviceMoniterEx> init();

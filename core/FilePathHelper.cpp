@@ -27,11 +27,6 @@ FilePathHelper& FilePathHelper::getInstance()
     return ns::SharedInstance<FilePathHelper>::get([] { return ns::Ref<FilePathHelper>(new FilePathHelper()); });
 }
 
-void FilePathHelper::resetForTesting()
-{
-    ns::SharedInstance<FilePathHelper>::take();
-}
-
 std::string FilePathHelper::getAPPDocumentPath() const
 {
     return m_appDocumentPath;

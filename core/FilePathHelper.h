@@ -9,7 +9,6 @@
 // manager and reports failure as false, an empty list or 0, without a log line.
 //
 // Threads: any thread may call getInstance and every operation; operations run on the calling thread.
-// resetForTesting is for tests only, while no other thread uses the helper (it drops the instance).
 
 #include "foundation/Object.h"
 
@@ -29,11 +28,9 @@ public:
     FilePathHelper(const FilePathHelper&) = delete;
     FilePathHelper& operator=(const FilePathHelper&) = delete;
 
-    // The one instance, made on the first call; it lives until resetForTesting.
+    // The one instance, made on the first call. A shared instance: after a reset for tests the next one reads
+    // the sandbox's folders again (tests install a fresh container each).
     static FilePathHelper& getInstance();
-    // Drops the instance: the next getInstance() makes a new one, which reads the sandbox's folders again
-    // (tests install a fresh container each).
-    static void resetForTesting();
 
     std::string getAPPDocumentPath() const;
     std::string getAPPCachePath() const;

@@ -14,13 +14,7 @@
 
 NetManager& NetManager::getInstance()
 {
-    return ns::SharedInstance<NetManager>::get();
-}
-
-void NetManager::resetForTesting()
-{
-    if (const ns::Ref<NetManager> old = ns::SharedInstance<NetManager>::take())
-        old->shutdown();
+    return ns::SharedInstance<NetManager>::get(&NetManager::shutdown);
 }
 
 ns::Ref<NetManager> NetManager::init()

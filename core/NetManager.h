@@ -32,11 +32,10 @@ public:
 
     NetManager() = default;
 
-    // The one scheduler, made (and its thread started) on the first call; it lives for the process.
+    // The one scheduler, made (and its thread started) on the first call; it lives for the process. A shared
+    // instance: a reset for tests (main thread) stops the scheduler's thread first (its timer invalidated, its
+    // modules forgotten and cut off from the thread, the thread joined).
     static NetManager& getInstance();
-    // Stops the scheduler's thread (its timer invalidated, its modules forgotten and cut off from the
-    // thread, the thread joined) so that the next getInstance makes a fresh one. Main thread, for tests.
-    static void resetForTesting();
 
     // Notes the time, starts the scheduler thread and observes kNotificationNetworkStateNotify.
     ns::Ref<NetManager> init();
@@ -63,6 +62,7 @@ public:
 private:
     // The body of the scheduler thread: the timer, then the loop until the thread is cancelled.
     void moniterThread();
+    // The tear-down of a reset for tests.
     void shutdown();
 
     double m_timeWatcher = 0; // set by init, then unchanged

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, starts the local services on 127.0.0.1 and runs the app in the console.
 # Usage: scripts/run.sh [app options, e.g. --script FILE]. The app's container (Documents, Library, tmp)
-# is build/home, kept from run to run; the services' log is build/services.log.
+# is build/home/Application/zelvano, kept from run to run: its path holds "Application", as an app
+# container's does, else the app's path helpers use fixed folders outside it. The services' log is
+# build/services.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,5 +23,6 @@ for _ in $(seq 1 100); do
 done
 [[ -n "$address" ]] || { echo "run: the local services did not start" >&2; exit 1; }
 
-mkdir -p build/home
-build/zelvano --home build/home --services "$address" "$@"
+home=build/home/Application/zelvano
+mkdir -p "$home"
+build/zelvano --home "$home" --services "$address" "$@"

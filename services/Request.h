@@ -1,4 +1,9 @@
 #pragma once
+// Which request base: this one serves the app-deals service's JSON feeds ("AppDealsServiceAddress") and plain
+// form posts such as the push registration ("PushRegistrationAddress"), on the plain request queue's thread.
+// App-store calls use ContentServiceRequest (core/ContentServiceRequest.h); the video index's documents use
+// IndexRequestModel (catalogue/IndexRequestModel.h).
+//
 // One request of the plain request queue (RequestManager): a system URL request (a GET, or a form POST
 // made unique by a random query value), the bytes received for it, and a finish hook in which a
 // subclass parses those bytes into dataSource().

@@ -13,13 +13,7 @@
 
 RequestManager& RequestManager::getInstance()
 {
-    return ns::SharedInstance<RequestManager>::get();
-}
-
-void RequestManager::resetForTesting()
-{
-    if (const std::shared_ptr<RequestManager> old = ns::SharedInstance<RequestManager>::take())
-        old->shutdown();
+    return ns::SharedInstance<RequestManager>::get(&RequestManager::shutdown);
 }
 
 std::shared_ptr<RequestManager> RequestManager::init()

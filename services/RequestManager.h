@@ -13,6 +13,7 @@
 // operations on that thread.
 
 #include "foundation/Object.h"
+#include "services/RequestWorkerOwner.h"
 
 #include <deque>
 #include <memory>
@@ -29,18 +30,16 @@ class RequestWorker;
 inline constexpr const char* kNotificationRequestComplete = "Notification_Request_Complete";
 inline constexpr const char* kNotificationRequestError = "Notification_Request_Error";
 
-class RequestManager : public ns::Object {
+class RequestManager : public ns::Object, public RequestWorkerOwner {
 public:
     static constexpr std::size_t kMaxRunningRequests = 4;
     static constexpr double kKeepAliveInterval = 10;
 
     RequestManager() = default;
 
-    // The one queue, made and started on first use.
+    // The one queue, made and started on first use. A shared instance: a reset for tests stops the queue's
+    // thread first (running connections are cancelled without notices, waiting requests are dropped).
     static RequestManager& getInstance();
-    // Stops the queue's thread (running connections are cancelled without notices, waiting requests are
-    // dropped) so that the next getInstance makes a fresh queue. For tests.
-    static void resetForTesting();
 
     // An empty backlog and worker list, and the manager's thread, started.
     std::shared_ptr<RequestManager> init();
@@ -54,8 +53,8 @@ public:
 
     // The manager's own operations, on its thread.
     void onAddHTTPRequest(const std::shared_ptr<Request>& request);
-    void onRequestFinish(const std::shared_ptr<RequestWorker>& worker);
-    void onRequestError(const std::shared_ptr<RequestWorker>& worker);
+    void onRequestFinish(const std::shared_ptr<RequestWorker>& worker) override;
+    void onRequestError(const std::shared_ptr<RequestWorker>& worker) override;
     void scheduleWorker();
     void onWorkThreadUpdate(ns::Timer& timer);
 
@@ -63,7 +62,8 @@ private:
     void workerThreadMethod();
     void startWorker(const std::shared_ptr<Request>& request);
     void report(const std::shared_ptr<RequestWorker>& worker, const char* notice);
-    // Ends the thread after dropping the timer, the workers and the backlog on it.
+    // Ends the thread after dropping the timer, the workers and the backlog on it: the tear-down of a reset
+    // for tests.
     void shutdown();
 
     std::shared_ptr<ns::Timer> m_timer; // the keep-alive timer; manager's thread

@@ -5,7 +5,7 @@
 #include "http/URLConnection.h"
 #include "http/URLRequest.h"
 #include "services/Request.h"
-#include "services/RequestManager.h"
+#include "services/RequestWorkerOwner.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kStatusOK = 200;
 } // namespace
 
 std::shared_ptr<RequestWorker> RequestWorker::initWithRequest(const std::shared_ptr<Request>& request,
-    const std::shared_ptr<RequestManager>& owner)
+    const std::shared_ptr<RequestWorkerOwner>& owner)
 {
     m_req = request;
     m_owner = owner;
@@ -79,9 +79,12 @@ void RequestWorker::report(Outcome outcome)
     auto me = self<RequestWorker>();
     if (m_connection && outcome == Outcome::Failed)
         m_connection->cancel();
+    const std::shared_ptr<RequestWorkerOwner> owner = m_owner.lock();
+    if (!owner)
+        return;
     if (outcome == Outcome::Finished)
-        m_owner->onRequestFinish(me);
+        owner->onRequestFinish(me);
     else
-        m_owner->onRequestError(me);
+        owner->onRequestError(me);
 }
 

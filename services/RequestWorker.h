@@ -3,6 +3,7 @@
 // reply, runs the request's finish hook when the body is whole, and reports the end to its manager
 // exactly once: finished, or failed (a status other than 200, a connection failure, or a request that
 // cannot be sent). A status other than 200 cancels the connection, so nothing of that body is parsed.
+// The owner is held weakly: one that is gone when the end comes is not told.
 //
 // Threads: the manager's thread only; the connection is scheduled on its run loop.
 
@@ -16,15 +17,15 @@ class URLConnection;
 }
 
 class Request;
-class RequestManager;
+class RequestWorkerOwner;
 
 class RequestWorker : public ns::Object, public http::URLConnectionDelegate {
 public:
     RequestWorker() = default;
 
-    // The worker for the request, reporting to the owner; both are retained.
+    // The worker for the request (retained), reporting to the owner (not retained).
     std::shared_ptr<RequestWorker> initWithRequest(const std::shared_ptr<Request>& request,
-        const std::shared_ptr<RequestManager>& owner);
+        const std::shared_ptr<RequestWorkerOwner>& owner);
 
     // Opens the connection for the request's URL request on the current thread's run loop. A request
     // with no URL request, or one no connection can be made for, is reported failed from that loop.
@@ -47,7 +48,7 @@ private:
 
     std::shared_ptr<http::URLConnection> m_connection;
     std::shared_ptr<Request> m_req;
-    std::shared_ptr<RequestManager> m_owner;
+    std::weak_ptr<RequestWorkerOwner> m_owner;
     bool m_reported = false;
 };
 

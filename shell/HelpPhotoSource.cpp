@@ -72,7 +72,8 @@ void HelpPhotoSource::load(fw::URLRequestCachePolicy cachePolicy, bool more)
     if (!(cachePolicy & fw::kURLRequestCachePolicyNetwork))
         return;
     didStartLoad();
-    m_photos.reset();
+    // The photos in place stay through the reload: its build only adds the pending ones to them. (Dropping
+    // them here would leave a built source empty, its pending photos having gone into the first build.)
     ns::Weak<HelpPhotoSource> weakSelf = self<HelpPhotoSource>();
     m_fakeLoadTimer = ns::Timer::scheduledTimer(kFakeLoadSeconds, ns::Timer::Repeats::No, [weakSelf](ns::Timer&) {
         if (auto source = weakSelf.lock())

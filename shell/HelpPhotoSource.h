@@ -1,10 +1,11 @@
 #pragma once
 // The photo source of the help pictures (and the twin of the photo viewer's source): a list of photos that a
 // build fills from a pending list, with behaviour bits: 1 delayed (no build at creation), 2 pending photos
-// are not counted, 4 a build reports a load failure instead. A load with the network bit drops the photos
-// and builds again 2 s later on a timer of the current run loop (not retained; cancel stops it). An empty
-// place of the list (a null photo) counts but answers no photo. Model delegates hear start, finish and
-// failure. Main thread.
+// are not counted, 4 a build reports a load failure instead. A load with the network bit builds again 2 s
+// later on a timer of the current run loop (not retained; cancel stops it); the photos in place stay
+// meanwhile and after, so a reload (the start-up reloads the visible screen on becoming active) never
+// empties the source. An empty place of the list (a null photo) counts but answers no photo. Model
+// delegates hear start, finish and failure. Main thread.
 
 #include "framework/PhotoSource.h"
 #include "framework/URLRequestModel.h"

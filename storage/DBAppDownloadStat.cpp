@@ -79,11 +79,6 @@ DBAppDownloadStat& DBAppDownloadStat::instance()
     return ns::SharedInstance<DBAppDownloadStat>::get([] { return ns::Ref<DBAppDownloadStat>(new DBAppDownloadStat()); });
 }
 
-void DBAppDownloadStat::resetForTesting()
-{
-    ns::SharedInstance<DBAppDownloadStat>::take();
-}
-
 void DBAppDownloadStat::add(const ns::Ref<AppDownloadStat>& stat, std::int32_t downloadFlag)
 {
     if (stat)

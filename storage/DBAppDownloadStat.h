@@ -19,9 +19,9 @@ class DBAppDownloadStat : public DBStatStore {
 public:
     static constexpr const char* kTableName = "appdownloadstat";
 
+    // The process's store (a shared instance: after a reset for tests the next one opens the current sandbox's
+    // file).
     static DBAppDownloadStat& instance();
-    // Drops the store, so that the next instance() opens the current sandbox's file. For tests.
-    static void resetForTesting();
 
     // Records the app as looked at, or as downloaded.
     void addBrowseStat(const ns::Ref<AppDownloadStat>& stat);

@@ -56,11 +56,6 @@ DBAppFavoriteStat& DBAppFavoriteStat::instance()
     return ns::SharedInstance<DBAppFavoriteStat>::get([] { return ns::Ref<DBAppFavoriteStat>(new DBAppFavoriteStat()); });
 }
 
-void DBAppFavoriteStat::resetForTesting()
-{
-    ns::SharedInstance<DBAppFavoriteStat>::take();
-}
-
 void DBAppFavoriteStat::addStat(const ns::Ref<AppFavoriteStat>& stat)
 {
     if (stat)

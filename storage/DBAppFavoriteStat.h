@@ -19,9 +19,9 @@ class DBAppFavoriteStat : public DBStatStore {
 public:
     static constexpr const char* kTableName = "appfavoritestat";
 
+    // The process's store (a shared instance: after a reset for tests the next one opens the current sandbox's
+    // file).
     static DBAppFavoriteStat& instance();
-    // Drops the store, so that the next instance() opens the current sandbox's file. For tests.
-    static void resetForTesting();
 
     void addStat(const ns::Ref<AppFavoriteStat>& stat);
     void setStat(const ns::Ref<AppFavoriteStat>& stat);

@@ -70,11 +70,6 @@ DBPlayerObjectHistoryStat& DBPlayerObjectHistoryStat::instance()
         [] { return ns::Ref<DBPlayerObjectHistoryStat>(new DBPlayerObjectHistoryStat()); });
 }
 
-void DBPlayerObjectHistoryStat::resetForTesting()
-{
-    ns::SharedInstance<DBPlayerObjectHistoryStat>::take();
-}
-
 void DBPlayerObjectHistoryStat::addStat(const ns::Ref<PlayerObjectHistoryStat>& stat)
 {
     if (stat)

@@ -26,10 +26,9 @@ public:
     static const char* const kSelectText;
 
     // The one store, opened on the first call.
+    // The process's store (a shared instance: after a reset for tests the next one opens the current sandbox's
+    // file).
     static DBPlayerObjectHistoryStat& instance();
-    // Drops the store, so that the next instance() opens the current sandbox's file. For tests: no other
-    // thread may be using the store.
-    static void resetForTesting();
 
     void addStat(const ns::Ref<PlayerObjectHistoryStat>& stat);
     // Updates the texts of the row of the record's key; the image and the row's place stay.

@@ -32,19 +32,16 @@ const ns::Array& argumentsOf(const DBQueryObject& query)
 
 SQLiteHelper& SQLiteHelper::getInstance()
 {
-    // Reset in place by resetForTesting, never taken.
-    return ns::SharedInstance<SQLiteHelper>::get([] { return ns::Ref<SQLiteHelper>(new SQLiteHelper()); });
+    return ns::SharedInstance<SQLiteHelper>::get([] { return ns::Ref<SQLiteHelper>(new SQLiteHelper()); }, &SQLiteHelper::shutdown);
 }
 
-void SQLiteHelper::resetForTesting()
+void SQLiteHelper::shutdown()
 {
-    SQLiteHelper& helper = getInstance();
     ns::Ref<ns::Thread> thread;
-    ns::Ref<DBConnection> db;
     {
-        std::lock_guard lock(helper.m_mutex);
-        thread = std::move(helper.m_dbMoniter);
-        helper.m_dbMoniter = nullptr;
+        std::lock_guard lock(m_mutex);
+        thread = std::move(m_dbMoniter);
+        m_dbMoniter = nullptr;
     }
     if (thread) {
         // Let the statements already queued reach the file, then stop the thread; dropping the last
@@ -53,14 +50,7 @@ void SQLiteHelper::resetForTesting()
         thread->cancel();
         thread.reset();
     }
-    {
-        std::lock_guard lock(helper.m_mutex);
-        db = std::move(helper.m_db);
-        helper.m_db = nullptr;
-        helper.m_observer = nullptr;
-    }
-    if (db)
-        db->close();
+    closeDatabase();
 }
 
 bool SQLiteHelper::openDatabase(const std::string& path)

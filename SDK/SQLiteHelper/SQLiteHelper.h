@@ -11,7 +11,7 @@
 // Until a successful openDatabase (and after a failed one) there is no database thread: waited calls answer
 // false or null at once, queued ones are dropped with a log line; none runs, none blocks. Opening twice while a
 // connection is held (even an unopened one, left by a failed open) stops the process with an assertion: the
-// file is opened once per process. The database thread serves its run loop until resetForTesting (the loop
+// file is opened once per process. The database thread serves its run loop until a reset for tests (the loop
 // needs no keep-alive timer).
 //
 // Threads: every call from any thread. The transactions and closeDatabase run on the calling thread, on the
@@ -41,11 +41,10 @@ public:
     SQLiteHelper(const SQLiteHelper&) = delete;
     SQLiteHelper& operator=(const SQLiteHelper&) = delete;
 
-    // The one helper, made on the first call; it lives for the process.
+    // The one helper, made on the first call; it lives for the process. A shared instance: a reset for tests
+    // (not on the database thread) first lets the statements still queued run, then stops the database thread
+    // and closes the file; the next helper is new.
     static SQLiteHelper& getInstance();
-    // Back to the state of a new helper: the statements still queued run, then the database thread stops, the
-    // file is closed and the connection and the observer are dropped. Not on the database thread.
-    static void resetForTesting();
 
     // Opens the file and starts the database thread. False when the file cannot be opened (no thread then).
     bool openDatabase(const std::string& path);
@@ -75,6 +74,8 @@ public:
 
 private:
     SQLiteHelper() = default;
+    // The tear-down of a reset for tests.
+    void shutdown();
 
     // The database-thread side of each flavour.
     void executeDBQuery(DBQueryObject& query);

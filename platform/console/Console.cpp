@@ -2,13 +2,13 @@
 
 #include "device/Network.h"
 #include "console/ControllerChain.h"
+#include "console/ScreenPicture.h"
 #include "console/ScreenRenderer.h"
 #include "foundation/Clock.h"
 #include "foundation/ManualClock.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "foundation/Timer.h"
-#include "framework/Navigator.h"
 #include "uikit/Application.h"
 #include "uikit/LocalNotification.h"
 #include "uikit/Window.h"
@@ -16,7 +16,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <optional>
@@ -63,6 +65,26 @@ std::string textArgument(std::string_view argument)
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         return text.substr(1, text.size() - 2);
     return text;
+}
+
+// The picture's file name for a command: its number, then its words in letters and digits ("003-tab-2.png").
+std::string shotName(int number, std::string_view command)
+{
+    constexpr std::size_t kLongestShotWords = 40;
+    std::string words;
+    for (char c : command) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain)
+            words += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        else if (!words.empty() && words.back() != '-')
+            words += '-';
+    }
+    words.resize(std::min(words.size(), kLongestShotWords));
+    while (!words.empty() && words.back() == '-')
+        words.pop_back();
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d", number);
+    return std::string(prefix) + (words.empty() ? "" : "-" + words) + ".png";
 }
 
 ns::Ref<ui::Window> keyWindow()
@@ -113,6 +135,16 @@ Console::Outcome Console::execute(std::string_view line)
     std::string command = ns::trimWhitespace(line);
     if (command.empty() || command.front() == '#')
         return Outcome::Continue;
+    ++m_commandNumber;
+    std::string printedBefore = m_lastPrinted;
+    Outcome outcome = run(command);
+    if (!m_shotsFolder.empty() && m_lastPrinted != printedBefore)
+        writeShot(shotName(m_commandNumber, command));
+    return outcome;
+}
+
+Console::Outcome Console::run(const std::string& command)
+{
     std::string word = command.substr(0, command.find_first_of(" \t"));
     std::string_view argument = std::string_view(command).substr(word.size());
     std::string rest = ns::trimWhitespace(argument);
@@ -139,9 +171,11 @@ Console::Outcome Console::execute(std::string_view line)
     else if (word == "route")
         outcome = route(rest);
     else if (word == "shake")
-        fw::Navigator::navigator().shakeDetected();
+        ui::Application::sharedApplication().shake();
     else if (word == "expect")
         return expect(rest);
+    else if (word == "shot")
+        outcome = shot(rest);
     else if (word == "screen") {
         runUntilIdle();
         printScreen();
@@ -150,7 +184,7 @@ Console::Outcome Console::execute(std::string_view line)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, tab, type, search, scroll, wait, net, open, route, shake, screen, expect, quit)\n";
+              << " (tap, back, tab, type, search, scroll, wait, net, open, route, shake, screen, shot, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -242,17 +276,52 @@ Console::Outcome Console::pressReturn()
 Console::Outcome Console::scroll(std::string_view argument)
 {
     bool up = argument == "up";
-    if (!argument.empty() && !up && argument != "down") {
-        m_out << "! scroll takes nothing, up or down\n";
+    bool sideways = argument == "left" || argument == "right";
+    if (!argument.empty() && !up && !sideways && argument != "down") {
+        m_out << "! scroll takes nothing, up, down, left or right\n";
         return Outcome::Continue;
     }
     auto screen = currentScreen();
+    if (sideways) {
+        if (!screen.scrollSideways)
+            m_out << "! nothing to scroll sideways\n";
+        else
+            screen.scrollSideways(argument == "left");
+        return Outcome::Continue;
+    }
     if (!screen.scroll) {
         m_out << "! nothing to scroll\n";
         return Outcome::Continue;
     }
     screen.scroll(up);
     return Outcome::Continue;
+}
+
+Console::Outcome Console::shot(std::string_view argument)
+{
+    std::string path = textArgument(argument);
+    if (path.empty()) {
+        m_out << "! shot needs a file name\n";
+        return Outcome::Continue;
+    }
+    runUntilIdle();
+    if (!ScreenPicture::write(keyWindow(), path))
+        m_out << "! cannot write the picture " << path << "\n";
+    return Outcome::Continue;
+}
+
+void Console::writeShot(const std::string& name)
+{
+    std::string path = m_shotsFolder + "/" + name;
+    if (!ScreenPicture::write(keyWindow(), path))
+        m_out << "! cannot write the picture " << path << "\n";
+}
+
+void Console::printFirstScreen()
+{
+    printScreen();
+    if (!m_shotsFolder.empty())
+        writeShot("000-start.png");
 }
 
 Console::Outcome Console::wait(std::string_view argument)
@@ -393,7 +462,7 @@ void Console::reportPhoneEvents()
 int Console::runScript(std::istream& in)
 {
     runUntilIdle();
-    printScreen();
+    printFirstScreen();
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -423,7 +492,7 @@ int Console::runScriptText(std::string_view script)
 int Console::runTerminal(int inputDescriptor)
 {
     runUntilIdle();
-    printScreen();
+    printFirstScreen();
     std::string pending;
     bool prompted = false;
     for (;;) {

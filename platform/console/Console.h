@@ -10,6 +10,8 @@
 //                        asking its delegate; "\n" at the end presses the return (search) key
 //   search               presses the return (search) key of that input
 //   scroll | scroll up   drags the front-most scroll view or table one page down or up, with the delegate calls
+//   scroll left|right    drags the front-most scroll view that is wider inside (a pager) one page sideways:
+//                        right shows what is on the right
 //   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
 //   net wifi|cellular|none   switches the simulated network
 //   open URL             opens the application with the URL, as from another application
@@ -17,6 +19,7 @@
 //                        as a platform without the four-argument entry does
 //   shake                shakes the phone
 //   screen               prints the screen
+//   shot FILE.png        writes the picture of the screen (ScreenPicture) to the file
 //   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default); otherwise
 //                        prints what it shows, and the script fails
 //   quit                 ends with status 0
@@ -24,12 +27,17 @@
 // line for each URL the application handed to the phone and each notification the phone showed since. An
 // unknown command, a bad argument or a tap that finds nothing prints a message and changes nothing.
 //
+// With a folder for pictures (setShotsFolder), the first screen a script or terminal prints and every screen
+// a command changed are also written there as pictures: "000-start.png", then the command's number and
+// its words ("003-tab-2.png"; letters and digits only).
+//
 // Main thread only (the thread that runs the main loop).
 
 #include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
@@ -63,7 +71,11 @@ public:
     void printIfChanged();
     void printScreen();
 
+    // The folder the pictures of changed screens go to (see above); empty writes none. The folder exists.
+    void setShotsFolder(std::string folder) { m_shotsFolder = std::move(folder); }
+
 private:
+    Outcome run(const std::string& command);
     Outcome tap(std::string_view argument);
     Outcome back();
     Outcome tab(std::string_view argument);
@@ -75,12 +87,18 @@ private:
     Outcome open(std::string_view argument);
     Outcome route(std::string_view argument);
     Outcome expect(std::string_view argument);
+    Outcome shot(std::string_view argument);
     void reportPhoneEvents();
+    // The first screen printed: printed, and written to the shots folder as the start.
+    void printFirstScreen();
+    void writeShot(const std::string& name);
 
     std::ostream& m_out;
     std::string m_lastPrinted;
     std::size_t m_reportedURLs = 0;
     std::size_t m_reportedNotifications = 0;
+    std::string m_shotsFolder;
+    int m_commandNumber = 0;
 };
 
 } // namespace console

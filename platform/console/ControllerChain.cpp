@@ -1,5 +1,7 @@
 #include "console/ControllerChain.h"
 
+#include "uikit/MailComposeViewController.h"
+#include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "uikit/Window.h"
@@ -63,6 +65,26 @@ ns::Ref<ui::NavigationController> ControllerChain::frontNavigationController() c
             return navigation;
     }
     return nullptr;
+}
+
+ns::Ref<ui::TabBarController> ControllerChain::frontTabBarController() const
+{
+    std::size_t layerStart = m_layers.empty() ? 0 : m_layers.back();
+    for (std::size_t i = m_controllers.size(); i > layerStart; --i) {
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(m_controllers[i - 1]))
+            return tabs;
+    }
+    return nullptr;
+}
+
+ns::Ref<ui::MailComposeViewController> ControllerChain::frontMailComposer() const
+{
+    return std::dynamic_pointer_cast<ui::MailComposeViewController>(frontPresented());
+}
+
+ns::Ref<ui::MessageComposeViewController> ControllerChain::frontMessageComposer() const
+{
+    return std::dynamic_pointer_cast<ui::MessageComposeViewController>(frontPresented());
 }
 
 std::string ControllerChain::description() const

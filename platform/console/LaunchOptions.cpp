@@ -1,6 +1,7 @@
 #include "console/LaunchOptions.h"
 
 #include "device/Settings.h"
+#include "foundation/FileManager.h"
 #include "foundation/Sandbox.h"
 
 #include <array>
@@ -13,11 +14,12 @@ namespace {
 
 using Field = std::optional<std::string> LaunchOptions::*;
 
-constexpr std::array<std::pair<std::string_view, Field>, 4> kOptions { {
+constexpr std::array<std::pair<std::string_view, Field>, 5> kOptions { {
     { "--home", &LaunchOptions::home },
     { "--script", &LaunchOptions::script },
     { "--settings", &LaunchOptions::settings },
     { "--services", &LaunchOptions::services },
+    { "--shots", &LaunchOptions::shots },
 } };
 
 } // namespace
@@ -63,6 +65,10 @@ bool LaunchOptions::apply(std::string& error) const
     }
     if (services)
         device::Settings::shared().setValue("ServicesBase", ns::Value(*services));
+    if (shots && !ns::FileManager::defaultManager().createDirectoryAtPath(*shots, true)) {
+        error = "cannot make the folder " + *shots;
+        return false;
+    }
     return true;
 }
 
@@ -75,7 +81,7 @@ bool LaunchOptions::applyArguments(int argc, const char* const* argv)
 
 std::string LaunchOptions::usage(const std::string& programName)
 {
-    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL]";
+    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL] [--shots DIR]";
 }
 
 } // namespace console

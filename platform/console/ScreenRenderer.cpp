@@ -2,58 +2,26 @@
 
 #include "console/ControllerChain.h"
 #include "foundation/Text.h"
-#include "framework/ImageView.h"
-#include "framework/LauncherItem.h"
-#include "framework/LauncherView.h"
-#include "sdk/SharingClient.h"
-#include "sdk/StatusBarOverlay.h"
-#include "uikit/ActionSheet.h"
-#include "uikit/ActivityIndicatorView.h"
-#include "uikit/AlertView.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
-#include "uikit/BarButtonItem.h"
-#include "uikit/Button.h"
-#include "uikit/EventDispatch.h"
-#include "uikit/Image.h"
-#include "uikit/ImageView.h"
-#include "uikit/Label.h"
 #include "uikit/MailComposeViewController.h"
 #include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
-#include "uikit/NavigationItem.h"
-#include "uikit/PageControl.h"
-#include "uikit/ProgressView.h"
-#include "uikit/ScrollView.h"
-#include "uikit/SearchBar.h"
-#include "uikit/SegmentedControl.h"
-#include "uikit/Slider.h"
-#include "uikit/Switch.h"
+#include "uikit/Overlays.h"
 #include "uikit/TabBar.h"
 #include "uikit/TabBarController.h"
-#include "uikit/TabBarItem.h"
-#include "uikit/TableView.h"
-#include "uikit/TableViewCell.h"
-#include "uikit/TapGestureRecognizer.h"
-#include "uikit/TextField.h"
-#include "uikit/TextView.h"
-#include "uikit/Toolbar.h"
-#include "uikit/WebView.h"
+#include "uikit/ViewDescription.h"
 #include "uikit/Window.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 
 namespace console {
 
 namespace {
 
-// How much of a web page's or a composer's text the screen shows.
-constexpr std::size_t kWebTextCodePoints = 200;
+// How much of a composer's text the screen shows.
+constexpr std::size_t kComposerTextCodePoints = 200;
 
 // One thing the walk found: where it is in the window, what it shows, and what a tap on it does.
 struct Piece {
@@ -74,14 +42,6 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
             shown.push_back(text);
     }
     return ns::join(shown, separator);
-}
-
-// Text on one line: line breaks and tabs become spaces.
-std::string oneLine(std::string_view text)
-{
-    std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-    return ns::trimWhitespace(line);
 }
 
 ui::Rect intersection(const ui::Rect& a, const ui::Rect& b)
@@ -128,6 +88,37 @@ std::vector<std::vector<Piece>> readingOrder(std::vector<Piece> pieces)
     return lines;
 }
 
+// Where an element is read in the window, the view showing at `shown` (what shows of its bounds).
+ui::Rect placeInWindow(const ui::View& view, const ui::ViewDescription& description, const ui::ViewElement& element, const ui::Rect& shown)
+{
+    const ui::Rect& bounds = description.bounds;
+    const ui::Rect& frame = element.frame;
+    switch (element.placement) {
+    case ui::ViewElement::Placement::Fixed:
+        return view.convertRectToView(frame, nullptr);
+    case ui::ViewElement::Placement::Anchored:
+        return ui::Rect(shown.minX() + frame.minX() - bounds.minX(), shown.minY() + frame.minY() - bounds.minY(), frame.width(), frame.height());
+    case ui::ViewElement::Placement::Spread:
+        break;
+    }
+    if (frame == bounds)
+        return shown;
+    double scaleX = bounds.width() > 0 ? shown.width() / bounds.width() : 1;
+    double scaleY = bounds.height() > 0 ? shown.height() / bounds.height() : 1;
+    return ui::Rect(shown.minX() + (frame.minX() - bounds.minX()) * scaleX, shown.minY() + (frame.minY() - bounds.minY()) * scaleY,
+        frame.width() * scaleX, frame.height() * scaleY);
+}
+
+bool isSameView(const ns::Ref<ui::TabBar>& bar, const ui::View& view)
+{
+    return static_cast<const ui::View*>(bar.get()) == &view;
+}
+
+TextInput textInputOf(const ui::TextEntry& entry)
+{
+    return { entry.isFirstResponder, entry.type, entry.pressReturn };
+}
+
 // Builds the rendering: numbers the tappable pieces in the order they are written.
 class Writer {
 public:
@@ -164,92 +155,7 @@ private:
     RenderedScreen& m_screen;
 };
 
-// What a bar item shows: the custom view's text, the title, the image's name or the system item.
-std::string systemItemName(ui::BarButtonSystemItem item)
-{
-    static const char* const kNames[] = { "Done", "Cancel", "Edit", "Save", "Add", "", "", "Compose", "Reply",
-        "Action", "Organize", "Bookmarks", "Search", "Refresh", "Stop", "Camera", "Trash", "Play", "Pause",
-        "Rewind", "FastForward" };
-    auto index = static_cast<std::size_t>(item);
-    return index < std::size(kNames) ? kNames[index] : "";
-}
-
-
-std::string imageName(const ns::Ref<ui::Image>& image)
-{
-    return image ? image->name() : std::string();
-}
-
-std::string barItemText(const ns::Ref<ui::BarButtonItem>& item, const std::function<std::string(const ns::Ref<ui::View>&)>& textOf)
-{
-    if (item->customView) {
-        std::string text = textOf(item->customView);
-        if (!text.empty())
-            return text;
-    }
-    if (!item->title.empty())
-        return item->title;
-    if (item->image && !item->image->name().empty())
-        return item->image->name();
-    if (item->isSystemItem())
-        return systemItemName(item->systemItem());
-    return "item";
-}
-
-bool isSpace(const ns::Ref<ui::BarButtonItem>& item)
-{
-    return item->isSystemItem()
-        && (item->systemItem() == ui::BarButtonSystemItem::FixedSpace || item->systemItem() == ui::BarButtonSystemItem::FlexibleSpace);
-}
-
-// The characters of a text, one code point each (invalid bytes made valid first).
-std::vector<std::string> characters(const std::string& text)
-{
-    std::string valid = ns::makeValidUTF8(text);
-    std::vector<std::string> result;
-    for (std::size_t i = 0; i < valid.size();) {
-        auto lead = static_cast<unsigned char>(valid[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        length = std::min(length, valid.size() - i);
-        result.push_back(valid.substr(i, length));
-        i += length;
-    }
-    return result;
-}
-
-// A text input the console types into: one character at a time, as a keyboard does, so that the delegate
-// sees every change; and its return (search) key.
-template <class Input>
-TextInput textInput(const ns::Ref<Input>& input, bool isFirstResponder, void (Input::*pressReturn)())
-{
-    ns::Weak<Input> weak(input);
-    return { isFirstResponder,
-        [weak](const std::string& typed) {
-            for (const auto& character : characters(typed)) {
-                auto strong = weak.lock();
-                if (!strong)
-                    return;
-                strong->insertText(character);
-            }
-        },
-        [weak, pressReturn] {
-            if (auto strong = weak.lock())
-                ((*strong).*pressReturn)();
-        } };
-}
-
-// A tap as the user's finger makes it: a touch that begins and ends at the middle of the view.
-std::function<void()> fingerTap(const ns::Ref<ui::View>& view)
-{
-    return [weak = ns::Weak<ui::View>(view)] {
-        if (auto strong = weak.lock()) {
-            ui::Rect bounds = strong->bounds();
-            ui::EventDispatch::tap(strong, ui::Point { bounds.midX(), bounds.midY() });
-        }
-    };
-}
-
-// Walks a view tree in paint order and collects what shows.
+// Walks a view tree in paint order and collects what the views' descriptions show.
 class Walker {
 public:
     Walker(RenderedScreen& screen, const ns::Ref<ui::TabBarController>& tabs)
@@ -264,39 +170,48 @@ public:
 
     void visit(const ns::Ref<ui::View>& view, const ui::Rect& clip, bool interactive)
     {
-        if (!view || view->isHidden() || view->alpha() <= 0.01)
+        if (!view || std::find(skipped.begin(), skipped.end(), view.get()) != skipped.end())
             return;
-        if (std::find(skipped.begin(), skipped.end(), view.get()) != skipped.end())
+        const ui::ViewDescription description = view->describe();
+        // Overlays are rendered after the screen, whatever view they were shown in.
+        if (description.hidden || description.alpha <= 0.01 || description.overlay)
             return;
-        // Alerts and sheets are rendered after the screen, whatever view they were shown in.
-        if (std::dynamic_pointer_cast<ui::AlertView>(view) || std::dynamic_pointer_cast<ui::ActionSheet>(view))
-            return;
-        interactive = interactive && view->userInteractionEnabled;
+        interactive = interactive && description.userInteractionEnabled;
         // The bounds with their origin: a scroll view shows the part of its content at its offset.
-        ui::Rect frame = view->convertRectToView(view->bounds(), nullptr);
+        ui::Rect frame = view->convertRectToView(description.bounds, nullptr);
         bool shown = showsIn(frame, clip);
         // What shows of the view decides its line: a row half under a bar is read above the bar.
         if (shown && !frame.isEmpty())
             frame = intersection(frame, clip);
-
-        if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(view)) {
+        if (shown) {
+            if (description.scroll)
+                noteScrolling(description);
+            addElements(*view, description, frame, interactive);
+            if (interactive) {
+                for (const auto& entry : description.textEntries)
+                    m_screen.textInputs.push_back(textInputOf(entry));
+            }
+        }
+        ui::Rect inside = description.clipsToBounds ? intersection(clip, frame) : clip;
+        switch (description.children) {
+        case ui::ChildrenReading::Walk:
+            break;
+        case ui::ChildrenReading::Skip:
             if (shown)
-                group(cell, frame, clip, interactive ? tapOnCell(cell) : nullptr, "(row)");
-            return;
-        }
-        if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view)) {
+                return;
+            break;
+        case ui::ChildrenReading::Group:
             if (shown)
-                noteScrollView(scroll);
-            descend(view, intersection(clip, frame), interactive);
+                group(view, description, frame, clip, interactive ? description.tap : nullptr);
             return;
+        case ui::ChildrenReading::GroupWhenTappable:
+            if (shown && interactive) {
+                group(view, description, frame, clip, description.tap);
+                return;
+            }
+            break;
         }
-        if (shown && describe(view, frame, interactive))
-            return;
-        if (shown && interactive && hasTapRecognizer(view)) {
-            group(view, frame, clip, fingerTap(view), "(tap area)");
-            return;
-        }
-        descend(view, view->clipsToBounds ? intersection(clip, frame) : clip, interactive);
+        descend(view, inside, interactive);
     }
 
     void descend(const ns::Ref<ui::View>& view, const ui::Rect& clip, bool interactive)
@@ -326,11 +241,55 @@ public:
         return joined(texts, " ");
     }
 
+    // What an element reads as: its text, or the texts of the view it reads from when they are not empty.
+    std::string elementText(const ui::ViewElement& element)
+    {
+        if (element.textFrom) {
+            std::string text = textOf(element.textFrom);
+            if (!text.empty())
+                return text;
+        }
+        return element.text;
+    }
+
+    // An overlay's elements where it places them (it stands in no window); every tap is offered.
+    void addOverlayElements(const ui::ViewDescription& description)
+    {
+        for (const auto& element : description.elements)
+            add(element.frame, elementText(element), element.tap, element.mark);
+    }
+
 private:
+    // The view's elements, where they are read in the window. The back button and prompt of a bar are read
+    // only in the screen's header, where `back` acts on the navigation stack.
+    void addElements(const ui::View& view, const ui::ViewDescription& description, const ui::Rect& frame, bool interactive)
+    {
+        for (const auto& element : description.elements) {
+            if (element.kind == ui::ViewElement::Kind::Back || element.kind == ui::ViewElement::Kind::Prompt)
+                continue;
+            std::string text = elementText(element);
+            if (element.kind == ui::ViewElement::Kind::Title) {
+                if (text.empty())
+                    continue;
+                text = "« " + text + " »";
+            }
+            std::function<void()> tap = interactive ? element.tap : nullptr;
+            if (!tap && element.inertText) {
+                if (element.inertText->empty())
+                    continue;
+                text = *element.inertText;
+            }
+            ui::Rect place = placeInWindow(view, description, element, frame);
+            if (element.kind == ui::ViewElement::Kind::Tab && tap && m_tabs && isSameView(m_tabs->tabBar(), view))
+                m_screen.tabs.push_back(tap);
+            add(place, std::move(text), std::move(tap), element.mark, element.kind == ui::ViewElement::Kind::Control);
+        }
+    }
+
     // A view shown as one tappable piece with the texts inside it; the controls inside it keep their own
     // numbers and follow it on its line.
-    void group(const ns::Ref<ui::View>& view, const ui::Rect& frame, const ui::Rect& clip, std::function<void()> tap,
-        const std::string& emptyText)
+    void group(const ns::Ref<ui::View>& view, const ui::ViewDescription& description, const ui::Rect& frame, const ui::Rect& clip,
+        std::function<void()> tap)
     {
         Walker inner(m_screen, m_tabs);
         inner.skipped = skipped;
@@ -346,7 +305,7 @@ private:
             }
         }
         std::string text = joined(texts, "  ");
-        add(frame, text.empty() ? emptyText : text, std::move(tap));
+        add(frame, text.empty() ? description.groupPlaceholder : text, std::move(tap));
         double step = 0;
         for (auto& control : controls) {
             step += 0.001;
@@ -355,347 +314,52 @@ private:
         }
     }
 
-    void noteScrollView(const ns::Ref<ui::ScrollView>& scrollView)
+    // The scroll views later in the walk are in front.
+    void noteScrolling(const ui::ViewDescription& description)
     {
-        if (!scrollView->scrollEnabled)
-            return;
-        m_screen.scroll = [weak = ns::Weak<ui::ScrollView>(scrollView)](bool up) {
-            if (auto strong = weak.lock()) {
-                double page = strong->bounds().height();
-                strong->drag(ui::Point { 0, up ? -page : page });
-            }
-        };
+        auto scroll = description.scroll;
+        m_screen.scroll = [scroll](bool up) { scroll(up ? ui::ScrollDirection::Up : ui::ScrollDirection::Down); };
+        if (description.scrollsSideways)
+            m_screen.scrollSideways = [scroll](bool left) { scroll(left ? ui::ScrollDirection::Left : ui::ScrollDirection::Right); };
     }
 
-    static bool hasTapRecognizer(const ns::Ref<ui::View>& view)
-    {
-        for (const auto& recognizer : view->gestureRecognizers()) {
-            if (recognizer->enabled && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer))
-                return true;
-        }
-        return false;
-    }
-
-    static std::function<void()> tapOnCell(const ns::Ref<ui::TableViewCell>& cell)
-    {
-        return [weak = ns::Weak<ui::TableViewCell>(cell)] {
-            auto strong = weak.lock();
-            if (!strong)
-                return;
-            for (auto view = strong->superview(); view; view = view->superview()) {
-                if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
-                    if (auto indexPath = table->indexPathForCell(strong))
-                        table->tapRowAtIndexPath(*indexPath);
-                    return;
-                }
-            }
-        };
-    }
-
-    // The kinds of view the screen shows in their own way; false for a view whose subviews show it.
-    bool describe(const ns::Ref<ui::View>& view, const ui::Rect& frame, bool interactive)
-    {
-        if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
-            std::string text = oneLine(ns::join(label->displayedLines(), " "));
-            if (!text.empty())
-                add(frame, text);
-            return true;
-        }
-        if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
-            describeTextField(field, frame, interactive);
-            return true;
-        }
-        if (auto bar = std::dynamic_pointer_cast<ui::SearchBar>(view)) {
-            describeSearchBar(bar, frame, interactive);
-            return true;
-        }
-        if (auto toggle = std::dynamic_pointer_cast<ui::Switch>(view)) {
-            bool tappable = interactive && toggle->isEnabled();
-            add(frame, toggle->isOn() ? "switch on" : "switch off", tappable ? fingerTap(toggle) : nullptr, {}, true);
-            return true;
-        }
-        if (auto slider = std::dynamic_pointer_cast<ui::Slider>(view)) {
-            char value[32];
-            std::snprintf(value, sizeof value, "slider %.2f", static_cast<double>(slider->value()));
-            add(frame, value);
-            return true;
-        }
-        if (auto segments = std::dynamic_pointer_cast<ui::SegmentedControl>(view)) {
-            describeSegments(segments, frame, interactive);
-            return true;
-        }
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
-            describeButton(button, frame, interactive);
-            return true;
-        }
-        if (auto pager = std::dynamic_pointer_cast<ui::PageControl>(view)) {
-            if (pager->numberOfPages() > 1)
-                add(frame, "page " + std::to_string(pager->currentPage() + 1) + "/" + std::to_string(pager->numberOfPages()));
-            return true;
-        }
-        if (auto progress = std::dynamic_pointer_cast<ui::ProgressView>(view)) {
-            add(frame, "progress " + std::to_string(std::lround(progress->progress() * 100)) + "%");
-            return true;
-        }
-        if (auto indicator = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(view)) {
-            if (indicator->isAnimating())
-                add(frame, "(loading…)");
-            return true;
-        }
-        if (auto text = std::dynamic_pointer_cast<ui::TextView>(view)) {
-            std::string shown = oneLine(text->text());
-            if (!shown.empty())
-                add(frame, shown);
-            return true;
-        }
-        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view)) {
-            describeImage(view, frame, imageName(image->displayedImage()), interactive);
-            return true;
-        }
-        if (auto image = std::dynamic_pointer_cast<fw::ImageView>(view)) {
-            describeImage(view, frame, imageName(image->displayedImage()), interactive);
-            return true;
-        }
-        if (auto web = std::dynamic_pointer_cast<ui::WebView>(view)) {
-            add(frame, webText(*web));
-            return true;
-        }
-        if (auto launcher = std::dynamic_pointer_cast<fw::LauncherView>(view)) {
-            describeLauncher(launcher, frame, interactive);
-            return true;
-        }
-        if (auto tabBar = std::dynamic_pointer_cast<ui::TabBar>(view)) {
-            describeTabBar(tabBar, frame, interactive);
-            return true;
-        }
-        if (auto toolbar = std::dynamic_pointer_cast<ui::Toolbar>(view)) {
-            auto frames = toolbar->itemFrames();
-            const auto& items = toolbar->items();
-            for (std::size_t i = 0; i < items.size() && i < frames.size(); ++i) {
-                if (isSpace(items[i]))
-                    continue;
-                ui::Rect itemFrame = toolbar->convertRectToView(frames[i], nullptr);
-                add(itemFrame, barItemText(items[i], [this](const auto& v) { return textOf(v); }),
-                    interactive && items[i]->enabled ? tapOnBarItem(items[i]) : nullptr);
-            }
-            return true;
-        }
-        if (auto bar = std::dynamic_pointer_cast<ui::NavigationBar>(view)) {
-            // A bar of its own (not a navigation stack's, which the header shows): its top item.
-            if (auto item = bar->topItem()) {
-                std::string title = item->titleView ? textOf(item->titleView) : item->title;
-                addBar(item->leftBarButtonItems(), title, item->rightBarButtonItems(), interactive, frame);
-            }
-            return true;
-        }
-        return false;
-    }
-
-    void describeButton(const ns::Ref<ui::Button>& button, const ui::Rect& frame, bool interactive)
-    {
-        std::string text = button->currentTitle().value_or("");
-        if (text.empty())
-            text = imageName(button->currentImage());
-        if (text.empty())
-            text = imageName(button->currentBackgroundImage());
-        if (text.empty())
-            text = "button";
-        bool tappable = interactive && button->isEnabled();
-        if (!tappable)
-            text = "[" + text + "]";
-        add(frame, text, tappable ? fingerTap(button) : nullptr, button->isSelected() ? " *" : "", true);
-    }
-
-    void describeImage(const ns::Ref<ui::View>& view, const ui::Rect& frame, const std::string& name, bool interactive)
-    {
-        bool tappable = interactive && hasTapRecognizer(view);
-        if (name.empty() && !tappable)
-            return;
-        add(frame, name.empty() ? "(picture)" : name, tappable ? fingerTap(view) : nullptr);
-    }
-
-    void describeTextField(const ns::Ref<ui::TextField>& field, const ui::Rect& frame, bool interactive)
-    {
-        std::string text = field->text().empty() ? "(" + field->placeholder + ")" : oneLine(field->displayedText());
-        bool usable = interactive && field->isEnabled();
-        add(frame, "field: " + text, usable ? fingerTap(field) : nullptr, {}, true);
-        if (usable)
-            m_screen.textInputs.push_back(textInput(field, field->isFirstResponder(), &ui::TextField::returnKey));
-    }
-
-    void describeSearchBar(const ns::Ref<ui::SearchBar>& bar, const ui::Rect& frame, bool interactive)
-    {
-        std::string text = bar->text().empty() ? "(" + bar->placeholder() + ")" : oneLine(bar->text());
-        ns::Weak<ui::SearchBar> weak(bar);
-        add(frame, "search: " + text,
-            interactive ? std::function<void()>([weak] {
-                if (auto strong = weak.lock())
-                    strong->becomeFirstResponder();
-            })
-                        : nullptr,
-            {}, true);
-        if (auto cancel = bar->cancelButton(); cancel && bar->showsCancelButton() && !cancel->isHidden()) {
-            ui::Rect cancelFrame = cancel->convertRectToView(cancel->bounds(), nullptr);
-            describeButton(cancel, cancelFrame, interactive);
-        }
-        if (interactive)
-            m_screen.textInputs.push_back(textInput(bar, bar->isEditing(), &ui::SearchBar::clickSearchButton));
-    }
-
-    void describeSegments(const ns::Ref<ui::SegmentedControl>& segments, const ui::Rect& frame, bool interactive)
-    {
-        std::size_t count = segments->numberOfSegments();
-        double x = frame.minX();
-        for (std::size_t i = 0; i < count; ++i) {
-            double width = count ? frame.width() / static_cast<double>(count) : 0;
-            std::string text = segments->titleForSegmentAtIndex(i).value_or("");
-            if (text.empty())
-                text = imageName(segments->imageForSegmentAtIndex(i));
-            if (text.empty())
-                text = "segment " + std::to_string(i + 1);
-            bool tappable = interactive && segments->isEnabled() && segments->isEnabledForSegmentAtIndex(i);
-            std::function<void()> tap;
-            if (tappable) {
-                // The finger lands on the segment's own part of the control.
-                tap = [weak = ns::Weak<ui::SegmentedControl>(segments), i, count] {
-                    if (auto strong = weak.lock()) {
-                        ui::Rect bounds = strong->bounds();
-                        double segmentWidth = bounds.width() / static_cast<double>(count);
-                        ui::EventDispatch::tap(strong, ui::Point { bounds.minX() + segmentWidth * (static_cast<double>(i) + 0.5), bounds.midY() });
-                    }
-                };
-            }
-            add(ui::Rect(x, frame.minY(), width, frame.height()), text, std::move(tap),
-                static_cast<std::int64_t>(i) == segments->selectedSegmentIndex() ? " *" : "", true);
-            x += width;
-        }
-    }
-
-    void describeLauncher(const ns::Ref<fw::LauncherView>& launcher, const ui::Rect& frame, bool interactive)
-    {
-        const auto& pages = launcher->pages();
-        auto index = static_cast<std::size_t>(std::max<std::int64_t>(0, launcher->currentPageIndex()));
-        if (index >= pages.size())
-            return;
-        std::int64_t columns = std::max<std::int64_t>(1, launcher->columnCount());
-        ns::Weak<fw::LauncherView> weak(launcher);
-        const auto& page = pages[index];
-        for (std::size_t i = 0; i < page.size(); ++i) {
-            const auto& item = page[i];
-            // One line per row of the grid, the items of a row left to right.
-            double row = static_cast<double>(static_cast<std::int64_t>(i) / columns);
-            double column = static_cast<double>(static_cast<std::int64_t>(i) % columns);
-            ui::Rect itemFrame(frame.minX() + column, frame.minY() + row, 0.5, 0.5);
-            auto badge = item->badgeText();
-            ns::Weak<fw::LauncherItem> weakItem(item);
-            add(itemFrame, item->title(),
-                interactive && !launcher->isEditing() ? std::function<void()>([weak, weakItem] {
-                    auto strong = weak.lock();
-                    auto strongItem = weakItem.lock();
-                    if (strong && strongItem)
-                        strong->selectItem(strongItem);
-                })
-                                                      : nullptr,
-                badge && !badge->empty() ? " (" + *badge + ")" : "");
-            if (launcher->isEditing() && item->canDelete && interactive) {
-                add(ui::Rect(itemFrame.minX() + 0.1, itemFrame.minY(), 0.1, 0.5), "✕ " + item->title(), [weak, weakItem] {
-                    auto strong = weak.lock();
-                    auto strongItem = weakItem.lock();
-                    if (strong && strongItem)
-                        strong->closeItem(strongItem);
-                });
-            }
-        }
-        if (pages.size() > 1)
-            add(ui::Rect(frame.minX(), frame.maxY() - 1, 0.5, 0.5), "page " + std::to_string(index + 1) + "/" + std::to_string(pages.size()));
-    }
-
-    void describeTabBar(const ns::Ref<ui::TabBar>& tabBar, const ui::Rect& frame, bool interactive)
-    {
-        const auto& items = tabBar->items();
-        if (items.empty())
-            return;
-        bool ownBar = m_tabs && m_tabs->tabBar() == tabBar;
-        double width = frame.width() / static_cast<double>(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const auto& item = items[i];
-            std::string text = !item->title.empty() ? item->title : imageName(item->image);
-            if (text.empty())
-                text = "tab " + std::to_string(i + 1);
-            std::string suffix;
-            if (item->badgeValue)
-                suffix += " (" + *item->badgeValue + ")";
-            if (tabBar->selectedItem() == item)
-                suffix += " *";
-            std::function<void()> tap;
-            if (interactive && item->enabled) {
-                if (ownBar) {
-                    tap = [weak = ns::Weak<ui::TabBarController>(m_tabs), i] {
-                        if (auto strong = weak.lock())
-                            strong->tapTabAtIndex(i);
-                    };
-                } else {
-                    tap = [weak = ns::Weak<ui::TabBar>(tabBar), i] {
-                        if (auto strong = weak.lock())
-                            strong->tapItemAtIndex(i);
-                    };
-                }
-                if (ownBar)
-                    m_screen.tabs.push_back(tap);
-            }
-            add(ui::Rect(frame.minX() + width * static_cast<double>(i), frame.minY(), width, frame.height()), text, tap, suffix);
-        }
-    }
-
-public:
-    // A navigation bar's line: left items, the title, right items.
-    void addBar(const std::vector<ns::Ref<ui::BarButtonItem>>& left, const std::string& title,
-        const std::vector<ns::Ref<ui::BarButtonItem>>& right, bool interactive, const ui::Rect& frame)
-    {
-        double x = frame.minX();
-        auto addItems = [&](const std::vector<ns::Ref<ui::BarButtonItem>>& items) {
-            for (const auto& item : items) {
-                if (!item || isSpace(item))
-                    continue;
-                x += 0.01;
-                add(ui::Rect(x, frame.minY(), 0, frame.height()), barItemText(item, [this](const auto& v) { return textOf(v); }),
-                    interactive && item->enabled ? tapOnBarItem(item) : nullptr);
-            }
-        };
-        addItems(left);
-        x += 0.01;
-        if (!title.empty())
-            add(ui::Rect(x, frame.minY(), 0, frame.height()), "« " + title + " »");
-        addItems(right);
-    }
-
-    static std::function<void()> tapOnBarItem(const ns::Ref<ui::BarButtonItem>& item)
-    {
-        return [weak = ns::Weak<ui::BarButtonItem>(item)] {
-            if (auto strong = weak.lock())
-                strong->tap();
-        };
-    }
-
-    static std::string webText(const ui::WebView& web)
-    {
-        std::string text = "web: " + oneLine(web.pageTitle());
-        if (!web.requestURL().empty())
-            text += " <" + web.requestURL() + ">";
-        if (web.isLoading())
-            text += " (loading)";
-        std::string body = oneLine(web.pageText());
-        if (!body.empty()) {
-            std::string start = ns::substringToIndex(body, kWebTextCodePoints);
-            text += " " + start + (start.size() < body.size() ? "…" : "");
-        }
-        return text;
-    }
-
-private:
     RenderedScreen& m_screen;
     ns::Ref<ui::TabBarController> m_tabs;
 };
+
+// The header: the front navigation stack's bar, read from its description on a line of its own above the
+// screen. Its back button pops the stack; an empty title is the top controller's.
+void readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& navigation, const ns::Ref<ui::NavigationBar>& bar)
+{
+    auto top = navigation->topViewController();
+    if (!top)
+        return;
+    const ui::ViewDescription description = bar->describe();
+    for (const auto& element : description.elements) {
+        // One line above the screen, the elements in the bar's order.
+        ui::Rect place(element.frame.minX() - description.bounds.minX(), element.frame.minY() - description.bounds.minY() - 1, 0, 1);
+        std::string text = header.elementText(element);
+        std::function<void()> tap = element.tap;
+        switch (element.kind) {
+        case ui::ViewElement::Kind::Back:
+            tap = [weak = ns::Weak<ui::NavigationController>(navigation)] {
+                if (auto strong = weak.lock())
+                    strong->popViewControllerAnimated(true);
+            };
+            break;
+        case ui::ViewElement::Kind::Title:
+            if (text.empty())
+                text = top->title();
+            if (text.empty())
+                continue;
+            text = "« " + text + " »";
+            break;
+        default:
+            break;
+        }
+        header.add(place, std::move(text), std::move(tap), element.mark);
+    }
+}
 
 } // namespace
 
@@ -758,30 +422,18 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
     window->layoutIfNeeded();
     auto chain = ControllerChain::of(window);
     writer.line("== " + (chain.controllers().empty() ? std::string("(no controller)") : chain.description()));
-    auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-    if (const auto& message = overlay.currentMessage())
-        writer.line("(status) " + oneLine(message->text));
+    for (const auto& overlay : ui::Overlays::overStatusBar())
+        writer.line("(status) " + overlay->describe().heading);
 
     // Alerts and sheets in front take every tap; the screen behind them is shown without numbers.
-    auto alerts = ui::AlertView::shownAlerts();
-    auto sheets = ui::ActionSheet::shownSheets();
-    const auto* share = sdk::SharingClient::currentSheet();
-    writer.numbering = alerts.empty() && sheets.empty() && !share;
+    const auto inFront = ui::Overlays::inFront();
+    writer.numbering = inFront.empty();
 
     // The tab bar controller of the front layer, whose tabs `tab N` selects.
-    ns::Ref<ui::TabBarController> tabs;
-    auto presented = chain.frontPresented();
-    for (const auto& controller : chain.controllers()) {
-        if (controller == presented)
-            tabs = nullptr;
-        if (auto found = std::dynamic_pointer_cast<ui::TabBarController>(controller))
-            tabs = found;
-    }
-
+    auto tabs = chain.frontTabBarController();
     Walker walker(screen, tabs);
     ui::Rect windowBounds = window->bounds();
 
-    // The navigation bar of the front stack, as the header of the screen.
     auto navigation = chain.frontNavigationController();
     if (navigation && navigation->isViewLoaded()) {
         auto bar = navigation->navigationBar();
@@ -789,28 +441,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             walker.skipped.push_back(bar.get());
         if (bar && !navigation->isNavigationBarHidden() && !bar->isHidden()) {
             Walker header(screen, tabs);
-            auto top = navigation->topViewController();
-            auto item = top ? top->navigationItem() : nullptr;
-            ui::Rect frame(0, -1, windowBounds.width(), 1);
-            if (item) {
-                const auto& stack = navigation->viewControllers();
-                if (stack.size() > 1 && item->leftBarButtonItems().empty() && !item->hidesBackButton) {
-                    auto previous = stack[stack.size() - 2]->navigationItem();
-                    std::string back = previous->backBarButtonItem && !previous->backBarButtonItem->title.empty()
-                        ? previous->backBarButtonItem->title
-                        : (!previous->title.empty() ? previous->title : "Back");
-                    header.add(ui::Rect(-1, -1, 0, 1), "‹ " + back, [weak = ns::Weak<ui::NavigationController>(navigation)] {
-                        if (auto strong = weak.lock())
-                            strong->popViewControllerAnimated(true);
-                    });
-                }
-                std::string title = item->titleView ? header.textOf(item->titleView) : item->title;
-                if (title.empty() && top)
-                    title = top->title();
-                header.addBar(item->leftBarButtonItems(), title, item->rightBarButtonItems(), true, frame);
-                if (!item->prompt.empty())
-                    header.add(ui::Rect(-2, -2, 0, 1), oneLine(item->prompt));
-            }
+            readNavigationBar(header, navigation, bar);
             writer.pieces(std::move(header.pieces));
         }
     }
@@ -818,6 +449,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
 
     // The views of the front layer: a presented controller's view covers everything behind it.
     std::vector<ns::Ref<ui::View>> roots;
+    auto presented = chain.frontPresented();
     auto presentedView = presented && presented->isViewLoaded() ? presented->view() : nullptr;
     if (presentedView && presentedView->window() == window) {
         auto subviews = window->subviews();
@@ -845,68 +477,36 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
     }
     writer.pieces(std::move(walker.pieces));
     // A composer shows what is being written (its cancel and send items are on its bar above).
-    if (auto mail = std::dynamic_pointer_cast<ui::MailComposeViewController>(presented)) {
+    if (auto mail = chain.frontMailComposer()) {
         const auto& written = mail->mail();
         writer.line("-- mail to: " + ns::join(written.toRecipients, ", ") + (written.ccRecipients.empty() ? "" : " cc: " + ns::join(written.ccRecipients, ", ")));
-        writer.line("subject: " + oneLine(written.subject));
-        writer.line(oneLine(ns::substringToIndex(written.body, kWebTextCodePoints)) + (written.attachments.empty() ? "" : " (" + std::to_string(written.attachments.size()) + " attachments)"));
-    } else if (auto message = std::dynamic_pointer_cast<ui::MessageComposeViewController>(presented)) {
+        writer.line("subject: " + ui::oneLineText(written.subject));
+        writer.line(ui::oneLineText(ns::substringToIndex(written.body, kComposerTextCodePoints))
+            + (written.attachments.empty() ? "" : " (" + std::to_string(written.attachments.size()) + " attachments)"));
+    } else if (auto message = chain.frontMessageComposer()) {
         writer.line("-- message to: " + ns::join(message->recipients, ", "));
-        writer.line(oneLine(ns::substringToIndex(message->body, kWebTextCodePoints)));
+        writer.line(ui::oneLineText(ns::substringToIndex(message->body, kComposerTextCodePoints)));
     }
     if (!writer.numbering) {
         // Nothing behind an alert or a sheet takes a finger or the keyboard.
         screen.tabs.clear();
         screen.textInputs.clear();
         screen.scroll = nullptr;
+        screen.scrollSideways = nullptr;
     }
 
-    // What stands in front of the screen, the front one last; only the front one takes taps.
-    if (share) {
-        writer.numbering = alerts.empty() && sheets.empty();
-        writer.line("-- share: " + oneLine(share->text) + (share->image ? " (with picture)" : ""));
-        std::vector<std::string> choices;
-        for (auto platform : share->platforms) {
-            choices.push_back(writer.item(std::string(sdk::sharePlatformName(platform)), [platform] { sdk::SharingClient::choosePlatform(platform); }));
+    // What stands in front of the screen, the front one last; only the front one takes taps and typing.
+    for (std::size_t i = 0; i < inFront.size(); ++i) {
+        writer.numbering = i + 1 == inFront.size();
+        const ui::ViewDescription description = inFront[i]->describe();
+        writer.line("-- " + description.heading);
+        Walker reader(screen, nullptr);
+        reader.addOverlayElements(description);
+        writer.pieces(std::move(reader.pieces));
+        if (writer.numbering) {
+            for (const auto& entry : description.textEntries)
+                screen.textInputs.push_back(textInputOf(entry));
         }
-        choices.push_back(writer.item("close", [] { sdk::SharingClient::closeShareSheet(); }));
-        writer.line(joined(choices, "  "));
-    }
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        writer.numbering = alerts.empty() && i + 1 == sheets.size();
-        const auto& sheet = sheets[i];
-        writer.line("-- sheet: " + oneLine(sheet->title));
-        std::vector<std::string> buttons;
-        for (std::int64_t b = 0; b < sheet->numberOfButtons(); ++b) {
-            buttons.push_back(writer.item(sheet->buttonTitleAtIndex(b), [weak = ns::Weak<ui::ActionSheet>(sheet), b] {
-                if (auto strong = weak.lock())
-                    strong->tapButtonAtIndex(b);
-            }));
-        }
-        writer.line(joined(buttons, "  "));
-    }
-    for (std::size_t i = 0; i < alerts.size(); ++i) {
-        writer.numbering = i + 1 == alerts.size();
-        const auto& alert = alerts[i];
-        writer.line("-- alert: " + oneLine(alert->title));
-        if (!alert->message.empty())
-            writer.line(oneLine(alert->message));
-        for (std::size_t f = 0;; ++f) {
-            auto field = alert->textFieldAtIndex(f);
-            if (!field)
-                break;
-            writer.line("field: " + (field->text().empty() ? "(" + field->placeholder + ")" : oneLine(field->displayedText())));
-            if (writer.numbering)
-                screen.textInputs.push_back(textInput(field, field->isFirstResponder(), &ui::TextField::returnKey));
-        }
-        std::vector<std::string> buttons;
-        for (std::int64_t b = 0; b < alert->numberOfButtons(); ++b) {
-            buttons.push_back(writer.item(alert->buttonTitleAtIndex(b), [weak = ns::Weak<ui::AlertView>(alert), b] {
-                if (auto strong = weak.lock())
-                    strong->tapButtonAtIndex(b);
-            }));
-        }
-        writer.line(joined(buttons, "  "));
     }
     return screen;
 }

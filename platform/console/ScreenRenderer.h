@@ -1,20 +1,22 @@
 #pragma once
-// Renders what the user of the simulated phone sees as text, and notes what on it a tap can reach.
+// Renders what the user of the simulated phone sees as text, and notes what on it a tap can reach. It knows
+// views only through their own descriptions (View::describe(), uikit/ViewDescription.h), and the overlays
+// shown over the screen through ui::Overlays.
 //
 // The text, from the top: the visible controller chain of the window (tab bar controller with the selected
-// tab, navigation stack top, presented controllers on top); the status-bar overlay's message; the navigation
-// bar of the front-most navigation stack (left items, the title or the title view's label, right items;
-// fixed and flexible spaces left out); then the visible views in reading order, top to bottom and then left
-// to right (views side by side share a line): labels, buttons as [title] or [image name], text fields and
-// search bars (text, else placeholder), switches, sliders, image views by image name, activity indicators
-// while animating, table views' visible rows with their section headers, web views (title, address, the
-// start of the text), launcher items with badges, the platform tab bar's items; then any alert or action
-// sheet shown (title, message, buttons). Hidden views, views with alpha near 0, views outside the window and
-// views covered by a presented controller are left out.
+// tab, navigation stack top, presented controllers on top); the message over the status bar; the navigation
+// bar of the front-most navigation stack (its back button, left items, the title or the title view's texts,
+// right items; spaces left out; its prompt above); then what the visible views read as, in reading order:
+// top to bottom and then left to right (views side by side share a line), each view's elements where the
+// view places them, the texts inside a table row or a view with a tap recogniser joined into one piece;
+// then what a presented composer holds; then each alert or sheet shown in front (its heading, texts and
+// buttons). Hidden views, views with alpha near 0, views outside the window (or cut off by a view that
+// clips) and views covered by a presented controller are left out.
 //
 // Every element a tap can reach gets a number, shown as "[3] 电影"; RenderedScreen keeps what a tap on it
-// does, and what the console's other commands act on (tab targets, the scroll view in front, the text
-// inputs). A rendering holds views weakly: acting on a view that has gone since does nothing.
+// does, and what the console's other commands act on (tab targets, the scroll views in front, the text
+// inputs). An alert or sheet in front takes every tap: nothing behind it is numbered. A rendering holds
+// views weakly: acting on a view that has gone since does nothing.
 //
 // Main thread only.
 
@@ -60,6 +62,9 @@ struct RenderedScreen {
     // Drags the front-most scroll view or table view one page (down, or up when `up`), with the calls its
     // delegate gets from a finger; empty when no scroll view is shown.
     std::function<void(bool up)> scroll;
+    // Drags the front-most scroll view whose content is wider than it one page sideways (to show what is
+    // on its left when `left`, else on its right), as scroll does; empty when no such view is shown.
+    std::function<void(bool left)> scrollSideways;
     // The text fields and search bars shown, in reading order.
     std::vector<TextInput> textInputs;
 

@@ -62,6 +62,8 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     application.launch(delegate);
 
     console::Console console(std::cout);
+    if (options->shots)
+        console.setShotsFolder(*options->shots);
     int status = options->script ? console.runScript(script) : console.runTerminal(STDIN_FILENO);
     application.terminate();
     console::Console::runUntilIdle();

@@ -6,10 +6,13 @@
 //   --script FILE     commands read from the file instead of the terminal; the end of the file quits
 //   --settings FILE   a property list of device settings laid over the bundle's
 //   --services URL    the base address of the outside services ("ServicesBase")
-// An unknown option, an option without its value or a settings file that cannot be read is a bad argument:
-// a usage line goes to standard error and the answer is 2, before anything is launched. A process entry that
-// makes singletons before calling this applies the options first (console::LaunchOptions::applyArguments), so
-// that those singletons already see the container and settings asked for.
+//   --shots DIR       a picture of the first screen and of every screen a command changed goes to the folder
+//                     (made when missing), as console::Console says
+// An unknown option, an option without its value, a settings file that cannot be read or a pictures' folder
+// that cannot be made is a bad argument: a usage line goes to standard error and the answer is 2, before
+// anything is launched. A process entry that makes singletons before calling this applies the options first
+// (console::LaunchOptions::applyArguments), so that those singletons already see the container and settings
+// asked for.
 //
 // Otherwise it makes the delegate from its class name (ns::Class::named; the class derives from
 // ui::ApplicationDelegate), launches the process's application (ui::Application) with it, and runs the

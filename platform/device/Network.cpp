@@ -1,6 +1,7 @@
 #include "device/Network.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 
 #include <atomic>
@@ -9,24 +10,26 @@ namespace device {
 
 namespace {
 
-std::atomic<NetworkKind> g_kind { NetworkKind::WiFi };
+struct NetworkKindRecord {
+    std::atomic<NetworkKind> kind { NetworkKind::WiFi };
+};
+
+std::atomic<NetworkKind>& currentKind()
+{
+    return ns::SharedInstance<NetworkKindRecord>::get().kind;
+}
 
 } // namespace
 
 NetworkKind Network::kind()
 {
-    return g_kind.load();
+    return currentKind().load();
 }
 
 void Network::setKind(NetworkKind kind)
 {
-    if (g_kind.exchange(kind) != kind)
+    if (currentKind().exchange(kind) != kind)
         ns::NotificationCenter::defaultCenter().postNotificationName(kNetworkDidChangeNotification);
-}
-
-void Network::resetForTesting()
-{
-    g_kind.store(NetworkKind::WiFi);
 }
 
 std::optional<NetworkKind> Network::kindFromText(std::string_view text)

@@ -2,7 +2,7 @@
 // The simulated phone's network: Wi-Fi (the default), a cellular network, or none. The console and tests
 // switch it; reachability and the device reachability helper read it. A change posts
 // kNetworkDidChangeNotification (no object) on the default notification centre, on the thread that made it.
-// Any thread.
+// The kind is a shared record: a reset for tests puts Wi-Fi back, without a notification. Any thread.
 
 #include <optional>
 #include <string_view>
@@ -18,8 +18,6 @@ public:
     static NetworkKind kind();
     // Posts the change notification when the kind differs from the current one.
     static void setKind(NetworkKind kind);
-    // Back to Wi-Fi, without a notification.
-    static void resetForTesting();
 
     // "wifi", "cellular" or "none" (any letter case); nothing for other texts.
     static std::optional<NetworkKind> kindFromText(std::string_view text);

@@ -3,6 +3,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SharedInstance.h"
 
 #include <cstdlib>
 
@@ -31,20 +32,12 @@ std::string withoutTrailingSlash(std::string address)
 
 Settings& Settings::shared()
 {
-    static Settings settings;
-    return settings;
+    return ns::SharedInstance<Settings>::get([] { return ns::Ref<Settings>(new Settings); });
 }
 
 Settings::Settings()
 {
     loadLocked();
-}
-
-void Settings::resetForTesting()
-{
-    Settings& settings = shared();
-    std::lock_guard guard(settings.m_lock);
-    settings.loadLocked();
 }
 
 void Settings::loadLocked()

@@ -16,9 +16,9 @@ namespace device {
 
 class Settings {
 public:
+    // The process's settings (a shared instance: after a reset for tests, the sources are read again and every
+    // change is forgotten).
     static Settings& shared();
-    // Forgets every change and reads the sources again.
-    static void resetForTesting();
 
     ns::Value value(std::string_view key);
     // The value as text; empty when absent.

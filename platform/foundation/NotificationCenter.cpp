@@ -1,5 +1,7 @@
 #include "foundation/NotificationCenter.h"
 
+#include "foundation/SharedInstance.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -124,13 +126,7 @@ NotificationCenter::~NotificationCenter() = default;
 NotificationCenter& NotificationCenter::defaultCenter()
 {
     // Never destroyed, so that observers going away during process exit can still remove themselves.
-    static NotificationCenter* center = new NotificationCenter;
-    return *center;
-}
-
-void NotificationCenter::resetForTesting()
-{
-    defaultCenter().m_state->removeIf([](const Registration&) { return true; });
+    return SharedInstance<NotificationCenter>::get();
 }
 
 void NotificationCenter::add(std::shared_ptr<Registration> registration)

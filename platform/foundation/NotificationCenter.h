@@ -56,10 +56,8 @@ public:
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
 
-    // The process-wide centre.
+    // The process-wide centre (a shared instance: a reset for tests replaces it with an empty one).
     static NotificationCenter& defaultCenter();
-    // Drops every registration of the process-wide centre.
-    static void resetForTesting();
 
     // Calls handler for each notification with that name (any name when empty) whose object matches
     // the filter, while observer lives. A null observer registers nothing.

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 
 namespace ns {
 
@@ -24,19 +25,8 @@ std::string domainFileName()
 
 UserDefaults& UserDefaults::standardUserDefaults()
 {
-    static UserDefaults* defaults = new UserDefaults; // process lifetime, usable from other objects' destructors
-    return *defaults;
-}
-
-void UserDefaults::resetForTesting()
-{
-    UserDefaults& defaults = standardUserDefaults();
-    std::lock_guard guard(defaults.m_lock);
-    defaults.m_loaded = false;
-    defaults.m_unsaved = false;
-    defaults.m_path.clear();
-    defaults.m_values.clear();
-    defaults.m_registered.clear();
+    // Process lifetime, usable from other objects' destructors.
+    return SharedInstance<UserDefaults>::get([] { return Ref<UserDefaults>(new UserDefaults); });
 }
 
 void UserDefaults::loadLocked()

@@ -20,9 +20,9 @@ namespace ns {
 
 class UserDefaults {
 public:
+    // The process's defaults (a shared instance: after a reset for tests, the next use loads again from the
+    // current sandbox, with no registrations).
     static UserDefaults& standardUserDefaults();
-    // Drops every value and registration held in memory; the next use loads again from the current sandbox.
-    static void resetForTesting();
 
     // The stored value, else the registered one, else null: null tells that the key is absent.
     Value objectForKey(std::string_view key);

@@ -10,6 +10,7 @@
 #include "framework/URLRequest.h"
 #include "uikit/Drawing.h"
 #include "uikit/Image.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 #include <string_view>
@@ -69,11 +70,9 @@ void replayClipped(ui::GraphicsContext& graphics, const ui::DrawingRecord& recor
 
 ImageView::ImageView() = default;
 
-ImageView::~ImageView()
-{
-    if (m_request)
-        m_request->cancel();
-}
+// A load in flight is left to run: the queue keeps it, its picture still fills the URL cache, and the
+// delegates are held weakly, so it calls nothing here.
+ImageView::~ImageView() = default;
 
 ns::Ref<ui::View> ImageView::initWithFrame(const ui::Rect& frame)
 {
@@ -186,9 +185,9 @@ void ImageView::stopLoading()
 {
     if (!m_request)
         return;
+    // Detached, not cancelled: the load goes on and its picture still fills the URL cache.
     auto request = std::move(m_request);
     request->removeDelegate(self<ImageView>());
-    request->cancel();
 }
 
 void ImageView::unsetImage()
@@ -301,6 +300,26 @@ ui::Size ImageView::sizeThatFits(ui::Size size) const
     if (auto image = displayedImage())
         return image->size();
     return bounds().size;
+}
+
+ui::ViewDescription ImageView::describe() const
+{
+    ui::ViewDescription description = ui::View::describe();
+    const bool tapRecognizer = static_cast<bool>(description.tap);
+    description.role = ui::ViewRole::Picture;
+    description.readOwnElementsOnly();
+    const ns::Ref<ui::Image> image = displayedImage();
+    const std::string name = ui::imageNameOf(image);
+    if (tapRecognizer)
+        description.elements.push_back(ui::ViewElement { .frame = bounds(), .text = name.empty() ? "(picture)" : name, .inertText = name, .tap = ui::fingerTap(*this) });
+    else if (!name.empty())
+        description.elements.push_back(ui::ViewElement { .frame = bounds(), .text = name });
+    if (!m_style) {
+        description.drawings.clear();
+        if (image)
+            description.drawings.push_back(ui::PictureDrawing { ImageStyle::rectForImage(image->size(), bounds(), contentMode), image });
+    }
+    return description;
 }
 
 } // namespace fw

@@ -75,7 +75,8 @@ public:
     bool isLoaded() const { return m_image != nullptr; }
     // Loads the address again unless it is loaded or loading.
     void reload();
-    // Stops a network load in flight; no delegate call follows.
+    // Detaches the network load in flight: it goes on and its picture still fills the URL cache, but the
+    // view hears nothing of it. The view's end detaches it the same way.
     void stopLoading();
     // Drops the loaded picture (the default image shows again); the address is kept.
     void unsetImage();
@@ -90,6 +91,9 @@ public:
     void drawLayer(const ui::Rect& rect, const Style& style) override;
 
     void drawRect(const ui::Rect& rect) override;
+    // Reads as the shown picture's name ("(picture)" when it has none but a tap recogniser, which it then
+    // takes); paints the picture placed by the content mode, or what the style drew at the last display.
+    ui::ViewDescription describe() const override;
     ui::Size sizeThatFits(ui::Size size) const override;
 
     // Whether the address names a file ("bundle://" or "documents://").

@@ -7,6 +7,7 @@
 #include "uikit/LongPressGestureRecognizer.h"
 #include "uikit/PageControl.h"
 #include "uikit/ScrollView.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -420,6 +421,59 @@ void LauncherView::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrol
 {
     if (!decelerate)
         scrollViewDidEndDecelerating(scrollView);
+}
+
+ui::ViewDescription LauncherView::describe() const
+{
+    ui::ViewDescription description = ui::View::describe();
+    description.role = ui::ViewRole::Launcher;
+    description.readOwnElementsOnly();
+    const auto index = static_cast<std::size_t>(std::max<std::int64_t>(0, m_currentPageIndex));
+    if (index >= m_pages.size())
+        return description;
+    const std::int64_t columns = std::max<std::int64_t>(1, m_columnCount);
+    const ui::Rect area = bounds();
+    const auto me = ui::weakView(*this);
+    const Page& page = m_pages[index];
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const auto& item = page[i];
+        // Read in grid order: a place per item, a line per row.
+        const double row = static_cast<double>(static_cast<std::int64_t>(i) / columns);
+        const double column = static_cast<double>(static_cast<std::int64_t>(i) % columns);
+        const ui::Rect place(area.minX() + column, area.minY() + row, 0.5, 0.5);
+        const auto badge = item->badgeText();
+        const ns::Weak<LauncherItem> weakItem(item);
+        ui::ViewElement element { .frame = place,
+            .placement = ui::ViewElement::Placement::Anchored,
+            .text = item->title(),
+            .mark = badge && !badge->empty() ? " (" + *badge + ")" : "" };
+        if (!m_editing) {
+            element.tap = [me, weakItem] {
+                auto strong = me.lock();
+                auto strongItem = weakItem.lock();
+                if (strong && strongItem)
+                    strong->selectItem(strongItem);
+            };
+        }
+        description.elements.push_back(std::move(element));
+        if (m_editing && item->canDelete) {
+            description.elements.push_back(ui::ViewElement { .frame = ui::Rect(place.minX() + 0.1, place.minY(), 0.1, 0.5),
+                .placement = ui::ViewElement::Placement::Anchored,
+                .text = "✕ " + item->title(),
+                .inertText = "",
+                .tap = [me, weakItem] {
+                    auto strong = me.lock();
+                    auto strongItem = weakItem.lock();
+                    if (strong && strongItem)
+                        strong->closeItem(strongItem);
+                } });
+        }
+    }
+    if (m_pages.size() > 1) {
+        description.elements.push_back(ui::ViewElement { .frame = ui::Rect(area.minX(), area.maxY() - 1, 0.5, 0.5),
+            .text = "page " + std::to_string(index + 1) + "/" + std::to_string(m_pages.size()) });
+    }
+    return description;
 }
 
 } // namespace fw

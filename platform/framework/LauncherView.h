@@ -106,6 +106,10 @@ public:
     void closeItem(const ns::Ref<LauncherItem>& item);
 
     void layoutSubviews() override;
+    // Reads as the shown page's items, a line per row of the grid (the badge after the title), a tap
+    // selecting an item while not editing; while editing, the close marks of the items that can be deleted;
+    // then "page N/M" when there are more pages. The buttons and the page control paint themselves.
+    ui::ViewDescription describe() const override;
     // The page control follows the page the scroll view settles on.
     void scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView) override;
     // A drag that ends on a page boundary settles there at once.

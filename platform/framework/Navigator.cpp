@@ -3,6 +3,8 @@
 #include "device/Settings.h"
 #include "foundation/Class.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/UserDefaults.h"
 #include "framework/ModelViewController.h"
@@ -22,12 +24,6 @@ namespace fw {
 
 namespace {
 
-std::unique_ptr<Navigator>& instance()
-{
-    static std::unique_ptr<Navigator> navigator;
-    return navigator;
-}
-
 constexpr const char* kURLKey = "URL";
 constexpr const char* kStateKey = "state";
 
@@ -41,15 +37,17 @@ Navigator::Navigator(Made)
 
 Navigator& Navigator::navigator()
 {
-    auto& navigator = instance();
-    if (!navigator)
-        navigator = std::make_unique<Navigator>(Made {});
-    return *navigator;
-}
-
-void Navigator::resetForTesting()
-{
-    instance().reset();
+    return ns::SharedInstance<Navigator>::get([] {
+        auto navigator = ns::alloc<Navigator>(Made {});
+        // A shake of the phone reaches the navigator as the application's notification.
+        ns::NotificationCenter::defaultCenter().addObserver(
+            navigator, [weak = ns::Weak<Navigator>(navigator)](const ns::Notification&) {
+                if (auto strong = weak.lock())
+                    strong->shakeDetected();
+            },
+            ui::Application::kShakeNotification);
+        return navigator;
+    });
 }
 
 ns::Ref<ui::Window> Navigator::window()

@@ -23,8 +23,8 @@
 // the user defaults under kPersistenceKey on every open and by persistViewControllers(), and reopened in
 // order, without animation, by restoreViewControllers().
 //
-// One navigator per process (navigator()); resetForTesting() forgets window, map and state. Main thread
-// only.
+// One navigator per process (navigator(), a shared instance: a reset for tests forgets window, map and
+// state). Main thread only.
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -59,7 +59,6 @@ public:
     explicit Navigator(Made);
 
     static Navigator& navigator();
-    static void resetForTesting();
 
     // The window; when none was set, one of windowClass() is made with screenBounds() on first use.
     ns::Ref<ui::Window> window();
@@ -97,7 +96,7 @@ public:
 
     // The visible model controller reloads its model.
     void reload();
-    // What the console sends when the phone is shaken.
+    // What a shake of the phone does (the application's kShakeNotification reaches it).
     void shakeDetected();
 
     // Saves the front stack's URLs as the persistence mode says (mode 0 removes what was saved).

@@ -5,6 +5,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,15 +32,7 @@ bool isFresh(double timestamp, double expirationAge)
 
 URLCache& URLCache::sharedCache()
 {
-    static const ns::Ref<URLCache> shared = ns::alloc<URLCache>()->initWithName(kDefaultCacheName);
-    return *shared;
-}
-
-void URLCache::resetForTesting()
-{
-    URLCache& cache = sharedCache();
-    cache.removeAll(false);
-    cache.setName(kDefaultCacheName);
+    return ns::SharedInstance<URLCache>::get([] { return ns::alloc<URLCache>()->initWithName(kDefaultCacheName); });
 }
 
 ns::Ref<URLCache> URLCache::initWithName(const std::string& name)

@@ -30,11 +30,10 @@ public:
     static constexpr const char* kDefaultCacheName = "URLCache";
     static constexpr std::size_t kMemoryLimit = 8 * 1024 * 1024;
 
-    // The process-wide cache, on the current sandbox's folder.
+    // The process-wide cache, on the folder of the sandbox current when it is made (a shared instance: a
+    // reset for tests drops it with its memory level, nothing on disk is touched, and the next one takes the
+    // current sandbox's folder).
     static URLCache& sharedCache();
-    // Empties the shared cache's memory and points it at the current sandbox's folder again (tests
-    // install a fresh container each). Nothing on disk is touched.
-    static void resetForTesting();
 
     // A cache in the folder of that name under the sandbox's Library/Caches (made when first written).
     ns::Ref<URLCache> initWithName(const std::string& name);

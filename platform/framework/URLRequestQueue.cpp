@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 #include "framework/URLCache.h"
 #include "framework/URLRequest.h"
 #include "framework/URLRequestDelegate.h"
@@ -58,18 +59,7 @@ struct URLRequestQueue::Loader : public http::RequestDelegate {
 URLRequestQueue& URLRequestQueue::mainQueue()
 {
     // Never destroyed: transfers may still be ending while the process exits.
-    static const auto* shared = new ns::Ref<URLRequestQueue>(ns::alloc<URLRequestQueue>());
-    return **shared;
-}
-
-void URLRequestQueue::resetForTesting()
-{
-    URLRequestQueue& queue = mainQueue();
-    queue.dropAll();
-    queue.m_suspended = false;
-    queue.m_maxConcurrentLoads = kDefaultMaxConcurrentLoads;
-    queue.m_maxContentLength = kDefaultMaxContentLength;
-    queue.m_timeout = kDefaultTimeout;
+    return ns::SharedInstance<URLRequestQueue>::get(&URLRequestQueue::dropAll);
 }
 
 URLRequestQueue::URLRequestQueue() = default;

@@ -8,8 +8,9 @@
 // status other than 2xx and a body the request's response refuses each fail the request; nothing of
 // them is stored in the URL cache.
 //
-// mainQueue() is the process's queue; resetForTesting() cancels everything it holds (no callbacks) and
-// puts its settings back. Main thread only; every callback arrives on the main run loop.
+// mainQueue() is the process's queue, a shared instance: a reset for tests cancels everything it holds (no
+// callbacks) and the next one has the default settings. Main thread only; every callback arrives on the
+// main run loop.
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -31,7 +32,6 @@ public:
     static constexpr double kDefaultTimeout = 30;
 
     static URLRequestQueue& mainQueue();
-    static void resetForTesting();
 
     URLRequestQueue();
     ~URLRequestQueue() override;

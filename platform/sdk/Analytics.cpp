@@ -9,6 +9,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "sdk/JSONFetch.h"
 #include "uikit/AlertView.h"
@@ -35,7 +36,19 @@ private:
     std::string m_address;
 };
 
+// The client's state, a shared record: a reset for tests drops it, and the requests still pending with it.
 struct AnalyticsState {
+    AnalyticsState() = default;
+    AnalyticsState(const AnalyticsState&) = delete;
+    AnalyticsState& operator=(const AnalyticsState&) = delete;
+    ~AnalyticsState()
+    {
+        if (configFetch)
+            configFetch->cancel();
+        if (versionFetch)
+            versionFetch->cancel();
+    }
+
     std::optional<std::string> appKey;
     std::optional<ns::Dictionary> parameters; // read from the sandbox on first use
     ns::Ref<JSONFetch> configFetch;
@@ -45,8 +58,7 @@ struct AnalyticsState {
 
 AnalyticsState& analyticsState()
 {
-    static AnalyticsState state;
-    return state;
+    return ns::SharedInstance<AnalyticsState>::get();
 }
 
 std::string folder()
@@ -225,16 +237,6 @@ void Analytics::event(const std::string& eventId, const std::string& label)
 std::string Analytics::eventLogPath()
 {
     return folder() + "/events.log";
-}
-
-void Analytics::resetForTesting()
-{
-    AnalyticsState& s = analyticsState();
-    if (s.configFetch)
-        s.configFetch->cancel();
-    if (s.versionFetch)
-        s.versionFetch->cancel();
-    s = AnalyticsState();
 }
 
 } // namespace sdk

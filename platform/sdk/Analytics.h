@@ -20,6 +20,7 @@
 //   label become spaces, so that one event is one line.
 //
 // Requests run asynchronously on the main loop and are not made while the simulated phone has no network.
+// A reset for tests forgets the key, the parameters in memory and the pending requests (the sandbox stays).
 // Main thread only.
 
 #include "foundation/Value.h"
@@ -49,8 +50,6 @@ public:
 
     // The events log's path in the current sandbox.
     static std::string eventLogPath();
-    // Forgets the key, the parameters in memory and the pending requests (the sandbox stays).
-    static void resetForTesting();
 };
 
 } // namespace sdk

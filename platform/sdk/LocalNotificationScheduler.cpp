@@ -1,5 +1,6 @@
 #include "sdk/LocalNotificationScheduler.h"
 
+#include "foundation/SharedInstance.h"
 #include "uikit/Application.h"
 #include "uikit/LocalNotification.h"
 
@@ -9,13 +10,8 @@ namespace sdk {
 
 LocalNotificationScheduler& LocalNotificationScheduler::sharedInstance()
 {
-    static LocalNotificationScheduler scheduler;
-    return scheduler;
-}
-
-void LocalNotificationScheduler::resetForTesting()
-{
-    sharedInstance().m_badgeCount = 0;
+    return ns::SharedInstance<LocalNotificationScheduler>::get(
+        [] { return ns::Ref<LocalNotificationScheduler>(new LocalNotificationScheduler()); });
 }
 
 ns::Ref<ui::LocalNotification> LocalNotificationScheduler::scheduleNotificationOn(ns::Date date, const std::string& text,

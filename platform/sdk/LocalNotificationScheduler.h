@@ -23,9 +23,9 @@ public:
     // How long before the given date the notification fires.
     static constexpr double kLeadSeconds = 5 * 60;
 
+    // The process's scheduler (a shared instance: after a reset for tests the counter is back to 0, as in a new
+    // process).
     static LocalNotificationScheduler& sharedInstance();
-    // The counter back to 0, as in a new process.
-    static void resetForTesting();
 
     // Schedules and answers the notification. No sound name means the phone's default sound.
     ns::Ref<ui::LocalNotification> scheduleNotificationOn(ns::Date date, const std::string& text,

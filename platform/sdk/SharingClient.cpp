@@ -1,7 +1,9 @@
 #include "sdk/SharingClient.h"
 
 #include "device/Settings.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
+#include "sdk/ShareSheetView.h"
 #include "uikit/Application.h"
 #include "uikit/Image.h"
 #include "uikit/ViewController.h"
@@ -36,8 +38,7 @@ struct SharingState {
 
 SharingState& sharingState()
 {
-    static SharingState state;
-    return state;
+    return ns::SharedInstance<SharingState>::get();
 }
 
 // The scheme of a URL, in lower case; empty when it has none.
@@ -160,6 +161,7 @@ void SharingClient::presentShareSheet(const ns::Ref<ui::ViewController>&, const 
 {
     sharingState().sheet = Sheet {text, image, platforms};
     sharingState().delegate = delegate;
+    ShareSheetView::addOverlaySource();
 }
 
 const SharingClient::Sheet* SharingClient::currentSheet()
@@ -209,11 +211,6 @@ bool SharingClient::closeShareSheet()
 const std::vector<SharingClient::Share>& SharingClient::shares()
 {
     return sharingState().shares;
-}
-
-void SharingClient::resetForTesting()
-{
-    sharingState() = SharingState();
 }
 
 } // namespace sdk

@@ -12,7 +12,8 @@
 //
 // handleOpenURL answers true for a URL whose scheme is the messaging app's id or the client's own
 // callback scheme (the setting "SharingURLScheme"), compared without letter case, and records it.
-// Keys, ids and secrets are kept in memory only and never logged. Main thread only.
+// Keys, ids and secrets are kept in memory only and never logged. All of it is one shared record, which a
+// reset for tests drops. Main thread only.
 
 #include "foundation/Object.h"
 #include "sdk/SharePlatform.h"
@@ -72,8 +73,6 @@ public:
     // Closes the open sheet without a choice; false when none is open.
     static bool closeShareSheet();
     static const std::vector<Share>& shares();
-
-    static void resetForTesting();
 };
 
 } // namespace sdk

@@ -1,7 +1,9 @@
 #include "sdk/StatusBarOverlay.h"
 
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Timer.h"
+#include "sdk/StatusBarOverlayView.h"
 
 #include <algorithm>
 
@@ -17,14 +19,8 @@ StatusBarOverlay::~StatusBarOverlay()
 
 StatusBarOverlay& StatusBarOverlay::sharedInstance()
 {
-    // Deliberately never destroyed; shared so that its timers can hold it weakly.
-    static auto* const overlay = new ns::Ref<StatusBarOverlay>(ns::alloc<StatusBarOverlay>(Made {}));
-    return **overlay;
-}
-
-void StatusBarOverlay::resetForTesting()
-{
-    sharedInstance().clear();
+    // Shared so that its timers can hold it weakly.
+    return ns::SharedInstance<StatusBarOverlay>::get([] { return ns::alloc<StatusBarOverlay>(Made {}); }, &StatusBarOverlay::clear);
 }
 
 void StatusBarOverlay::clear()
@@ -92,6 +88,7 @@ void StatusBarOverlay::replaceWith(Message message)
 
 void StatusBarOverlay::show(Message message)
 {
+    StatusBarOverlayView::addOverlaySource();
     if (m_timer)
         m_timer->invalidate();
     m_timer = nullptr;

@@ -43,8 +43,8 @@ public:
     explicit StatusBarOverlay(Made);
     ~StatusBarOverlay() override;
 
+    // The process's overlay (a shared instance: a reset for tests stops its timer and drops it).
     static StatusBarOverlay& sharedInstance();
-    static void resetForTesting();
 
     int animation = 0;
     int detailViewMode = 0;

@@ -75,17 +75,24 @@ bool Reachability::scheduleWithRunLoop(ns::RunLoop& loop)
     auto loopRef = loop.self<ns::RunLoop>();
     if (!loopRef)
         return false;
-    std::lock_guard guard(m_lock);
-    if (m_observation)
-        return false;
-    m_loop = loopRef;
-    ++m_generation;
-    m_observation = ns::NotificationCenter::defaultCenter().addObserverForName(
-        device::Network::kNetworkDidChangeNotification, {},
-        [weak = ns::Weak<Reachability>(self<Reachability>())](const ns::Notification&) {
-            if (auto me = weak.lock())
-                me->networkDidChange();
-        });
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_observation)
+            return false;
+        m_loop = loopRef;
+        generation = ++m_generation;
+        m_observation = ns::NotificationCenter::defaultCenter().addObserverForName(
+            device::Network::kNetworkDidChangeNotification, {},
+            [weak = ns::Weak<Reachability>(self<Reachability>())](const ns::Notification&) {
+                if (auto me = weak.lock())
+                    me->networkDidChange();
+            });
+    }
+    // As the platform does, the current state comes once by itself: without it a caller that waits for
+    // callbacks would know nothing until the network first changes. It is read when it is delivered, so a
+    // change racing with the scheduling can never leave an older state last.
+    postDelivery(*loopRef, std::nullopt, generation);
     return true;
 }
 
@@ -116,15 +123,19 @@ void Reachability::networkDidChange()
         loop = m_loop.lock();
         generation = m_generation;
     }
-    if (!loop)
-        return;
-    loop->post([weak = ns::Weak<Reachability>(self<Reachability>()), flags, generation] {
+    if (loop)
+        postDelivery(*loop, flags, generation);
+}
+
+void Reachability::postDelivery(ns::RunLoop& loop, std::optional<std::uint32_t> flags, std::uint64_t generation)
+{
+    loop.post([weak = ns::Weak<Reachability>(self<Reachability>()), flags, generation] {
         if (auto me = weak.lock())
             me->deliver(flags, generation);
     });
 }
 
-void Reachability::deliver(std::uint32_t flags, std::uint64_t generation)
+void Reachability::deliver(std::optional<std::uint32_t> flags, std::uint64_t generation)
 {
     Callback callback;
     {
@@ -134,7 +145,7 @@ void Reachability::deliver(std::uint32_t flags, std::uint64_t generation)
         callback = m_callback;
     }
     if (callback)
-        callback(flags);
+        callback(flags.value_or(currentFlags()));
 }
 
 } // namespace sys

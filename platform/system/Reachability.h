@@ -11,11 +11,11 @@
 // false and leaves the flags alone) and a callback reports 0. That is how callers' "the read failed" paths
 // are reached.
 //
-// The callback: once a callback is set and the object is scheduled on a run loop, every change of the
-// simulated network (device::Network posts kNetworkDidChangeNotification on the thread that changed it) is
-// posted to that loop, and the callback is called there with the flags of the new network: never
-// synchronously inside the change. The posted call holds the object weakly; an object released (or
-// unscheduled) before the call runs is not called.
+// The callback: once the object is scheduled on a run loop, the callback is called there once with the
+// current flags (read when that call runs), and then for every change of the simulated network
+// (device::Network posts kNetworkDidChangeNotification on the thread that changed it) with the flags of the
+// new network: never synchronously inside scheduleWithRunLoop or the change. The posted calls hold the object
+// weakly; an object released (or unscheduled) before a call runs is not called.
 //
 // Threads: every member may be called on any thread; the callback runs on the scheduled loop's thread.
 
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,8 +60,8 @@ public:
     [[nodiscard]] bool getFlags(std::uint32_t& flags) const;
     // Sets the callback; an empty one removes it. Always accepted.
     bool setCallback(Callback callback);
-    // Delivers network changes to the loop from now on. False when the object is already scheduled (on this
-    // loop or another): one loop at a time.
+    // Delivers the current state once, and network changes from now on, to the loop. False when the object
+    // is already scheduled (on this loop or another): one loop at a time.
     bool scheduleWithRunLoop(ns::RunLoop& loop);
     // Stops delivering changes; calls already posted are dropped. False when it was not scheduled on that loop.
     bool unscheduleFromRunLoop(ns::RunLoop& loop);
@@ -71,8 +72,10 @@ private:
     std::uint32_t currentFlags() const;
     // On the changing thread: posts the call to the scheduled loop.
     void networkDidChange();
+    // Posts a call with the flags (the flags current when it runs, when none are given).
+    void postDelivery(ns::RunLoop& loop, std::optional<std::uint32_t> flags, std::uint64_t generation);
     // On the scheduled loop.
-    void deliver(std::uint32_t flags, std::uint64_t generation);
+    void deliver(std::optional<std::uint32_t> flags, std::uint64_t generation);
 
     const std::string m_hostName;
     const bool m_resolvable;

@@ -1,17 +1,21 @@
 #include "uikit/ActionSheet.h"
 
+#include "foundation/SharedInstance.h"
+#include "uikit/Screen.h"
 #include "uikit/TabBar.h"
 #include "uikit/Toolbar.h"
+#include "uikit/ViewDescription.h"
 
 namespace ui {
 
 namespace {
 
-// The sheets shown now, front last. Main thread only.
+// The sheets shown now, front last: a shared record. Main thread only.
+struct ShownSheetList : ChoiceView::ShownList {};
+
 std::vector<ns::Ref<ChoiceView>>& sheetList()
 {
-    static std::vector<ns::Ref<ChoiceView>> sheets;
-    return sheets;
+    return ns::SharedInstance<ShownSheetList>::get().views;
 }
 
 } // namespace
@@ -40,14 +44,9 @@ std::vector<ns::Ref<ActionSheet>> ActionSheet::shownSheets()
     return sheets;
 }
 
-void ActionSheet::resetForTesting()
-{
-    resetShownList(sheetList());
-}
-
 ChoiceView::ShownList& ActionSheet::shownList() const
 {
-    return sheetList();
+    return ns::SharedInstance<ShownSheetList>::get();
 }
 
 std::int64_t ActionSheet::firstOtherButtonIndex() const
@@ -89,6 +88,37 @@ void ActionSheet::tellDidDismiss(std::int64_t index)
 {
     if (auto observer = delegate())
         observer->didDismissWithButtonIndex(self<ActionSheet>(), index);
+}
+
+ViewDescription ActionSheet::describe() const
+{
+    constexpr double kSheetMargin = 8;
+    constexpr double kSheetTitleHeight = 40;
+    constexpr double kSheetButtonHeight = 50;
+    ViewDescription description = ChoiceView::describe();
+    description.role = ViewRole::ActionSheet;
+    description.heading = "sheet: " + oneLineText(title);
+
+    const Rect screen = Screen::mainScreen().bounds();
+    const double width = screen.width() - 2 * kSheetMargin;
+    const double titleHeight = title.empty() ? 0 : kSheetTitleHeight;
+    const double height = titleHeight + kSheetButtonHeight * static_cast<double>(numberOfButtons()) + kSheetMargin;
+    double y = screen.maxY() - height;
+    if (!title.empty()) {
+        description.drawings.push_back(ShapeDrawing { Rect(kSheetMargin, y, width, titleHeight), Color(0.97, 0.97, 0.97), 10 });
+        description.drawings.push_back(TextDrawing { .frame = Rect(kSheetMargin, y, width, titleHeight).insetBy(10, 0), .text = title, .fontSize = 13,
+            .color = Color::grayColor(), .alignment = TextAlignment::Center });
+        y += titleHeight;
+    }
+    for (std::int64_t index = 0; index < numberOfButtons(); ++index) {
+        const Rect button(kSheetMargin, y, width, kSheetButtonHeight - 1);
+        description.drawings.push_back(ShapeDrawing { button, Color(0.97, 0.97, 0.97), 10 });
+        description.drawings.push_back(TextDrawing { .frame = button.insetBy(10, 0), .text = buttonTitleAtIndex(index), .fontSize = 19,
+            .color = index == destructiveButtonIndex ? Color::redColor() : Color(0, 0.48, 1), .alignment = TextAlignment::Center,
+            .bold = index == cancelButtonIndex });
+        y += kSheetButtonHeight;
+    }
+    return description;
 }
 
 } // namespace ui

@@ -37,10 +37,9 @@ public:
         const std::optional<std::string>& cancelButtonTitle, const std::optional<std::string>& destructiveButtonTitle,
         const std::vector<std::string>& otherButtonTitles);
 
-    // The sheets shown now, in the order shown.
+    // The sheets shown now, in the order shown. A reset for tests forgets them without calling their
+    // delegates.
     static std::vector<ns::Ref<ActionSheet>> shownSheets();
-    // Forgets the shown sheets without calling their delegates.
-    static void resetForTesting();
 
     std::string title;
     ActionSheetStyle actionSheetStyle = ActionSheetStyle::Automatic;
@@ -57,6 +56,10 @@ public:
     void showFromToolbar(const ns::Ref<Toolbar>& toolbar);
     // The view the sheet was shown from (not retained).
     ns::Ref<View> shownFromView() const { return m_shownFrom.lock(); }
+
+    // Reads as "sheet: " and the title, then its buttons; paints the sheet at the bottom of the screen,
+    // its buttons one under another.
+    ViewDescription describe() const override;
 
 protected:
     ShownList& shownList() const override;

@@ -1,5 +1,9 @@
 #include "uikit/ActivityIndicatorView.h"
 
+#include "uikit/ViewDescription.h"
+
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -55,6 +59,27 @@ Size ActivityIndicatorView::sizeThatFits(Size size) const
 std::string ActivityIndicatorView::description() const
 {
     return m_animating ? "ActivityIndicator (animating)" : "ActivityIndicator";
+}
+
+ViewDescription ActivityIndicatorView::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::ActivityIndicator;
+    description.readOwnElementsOnly();
+    if (m_animating)
+        description.elements.push_back(ViewElement { .frame = bounds(), .text = "(loading…)" });
+    const Rect area = bounds();
+    const double size = std::min(area.width(), area.height());
+    const double spoke = size / 6;
+    const Color base = color.value_or(m_style == ActivityIndicatorViewStyle::Gray ? Color::grayColor() : Color::whiteColor());
+    // Eight spokes around the middle, fading round the ring.
+    for (int i = 0; i < 8; ++i) {
+        const double angle = static_cast<double>(i) * 3.14159265358979 / 4;
+        const double x = area.midX() + std::cos(angle) * (size / 2 - spoke) - spoke / 2;
+        const double y = area.midY() + std::sin(angle) * (size / 2 - spoke) - spoke / 2;
+        description.drawings.push_back(ShapeDrawing { Rect(x, y, spoke, spoke), base.withAlpha(0.3 + 0.7 * i / 7.0), spoke / 2 });
+    }
+    return description;
 }
 
 } // namespace ui

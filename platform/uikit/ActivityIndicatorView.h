@@ -29,6 +29,8 @@ public:
 
     Size sizeThatFits(Size size) const override;
     std::string description() const override;
+    // Reads as "(loading…)" while animating; paints a ring of spokes.
+    ViewDescription describe() const override;
 
 private:
     ActivityIndicatorViewStyle m_style = ActivityIndicatorViewStyle::White;

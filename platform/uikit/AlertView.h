@@ -40,10 +40,9 @@ public:
         const ns::Ref<AlertViewDelegate>& delegate, const std::optional<std::string>& cancelButtonTitle,
         const std::vector<std::string>& otherButtonTitles);
 
-    // The alerts shown now, in the order shown (the front one last).
+    // The alerts shown now, in the order shown (the front one last). A reset for tests forgets them without
+    // calling their delegates.
     static std::vector<ns::Ref<AlertView>> shownAlerts();
-    // Forgets the shown alerts without calling their delegates.
-    static void resetForTesting();
 
     std::string title;
     std::string message;
@@ -65,6 +64,10 @@ public:
     // What the system does to an alert it takes away (the application going to the background): tells the
     // delegate alertViewCancel, then dismisses with the cancel index.
     void cancel();
+
+    // Reads as "alert: " and the title, the message, its text fields (which take typing while it is in
+    // front) and its buttons; paints a box in the middle of the screen.
+    ViewDescription describe() const override;
 
 protected:
     ShownList& shownList() const override;

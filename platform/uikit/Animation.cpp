@@ -1,6 +1,7 @@
 #include "uikit/Animation.h"
 
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 #include "uikit/View.h"
 
 #include <deque>
@@ -17,7 +18,7 @@ struct Block {
     Animation::DidStop didStop;
 };
 
-// Main thread only, like every view change.
+// A shared record. Main thread only, like every view change.
 struct AnimationState {
     std::vector<Block> open;
     std::deque<AnimationRecord> history;
@@ -26,8 +27,7 @@ struct AnimationState {
 
 AnimationState& state()
 {
-    static AnimationState animations;
-    return animations;
+    return ns::SharedInstance<AnimationState>::get();
 }
 
 Block* innermost()
@@ -162,11 +162,6 @@ bool Animation::isInAnimationBlock()
 std::vector<AnimationRecord> Animation::history()
 {
     return { state().history.begin(), state().history.end() };
-}
-
-void Animation::resetForTesting()
-{
-    state() = AnimationState {};
 }
 
 } // namespace ui

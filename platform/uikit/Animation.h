@@ -6,7 +6,9 @@
 // completion run through the main run loop delay + duration clock seconds after the commit (never inside
 // it, also for a zero duration). With animations disabled (setAnimationsEnabled(false)) the stop still
 // arrives the same way. Each committed animation is recorded (the last 64) for the console and the tests.
-// The delegate is not retained: a delegate that has ended is not called. Main thread only.
+// The delegate is not retained: a delegate that has ended is not called. Open blocks, record and the enabled
+// switch are a shared record: a reset for tests drops them (stops already scheduled are left to the run
+// loop, whose reset drops them). Main thread only.
 
 #include "foundation/Object.h"
 
@@ -105,9 +107,6 @@ public:
 
     // The latest committed animations, oldest first.
     static std::vector<AnimationRecord> history();
-    // Closes open blocks, forgets the history and enables animations again; stops already scheduled are
-    // left to the run loop (whose reset drops them).
-    static void resetForTesting();
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "uikit/Appearance.h"
 
+#include "foundation/SharedInstance.h"
 #include "uikit/View.h"
 #include "uikit/ViewController.h"
 
@@ -18,10 +19,13 @@ struct Proxy {
 };
 
 // The proxies in the order they were first asked for. Main thread only.
+struct AppearanceProxies {
+    std::vector<Proxy> all;
+};
+
 std::vector<Proxy>& proxies()
 {
-    static std::vector<Proxy> all;
-    return all;
+    return ns::SharedInstance<AppearanceProxies>::get().all;
 }
 
 // The controllers that hold the view: the controller of each view up the tree, with its parents.
@@ -69,11 +73,6 @@ ns::Ref<Appearance> Appearance::settingsFor(const View& view)
             }
     }
     return merged;
-}
-
-void Appearance::resetForTesting()
-{
-    proxies().clear();
 }
 
 ns::Ref<Image> Appearance::backgroundImageForBarMetrics(BarMetrics metrics) const

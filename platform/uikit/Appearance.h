@@ -7,7 +7,7 @@
 //
 //   ui::Appearance::whenContainedIn<ui::NavigationBar, ui::TabBarController>()->barTintColor = colour;
 //
-// Proxies live until resetForTesting(). Main thread only.
+// The proxies are a shared record, which a reset for tests drops. Main thread only.
 
 #include "uikit/BarMetrics.h"
 #include "uikit/Color.h"
@@ -44,8 +44,6 @@ public:
     }
     // What every proxy that matches the view in its present place sets, merged in order.
     static ns::Ref<Appearance> settingsFor(const View& view);
-    // Forgets every proxy.
-    static void resetForTesting();
 
     // The settings; unset ones leave the view's own value alone.
     std::optional<Color> tintColor;

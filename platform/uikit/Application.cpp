@@ -6,6 +6,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Timer.h"
 #include "foundation/UUID.h"
 #include "uikit/ApplicationDelegate.h"
@@ -40,14 +41,8 @@ Application::~Application()
 
 Application& Application::sharedApplication()
 {
-    // Deliberately never destroyed; shared so that it can be a notification's object or a weak target.
-    static auto* const application = new ns::Ref<Application>(ns::alloc<Application>(Made {}));
-    return **application;
-}
-
-void Application::resetForTesting()
-{
-    sharedApplication().clear();
+    // Shared so that it can be a notification's object or a weak target.
+    return ns::SharedInstance<Application>::get([] { return ns::alloc<Application>(Made {}); }, &Application::clear);
 }
 
 void Application::clear()
@@ -178,6 +173,11 @@ void Application::receiveMemoryWarning()
     if (auto delegate = m_delegate.lock())
         delegate->didReceiveMemoryWarning(*this);
     ns::NotificationCenter::defaultCenter().postNotificationName(kDidReceiveMemoryWarningNotification);
+}
+
+void Application::shake()
+{
+    ns::NotificationCenter::defaultCenter().postNotificationName(kShakeNotification);
 }
 
 // --- Windows and URLs ---

@@ -19,9 +19,9 @@
 // Background tasks: entering the background starts kBackgroundTaskSeconds of clock time; the tasks still
 // running then get their expiration handler (on the main loop) and end.
 //
-// Main thread only. One object for the process; resetForTesting() returns it to the state of a new
-// process (state inactive, no delegate, no windows, badge 0, notifications read again from the current
-// sandbox).
+// Main thread only. One object for the process, a shared instance: a reset for tests stops its timers and
+// lets go of its delegate and windows, and the next one is as in a new process (state inactive, no
+// delegate, no windows, badge 0, notifications read again from the current sandbox).
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -66,6 +66,8 @@ public:
     static constexpr const char* kWillEnterForegroundNotification = "ui.ApplicationWillEnterForeground";
     static constexpr const char* kWillTerminateNotification = "ui.ApplicationWillTerminate";
     static constexpr const char* kDidReceiveMemoryWarningNotification = "ui.ApplicationDidReceiveMemoryWarning";
+    // Posted when the phone is shaken (object: none); a higher layer that reacts to shakes observes it.
+    static constexpr const char* kShakeNotification = "ui.ApplicationShakeMotion";
 
     // Clock seconds a background task may run after the application entered the background.
     static constexpr double kBackgroundTaskSeconds = 600;
@@ -74,7 +76,6 @@ public:
     ~Application() override;
 
     static Application& sharedApplication();
-    static void resetForTesting();
 
     // The delegate is not retained, except the one launch() was given, which lives with the application.
     ns::Ref<ApplicationDelegate> delegate() const { return m_delegate.lock(); }
@@ -99,6 +100,8 @@ public:
     void enterForeground();    // background -> inactive (then becomeActive() to be active)
     void terminate();          // tells the delegate; the application stays usable for tests
     void receiveMemoryWarning();
+    // The phone is shaken (the console's `shake`): posts kShakeNotification.
+    void shake();
 
     ApplicationState applicationState() const { return m_state; }
 

@@ -16,6 +16,8 @@ namespace ui {
 
 class BarButtonItem;
 class Image;
+struct ViewDescription;
+struct ViewElement;
 
 class BarView : public View {
 public:
@@ -40,6 +42,8 @@ public:
     void drawRect(const Rect& rect) override;
     void didMoveToWindow() override;
     Size sizeThatFits(Size size) const override { return { size.width, kHeight }; }
+    // The bar's background as its last display drew it (a light grey when it drew nothing).
+    ViewDescription describe() const override;
 
 protected:
     // The bar class whose replacement drawing draws this bar's background.
@@ -47,6 +51,14 @@ protected:
     // How wide the item stands in the bar: a fixed space its width (which may be negative), another item
     // its custom view's width, its own, or the plain width.
     static double itemWidth(const BarButtonItem& item);
+    // Whether the item is a fixed or flexible space (which shows nothing).
+    static bool isSpaceItem(const BarButtonItem& item);
+    // How an item reads: its custom view's texts when it has any, else its title, its image's name, the
+    // system item's name or "item"; a tap sends its action while it is enabled. Read at the frame.
+    static ViewElement itemElement(const ns::Ref<BarButtonItem>& item, const Rect& frame);
+    // How an item without a custom view looks in the frame: its image, else its title (or the system
+    // item's name) in the tint colour. A custom view paints itself.
+    void addItemDrawing(ViewDescription& description, const BarButtonItem& item, const Rect& frame) const;
     // Makes the views (framed by the caller) the bar's shown item views: views shown before and not now
     // leave the bar, new ones are added; views already in the bar stay, so that they do not leave and
     // re-enter the window on every layout.

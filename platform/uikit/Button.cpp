@@ -6,6 +6,7 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -312,6 +313,34 @@ void Button::drawRect(const Rect& rect)
 std::string Button::description() const
 {
     return ns::format("Button \"%@\"", currentTitle().value_or(""));
+}
+
+ViewDescription Button::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::Button;
+    description.readOwnElementsOnly();
+    std::string text = currentTitle().value_or("");
+    if (text.empty())
+        text = imageNameOf(currentImage());
+    if (text.empty())
+        text = imageNameOf(currentBackgroundImage());
+    if (text.empty())
+        text = "button";
+    description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Control,
+        .frame = bounds(),
+        .text = text,
+        .inertText = "[" + text + "]",
+        .mark = isSelected() ? " *" : "",
+        .tap = isEnabled() ? fingerTap(*this) : nullptr });
+    description.drawings.clear();
+    if (m_type == ButtonType::RoundedRect) {
+        description.drawings.push_back(ShapeDrawing { bounds(), Color::whiteColor(), 8 });
+        description.drawings.push_back(ShapeDrawing { bounds(), Color::lightGrayColor(), 8, 1 });
+    }
+    if (auto background = currentBackgroundImage())
+        description.drawings.push_back(PictureDrawing { backgroundRectForBounds(bounds()), background });
+    return description;
 }
 
 } // namespace ui

@@ -90,6 +90,9 @@ public:
     // Draws the current background image over the bounds.
     void drawRect(const Rect& rect) override;
     std::string description() const override;
+    // Reads as its title (else its image's name), in brackets while it cannot be tapped, " *" when
+    // selected; paints its background image. The title and image subviews paint themselves.
+    ViewDescription describe() const override;
 
 private:
     template <class V>

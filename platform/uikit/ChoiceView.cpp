@@ -1,6 +1,8 @@
 #include "uikit/ChoiceView.h"
 
 #include "foundation/RunLoop.h"
+#include "uikit/Screen.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -17,18 +19,16 @@ std::string ChoiceView::buttonTitleAtIndex(std::int64_t index) const
     return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)] : std::string();
 }
 
+ChoiceView::ShownList::~ShownList()
+{
+    for (const auto& view : views)
+        view->m_visible = false;
+}
+
 void ChoiceView::enterShownList()
 {
     m_visible = true;
-    shownList().push_back(self<ChoiceView>());
-}
-
-void ChoiceView::resetShownList(ShownList& list)
-{
-    auto views = std::move(list);
-    list.clear();
-    for (const auto& view : views)
-        view->m_visible = false;
+    shownList().views.push_back(self<ChoiceView>());
 }
 
 bool ChoiceView::tapButtonAtIndex(std::int64_t index)
@@ -48,13 +48,34 @@ void ChoiceView::dismissWithClickedButtonIndex(std::int64_t index, bool animated
     auto me = self<ChoiceView>();
     tellWillDismiss(index);
     m_visible = false;
-    auto& views = shownList();
+    auto& views = shownList().views;
     views.erase(std::remove(views.begin(), views.end(), me), views.end());
     auto finish = [me, index]() { me->tellDidDismiss(index); };
     if (animated)
         ns::RunLoop::main()->postAfter(kAnimationDuration, finish);
     else
         finish();
+}
+
+ViewDescription ChoiceView::describe() const
+{
+    ViewDescription description = View::describe();
+    description.overlay = true;
+    description.readOwnElementsOnly();
+    description.drawings.clear();
+    description.drawings.push_back(ShapeDrawing { Screen::mainScreen().bounds(), Color(0, 0, 0, 0.4) });
+    for (std::int64_t index = 0; index < numberOfButtons(); ++index) {
+        description.elements.push_back(ViewElement { .frame = Rect(0.01 * static_cast<double>(index), 1000, 0, 0),
+            .text = buttonTitleAtIndex(index),
+            .tap = [weak = weakView(*this), index] {
+                if (auto strong = weak.lock())
+                    strong->tapButtonAtIndex(index);
+            } });
+    }
+    // Without buttons the line of buttons reads empty.
+    if (numberOfButtons() == 0)
+        description.elements.push_back(ViewElement { .frame = Rect(0, 1000, 0, 0) });
+    return description;
 }
 
 } // namespace ui

@@ -35,16 +35,27 @@ public:
     // Dismisses the shown view as if the button had been tapped, without the clicked message.
     void dismissWithClickedButtonIndex(std::int64_t index, bool animated);
 
-protected:
-    // The shown views of one kind, front last; the list keeps them alive.
-    using ShownList = std::vector<ns::Ref<ChoiceView>>;
+    // An overlay in front of the screen, which it dims; its buttons read on one line after the rest, each
+    // tap going through tapButtonAtIndex. Alerts and sheets add their heading, texts and box.
+    ViewDescription describe() const override;
 
+    // The shown views of one kind, front last; the list keeps them alive. Each kind keeps its list as a
+    // shared record (a struct of its own made from this one); a list dropped by a reset for tests forgets
+    // its views without calling their delegates.
+    struct ShownList {
+        ShownList() = default;
+        ShownList(const ShownList&) = delete;
+        ShownList& operator=(const ShownList&) = delete;
+        ~ShownList();
+
+        std::vector<ns::Ref<ChoiceView>> views;
+    };
+
+protected:
     // The list this kind of view is shown in.
     virtual ShownList& shownList() const = 0;
     // Marks the view shown and puts it at the front of its list (the caller has checked isVisible()).
     void enterShownList();
-    // Forgets the views of the list without calling their delegates.
-    static void resetShownList(ShownList& list);
 
     // The delegate messages of the tap and dismiss sequence.
     virtual void tellClickedButton(std::int64_t index) {}

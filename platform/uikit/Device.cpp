@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/UUID.h"
 
@@ -17,20 +18,8 @@ Device::Device(Made) {}
 
 Device& Device::currentDevice()
 {
-    // Made once under the static's own lock; deliberately never destroyed. Shared, so that it can be a
-    // notification's object.
-    static auto* const device = new ns::Ref<Device>(ns::alloc<Device>(Made {}));
-    return **device;
-}
-
-void Device::resetForTesting()
-{
-    Device& device = currentDevice();
-    std::lock_guard guard(device.m_lock);
-    device.m_orientation = DeviceOrientation::Unknown;
-    device.m_generatingCount = 0;
-    device.m_batteryMonitoring = false;
-    device.m_proximityMonitoring = false;
+    // Shared, so that it can be a notification's object.
+    return ns::SharedInstance<Device>::get([] { return ns::alloc<Device>(Made {}); });
 }
 
 namespace {

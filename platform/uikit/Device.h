@@ -49,10 +49,9 @@ public:
 
     explicit Device(Made);
 
-    // The one device, made on first use; it lives for the process.
+    // The one device, made on first use; it lives for the process (a shared instance: after a reset for tests
+    // the next one starts with the orientation unknown, no notifications being generated and the switches off).
     static Device& currentDevice();
-    // Orientation unknown, no notifications being generated and the switches off, as at start.
-    static void resetForTesting();
 
     // The system property of the name, as the phone's system-control call answers it: "hw.machine" is
     // the model id; nothing for other names.

@@ -1,15 +1,20 @@
 #include "uikit/DrawingOverride.h"
 
+#include "foundation/SharedInstance.h"
+
 #include <map>
 
 namespace ui {
 
 namespace {
 
+struct DrawingReplacements {
+    std::map<std::type_index, DrawingOverride::Drawing> byClass; // main thread only
+};
+
 std::map<std::type_index, DrawingOverride::Drawing>& replacements()
 {
-    static std::map<std::type_index, DrawingOverride::Drawing> shared; // main thread only
-    return shared;
+    return ns::SharedInstance<DrawingReplacements>::get().byClass;
 }
 
 } // namespace
@@ -26,11 +31,6 @@ const DrawingOverride::Drawing* DrawingOverride::find(std::type_index viewClass)
 {
     auto found = replacements().find(viewClass);
     return found == replacements().end() ? nullptr : &found->second;
-}
-
-void DrawingOverride::resetForTesting()
-{
-    replacements().clear();
 }
 
 } // namespace ui

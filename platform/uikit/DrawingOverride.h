@@ -1,7 +1,8 @@
 #pragma once
 // Drawing that replaces a view class's own for every view of that class in the process, the way an app may
 // give all its navigation bars and toolbars a picture of its own. Set at start; a class without a
-// replacement draws itself. Main thread only.
+// replacement draws itself. The replacements are a shared record, which a reset for tests drops. Main
+// thread only.
 
 #include "uikit/Geometry.h"
 
@@ -23,7 +24,6 @@ public:
     }
     // The replacement for the class; null when it draws itself.
     static const Drawing* find(std::type_index viewClass);
-    static void resetForTesting();
 
 private:
     static void set(std::type_index viewClass, Drawing drawing);

@@ -1,5 +1,6 @@
 #include "uikit/EventDispatch.h"
 
+#include "foundation/SharedInstance.h"
 #include "uikit/Control.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/View.h"
@@ -10,7 +11,7 @@ namespace ui {
 
 namespace {
 
-// The finger's touch in progress. Main thread only.
+// The finger's touch in progress, a shared record. Main thread only.
 struct TouchInProgress {
     ns::Weak<View> view;
     std::vector<ns::Weak<GestureRecognizer>> recognizers;
@@ -21,8 +22,7 @@ struct TouchInProgress {
 
 TouchInProgress& current()
 {
-    static TouchInProgress touch;
-    return touch;
+    return ns::SharedInstance<TouchInProgress>::get();
 }
 
 std::vector<ns::Ref<GestureRecognizer>> recognizersFor(const ns::Ref<View>& view)
@@ -158,11 +158,6 @@ ns::Ref<View> EventDispatch::swipe(const ns::Ref<View>& root, Point from, Point 
     }
     sendTouches(root, to, Touch::Phase::Ended, 1);
     return hit;
-}
-
-void EventDispatch::resetForTesting()
-{
-    current() = TouchInProgress {};
 }
 
 } // namespace ui

@@ -5,7 +5,8 @@
 // Once a recogniser has recognised (or begun) a gesture and cancels touches in its view, the view gets
 // touchesCancelled and nothing more of that touch. A touch on a control is the control's: only the
 // control's own recognisers see it, not its ancestors'. Recognisers left in a final state go back to Possible
-// when the next touch begins. Points are in the root's coordinates (the window's, for a window).
+// when the next touch begins. Points are in the root's coordinates (the window's, for a window). The touch
+// in progress is a shared record: a reset for tests forgets it without telling anyone.
 // Main thread only.
 
 #include "uikit/Geometry.h"
@@ -27,8 +28,6 @@ public:
     static ns::Ref<View> tap(const ns::Ref<View>& root, Point point, int tapCount = 1);
     // A touch that begins at `from`, moves in `steps` equal steps to `to` and ends there.
     static ns::Ref<View> swipe(const ns::Ref<View>& root, Point from, Point to, int steps = 4);
-    // Forgets a touch in progress without telling anyone (tests).
-    static void resetForTesting();
 };
 
 } // namespace ui

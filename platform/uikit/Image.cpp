@@ -5,6 +5,7 @@
 #include "foundation/Format.h"
 #include "foundation/PathText.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "uikit/Drawing.h"
 #include "uikit/PNGWriter.h"
@@ -140,13 +141,13 @@ bool isDoubleScaleName(std::string_view fileName)
 } // namespace
 
 // The named images of each bundle folder and the folder's manifest, behind one lock. Names are looked up
-// as files first, then in the manifest; misses are not remembered, so a file added later is found.
+// as files first, then in the manifest; misses are not remembered, so a file added later is found. A shared
+// record, which a reset for tests drops.
 class ImageNamedCache {
 public:
     static ImageNamedCache& shared()
     {
-        static ImageNamedCache cache;
-        return cache;
+        return ns::SharedInstance<ImageNamedCache>::get();
     }
 
     ns::Ref<Image> imageNamed(const std::string& name)

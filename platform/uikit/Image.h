@@ -5,8 +5,8 @@
 // image context (they keep the context's drawing records) or from one colour. An image is immutable once
 // made: any thread may use it.
 //
-// Images by name (imageNamed) come from the main bundle, through a process-wide cache keyed by the
-// bundle's folder and the name: a real PNG or JPEG file of the name, with or without the ".png" extension,
+// Images by name (imageNamed) come from the main bundle, through a process-wide cache (a shared record,
+// which a reset for tests drops) keyed by the bundle's folder and the name: a real PNG or JPEG file of the name, with or without the ".png" extension,
 // or its "@2x" form (half the pixel size in points, scale 2), else the entry of the image manifest
 // "images.plist" (a dictionary of name -> {"width", "height"}). Unknown names answer null, and so do names
 // that would leave the bundle folder. imageWithContentsOfFile reads the file every time (no cache).

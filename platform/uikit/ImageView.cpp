@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 #include "uikit/Drawing.h"
 #include "uikit/Image.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -130,6 +131,24 @@ std::string ImageView::description() const
 {
     const ns::Ref<Image> image = displayedImage();
     return ns::format("ImageView %@", image ? image->description() : std::string("(no image)"));
+}
+
+ViewDescription ImageView::describe() const
+{
+    ViewDescription description = View::describe();
+    const bool tapRecognizer = static_cast<bool>(description.tap);
+    description.role = ViewRole::Picture;
+    description.readOwnElementsOnly();
+    const ns::Ref<Image> image = displayedImage();
+    const std::string name = imageNameOf(image);
+    if (tapRecognizer)
+        description.elements.push_back(ViewElement { .frame = bounds(), .text = name.empty() ? "(picture)" : name, .inertText = name, .tap = fingerTap(*this) });
+    else if (!name.empty())
+        description.elements.push_back(ViewElement { .frame = bounds(), .text = name });
+    description.drawings.clear();
+    if (image)
+        description.drawings.push_back(PictureDrawing { imageRect(), image });
+    return description;
 }
 
 } // namespace ui

@@ -43,6 +43,9 @@ public:
     Size sizeThatFits(Size size) const override;
     void drawRect(const Rect& rect) override;
     std::string description() const override;
+    // Reads as its image's name ("(picture)" when it has none but a tap recogniser, which it then takes);
+    // paints the image where imageRect() places it.
+    ViewDescription describe() const override;
 
 private:
     ns::Ref<Image> m_image;

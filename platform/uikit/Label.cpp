@@ -1,8 +1,10 @@
 #include "uikit/Label.h"
 
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "uikit/Drawing.h"
 #include "uikit/Font.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,23 @@ void Label::drawRect(const Rect& rect)
 std::string Label::description() const
 {
     return ns::format("Label \"%@\"", m_text);
+}
+
+ViewDescription Label::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::Label;
+    description.readOwnElementsOnly();
+    const std::vector<std::string> lines = displayedLines();
+    const std::string text = oneLineText(ns::join(lines, " "));
+    if (!text.empty())
+        description.elements.push_back(ViewElement { .frame = bounds(), .text = text });
+    const ns::Ref<Font> font = displayedFont();
+    const Rect area = bounds();
+    const double top = (area.height() - font->lineHeight() * static_cast<double>(lines.size())) / 2;
+    description.drawings.clear();
+    addTextLines(description.drawings, lines, Rect(area.minX(), area.minY() + top, area.width(), 0), *font, currentTextColor(), m_textAlignment);
+    return description;
 }
 
 } // namespace ui

@@ -64,6 +64,8 @@ public:
     Size sizeThatFits(Size size) const override;
     void drawRect(const Rect& rect) override;
     std::string description() const override;
+    // Reads as its lines on one line; paints them in its font and colour.
+    ViewDescription describe() const override;
 
 private:
     std::string m_text;

@@ -1,14 +1,19 @@
 #include "uikit/MailComposeViewController.h"
 
+#include "foundation/SharedInstance.h"
+
 namespace ui {
 
 namespace {
 
-// The mails sent in this process. Main thread only.
+// The mails sent in this process, a shared record. Main thread only.
+struct MailOutbox {
+    std::vector<MailComposeViewController::Mail> mails;
+};
+
 std::vector<MailComposeViewController::Mail>& mailOutbox()
 {
-    static std::vector<MailComposeViewController::Mail> mails;
-    return mails;
+    return ns::SharedInstance<MailOutbox>::get().mails;
 }
 
 } // namespace
@@ -21,11 +26,6 @@ bool MailComposeViewController::canSendMail()
 std::vector<MailComposeViewController::Mail> MailComposeViewController::sentMails()
 {
     return mailOutbox();
-}
-
-void MailComposeViewController::resetForTesting()
-{
-    mailOutbox().clear();
 }
 
 void MailComposeViewController::setMessageBody(const std::string& body, bool isHTML)

@@ -50,9 +50,8 @@ public:
     };
 
     static bool canSendMail();
-    // The mails sent in this process, oldest first.
+    // The mails sent in this process, oldest first (a shared record: a reset for tests empties it).
     static std::vector<Mail> sentMails();
-    static void resetForTesting();
 
     void setSubject(const std::string& subject) { m_mail.subject = subject; }
     void setToRecipients(std::vector<std::string> recipients) { m_mail.toRecipients = std::move(recipients); }

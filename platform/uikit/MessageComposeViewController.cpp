@@ -1,14 +1,19 @@
 #include "uikit/MessageComposeViewController.h"
 
+#include "foundation/SharedInstance.h"
+
 namespace ui {
 
 namespace {
 
-// The messages sent in this process. Main thread only.
+// The messages sent in this process, a shared record. Main thread only.
+struct MessageOutbox {
+    std::vector<MessageComposeViewController::Message> messages;
+};
+
 std::vector<MessageComposeViewController::Message>& messageOutbox()
 {
-    static std::vector<MessageComposeViewController::Message> messages;
-    return messages;
+    return ns::SharedInstance<MessageOutbox>::get().messages;
 }
 
 } // namespace
@@ -21,11 +26,6 @@ bool MessageComposeViewController::canSendText()
 std::vector<MessageComposeViewController::Message> MessageComposeViewController::sentMessages()
 {
     return messageOutbox();
-}
-
-void MessageComposeViewController::resetForTesting()
-{
-    messageOutbox().clear();
 }
 
 void MessageComposeViewController::cancel(const ns::Ref<ns::Object>&)

@@ -36,9 +36,8 @@ public:
     };
 
     static bool canSendText();
-    // The messages sent in this process, oldest first.
+    // The messages sent in this process, oldest first (a shared record: a reset for tests empties it).
     static std::vector<Message> sentMessages();
-    static void resetForTesting();
 
     std::vector<std::string> recipients;
     std::string subject;

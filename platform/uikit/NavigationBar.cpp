@@ -2,6 +2,8 @@
 
 #include "uikit/BarButtonItem.h"
 #include "uikit/NavigationItem.h"
+#include "uikit/TextMetrics.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -96,6 +98,80 @@ void NavigationBar::showTopItem()
 void NavigationBar::layoutSubviews()
 {
     showTopItem();
+}
+
+ViewDescription NavigationBar::describe() const
+{
+    ViewDescription description = BarView::describe();
+    description.role = ViewRole::NavigationBar;
+    const auto top = topItem();
+    if (!top)
+        return description;
+    const Rect area = bounds();
+    // The elements read in the order the bar shows them, on one line: each takes the next place of it.
+    double place = area.minX();
+    auto nextPlace = [&] {
+        place += 0.01;
+        return Rect(place, area.minY(), 0, area.height());
+    };
+    // Where the plain items paint, from each edge inwards as the bar lays out their views.
+    double left = kEdgeMargin;
+    double right = area.width() - kEdgeMargin;
+
+    const auto back = backItem();
+    if (back && top->leftBarButtonItems().empty() && !top->hidesBackButton) {
+        const std::string title = back->backBarButtonItem && !back->backBarButtonItem->title.empty()
+            ? back->backBarButtonItem->title
+            : (!back->title.empty() ? back->title : "Back");
+        description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Back,
+            .frame = Rect(area.minX() - 1, area.minY(), 0, area.height()),
+            .text = "‹ " + title,
+            .tap = [weak = weakView(*this)] {
+                if (auto strong = weak.lock())
+                    strong->popNavigationItemAnimated(true);
+            } });
+        const double width = std::min(area.width() / 3, TextMetrics::widthOfLine(title, 13) + 24);
+        const Rect button(area.minX() + left, area.midY() - 15, width, 30);
+        description.drawings.push_back(ShapeDrawing { button, tintColor.value_or(Color(0, 0.48, 1)), 6, 1 });
+        TextDrawing text { .frame = button, .text = "‹ " + title, .fontSize = 13, .color = tintColor.value_or(Color(0, 0.48, 1)), .alignment = TextAlignment::Center };
+        description.drawings.push_back(std::move(text));
+        left += width + kItemSpacing;
+    }
+    for (const auto& item : top->leftBarButtonItems()) {
+        if (!item)
+            continue;
+        const double width = itemWidth(*item);
+        addItemDrawing(description, *item, Rect(area.minX() + left, area.minY(), width, area.height()));
+        left += width + (isSpaceItem(*item) ? 0 : kItemSpacing);
+        if (!isSpaceItem(*item))
+            description.elements.push_back(itemElement(item, nextPlace()));
+    }
+    description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Title,
+        .frame = nextPlace(),
+        .text = top->titleView ? std::string() : top->title,
+        .textFrom = top->titleView });
+    for (const auto& item : top->rightBarButtonItems()) {
+        if (!item)
+            continue;
+        const double width = itemWidth(*item);
+        addItemDrawing(description, *item, Rect(area.minX() + right - width, area.minY(), width, area.height()));
+        right -= width + (isSpaceItem(*item) ? 0 : kItemSpacing);
+        if (!isSpaceItem(*item))
+            description.elements.push_back(itemElement(item, nextPlace()));
+    }
+    if (!top->titleView && !top->title.empty()) {
+        const double margin = std::max(left, area.width() - right);
+        TextDrawing title { .frame = Rect(area.minX() + margin, area.minY(), std::max(0.0, area.width() - 2 * margin), area.height()),
+            .text = top->title,
+            .fontSize = 17,
+            .color = barStyle == BarStyle::Default ? Color::blackColor() : Color::whiteColor(),
+            .alignment = TextAlignment::Center,
+            .bold = true };
+        description.drawings.push_back(std::move(title));
+    }
+    if (!top->prompt.empty())
+        description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Prompt, .frame = Rect(area.minX(), area.minY() - 1, 0, 1), .text = oneLineText(top->prompt) });
+    return description;
 }
 
 } // namespace ui

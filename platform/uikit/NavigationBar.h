@@ -44,6 +44,10 @@ public:
     void itemsChanged();
 
     void layoutSubviews() override;
+    // Reads as the top item's line: the back button (when the top item has no left item), the left items,
+    // the title (or the title view's texts), the right items, in their order; the prompt above it. A tap
+    // on the back button pops the top item. Paints the items where they stand.
+    ViewDescription describe() const override;
 
 protected:
     std::type_index barClass() const override { return typeid(NavigationBar); }

@@ -2,6 +2,7 @@
 
 #include "foundation/Format.h"
 #include "uikit/Touch.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -69,6 +70,25 @@ void PageControl::endTrackingWithTouch(const ns::Ref<Touch>& touch)
 std::string PageControl::description() const
 {
     return ns::format("PageControl %ld/%ld", static_cast<long>(m_displayedPage + 1), static_cast<long>(m_numberOfPages));
+}
+
+ViewDescription PageControl::describe() const
+{
+    constexpr double kPageDotSize = 7;
+    constexpr double kPageDotStep = 16;
+    ViewDescription description = View::describe();
+    description.role = ViewRole::PageControl;
+    description.readOwnElementsOnly();
+    if (m_numberOfPages > 1)
+        description.elements.push_back(ViewElement { .frame = bounds(), .text = "page " + std::to_string(m_currentPage + 1) + "/" + std::to_string(m_numberOfPages) });
+    const Rect area = bounds();
+    double x = area.midX() - kPageDotStep * static_cast<double>(m_numberOfPages) / 2 + (kPageDotStep - kPageDotSize) / 2;
+    for (std::int64_t page = 0; page < m_numberOfPages; ++page, x += kPageDotStep) {
+        const Color color = page == m_displayedPage ? currentPageIndicatorTintColor.value_or(Color::darkGrayColor())
+                                                    : pageIndicatorTintColor.value_or(Color::lightGrayColor());
+        description.drawings.push_back(ShapeDrawing { Rect(x, area.midY() - kPageDotSize / 2, kPageDotSize, kPageDotSize), color, kPageDotSize / 2 });
+    }
+    return description;
 }
 
 } // namespace ui

@@ -33,6 +33,8 @@ public:
     Size sizeThatFits(Size size) const override { return sizeForNumberOfPages(m_numberOfPages); }
     void endTrackingWithTouch(const ns::Ref<Touch>& touch) override;
     std::string description() const override;
+    // Reads as "page N/M" when there is more than one page; paints the dots.
+    ViewDescription describe() const override;
 
 private:
     void updateHidden();

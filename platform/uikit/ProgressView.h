@@ -30,6 +30,8 @@ public:
     // Fills the done part of the bounds in the progress tint (or draws the progress image there).
     void drawRect(const Rect& rect) override;
     std::string description() const override;
+    // Reads as "progress N%"; paints the track and the part done.
+    ViewDescription describe() const override;
 
 private:
     float m_progress = 0;

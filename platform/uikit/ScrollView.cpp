@@ -3,6 +3,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
 #include "uikit/ScrollViewDelegate.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,40 @@ void ScrollView::cancelPending()
     if (m_animationTimer)
         m_animationTimer->invalidate();
     m_animationTimer.reset();
+}
+
+ViewDescription ScrollView::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::ScrollView;
+    description.clipsToBounds = true;
+    description.children = ChildrenReading::Walk;
+    description.tap = nullptr;
+    description.groupPlaceholder.clear();
+    if (scrollEnabled) {
+        description.scroll = [weak = weakView(*this)](ScrollDirection direction) {
+            auto strong = weak.lock();
+            if (!strong)
+                return;
+            const Size page = strong->bounds().size;
+            switch (direction) {
+            case ScrollDirection::Down:
+                strong->drag(Point { 0, page.height });
+                break;
+            case ScrollDirection::Up:
+                strong->drag(Point { 0, -page.height });
+                break;
+            case ScrollDirection::Left:
+                strong->drag(Point { -page.width, 0 });
+                break;
+            case ScrollDirection::Right:
+                strong->drag(Point { page.width, 0 });
+                break;
+            }
+        };
+        description.scrollsSideways = maximumContentOffset().x > minimumContentOffset().x;
+    }
+    return description;
 }
 
 } // namespace ui

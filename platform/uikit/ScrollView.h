@@ -92,6 +92,9 @@ public:
 
     // A change of the offset reaches the delegate from here, whatever set it.
     void setBounds(const Rect& bounds) override;
+    // Its subviews read and paint through its bounds (it always clips them), each on its own; it scrolls
+    // by a page in any direction while scrolling is enabled.
+    ViewDescription describe() const override;
 
 protected:
     // Called when the content offset changed, before the delegate hears scrollViewDidScroll.

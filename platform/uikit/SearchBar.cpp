@@ -6,6 +6,7 @@
 #include "uikit/SearchBarBackground.h"
 #include "uikit/SearchBarDelegate.h"
 #include "uikit/SearchBarTextField.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -185,6 +186,36 @@ void SearchBar::fieldDidChange()
 std::string SearchBar::description() const
 {
     return ns::format("SearchBar \"%@\"", m_field ? m_field->displayedText() : std::string());
+}
+
+ViewDescription SearchBar::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::SearchBar;
+    description.readOwnElementsOnly();
+    const std::string typed = text();
+    const auto me = weakView(*this);
+    description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Control,
+        .frame = bounds(),
+        .text = "search: " + (typed.empty() ? "(" + placeholder() + ")" : oneLineText(typed)),
+        .tap = [me] {
+            if (auto strong = me.lock())
+                strong->becomeFirstResponder();
+        } });
+    if (m_cancelButton && m_showsCancelButton && !m_cancelButton->isHidden()) {
+        for (auto element : m_cancelButton->describe().elements) {
+            element.frame = m_cancelButton->convertRectToView(element.frame, me.lock());
+            element.placement = ViewElement::Placement::Fixed;
+            description.elements.push_back(std::move(element));
+        }
+    }
+    description.textEntries.push_back(TextEntry { isEditing(), keyboardTyping(*this), [me] {
+                                                     if (auto strong = me.lock())
+                                                         strong->clickSearchButton();
+                                                 } });
+    if (!m_backgroundImage)
+        description.drawings.push_back(ShapeDrawing { bounds(), tintColor.value_or(Color(0.73, 0.77, 0.82)) });
+    return description;
 }
 
 } // namespace ui

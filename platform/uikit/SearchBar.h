@@ -62,6 +62,9 @@ public:
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
     std::string description() const override;
+    // Reads as "search: " and its text (the placeholder in brackets when empty), then its cancel button
+    // when shown; takes typing and the search key. Its parts paint themselves over the bar's colour.
+    ViewDescription describe() const override;
 
 private:
     // The field's delegate side.

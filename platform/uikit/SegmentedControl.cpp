@@ -1,7 +1,9 @@
 #include "uikit/SegmentedControl.h"
 
 #include "foundation/Format.h"
+#include "uikit/Image.h"
 #include "uikit/Touch.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -155,6 +157,53 @@ std::string SegmentedControl::description() const
     for (const Segment& segment : m_segments)
         titles += (titles.empty() ? "" : "|") + segment.title.value_or("");
     return ns::format("SegmentedControl [%@] selected %ld", titles, static_cast<long>(m_selected));
+}
+
+ViewDescription SegmentedControl::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::SegmentedControl;
+    description.readOwnElementsOnly();
+    const Rect area = bounds();
+    const std::size_t count = m_segments.size();
+    const double width = count ? area.width() / static_cast<double>(count) : 0;
+    const Color tint = tintColor.value_or(Color(0, 0.48, 1));
+    if (count)
+        description.drawings.push_back(ShapeDrawing { area, tint, 4, 1 });
+    for (std::size_t i = 0; i < count; ++i) {
+        const Segment& segment = m_segments[i];
+        const Rect part(area.minX() + width * static_cast<double>(i), area.minY(), width, area.height());
+        std::string text = segment.title.value_or("");
+        if (text.empty())
+            text = imageNameOf(segment.image);
+        if (text.empty())
+            text = "segment " + std::to_string(i + 1);
+        const bool selected = static_cast<std::int64_t>(i) == m_selected;
+        const bool tappable = isEnabled() && segment.enabled;
+        description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Control,
+            .frame = part,
+            .text = text,
+            .mark = selected ? " *" : "",
+            .tap = tappable ? fingerTap(*this, Point { part.midX(), part.midY() }) : nullptr });
+        if (selected)
+            description.drawings.push_back(ShapeDrawing { part, tint });
+        else if (i > 0)
+            description.drawings.push_back(ShapeDrawing { Rect(part.minX(), part.minY(), 1, part.height()), tint });
+        if (segment.title && !segment.title->empty()) {
+            TextDrawing title;
+            title.frame = part.insetBy(4, 0);
+            title.text = *segment.title;
+            title.fontSize = 13;
+            title.bold = true;
+            title.color = selected ? Color::whiteColor() : tint;
+            title.alignment = TextAlignment::Center;
+            description.drawings.push_back(std::move(title));
+        } else if (segment.image) {
+            const Size size = segment.image->size();
+            description.drawings.push_back(PictureDrawing { Rect(part.midX() - size.width / 2, part.midY() - size.height / 2, size.width, size.height), segment.image });
+        }
+    }
+    return description;
 }
 
 } // namespace ui

@@ -52,6 +52,9 @@ public:
     std::int64_t segmentAtPoint(Point point) const;
     void endTrackingWithTouch(const ns::Ref<Touch>& touch) override;
     std::string description() const override;
+    // Reads as its segments side by side (the title, else the image's name, else "segment N"; " *" on the
+    // selected one), a finger tap on an enabled segment's part selecting it; paints the segments.
+    ViewDescription describe() const override;
 
 private:
     struct Segment {

@@ -2,6 +2,7 @@
 
 #include "foundation/Format.h"
 #include "uikit/Touch.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -127,6 +128,33 @@ void Slider::endTrackingWithTouch(const ns::Ref<Touch>& touch)
 std::string Slider::description() const
 {
     return ns::format("Slider %g", static_cast<double>(m_value));
+}
+
+ViewDescription Slider::describe() const
+{
+    constexpr double kSliderTrackHeight = 4;
+    ViewDescription description = View::describe();
+    description.role = ViewRole::Slider;
+    description.readOwnElementsOnly();
+    description.elements.push_back(ViewElement { .frame = bounds(), .text = ns::format("slider %.2f", static_cast<double>(m_value)) });
+    const Rect area = bounds();
+    const double thumb = std::min(area.height(), 23.0);
+    const double range = static_cast<double>(m_maximumValue - m_minimumValue);
+    const double fraction = range > 0 ? static_cast<double>(m_value - m_minimumValue) / range : 0;
+    const double thumbX = area.minX() + (area.width() - thumb) * fraction;
+    const double trackY = area.midY() - kSliderTrackHeight / 2;
+    description.drawings.push_back(ShapeDrawing { Rect(area.minX(), trackY, area.width(), kSliderTrackHeight),
+        maximumTrackTintColor.value_or(Color::lightGrayColor()), kSliderTrackHeight / 2 });
+    description.drawings.push_back(ShapeDrawing { Rect(area.minX(), trackY, thumbX + thumb / 2 - area.minX(), kSliderTrackHeight),
+        minimumTrackTintColor.value_or(Color(0, 0.48, 1)), kSliderTrackHeight / 2 });
+    const Rect thumbRect(thumbX, area.midY() - thumb / 2, thumb, thumb);
+    if (auto image = currentThumbImage()) {
+        description.drawings.push_back(PictureDrawing { thumbRect, image });
+    } else {
+        description.drawings.push_back(ShapeDrawing { thumbRect, Color::lightGrayColor(), thumb / 2 });
+        description.drawings.push_back(ShapeDrawing { thumbRect.insetBy(0.5, 0.5), thumbTintColor.value_or(Color::whiteColor()), thumb / 2 - 0.5 });
+    }
+    return description;
 }
 
 } // namespace ui

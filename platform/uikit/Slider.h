@@ -49,6 +49,8 @@ public:
     bool continueTrackingWithTouch(const ns::Ref<Touch>& touch) override;
     void endTrackingWithTouch(const ns::Ref<Touch>& touch) override;
     std::string description() const override;
+    // Reads as "slider" and its value; paints the track, the part up to the value and the thumb.
+    ViewDescription describe() const override;
 
 private:
     using Images = std::map<ControlState, ns::Ref<Image>>;

@@ -1,6 +1,7 @@
 #include "uikit/Switch.h"
 
 #include "uikit/Touch.h"
+#include "uikit/ViewDescription.h"
 
 namespace ui {
 
@@ -33,6 +34,30 @@ void Switch::endTrackingWithTouch(const ns::Ref<Touch>& touch)
 std::string Switch::description() const
 {
     return m_on ? "Switch (on)" : "Switch (off)";
+}
+
+ViewDescription Switch::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::Switch;
+    description.readOwnElementsOnly();
+    description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Control,
+        .frame = bounds(),
+        .text = m_on ? "switch on" : "switch off",
+        .tap = isEnabled() ? fingerTap(*this) : nullptr });
+    const Rect track = bounds();
+    const double radius = track.height() / 2;
+    const double thumb = track.height() - 2;
+    description.drawings.clear();
+    if (m_on) {
+        description.drawings.push_back(ShapeDrawing { track, onTintColor.value_or(Color(0.3, 0.85, 0.39)), radius });
+    } else {
+        description.drawings.push_back(ShapeDrawing { track, tintColor.value_or(Color::lightGrayColor()), radius });
+        description.drawings.push_back(ShapeDrawing { track.insetBy(1.5, 1.5), Color::whiteColor(), radius - 1.5 });
+    }
+    const double thumbX = m_on ? track.maxX() - 1 - thumb : track.minX() + 1;
+    description.drawings.push_back(ShapeDrawing { Rect(thumbX, track.minY() + 1, thumb, thumb), thumbTintColor.value_or(Color::whiteColor()), thumb / 2 });
+    return description;
 }
 
 } // namespace ui

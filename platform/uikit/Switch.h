@@ -28,6 +28,9 @@ public:
     Size sizeThatFits(Size size) const override { return kSize; }
     void endTrackingWithTouch(const ns::Ref<Touch>& touch) override;
     std::string description() const override;
+    // Reads as "switch on" or "switch off", a finger tap turning it over while enabled; paints its track
+    // and thumb.
+    ViewDescription describe() const override;
 
 private:
     bool m_on = false;

@@ -41,6 +41,10 @@ public:
     void setDelegate(const ns::Ref<TabBarDelegate>& delegate) { m_delegate = delegate; }
     ns::Ref<TabBarDelegate> delegate() const { return m_delegate.lock(); }
 
+    // Reads as its items side by side (the title, else the image's name, else "tab N"; the badge and " *"
+    // on the selected one after it), a tap on an enabled one going through tapItemAtIndex; paints them.
+    ViewDescription describe() const override;
+
 private:
     std::vector<ns::Ref<TabBarItem>> m_items;
     ns::Ref<TabBarItem> m_selectedItem;

@@ -4,6 +4,7 @@
 #include "uikit/TableViewCell.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -559,6 +560,13 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
     Point high = maximumContentOffset();
     offset.y = std::clamp(offset.y, low.y, high.y);
     setContentOffset(offset, animated);
+}
+
+ViewDescription TableView::describe() const
+{
+    ViewDescription description = ScrollView::describe();
+    description.role = ViewRole::Table;
+    return description;
 }
 
 } // namespace ui

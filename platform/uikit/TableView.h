@@ -164,6 +164,8 @@ public:
     ns::Ref<View> footerViewForSection(std::int64_t section) const;
 
     void layoutSubviews() override;
+    // A scroll view whose rows (the cells) read each as one piece.
+    ViewDescription describe() const override;
 
 protected:
     void contentOffsetDidChange() override;

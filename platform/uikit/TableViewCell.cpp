@@ -4,6 +4,8 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/TableView.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -241,6 +243,38 @@ void TableViewCell::layoutSubviews()
             m_detailTextLabel->setFrame(Rect(x + kValue2TitleWidth + 6, 0, std::max(0.0, textWidth - kValue2TitleWidth - 6), height));
         break;
     }
+}
+
+ViewDescription TableViewCell::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::TableRow;
+    description.children = ChildrenReading::Group;
+    description.groupPlaceholder = "(row)";
+    description.tap = [weak = weakView(*this)] {
+        auto cell = weak.lock();
+        if (!cell)
+            return;
+        for (auto view = cell->superview(); view; view = view->superview()) {
+            if (auto table = std::dynamic_pointer_cast<TableView>(view)) {
+                if (auto indexPath = table->indexPathForCell(cell))
+                    table->tapRowAtIndexPath(*indexPath);
+                return;
+            }
+        }
+    };
+    const Rect area = bounds();
+    description.drawings.push_back(ShapeDrawing { Rect(area.minX() + kCellMargin, area.maxY() - 0.5, area.width() - kCellMargin, 0.5), Color::lightGrayColor() });
+    if (!m_accessoryView && accessoryType != TableViewCellAccessoryType::None) {
+        const Rect mark(area.maxX() - kAccessoryWidth, area.minY(), kAccessoryWidth - 6, area.height());
+        const bool check = accessoryType == TableViewCellAccessoryType::Checkmark;
+        description.drawings.push_back(TextDrawing { .frame = mark,
+            .text = check ? "✓" : "›",
+            .fontSize = 20,
+            .color = check || accessoryType == TableViewCellAccessoryType::DetailDisclosureButton ? Color(0, 0.48, 1) : Color::grayColor(),
+            .alignment = TextAlignment::Right });
+    }
+    return description;
 }
 
 } // namespace ui

@@ -104,6 +104,9 @@ public:
     // Places the background views, the content view (less the accessory, indented while editing), the
     // accessory view and, inside the content view, the image view and labels by style.
     void layoutSubviews() override;
+    // A row reads as one piece, the texts inside it together, its controls after it; a tap selects the row
+    // through its table (tapRowAtIndexPath). Paints its separator and accessory mark.
+    ViewDescription describe() const override;
 
 private:
     void showSelectionState();

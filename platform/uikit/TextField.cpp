@@ -6,6 +6,7 @@
 #include "uikit/Drawing.h"
 #include "uikit/Font.h"
 #include "uikit/TextFieldDelegate.h"
+#include "uikit/ViewDescription.h"
 
 namespace ui {
 
@@ -175,6 +176,52 @@ void TextField::endTrackingWithTouch(const ns::Ref<Touch>& touch)
 std::string TextField::description() const
 {
     return ns::format("TextField \"%@\"", displayedText());
+}
+
+ViewDescription TextField::describe() const
+{
+    constexpr double kTextFieldTextInset = 6;
+    ViewDescription description = View::describe();
+    description.role = ViewRole::TextField;
+    description.readOwnElementsOnly();
+    const std::string shown = m_text.empty() ? "(" + placeholder + ")" : oneLineText(displayedText());
+    description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Control,
+        .frame = bounds(),
+        .text = "field: " + shown,
+        .tap = isEnabled() ? fingerTap(*this) : nullptr });
+    if (isEnabled()) {
+        description.textEntries.push_back(TextEntry { isFirstResponder(), keyboardTyping(*this), [weak = weakView(*this)] {
+                                                         if (auto strong = weak.lock())
+                                                             strong->returnKey();
+                                                     } });
+    }
+    description.drawings.clear();
+    const Rect area = bounds();
+    switch (borderStyle) {
+    case TextBorderStyle::None:
+        break;
+    case TextBorderStyle::RoundedRect:
+        description.drawings.push_back(ShapeDrawing { area, Color::whiteColor(), 6 });
+        description.drawings.push_back(ShapeDrawing { area, Color::lightGrayColor(), 6, 1 });
+        break;
+    case TextBorderStyle::Line:
+    case TextBorderStyle::Bezel:
+        description.drawings.push_back(ShapeDrawing { area, Color::darkGrayColor(), 0, 1 });
+        break;
+    }
+    if (const ns::Ref<Image> picture = isEnabled() || !disabledBackground ? background : disabledBackground)
+        description.drawings.push_back(PictureDrawing { area, picture });
+    const double inset = borderStyle == TextBorderStyle::None ? 0 : kTextFieldTextInset;
+    TextDrawing text;
+    text.frame = area.insetBy(inset, 0);
+    text.text = displayedText();
+    text.fontSize = m_font->pointSize();
+    text.bold = m_font->isBold();
+    text.color = m_text.empty() ? Color::lightGrayColor() : textColor;
+    text.alignment = textAlignment;
+    if (!text.text.empty())
+        description.drawings.push_back(std::move(text));
+    return description;
 }
 
 } // namespace ui

@@ -114,6 +114,9 @@ public:
     void drawRect(const Rect& rect) override;
     void endTrackingWithTouch(const ns::Ref<Touch>& touch) override;
     std::string description() const override;
+    // Reads as "field: " and its text (the placeholder in brackets when empty), takes taps and typing
+    // while enabled; paints its border, background and text.
+    ViewDescription describe() const override;
 
 private:
     bool changeText(TextRange range, const std::string& replacement);

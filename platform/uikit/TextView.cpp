@@ -6,6 +6,7 @@
 #include "uikit/Font.h"
 #include "uikit/TextViewDelegate.h"
 #include "uikit/Touch.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -147,6 +148,21 @@ void TextView::drawRect(const Rect& rect)
 std::string TextView::description() const
 {
     return ns::format("TextView \"%@\"", m_text);
+}
+
+ViewDescription TextView::describe() const
+{
+    ViewDescription description = View::describe();
+    description.role = ViewRole::TextView;
+    description.readOwnElementsOnly();
+    const std::string shown = oneLineText(m_text);
+    if (!shown.empty())
+        description.elements.push_back(ViewElement { .frame = bounds(), .text = shown });
+    description.drawings.clear();
+    const Rect area = bounds();
+    addTextLines(description.drawings, displayedLines(), Rect(area.minX() + kTextInset, kTextInset, std::max(0.0, area.width() - 2 * kTextInset), 0),
+        *m_font, textColor, textAlignment);
+    return description;
 }
 
 } // namespace ui

@@ -51,6 +51,8 @@ public:
     void touchesEnded(const Touches& touches) override;
     void drawRect(const Rect& rect) override;
     std::string description() const override;
+    // Reads as its text on one line; paints the wrapped lines.
+    ViewDescription describe() const override;
 
 private:
     bool changeText(TextRange range, const std::string& replacement);

@@ -1,6 +1,7 @@
 #include "uikit/Toolbar.h"
 
 #include "uikit/BarButtonItem.h"
+#include "uikit/ViewDescription.h"
 
 namespace ui {
 
@@ -64,6 +65,22 @@ void Toolbar::layoutSubviews()
             shown.push_back(view);
         }
     showItemViews(std::move(shown));
+}
+
+ViewDescription Toolbar::describe() const
+{
+    ViewDescription description = BarView::describe();
+    description.role = ViewRole::Toolbar;
+    const auto frames = itemFrames();
+    for (std::size_t i = 0; i < m_items.size() && i < frames.size(); ++i) {
+        if (isSpaceItem(*m_items[i]))
+            continue;
+        ViewElement element = itemElement(m_items[i], frames[i]);
+        element.placement = ViewElement::Placement::Fixed;
+        description.elements.push_back(std::move(element));
+        addItemDrawing(description, *m_items[i], frames[i]);
+    }
+    return description;
 }
 
 } // namespace ui

@@ -20,6 +20,9 @@ public:
     std::vector<Rect> itemFrames() const;
 
     void layoutSubviews() override;
+    // Reads as its items where they stand (spaces left out), each tap sending the item's action; paints
+    // the plain items over the bar.
+    ViewDescription describe() const override;
 
 protected:
     std::type_index barClass() const override { return typeid(Toolbar); }

@@ -1,6 +1,7 @@
 #include "uikit/Transaction.h"
 
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,7 +17,7 @@ struct Block {
     std::function<void()> completion;
 };
 
-// Main thread only, like every layer change.
+// A shared record. Main thread only, like every layer change.
 struct TransactionState {
     std::vector<Block> open;
     std::deque<TransactionRecord> history;
@@ -24,8 +25,7 @@ struct TransactionState {
 
 TransactionState& state()
 {
-    static TransactionState transactions;
-    return transactions;
+    return ns::SharedInstance<TransactionState>::get();
 }
 
 } // namespace
@@ -80,11 +80,6 @@ void Transaction::setCompletionBlock(std::function<void()> completion)
 std::vector<TransactionRecord> Transaction::history()
 {
     return { state().history.begin(), state().history.end() };
-}
-
-void Transaction::resetForTesting()
-{
-    state() = TransactionState {};
 }
 
 } // namespace ui

@@ -2,7 +2,8 @@
 // Layer transactions: a block of layer changes between begin and commit with a duration, a switch that
 // turns the layers' implicit animations off, and a completion. The changes take effect at once; the
 // completion runs through the main run loop the duration in clock seconds after the commit (never inside
-// it). Each committed transaction is recorded (the last 64). Main thread only.
+// it). Each committed transaction is recorded (the last 64). Open blocks and record are a shared record,
+// which a reset for tests drops. Main thread only.
 
 #include <functional>
 #include <vector>
@@ -31,7 +32,6 @@ public:
 
     // The latest committed transactions, oldest first.
     static std::vector<TransactionRecord> history();
-    static void resetForTesting();
 };
 
 } // namespace ui

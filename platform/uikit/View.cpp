@@ -3,6 +3,8 @@
 #include "uikit/Drawing.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/Layer.h"
+#include "uikit/TapGestureRecognizer.h"
+#include "uikit/ViewDescription.h"
 #include "uikit/ViewController.h"
 #include "uikit/Window.h"
 
@@ -366,6 +368,54 @@ bool View::isVisibleOnScreen() const
     if (m_bounds.size.width == 0 || m_bounds.size.height == 0)
         return root->bounds().contains(inWindow.origin);
     return inWindow.intersects(root->bounds());
+}
+
+namespace {
+
+// What a display recorded, as the picture paints it: a text record is one line of the record's height.
+Drawing drawingOfRecord(const DrawingRecord& record)
+{
+    switch (record.kind) {
+    case DrawingRecord::Kind::Image:
+        return PictureDrawing { record.rect, record.image };
+    case DrawingRecord::Kind::Fill:
+        return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()) };
+    case DrawingRecord::Kind::Stroke:
+        return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()), 0, 1 };
+    case DrawingRecord::Kind::Text:
+        break;
+    }
+    TextDrawing text;
+    text.frame = record.rect;
+    text.text = record.text;
+    text.fontSize = record.rect.height() / TextMetrics::kLineHeightFactor;
+    text.color = record.color.value_or(Color::blackColor());
+    return text;
+}
+
+} // namespace
+
+ViewDescription View::describe() const
+{
+    ViewDescription description;
+    description.frame = frame();
+    description.bounds = m_bounds;
+    description.backgroundColor = m_backgroundColor;
+    description.alpha = m_alpha;
+    description.hidden = m_hidden;
+    description.clipsToBounds = clipsToBounds;
+    description.userInteractionEnabled = userInteractionEnabled;
+    for (const auto& record : drawingRecords())
+        description.drawings.push_back(drawingOfRecord(record));
+    bool tapRecognizer = std::any_of(m_gestureRecognizers.begin(), m_gestureRecognizers.end(), [](const auto& recognizer) {
+        return recognizer->enabled && std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);
+    });
+    if (tapRecognizer) {
+        description.children = ChildrenReading::GroupWhenTappable;
+        description.tap = fingerTap(*this);
+        description.groupPlaceholder = "(tap area)";
+    }
+    return description;
 }
 
 } // namespace ui

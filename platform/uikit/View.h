@@ -27,6 +27,7 @@ class Window;
 class ViewController;
 struct DrawingRecord;
 class GestureRecognizer;
+struct ViewDescription;
 
 enum class ContentMode : std::int64_t {
     ScaleToFill = 0,
@@ -157,6 +158,12 @@ public:
     // Whether the view and all its ancestors are shown (not hidden, alpha above 0.01) and it lies at least
     // partly inside the window's bounds; what the console treats as visible.
     bool isVisibleOnScreen() const;
+
+    // What a person sees of the view and can do with it (uikit/ViewDescription.h), which the console reads
+    // and paints: each kind of view overrides it in its own file. This base describes the geometry, the
+    // background colour, alpha, hidden and clipping state, what the last display recorded, and a tap
+    // recogniser (the subviews then read as one tappable piece).
+    virtual ViewDescription describe() const;
 
 private:
     void moveWindow(const ns::Ref<Window>& oldWindow, const ns::Ref<Window>& newWindow);

@@ -8,7 +8,9 @@
 #include "http/Error.h"
 #include "http/URLConnection.h"
 #include "http/URLConnectionDelegate.h"
+#include "uikit/ViewDescription.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -554,6 +556,49 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     while (!trimmed.empty() && trimmed.back() == ';')
         trimmed.pop_back();
     return trimmed == "document.title" ? m_title : std::string();
+}
+
+ViewDescription WebView::describe() const
+{
+    // How much of the page's text the screen reads.
+    constexpr std::size_t kWebReadCodePoints = 200;
+    constexpr double kWebPageMargin = 8;
+    ViewDescription description = View::describe();
+    description.role = ViewRole::WebPage;
+    description.readOwnElementsOnly();
+    std::string text = "web: " + oneLineText(m_title);
+    if (!m_request.url.empty())
+        text += " <" + m_request.url + ">";
+    if (isLoading())
+        text += " (loading)";
+    const std::string body = oneLineText(m_text);
+    if (!body.empty()) {
+        const std::string start = ns::substringToIndex(body, kWebReadCodePoints);
+        text += " " + start + (start.size() < body.size() ? "…" : "");
+    }
+    description.elements.push_back(ViewElement { .frame = bounds(), .text = text });
+    const Rect page = bounds().insetBy(kWebPageMargin, kWebPageMargin);
+    double top = page.minY();
+    if (!m_title.empty()) {
+        TextDrawing title;
+        title.frame = Rect(page.minX(), top, page.width(), 22);
+        title.text = oneLineText(m_title);
+        title.bold = true;
+        description.drawings.push_back(std::move(title));
+        top += 30;
+    }
+    if (!m_text.empty()) {
+        TextDrawing words;
+        words.fontSize = 14;
+        const auto lines = TextMetrics::wrap(m_text, words.fontSize, page.width(), LineBreakMode::WordWrap);
+        // Lines of a painted face stand taller than the measuring metrics' lines.
+        const double height = static_cast<double>(lines.size()) * words.fontSize * 1.5;
+        words.frame = Rect(page.minX(), top, page.width(), std::clamp(page.maxY() - top, 0.0, height));
+        words.text = m_text;
+        words.maxLines = 0;
+        description.drawings.push_back(std::move(words));
+    }
+    return description;
 }
 
 } // namespace ui

@@ -87,6 +87,10 @@ public:
 
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
 
+    // Reads as "web: ", the page's title, its address, "(loading)" while it loads and the start of its text;
+    // paints the title and the text.
+    ViewDescription describe() const override;
+
 private:
     class Loader;
     friend class Loader;

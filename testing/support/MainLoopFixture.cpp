@@ -1,6 +1,7 @@
 #include "support/MainLoopFixture.h"
 
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -60,11 +61,18 @@ MainLoopFixture::MainLoopFixture()
     , m_clockScope(m_clock)
     , m_watchdog(std::make_unique<Watchdog>(currentTestName(), kWatchdogSeconds))
 {
-    ns::RunLoop::resetMainForTesting();
+    resetProcessState();
 }
 
 MainLoopFixture::~MainLoopFixture()
 {
+    resetProcessState();
+}
+
+void MainLoopFixture::resetProcessState()
+{
+    // The instances first: their tear-downs may still post to the main loop.
+    ns::resetSharedInstancesForTesting();
     ns::RunLoop::resetMainForTesting();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The base fixture for tests that use run loops, timers or threads: a fresh temporary container, a
-// manual clock installed for the test, the main loop reset before and after, a spin helper with a
-// generous real-time limit, and a watchdog that aborts the test program (naming the test) when a test
-// hangs outside any spin (a deadlocked wait, say), so that CI fails instead of stalling.
-// Used on the test thread, which is the main thread.
+// manual clock installed for the test, every shared instance and record reset (ns::SharedInstance) and then
+// the main loop reset, before and after the test, a spin helper with a generous real-time limit, and a
+// watchdog that aborts the test program (naming the test) when a test hangs outside any spin (a deadlocked
+// wait, say), so that CI fails instead of stalling. The resets after the test run while its container and
+// clock are still in place, before they go. Used on the test thread, which is the main thread.
 
 #include "foundation/Clock.h"
 #include "foundation/ManualClock.h"
@@ -39,6 +40,8 @@ protected:
 
 private:
     class Watchdog;
+
+    static void resetProcessState();
 
     TempContainer m_container;
     std::shared_ptr<ns::ManualClock> m_clock;

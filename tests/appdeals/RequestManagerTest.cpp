@@ -7,6 +7,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
@@ -163,11 +164,11 @@ private:
 
 class RequestManagerTest : public testing_support::MainLoopFixture {
 protected:
-    RequestManagerTest() { RequestManager::resetForTesting(); }
     ~RequestManagerTest() override
     {
         m_held.releaseAll();
-        RequestManager::resetForTesting();
+        // The queue's thread stops before the server goes.
+        ns::resetSharedInstancesForTesting();
     }
 
     template <class T = TopListRequest>

@@ -6,6 +6,7 @@
 #include "catalogue/PlayerObjectModel.h"
 #include "catalogue/PlayerSearchObjectModel.h"
 #include "catalogue/PlayerSetObjectModel.h"
+#include "foundation/SharedInstance.h"
 #include "framework/URLCache.h"
 #include "framework/URLRequestQueue.h"
 #include "support/BadInput.h"
@@ -64,7 +65,7 @@ TEST_F(IndexBadReply, AFailedPageLeavesTheRecordsAndCachesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fw::URLRequestQueue::resetForTesting();
+        ns::SharedInstance<fw::URLRequestQueue>::reset();
         fw::URLCache::sharedCache().removeAll(true);
         auto model = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film");
         auto recorder = recorderFor(model);

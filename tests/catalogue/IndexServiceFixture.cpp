@@ -1,9 +1,7 @@
 #include "IndexServiceFixture.h"
 
-#include "device/Network.h"
 #include "device/Settings.h"
-#include "framework/URLCache.h"
-#include "framework/URLRequestQueue.h"
+#include "foundation/SharedInstance.h"
 
 namespace catalogue_tests {
 
@@ -47,11 +45,7 @@ std::string indexReply(int count, int first)
 
 IndexServiceFixture::IndexServiceFixture()
 {
-    device::Settings::resetForTesting();
     device::Settings::shared().setValue("ServicesBase", m_server.url(""));
-    device::Network::resetForTesting();
-    fw::URLCache::resetForTesting();
-    fw::URLRequestQueue::resetForTesting();
     answerWith(indexReply(40));
     m_server.get(kSelectPath, [this](const testing_support::HTTPTestServer::Request&) {
         std::lock_guard lock(m_mutex);
@@ -62,10 +56,8 @@ IndexServiceFixture::IndexServiceFixture()
 IndexServiceFixture::~IndexServiceFixture()
 {
     m_released = true;
-    fw::URLRequestQueue::resetForTesting();
-    fw::URLCache::resetForTesting();
-    device::Network::resetForTesting();
-    device::Settings::resetForTesting();
+    // The requests end before the server does.
+    ns::resetSharedInstancesForTesting();
 }
 
 void IndexServiceFixture::answerWith(std::string body)

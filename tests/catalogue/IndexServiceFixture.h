@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for the index request models: a loopback server standing in for the video index (its select
-// route answers what the test sets, and every address it receives is kept), the settings pointed at it,
-// and the framework's queue, URL cache and the simulated network reset before and after each test.
+// route answers what the test sets, and every address it receives is kept), and the settings pointed at
+// it, in a fresh process state (MainLoopFixture) that is reset again before the server stops.
 
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"

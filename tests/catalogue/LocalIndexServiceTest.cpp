@@ -4,10 +4,8 @@
 #include "catalogue/PlayerObjectModel.h"
 #include "catalogue/PlayerSearchObjectModel.h"
 #include "catalogue/PlayerSetObjectModel.h"
-#include "device/Network.h"
 #include "device/Settings.h"
-#include "framework/URLCache.h"
-#include "framework/URLRequestQueue.h"
+#include "foundation/SharedInstance.h"
 #include "localservices/LocalServices.h"
 #include "localservices/VideoCatalogue.h"
 #include "support/MainLoopFixture.h"
@@ -29,18 +27,13 @@ protected:
     LocalIndexService()
     {
         EXPECT_TRUE(m_services.start(0));
-        device::Settings::resetForTesting();
         device::Settings::shared().setValue("ServicesBase", m_services.baseAddress());
-        device::Network::resetForTesting();
-        fw::URLCache::resetForTesting();
-        fw::URLRequestQueue::resetForTesting();
     }
 
     ~LocalIndexService() override
     {
-        fw::URLRequestQueue::resetForTesting();
-        fw::URLCache::resetForTesting();
-        device::Settings::resetForTesting();
+        // The requests end before their server does.
+        ns::resetSharedInstancesForTesting();
         m_services.stop();
     }
 

@@ -5,15 +5,18 @@
 
 #include "device/Network.h"
 #include "console/ScreenRenderer.h"
+#include "foundation/SharedInstance.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
 #include "framework/LauncherViewDelegate.h"
 #include "sdk/SharingClient.h"
 #include "uikit/ActionSheet.h"
 #include "uikit/AlertView.h"
+#include "uikit/Label.h"
 #include "uikit/MailComposeViewController.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
+#include "uikit/ScrollView.h"
 #include "uikit/Switch.h"
 #include "uikit/TextField.h"
 #include "uikit/WebView.h"
@@ -97,7 +100,7 @@ TEST_F(ConsoleTest, TabSelectsForBothKindsOfTabBar)
         EXPECT_EQ(app->tabs->selectedIndex(), 1u);
         EXPECT_EQ(run("tab 1\n"), 0);
         EXPECT_EQ(app->tabs->selectedIndex(), 0u);
-        ui::Application::resetForTesting();
+        ns::resetSharedInstancesForTesting();
     }
 }
 
@@ -134,6 +137,35 @@ TEST_F(ConsoleTest, ScrollDragsTheTableAndAsksForNewRows)
     EXPECT_EQ(run("scroll up\n"), 0);
     EXPECT_EQ(app->list->dragsBegun, 2);
     EXPECT_NE(screen().find("节目 1"), std::string::npos) << screen();
+}
+
+// `scroll left` and `scroll right` page the pager in front sideways; a screen with nothing wider inside says
+// so.
+TEST_F(ConsoleTest, ScrollSidewaysPagesAPager)
+{
+    launch();
+    auto pager = std::static_pointer_cast<ui::ScrollView>(ns::alloc<ui::ScrollView>()->initWithFrame(ui::Rect(0, 200, 320, 100)));
+    pager->pagingEnabled = true;
+    pager->setContentSize(ui::Size { 960, 100 });
+    const char* pages[] = { "第一页", "第二页", "第三页" };
+    for (int i = 0; i < 3; ++i) {
+        auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(320.0 * i + 10, 10, 100, 20)));
+        label->setText(pages[i]);
+        pager->addSubview(label);
+    }
+    app->form->view()->addSubview(pager);
+
+    EXPECT_EQ(run("scroll right\n"), 0);
+    EXPECT_NE(output().find("! nothing to scroll sideways"), std::string::npos) << output();
+    EXPECT_EQ(app->list->table->contentOffset(), (ui::Point { 0, 0 }));
+
+    EXPECT_EQ(run("tab 2\nscroll right\n"), 0);
+    EXPECT_EQ(pager->contentOffset(), (ui::Point { 320, 0 }));
+    EXPECT_NE(screen().find("第二页"), std::string::npos) << screen();
+    EXPECT_EQ(screen().find("第一页"), std::string::npos) << screen();
+    EXPECT_EQ(run("scroll right\nscroll left\nscroll left\n"), 0);
+    EXPECT_EQ(pager->contentOffset(), (ui::Point { 0, 0 }));
+    EXPECT_NE(screen().find("第一页"), std::string::npos) << screen();
 }
 
 TEST_F(ConsoleTest, AlertTakesTheTapsWhileShown)

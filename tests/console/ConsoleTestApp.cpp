@@ -1,17 +1,11 @@
 #include "ConsoleTestApp.h"
 
-#include "device/Network.h"
-#include "device/Settings.h"
 #include "foundation/Class.h"
 #include "foundation/FileIO.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
-#include "sdk/SharingClient.h"
-#include "sdk/StatusBarOverlay.h"
-#include "uikit/ActionSheet.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
-#include "uikit/EventDispatch.h"
 #include "uikit/Image.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
@@ -194,32 +188,9 @@ void registerDelegateClasses()
     ns::Class::of<OverlayAppDelegate>().registerName("ConsoleOverlayDelegate");
 }
 
-namespace {
-
-void resetProcessRecords()
-{
-    ui::Application::resetForTesting();
-    ui::AlertView::resetForTesting();
-    ui::ActionSheet::resetForTesting();
-    ui::EventDispatch::resetForTesting();
-    sdk::SharingClient::resetForTesting();
-    sdk::StatusBarOverlay::resetForTesting();
-    device::Network::resetForTesting();
-    device::Settings::resetForTesting();
-}
-
-} // namespace
-
 ConsoleFixture::ConsoleFixture()
 {
-    resetProcessRecords();
     registerDelegateClasses();
-}
-
-ConsoleFixture::~ConsoleFixture()
-{
-    app.reset();
-    resetProcessRecords();
 }
 
 void ConsoleFixture::launch(bool overlayTabs)

@@ -6,7 +6,7 @@
 // bar and lays two image buttons over its area, as the application's own shell does.
 //
 // ConsoleFixture launches one of them through ui::Application with a fresh sandbox, the manual clock and
-// every process-wide record of the kit cleared, and drives it with script text through console::Console.
+// every process-wide record cleared (MainLoopFixture), and drives it with script text through console::Console.
 
 #include "console/Console.h"
 #include "foundation/Object.h"
@@ -104,10 +104,16 @@ ns::Ref<TestAppDelegate> lastDelegate();
 // Registers the two delegate classes under "ConsoleTestDelegate" and "ConsoleOverlayDelegate".
 void registerDelegateClasses();
 
+// A view of the class made with the frame.
+template <class V>
+ns::Ref<V> makeView(const ui::Rect& frame)
+{
+    return std::static_pointer_cast<V>(ns::alloc<V>()->initWithFrame(frame));
+}
+
 class ConsoleFixture : public testing_support::MainLoopFixture {
 protected:
     ConsoleFixture();
-    ~ConsoleFixture() override;
 
     // Launches the application with a delegate of the kind.
     void launch(bool overlayTabs = false);

@@ -8,10 +8,13 @@
 #include "console/UIApplicationMain.h"
 #include "foundation/FileIO.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "uikit/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -58,7 +61,7 @@ TEST_F(UIApplicationMainTest, ScriptRunsAgainstTheDelegateNamedAndEndsWithItsSta
     EXPECT_EQ(ns::Sandbox::homeDirectory(), container().home());
     EXPECT_EQ(device::Settings::shared().text("ServicesBase"), "http://127.0.0.1:9");
 
-    ui::Application::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     std::string failing = writeScratch("fail.txt", "expect 没有的东西 1\nquit\n");
     EXPECT_EQ(runMain({ "--script", failing }), 1);
 }
@@ -82,12 +85,26 @@ TEST_F(UIApplicationMainTest, BadArgumentsExitWithTwoBeforeLaunching)
         { "unknown delegate class", { "--script", script }, "NoSuchDelegate", nullptr },
         { "no delegate class", { "--script", script }, nullptr, nullptr },
         { "other principal class", { "--script", script }, "ConsoleTestDelegate", "MyApplication" },
+        { "pictures folder that cannot be made", { "--script", script, "--shots", notAPlist + "/shots" }, "ConsoleTestDelegate", nullptr },
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.what);
         EXPECT_EQ(runMain(test.arguments, test.delegateClass, test.principal), 2);
         EXPECT_FALSE(ui::Application::sharedApplication().delegate());
     }
+}
+
+// --shots makes the folder and fills it with the pictures of the screens the script's commands changed.
+TEST_F(UIApplicationMainTest, ShotsOptionWritesThePicturesOfTheScreens)
+{
+    std::string script = writeScratch("tabs.txt", "tab 2\nscreen\n");
+    std::string folder = container().scratch() + "/pictures/run";
+    EXPECT_EQ(runMain({ "--script", script, "--shots", folder }), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "000-start.png", "001-tab-2.png" }));
 }
 
 // A process entry applies the options before it makes its singletons; bad arguments apply nothing.
@@ -107,7 +124,7 @@ TEST_F(UIApplicationMainTest, OptionsApplyBeforeTheMainLoop)
 TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
 {
     const char* const argv[] = { "zelvano", "-NSDebug", "--home", "/h", "--script", "s", "--settings", "p.plist",
-        "--services", "http://127.0.0.1:1", "extra" };
+        "--services", "http://127.0.0.1:1", "--shots", "pictures", "extra" };
     std::string error;
     auto options = console::LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, error);
     ASSERT_TRUE(options) << error;
@@ -115,6 +132,7 @@ TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
     EXPECT_EQ(options->script, "s");
     EXPECT_EQ(options->settings, "p.plist");
     EXPECT_EQ(options->services, "http://127.0.0.1:1");
+    EXPECT_EQ(options->shots, "pictures");
     EXPECT_EQ(options->arguments, (std::vector<std::string> { "-NSDebug", "extra" }));
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "support/TempContainer.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,8 @@ using namespace std::string_literals;
 
 class AppFilePathHelperTest : public testing::Test {
 protected:
-    AppFilePathHelperTest() { resetHelpers(); }
-    ~AppFilePathHelperTest() override { resetHelpers(); }
-
-    static void resetHelpers()
-    {
-        FilePathHelper::resetForTesting();
-        AppFilePathHelper::resetForTesting();
-    }
+    AppFilePathHelperTest() { ns::resetSharedInstancesForTesting(); }
+    ~AppFilePathHelperTest() override { ns::resetSharedInstancesForTesting(); }
     static AppFilePathHelper& helper() { return AppFilePathHelper::getInstance(); }
     static std::string documents(const std::string& relative)
     {
@@ -150,7 +145,7 @@ TEST_F(AppFilePathHelperTest, ResetTakesTheRootsOfTheNewSandbox)
 {
     const std::string first = helper().getZipIpaRootDirectory();
     testing_support::TempContainer other;
-    resetHelpers();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(helper().getZipIpaRootDirectory(), documents("IPA"));
     EXPECT_NE(helper().getZipIpaRootDirectory(), first);
     EXPECT_TRUE(fs::is_directory(caches("IPA")));

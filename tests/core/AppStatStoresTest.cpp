@@ -3,6 +3,7 @@
 
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "storage/AppDownloadStat.h"
 #include "storage/AppFavoriteStat.h"
 #include "storage/DBAppDownloadStat.h"
@@ -85,15 +86,8 @@ void expectTaggedRow(const ns::Ref<SQLiteResultSet>& rows, const std::vector<Tex
 
 class AppStatStoresTest : public ::testing::Test {
 protected:
-    AppStatStoresTest() { resetStores(); }
-    ~AppStatStoresTest() override { resetStores(); }
-
-    static void resetStores()
-    {
-        DBAppDownloadStat::resetForTesting();
-        DBAppFavoriteStat::resetForTesting();
-        DBPlayerObjectHistoryStat::resetForTesting();
-    }
+    AppStatStoresTest() { ns::resetSharedInstancesForTesting(); }
+    ~AppStatStoresTest() override { ns::resetSharedInstancesForTesting(); }
     static DBAppDownloadStat& downloads() { return DBAppDownloadStat::instance(); }
     static DBAppFavoriteStat& favourites() { return DBAppFavoriteStat::instance(); }
 
@@ -268,7 +262,7 @@ TEST_F(AppStatStoresTest, TheThreeStoresShareOneFileWithATableEach)
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCount(), 1);
 
     // A new start finds the rows again in the same file.
-    resetStores();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(downloads().getBrowseCount(), 1);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCount(), 1);
     for (const char* table : { "appdownloadstat", "appfavoritestat", "playerobjecthistorystat" })

@@ -62,20 +62,8 @@ class AppUpdateInfoTest : public testing_support::MainLoopFixture {
 protected:
     AppUpdateInfoTest()
     {
-        resetAll();
         EXPECT_TRUE(SQLiteHelper::getInstance().openDatabase(download_database_support::copySeedDatabase()));
         m_recorder = std::make_unique<StatementRecorder>();
-    }
-    ~AppUpdateInfoTest() override
-    {
-        m_recorder.reset();
-        resetAll();
-    }
-    static void resetAll()
-    {
-        SQLiteHelper::resetForTesting();
-        FilePathHelper::resetForTesting();
-        AppFilePathHelper::resetForTesting();
     }
 
     // The statements sent since the last call (waiting for the queued ones to run).

@@ -18,7 +18,6 @@ namespace {
 
 class BarHelpersTest : public testing_support::MainLoopFixture {
 protected:
-    ~BarHelpersTest() override { device::Settings::resetForTesting(); }
     static void setSetting(const char* key, const char* value) { device::Settings::shared().setValue(key, std::string(value)); }
     ns::Ref<ui::ViewController> m_controller = ns::alloc<ui::ViewController>()->init();
 };

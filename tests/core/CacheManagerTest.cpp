@@ -4,6 +4,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "http/DownloadCache.h"
 #include "http/Queue.h"
 #include "support/MainLoopFixture.h"
@@ -21,9 +22,6 @@ static_assert(!std::is_default_constructible_v<CacheManager> && !std::is_copy_co
 
 class CacheManagerTest : public testing_support::MainLoopFixture {
 protected:
-    CacheManagerTest() { CacheManager::resetForTesting(); }
-    ~CacheManagerTest() override { CacheManager::resetForTesting(); }
-
     static std::string storePath()
     {
         return ns::stringByAppendingPathComponent(ns::Sandbox::cachesPath(), CacheManager::kPermanentStoreName);
@@ -95,7 +93,7 @@ TEST_F(CacheManagerTest, PurgeEmptiesTheStoreOnceItIsThreeDaysOld)
     for (const Case& c : cases) {
         // Each case starts with no store, as in a new installation.
         (void)ns::FileManager::defaultManager().removeItemAtPath(storePath());
-        CacheManager::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         CacheManager& manager = CacheManager::shareInstance();
         manager.getCachePathByUrl("http://127.0.0.1:8080/a.png"); // makes the store: its age starts now
         storeSomething();
@@ -115,7 +113,7 @@ TEST_F(CacheManagerTest, OnceOldTheStoreIsEmptiedAtEveryLaterStart)
     EXPECT_TRUE(storeIsEmpty());
 
     // A later start: responses stored since are emptied again, as the store's date has not moved.
-    CacheManager::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     CacheManager::shareInstance().getCachePathByUrl("http://127.0.0.1:8080/b.png");
     storeSomething();
     advance(30);

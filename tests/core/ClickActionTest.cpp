@@ -8,12 +8,15 @@
 #include "core/DecodeHTMLEntities.h"
 #include "core/DeviceMoniter.h"
 #include "core/EventArgs.h"
+#include "core/FilePathHelper.h"
 #include "core/IMPAction.h"
 #include "device/Network.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
+#include "foundation/SharedInstance.h"
+#include "http/Queue.h"
 #include "uikit/Image.h"
 #include "uikit/Layer.h"
 #include "uikit/PNGWriter.h"
@@ -90,8 +93,6 @@ class AsyncImageViewTest : public testing_support::MainLoopFixture {
 protected:
     AsyncImageViewTest()
     {
-        CacheManager::resetForTesting();
-        DeviceMoniter::resetForTesting();
         DeviceMoniter::getInstance().registerNetworkChecker();
         spinUntil([] { return DeviceMoniter::getInstance().getNetworkState(); }, "the network to be seen");
         m_server.get("/wide.png", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngText(40, 20)); });
@@ -102,9 +103,8 @@ protected:
     ~AsyncImageViewTest() override
     {
         m_view->stopLoading();
-        DeviceMoniter::resetForTesting();
-        CacheManager::resetForTesting();
-        device::Network::resetForTesting();
+        // Before the server goes: the requests still on the shared queue end first.
+        ns::resetSharedInstancesForTesting();
     }
     void loadAndWait(const std::string& url)
     {
@@ -160,6 +160,63 @@ TEST_F(AsyncImageViewTest, ASecondLoadReplacesTheFirst)
     EXPECT_EQ(m_view->image()->size(), (ui::Size { 20, 40 }));
     m_view->requestDone(first);
     EXPECT_EQ(m_view->image()->size(), (ui::Size { 20, 40 }));
+}
+
+// A load that the view gives up (stopped, replaced by another, or the view released) goes on without the view:
+// its picture lands in the response cache, where the next view of the address finds it, and the view that gave
+// it up never hears of it.
+TEST_F(AsyncImageViewTest, AGivenUpLoadStillFillsTheCacheButNoLongerReachesTheView)
+{
+    enum class GiveUp { Stop, Replace, Release };
+    const struct {
+        const char* what;
+        GiveUp how;
+    } cases[] = {
+        { "stopped", GiveUp::Stop },
+        { "replaced by another load", GiveUp::Replace },
+        { "the view released", GiveUp::Release },
+    };
+    int served = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "/given-up-" + std::to_string(++served) + ".png";
+        m_server.get(path, [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngText(40, 20)); });
+        const std::string url = m_server.url(path);
+        auto view = ns::alloc<AsyncImageViewBase>();
+        view->initWithFrame(ui::Rect(0, 0, 60, 60));
+        ns::Weak<AsyncImageViewBase> viewLeft = view;
+
+        ns::LogCapture quiet;
+        view->loadImageFromURL(ns::Value(url));
+        ASSERT_TRUE(view->imgRequest());
+        switch (c.how) {
+        case GiveUp::Stop:
+            view->stopLoading();
+            break;
+        case GiveUp::Replace:
+            view->loadImageFromURL(ns::Value(m_server.url("/junk.png")));
+            break;
+        case GiveUp::Release:
+            view.reset();
+            EXPECT_TRUE(viewLeft.expired()) << "the load keeps the view alive";
+            break;
+        }
+
+        auto& queue = *CacheManager::shareInstance().requestQueue();
+        ASSERT_TRUE(spinUntil([&] { return queue.requestsCount() == 0; }, "the loads to end"));
+        EXPECT_TRUE(FilePathHelper::getInstance().isFileExist(CacheManager::shareInstance().getCachePathByUrl(url)))
+            << "the picture did not reach the cache";
+        if (view) {
+            EXPECT_FALSE(view->image()) << "the given-up picture reached the view";
+        }
+
+        auto next = ns::alloc<AsyncImageViewBase>();
+        next->initWithFrame(ui::Rect(0, 0, 60, 60));
+        next->loadImageFromURL(ns::Value(url));
+        EXPECT_FALSE(next->imgRequest()) << "the next view asks the server again";
+        ASSERT_TRUE(next->image());
+        EXPECT_EQ(next->image()->size(), (ui::Size { 40, 20 }));
+    }
 }
 
 TEST_F(AsyncImageViewTest, AReplyThatIsNoPictureKeepsTheShownImage)

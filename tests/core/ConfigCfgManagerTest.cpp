@@ -4,7 +4,6 @@
 #include "core/ThemeInfo.h"
 #include "models/CategoryObject.h"
 #include "services/PlainQueueRegistration.h"
-#include "services/RequestManager.h"
 
 #include "device/Network.h"
 #include "device/Settings.h"
@@ -14,6 +13,7 @@
 #include "foundation/ManualClock.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
 #include "support/TestBundle.h"
@@ -45,27 +45,12 @@ double localTime(int hour, int minute, int second = 0)
 
 class ConfigCfgManagerTest : public testing_support::MainLoopFixture {
 protected:
-    ConfigCfgManagerTest()
-    {
-        ConfigCfgManager::resetForTesting();
-        RequestManager::resetForTesting();
-        device::Settings::resetForTesting();
-        device::Network::resetForTesting();
-    }
-    ~ConfigCfgManagerTest() override
-    {
-        RequestManager::resetForTesting();
-        ConfigCfgManager::resetForTesting();
-        device::Settings::resetForTesting();
-        device::Network::resetForTesting();
-    }
-
     std::string settingsPath() const { return ns::Sandbox::documentsPath() + "/Hub460Confige.plist"; }
 
     // A fresh store started with the clock at the given moment.
     ConfigCfgManager& startAt(double time)
     {
-        ConfigCfgManager::resetForTesting();
+        ns::SharedInstance<ConfigCfgManager>::reset();
         ns::Clock::Scope scope(std::make_shared<ns::ManualClock>(time));
         ConfigCfgManager& manager = ConfigCfgManager::singleton();
         manager.start();

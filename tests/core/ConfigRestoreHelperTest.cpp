@@ -1,5 +1,6 @@
 #include "core/ConfigRestoreHelper.h"
 
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempContainer.h"
 
@@ -13,22 +14,13 @@ namespace {
 
 class ConfigRestoreHelperTest : public testing::Test {
 protected:
-    ConfigRestoreHelperTest()
-    {
-        ns::UserDefaults::resetForTesting();
-        ConfigRestoreHelper::resetForTesting();
-    }
-    ~ConfigRestoreHelperTest() override
-    {
-        ConfigRestoreHelper::resetForTesting();
-        ns::UserDefaults::resetForTesting();
-    }
+    ConfigRestoreHelperTest() { ns::resetSharedInstancesForTesting(); }
+    ~ConfigRestoreHelperTest() override { ns::resetSharedInstancesForTesting(); }
 
     // A helper made anew from what the user defaults hold, as at the next start of the app.
     ConfigRestoreHelper& reloaded()
     {
-        ConfigRestoreHelper::resetForTesting();
-        ns::UserDefaults::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         return ConfigRestoreHelper::sharedInstance();
     }
 

@@ -7,6 +7,7 @@
 #include "device/Network.h"
 #include "device/Settings.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "uikit/Device.h"
 
@@ -104,7 +105,7 @@ TEST_F(DeviceMoniterExTest, OnlyUprightAndSidewaysOrientationsAreKept)
         EXPECT_EQ(moniter.getUIInterfaceOrientation(), step.kept) << static_cast<int>(step.turnedTo);
     }
 
-    DeviceMoniterEx::resetForTesting();
+    ns::SharedInstance<DeviceMoniterEx>::reset();
     EXPECT_FALSE(device.isGeneratingDeviceOrientationNotifications()) << "the monitor ends what it began";
 }
 
@@ -130,9 +131,8 @@ TEST_F(DeviceMoniterExTest, TheAllowedKindsDefaultToWiFiOnlyAndAreStoredInTheUse
     EXPECT_TRUE(moniter.getNetworkState());
     EXPECT_EQ(defaults.integerForKey("SupportNetwork"), 3);
 
-    // The stored choice survives into a new monitor (and a new load of the user defaults).
-    DeviceMoniterEx::resetForTesting();
-    ns::UserDefaults::resetForTesting();
+    // The stored choice survives into a new process: a new monitor and a new load of the user defaults.
+    ns::resetSharedInstancesForTesting();
     DeviceMoniterEx::getInstance().registerNetworkChecker();
     EXPECT_EQ(DeviceMoniterEx::getInstance().networkChecker()->supportNetwork(), 3u);
 }

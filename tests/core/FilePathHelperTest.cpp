@@ -3,6 +3,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "support/TempContainer.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ class FilePathHelperTest : public testing::Test {
 protected:
     explicit FilePathHelperTest(bool withApplicationInPath = true) : m_container(withApplicationInPath)
     {
-        FilePathHelper::resetForTesting();
+        ns::resetSharedInstancesForTesting();
     }
-    ~FilePathHelperTest() override { FilePathHelper::resetForTesting(); }
+    ~FilePathHelperTest() override { ns::resetSharedInstancesForTesting(); }
 
     static FilePathHelper& helper() { return FilePathHelper::getInstance(); }
     static std::string documents() { return ns::Sandbox::documentsPath(); }
@@ -75,7 +76,7 @@ TEST_F(FilePathHelperTest, PathsStayUntilResetAndThenFollowTheNewSandbox)
     const std::string first = helper().getAPPDocumentPath();
     testing_support::TempContainer other;
     EXPECT_EQ(helper().getAPPDocumentPath(), first);
-    FilePathHelper::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(helper().getAPPDocumentPath(), ns::Sandbox::documentsPath());
     EXPECT_NE(helper().getAPPDocumentPath(), first);
 }

@@ -68,14 +68,6 @@ ns::Ref<PlayerObjectHistoryStat> record(std::optional<std::string> key, std::str
 
 class HistoryStoreTest : public testing_support::MainLoopFixture {
 protected:
-    HistoryStoreTest() { resetStores(); }
-    ~HistoryStoreTest() override { resetStores(); }
-
-    static void resetStores()
-    {
-        DBPlayerObjectHistoryStat::resetForTesting();
-        DBAppFavoriteStat::resetForTesting();
-    }
     static DBPlayerObjectHistoryStat& store() { return DBPlayerObjectHistoryStat::instance(); }
     static std::string filePath()
     {

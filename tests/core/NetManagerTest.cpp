@@ -3,6 +3,7 @@
 #include "core/NetManager.h"
 #include "core/NetModule.h"
 #include "foundation/Clock.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST_F(NetManagerTest, ResettingStopsTheSchedulerAndCutsItsModulesOff)
     registerAndWait(module);
     ns::Weak<ns::Thread> thread = NetManager::getInstance().schedulerThread();
 
-    NetManager::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(thread.expired()) << "the thread object is gone, so its thread was joined";
     EXPECT_EQ(module->moniterThread(), nullptr);
 

@@ -1,19 +1,13 @@
 #pragma once
 // What the network-state and scheduler tests share: a fixture that starts every test from fresh
-// singletons (scheduler, device monitors, device, simulated network, settings, user defaults) under the
-// manual clock, helpers that run the scheduler thread's pending work, and a module that records what the
-// scheduler asks of it.
+// singletons (scheduler, device monitors, device, simulated network, settings, user defaults: MainLoopFixture)
+// under the manual clock, helpers that run the scheduler thread's pending work, and a module that records
+// what the scheduler asks of it.
 
-#include "core/DeviceMoniter.h"
-#include "core/DeviceMoniterEx.h"
 #include "core/NetManager.h"
 #include "core/NetModule.h"
-#include "device/Network.h"
-#include "device/Settings.h"
 #include "foundation/Thread.h"
-#include "foundation/UserDefaults.h"
 #include "support/MainLoopFixture.h"
-#include "uikit/Device.h"
 
 #include <condition_variable>
 #include <functional>
@@ -177,20 +171,6 @@ private:
 
 class NetSchedulerFixture : public testing_support::MainLoopFixture {
 protected:
-    NetSchedulerFixture() { resetAll(); }
-    ~NetSchedulerFixture() override { resetAll(); }
-
-    static void resetAll()
-    {
-        NetManager::resetForTesting();
-        DeviceMoniterEx::resetForTesting();
-        DeviceMoniter::resetForTesting();
-        ui::Device::resetForTesting();
-        device::Network::resetForTesting();
-        device::Settings::resetForTesting();
-        ns::UserDefaults::resetForTesting();
-    }
-
     // The scheduler, made now (at the manual clock's start) and with its timer in place.
     NetManager& startManager()
     {

@@ -101,14 +101,21 @@ TEST_F(NetworkCheckerTest, BeforeTheFirstCallbackTheCheckerAssumesWiFiAndTheTwin
     EXPECT_NE(checker->reachabilityRef(), nullptr);
 }
 
-TEST_F(NetworkCheckerTest, AChangeIsReadOnTheCallbackAndAnnouncedWithTheChecker)
+TEST_F(NetworkCheckerTest, TheFirstCallbackAndEachChangeAreReadAndAnnouncedWithTheChecker)
 {
+    device::Network::setKind(NetworkKind::None);
     auto checker = ns::alloc<NetworkChecker>()->initWithSupportNetwork(3);
-    device::Network::setKind(NetworkKind::Cellular);
     EXPECT_EQ(m_updateCount, 0) << "the callback comes through the main loop";
-    ASSERT_TRUE(spinUntil([&] { return m_notifyObjects.size() == 1; }, "the announcement"));
+    ASSERT_TRUE(spinUntil([&] { return m_notifyObjects.size() == 1; }, "the first announcement"));
     EXPECT_EQ(m_updateCount, 1);
-    EXPECT_EQ(m_notifyObjects.front(), checker);
+    EXPECT_EQ(checker->networkFlag(), 0u) << "the first reading replaces the preset";
+    EXPECT_FALSE(checker->isNetworkConnect());
+
+    device::Network::setKind(NetworkKind::Cellular);
+    EXPECT_EQ(m_updateCount, 1) << "the callback comes through the main loop";
+    ASSERT_TRUE(spinUntil([&] { return m_notifyObjects.size() == 2; }, "the announcement of the change"));
+    EXPECT_EQ(m_updateCount, 2);
+    EXPECT_EQ(m_notifyObjects, (std::vector<ns::Ref<ns::Object>> { checker, checker }));
     EXPECT_EQ(checker->networkFlag(), 0x40002u);
     EXPECT_EQ(checker->getNetworkState(), 2);
 }
@@ -119,7 +126,7 @@ TEST_F(NetworkCheckerTest, AFailedFlagReadChangesNothingAndAnnouncesNothing)
     auto checker = ns::alloc<NetworkChecker>()->initWithSupportNetwork(3);
     ASSERT_NE(checker->reachabilityRef(), nullptr);
     device::Network::setKind(NetworkKind::None);
-    ASSERT_TRUE(spinUntil([&] { return m_updateCount == 1; }, "the reachability callback"));
+    ASSERT_TRUE(spinUntil([&] { return m_updateCount == 2; }, "the first reachability callback and the change"));
     EXPECT_TRUE(m_notifyObjects.empty());
     EXPECT_EQ(checker->networkFlag(), 0x2u);
     EXPECT_TRUE(checker->isNetworkConnect());
@@ -161,10 +168,10 @@ TEST_F(NetworkCheckerTest, TheTwinListensToItsOwnUpdateAndStillAnnouncesOnTheCom
         kNotificationNetworkStateUpdateEx, {}, [&](const ns::Notification&) { ++twinUpdates; });
     auto twin = ns::alloc<NetworkCheckerEx>()->initWithSupportNetwork(1);
     device::Network::setKind(NetworkKind::Cellular);
-    ASSERT_TRUE(spinUntil([&] { return m_notifyObjects.size() == 1; }, "the twin's announcement"));
-    EXPECT_EQ(twinUpdates, 1);
+    ASSERT_TRUE(spinUntil([&] { return m_notifyObjects.size() == 2; }, "the twin's first announcement and the change"));
+    EXPECT_EQ(twinUpdates, 2);
     EXPECT_EQ(m_updateCount, 0);
-    EXPECT_EQ(m_notifyObjects.front(), twin);
+    EXPECT_EQ(m_notifyObjects, (std::vector<ns::Ref<ns::Object>> { twin, twin }));
     EXPECT_EQ(twin->getNetworkStateEx(), 2);
     EXPECT_FALSE(twin->isNetworkConnect());
 }
@@ -175,10 +182,9 @@ TEST_F(NetworkCheckerTest, ACheckerReleasedBeforeItsCallbackIsNotTouched)
     auto witness = ns::alloc<NetworkChecker>()->initWithSupportNetwork(3);
     device::Network::setKind(NetworkKind::Cellular);
     checker.reset();
-    ASSERT_TRUE(spinUntil([&] { return !m_notifyObjects.empty(); }, "the witness's announcement"));
+    ASSERT_TRUE(spinUntil([&] { return m_notifyObjects.size() == 2; }, "the witness's first announcement and the change"));
     ns::RunLoop::main()->runPending();
-    ASSERT_EQ(m_notifyObjects.size(), 1u);
-    EXPECT_EQ(m_notifyObjects.front(), witness);
+    EXPECT_EQ(m_notifyObjects, (std::vector<ns::Ref<ns::Object>> { witness, witness }));
 }
 
 } // namespace

@@ -49,6 +49,19 @@ protected:
         startManager();
     }
 
+    // The start-up, then the first reachability callback handled by every module registered by then, and
+    // the records cleared: what follows is what a change brings.
+    void startUpAndSettle(const std::vector<ns::Ref<NetModule>>& modules = {})
+    {
+        startUp();
+        for (const auto& module : modules)
+            registerAndWait(module);
+        ASSERT_TRUE(spinUntil([&] { return notifyCount() == 1; }, "the first announcement"));
+        drainScheduler();
+        m_events.clear();
+        m_notifyObjects.clear();
+    }
+
     std::size_t notifyCount() const { return m_notifyObjects.size(); }
 
     std::vector<std::string> m_events;
@@ -62,11 +75,10 @@ private:
 
 TEST_F(NetworkNotificationChainTest, EverySwitchOfTheNetworkReachesEveryModule)
 {
-    startUp();
+    device::Network::setKind(NetworkKind::None);
     auto first = ns::alloc<RecordingModule>("A", Answer::Yes);
     auto second = ns::alloc<RecordingModule>("B", Answer::No);
-    registerAndWait(first);
-    registerAndWait(second);
+    startUpAndSettle({ first, second });
 
     const struct {
         NetworkKind kind;
@@ -107,9 +119,10 @@ TEST_F(NetworkNotificationChainTest, EverySwitchOfTheNetworkReachesEveryModule)
 
 TEST_F(NetworkNotificationChainTest, TheFlagIsCopiedIntoTheModulesOnTheSchedulerThreadNotTheMainThread)
 {
-    startUp();
+    device::Network::setKind(NetworkKind::None);
     auto module = ns::alloc<RecordingModule>("A", Answer::Yes);
-    registerAndWait(module);
+    startUpAndSettle({ module });
+    ASSERT_FALSE(module->networkFlag);
     {
         net_testing::SchedulerLatch busy(NetManager::getInstance().schedulerThread());
         device::Network::setKind(NetworkKind::Cellular);
@@ -131,9 +144,40 @@ TEST_F(NetworkNotificationChainTest, BeforeAnyChangeTheMonitorSaysYesWhileModule
     EXPECT_FALSE(module->networkFlag);
 }
 
+// The network the phone started with, and the flag everyone should then hold.
+struct StartingNetwork {
+    NetworkKind kind;
+    bool flag;
+};
+
+class FirstCallbackTest : public NetworkNotificationChainTest, public testing::WithParamInterface<StartingNetwork> {
+};
+
+TEST_P(FirstCallbackTest, TellsEveryoneTheNetworkThePhoneStartedWith)
+{
+    device::Network::setKind(GetParam().kind);
+    startUp();
+    auto module = ns::alloc<RecordingModule>("A", Answer::Yes);
+    registerAndWait(module);
+
+    // No change of the network follows: the state at start-up arrives by itself.
+    ASSERT_TRUE(spinUntil([&] { return notifyCount() == 1; }, "the first announcement"));
+    EXPECT_EQ(m_notifyObjects.front(), DeviceMoniter::getInstance().networkChecker());
+    EXPECT_EQ(DeviceMoniter::getInstance().getNetworkState(), GetParam().flag);
+    EXPECT_EQ(NetManager::getInstance().networkFlag(), GetParam().flag);
+    drainScheduler();
+    EXPECT_EQ(module->networkFlag, GetParam().flag);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingNetworks, FirstCallbackTest,
+    testing::Values(StartingNetwork { NetworkKind::None, false }, StartingNetwork { NetworkKind::WiFi, true },
+        StartingNetwork { NetworkKind::Cellular, true }),
+    [](const testing::TestParamInfo<StartingNetwork>& info) { return std::string(device::Network::textForKind(info.param.kind)); });
+
 TEST_F(NetworkNotificationChainTest, AModuleRegisteredAfterAChangeStartsWithTheCurrentFlag)
 {
-    startUp();
+    device::Network::setKind(NetworkKind::None);
+    startUpAndSettle();
     device::Network::setKind(NetworkKind::Cellular);
     ASSERT_TRUE(spinUntil([&] { return notifyCount() == 1; }, "the announcement"));
     auto module = ns::alloc<RecordingModule>("late", Answer::Yes);
@@ -153,8 +197,9 @@ TEST_F(NetworkNotificationChainTest, ATwinsAnnouncementMakesTheSchedulerReadTheM
     registerAndWait(module);
 
     device::Network::setKind(NetworkKind::Cellular);
-    ASSERT_TRUE(spinUntil([&] { return notifyCount() == 1; }, "the twin's announcement"));
-    EXPECT_EQ(m_notifyObjects.front(), DeviceMoniterEx::getInstance().networkChecker());
+    ASSERT_TRUE(spinUntil([&] { return notifyCount() == 2; }, "the twin's first announcement and the change"));
+    const ns::Ref<ns::Object> twin = DeviceMoniterEx::getInstance().networkChecker();
+    EXPECT_EQ(m_notifyObjects, (std::vector<ns::Ref<ns::Object>> { twin, twin }));
     EXPECT_FALSE(DeviceMoniterEx::getInstance().getNetworkState()) << "cellular is not allowed to the twin";
     EXPECT_TRUE(DeviceMoniter::getInstance().getNetworkState());
     drainScheduler();

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 #include "support/MainLoopFixture.h"
 #include "DownloadDatabaseSupport.h"
@@ -35,9 +36,6 @@ ns::Array downloadRow(std::int64_t appId, const std::string& version, std::int64
 
 class SQLiteHelperTest : public testing_support::MainLoopFixture {
 protected:
-    SQLiteHelperTest() { SQLiteHelper::resetForTesting(); }
-    ~SQLiteHelperTest() override { SQLiteHelper::resetForTesting(); }
-
     static SQLiteHelper& helper() { return SQLiteHelper::getInstance(); }
     static void openSeed() { ASSERT_TRUE(helper().openDatabase(copySeedDatabase())); }
     static int downloadRowCount()
@@ -140,7 +138,7 @@ TEST_F(SQLiteHelperTest, WithoutAnOpenDatabaseNothingRunsAndNothingBlocks)
         bool tryToOpen;
     };
     for (const Case& c : { Case { "never opened", false }, Case { "failed open", true } }) {
-        SQLiteHelper::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         if (c.tryToOpen) {
             const std::string missingFolder = ns::stringByAppendingPathComponent(container().scratch(), "no/such/folder");
             EXPECT_FALSE(helper().openDatabase(ns::stringByAppendingPathComponent(missingFolder, "ZelvanoDB.data")));

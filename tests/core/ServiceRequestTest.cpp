@@ -8,6 +8,7 @@
 #include "foundation/KeyValueObserver.h"
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 #include "http/DownloadCache.h"
 #include "http/Queue.h"
@@ -200,7 +201,6 @@ class ServiceRequestTest : public testing_support::MainLoopFixture {
 protected:
     ServiceRequestTest()
     {
-        CacheManager::resetForTesting();
         g_callbacks = 0;
         g_callbacksOffMain = 0;
         HTTPTestServer gone;
@@ -210,7 +210,8 @@ protected:
     {
         m_held.release();
         EXPECT_EQ(g_callbacksOffMain.load(), 0) << "finish and fail callbacks run on the main thread";
-        CacheManager::resetForTesting();
+        // Before the servers go: the requests still on the shared queue end first.
+        ns::resetSharedInstancesForTesting();
     }
 
     std::shared_ptr<FeedServiceRequest> feedRequest(const std::string& address)

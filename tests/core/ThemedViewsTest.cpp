@@ -40,9 +40,7 @@ protected:
     {
         for (const char* name : { "day", "night", "day_hl", "night_hl" })
             m_bundle.addFile(std::string(name) + ".png", png());
-        ui::Image::purgeNamedImageCache();
     }
-    ~ThemedViewsTest() override { ui::Image::purgeNamedImageCache(); }
 
     // A 1 x 1 PNG.
     static std::string png()

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,14 @@ class DeviceOrientationTest : public ::testing::Test {
 protected:
     DeviceOrientationTest()
     {
-        Device::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         m_observation = ns::NotificationCenter::defaultCenter().addObserverForName(
             Device::kOrientationDidChangeNotification, {}, [this](const ns::Notification& notification) {
                 m_posted.push_back(Device::currentDevice().orientation());
                 m_objects.push_back(notification.object().asObject());
             });
     }
-    ~DeviceOrientationTest() override { Device::resetForTesting(); }
+    ~DeviceOrientationTest() override { ns::resetSharedInstancesForTesting(); }
 
     std::vector<DeviceOrientation> m_posted;
     std::vector<ns::Ref<ns::Object>> m_objects;
@@ -70,9 +71,9 @@ TEST_F(DeviceOrientationTest, GeneratingIsANestingCountThatNeverGoesBelowZero)
     EXPECT_EQ(m_posted.size(), 1u);
 
     device.beginGeneratingDeviceOrientationNotifications();
-    Device::resetForTesting();
-    EXPECT_FALSE(device.isGeneratingDeviceOrientationNotifications());
-    EXPECT_EQ(device.orientation(), DeviceOrientation::Unknown);
+    ns::resetSharedInstancesForTesting();
+    EXPECT_FALSE(Device::currentDevice().isGeneratingDeviceOrientationNotifications()) << "a new process starts over";
+    EXPECT_EQ(Device::currentDevice().orientation(), DeviceOrientation::Unknown);
 }
 
 TEST_F(DeviceOrientationTest, OnlyThePlatformsValuesAreOrientations)

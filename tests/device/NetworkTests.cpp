@@ -2,6 +2,7 @@
 #include "system/DeviceReachability.h"
 
 #include "foundation/NotificationCenter.h"
+#include "support/FreshSharedInstances.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,7 @@ namespace {
 
 class NetworkTest : public ::testing::Test {
 protected:
-    NetworkTest() { device::Network::resetForTesting(); }
-    ~NetworkTest() override { device::Network::resetForTesting(); }
+    testing_support::FreshSharedInstances m_fresh;
 };
 
 TEST_F(NetworkTest, TheReachabilityHelperFollowsTheNetwork)

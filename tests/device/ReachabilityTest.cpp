@@ -16,11 +16,7 @@ namespace {
 
 using sys::Reachability;
 
-class ReachabilityTest : public testing_support::MainLoopFixture {
-protected:
-    ReachabilityTest() { device::Network::resetForTesting(); }
-    ~ReachabilityTest() override { device::Network::resetForTesting(); }
-};
+using ReachabilityTest = testing_support::MainLoopFixture;
 
 // What a callback received, from whichever thread it ran on.
 struct Received {
@@ -79,6 +75,35 @@ TEST_F(ReachabilityTest, HostsUnderTheReservedInvalidDomainCannotBeRead)
     }
 }
 
+TEST_F(ReachabilityTest, SchedulingDeliversTheCurrentStateOnceOnTheScheduledLoop)
+{
+    const struct {
+        device::NetworkKind kind;
+        const char* host;
+        std::uint32_t flags;
+    } cases[] = {
+        { device::NetworkKind::None, "127.0.0.1", 0x0 },
+        { device::NetworkKind::WiFi, "127.0.0.1", 0x2 },
+        { device::NetworkKind::Cellular, "127.0.0.1", 0x40002 },
+        { device::NetworkKind::WiFi, "probe.invalid", 0x0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " on " + std::string(device::Network::textForKind(c.kind)));
+        device::Network::setKind(c.kind);
+        ns::RunLoop::main()->runPending();
+        auto reachability = Reachability::reachabilityWithHostName(c.host);
+        Received received;
+        reachability->setCallback(received.callback());
+        ASSERT_TRUE(reachability->scheduleWithRunLoop(*ns::RunLoop::main()));
+        EXPECT_EQ(received.count(), 0u) << "the first callback waits for the loop";
+
+        ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, "the first callback"));
+        ns::RunLoop::main()->runPending();
+        EXPECT_EQ(received.flags, std::vector<std::uint32_t> { c.flags }) << "once, with the current state";
+        EXPECT_EQ(received.threads.front(), ns::Thread::mainThread());
+    }
+}
+
 TEST_F(ReachabilityTest, ChangesReachTheCallbackOnTheScheduledLoopInOrderNeverInsideTheChange)
 {
     auto reachability = Reachability::reachabilityWithHostName("127.0.0.1");
@@ -88,11 +113,11 @@ TEST_F(ReachabilityTest, ChangesReachTheCallbackOnTheScheduledLoopInOrderNeverIn
 
     device::Network::setKind(device::NetworkKind::Cellular);
     device::Network::setKind(device::NetworkKind::None);
-    device::Network::setKind(device::NetworkKind::WiFi);
     EXPECT_EQ(received.count(), 0u) << "the callback waits for the loop";
 
-    ASSERT_TRUE(spinUntil([&] { return received.count() == 3; }, "three callbacks"));
-    EXPECT_EQ(received.flags, (std::vector<std::uint32_t> { 0x40002, 0x0, 0x2 }));
+    // The first callback reads the network when it runs; each change brings its own.
+    ASSERT_TRUE(spinUntil([&] { return received.count() == 3; }, "the first callback and two changes"));
+    EXPECT_EQ(received.flags, (std::vector<std::uint32_t> { 0x0, 0x40002, 0x0 }));
     for (const auto& thread : received.threads)
         EXPECT_EQ(thread, ns::Thread::mainThread());
 }
@@ -107,10 +132,12 @@ TEST_F(ReachabilityTest, ChangesOnTheMainThreadAreDeliveredOnAScheduledWorkerLoo
     ASSERT_TRUE(reachability->scheduleWithRunLoop(*worker->runLoop()));
 
     device::Network::setKind(device::NetworkKind::Cellular);
-    ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, "the callback on the worker"));
+    ASSERT_TRUE(spinUntil([&] { return received.count() == 2; }, "the first callback and the change on the worker"));
     std::lock_guard guard(received.lock);
-    EXPECT_EQ(received.flags.front(), 0x40002u);
-    EXPECT_EQ(received.threads.front(), worker);
+    // Whether the first callback ran before the change or after it, the change's state comes last.
+    EXPECT_EQ(received.flags.back(), 0x40002u);
+    for (const auto& thread : received.threads)
+        EXPECT_EQ(thread, worker);
     worker->cancel();
 }
 
@@ -121,8 +148,8 @@ TEST_F(ReachabilityTest, AnUnresolvableHostStillCallsBackWithNoFlags)
     reachability->setCallback(received.callback());
     ASSERT_TRUE(reachability->scheduleWithRunLoop(*ns::RunLoop::main()));
     device::Network::setKind(device::NetworkKind::Cellular);
-    ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, "the callback"));
-    EXPECT_EQ(received.flags.front(), 0u);
+    ASSERT_TRUE(spinUntil([&] { return received.count() == 2; }, "the first callback and the change"));
+    EXPECT_EQ(received.flags, (std::vector<std::uint32_t> { 0x0, 0x0 }));
 }
 
 TEST_F(ReachabilityTest, OneLoopAtATimeAndUnschedulingOnlyFromThatLoop)
@@ -156,16 +183,16 @@ TEST_F(ReachabilityTest, CallsAlreadyPostedAreDroppedWhenTheObjectGoesOrIsUnsche
     first.reset();
     ASSERT_TRUE(second->unscheduleFromRunLoop(*ns::RunLoop::main()));
 
-    ASSERT_TRUE(spinUntil([&] { return kept.count() == 1; }, "the kept object's callback"));
+    ASSERT_TRUE(spinUntil([&] { return kept.count() == 2; }, "the kept object's first callback and change"));
     ns::RunLoop::main()->runPending();
     EXPECT_EQ(released.count(), 0u);
     EXPECT_EQ(unscheduled.count(), 0u);
 
-    // Rescheduled, it hears the next change but not the one it missed.
+    // Rescheduled, it hears the current state and the next change, but not the change it missed.
     ASSERT_TRUE(second->scheduleWithRunLoop(*ns::RunLoop::main()));
     device::Network::setKind(device::NetworkKind::WiFi);
-    ASSERT_TRUE(spinUntil([&] { return unscheduled.count() == 1; }, "the rescheduled callback"));
-    EXPECT_EQ(unscheduled.flags.front(), 0x2u);
+    ASSERT_TRUE(spinUntil([&] { return unscheduled.count() == 2; }, "the rescheduled callbacks"));
+    EXPECT_EQ(unscheduled.flags, (std::vector<std::uint32_t> { 0x2, 0x2 }));
 }
 
 TEST_F(ReachabilityTest, AnEmptyCallbackSilencesTheObject)
@@ -180,7 +207,7 @@ TEST_F(ReachabilityTest, AnEmptyCallbackSilencesTheObject)
     other->scheduleWithRunLoop(*ns::RunLoop::main());
     EXPECT_TRUE(reachability->setCallback(nullptr));
     device::Network::setKind(device::NetworkKind::Cellular);
-    ASSERT_TRUE(spinUntil([&] { return witness.count() == 1; }, "the witness callback"));
+    ASSERT_TRUE(spinUntil([&] { return witness.count() == 2; }, "the witness's first callback and change"));
     ns::RunLoop::main()->runPending();
     EXPECT_EQ(received.count(), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 #include "support/TempContainer.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ protected:
     {
         unsetenv("ZELVANO_SETTINGS");
         unsetenv("ZELVANO_SERVICES");
-        device::Settings::resetForTesting();
+        ns::resetSharedInstancesForTesting();
     }
 
     testing_support::TempContainer m_container;
@@ -25,7 +26,7 @@ protected:
 
 TEST_F(SettingsTest, ServiceAddressesDefaultToTheLocalServices)
 {
-    device::Settings::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     auto& settings = device::Settings::shared();
     EXPECT_EQ(settings.serviceAddress("IndexServiceAddress"), "http://127.0.0.1:8460");
     EXPECT_EQ(settings.serviceAddress("ImageServiceAddress"), "http://127.0.0.1:8460/spiderImageServer");
@@ -63,7 +64,7 @@ TEST_F(SettingsTest, FileAndEnvironmentOverrideTheBundle)
         "<key>AppKey</key><string>k-1</string></dict></plist>"));
     setenv("ZELVANO_SETTINGS", file.c_str(), 1);
     setenv("ZELVANO_SERVICES", "http://127.0.0.1:6000", 1);
-    device::Settings::resetForTesting();
+    ns::resetSharedInstancesForTesting();
 
     auto& settings = device::Settings::shared();
     EXPECT_EQ(settings.serviceAddress("ImageServiceAddress"), "http://127.0.0.1:9/img");
@@ -75,7 +76,7 @@ TEST_F(SettingsTest, AnUnreadableOverrideFileIsReportedAndChangesNothing)
 {
     std::string file = m_container.scratch() + "/broken.plist";
     ASSERT_TRUE(ns::writeFileAtomically(file, "<plist><dict><key>x</key>"));
-    device::Settings::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     ns::LogCapture log;
     EXPECT_FALSE(device::Settings::shared().loadOverrides(file));
     EXPECT_FALSE(log.lines().empty());

@@ -1,4 +1,5 @@
 #include "foundation/NotificationCenter.h"
+#include "support/FreshSharedInstances.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ public:
 
 class NotificationCenterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ns::NotificationCenter::resetForTesting(); }
-    void TearDown() override { ns::NotificationCenter::resetForTesting(); }
-
+    testing_support::FreshSharedInstances m_fresh; // first: the centre below is a fresh one
     ns::NotificationCenter& center = ns::NotificationCenter::defaultCenter();
     std::vector<std::string> calls;
 
@@ -170,8 +169,8 @@ TEST_F(NotificationCenterTest, RemovalByObserverNameAndObject)
         { "an unknown name", [](auto& c, auto* o) { c.removeObserver(o, "C"); },
             { "A-any", "B-any", "B-item", "every", "other" } },
     };
+    // Each case's listeners die with the case, and their registrations with them.
     for (const auto& c : cases) {
-        ns::NotificationCenter::resetForTesting();
         auto observer = ns::alloc<Listener>();
         auto other = ns::alloc<Listener>();
         record(observer, "A-any", "A");

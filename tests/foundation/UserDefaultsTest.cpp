@@ -2,6 +2,7 @@
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempContainer.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ns::UserDefaults::resetForTesting(); }
-    void TearDown() override { ns::UserDefaults::resetForTesting(); }
+    void SetUp() override { ns::resetSharedInstancesForTesting(); }
+    void TearDown() override { ns::resetSharedInstancesForTesting(); }
 
     ns::UserDefaults& defaults() { return ns::UserDefaults::standardUserDefaults(); }
 
@@ -35,7 +36,7 @@ TEST_F(UserDefaultsTest, ValuesPersistAcrossAReload)
     defaults().setObject(ns::Data { 0, 1, 2 }, "playlist_launcher");
     defaults().setObject(pages, "pages");
 
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(defaults().filePath(), ns::Sandbox::preferencesPath() + "/com.zelvano.player.plist");
     EXPECT_EQ(defaults().stringForKey("KEY_CITYName"), "北京");
     EXPECT_EQ(defaults().integerForKey("UserID"), INT64_MAX);
@@ -46,7 +47,7 @@ TEST_F(UserDefaultsTest, ValuesPersistAcrossAReload)
     EXPECT_EQ(ns::Value(*defaults().arrayForKey("pages")), pages);
 
     defaults().removeObjectForKey("KEY_CITYName");
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(defaults().objectForKey("KEY_CITYName").isNull());
 }
 
@@ -68,7 +69,7 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsFillAbsentKeysButAreNeverStored)
     defaults().setInteger(3, "stored");
     const ns::Value file = ns::PropertyList::readFile(defaults().filePath());
     EXPECT_EQ(file, ns::Value(ns::Dictionary { { "stored", 3 } }));
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(defaults().objectForKey("Category").isNull());
     EXPECT_EQ(defaults().integerForKey("stored"), 3);
 }
@@ -118,14 +119,14 @@ TEST_F(UserDefaultsTest, RefusesWhatAPlistCannotHoldAndNullRemoves)
     EXPECT_TRUE(defaults().objectForKey("other").isNull());
 
     defaults().setObject(ns::Value(), "kept");
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(defaults().objectForKey("kept").isNull());
 }
 
 TEST_F(UserDefaultsTest, ACorruptFileStartsEmptyAndAFailedWriteIsRetriedBySynchronize)
 {
     const std::string path = defaults().filePath();
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     ASSERT_TRUE(ns::writeFileAtomically(path, std::string_view("bplist00 broken")));
     {
         ns::LogCapture capture;
@@ -148,7 +149,7 @@ TEST_F(UserDefaultsTest, ACorruptFileStartsEmptyAndAFailedWriteIsRetriedBySynchr
     std::filesystem::remove(folder);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(defaults().synchronize());
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(defaults().stringForKey("key"), "pending");
 }
 
@@ -164,7 +165,7 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
         });
     for (auto& writer : writers)
         writer.join();
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(defaults().dictionaryRepresentation().size(), 40u);
     EXPECT_EQ(defaults().integerForKey("w3-9"), 9);
 }

@@ -1,26 +1,12 @@
 #pragma once
-// The framework tests' fixture: a fresh container and manual clock (MainLoopFixture), the shared URL
-// cache pointed at that container and emptied, and the main request queue emptied with its settings
-// back, before and after each test.
+// The framework tests' fixture: a fresh container, manual clock and process-wide state (MainLoopFixture),
+// which among the rest gives each test an empty URL cache on its container and a main request queue with
+// nothing in it and its default settings.
 
-#include "framework/URLCache.h"
-#include "framework/URLRequestQueue.h"
 #include "support/MainLoopFixture.h"
 
 namespace framework_tests {
 
-class FrameworkFixture : public testing_support::MainLoopFixture {
-protected:
-    FrameworkFixture()
-    {
-        fw::URLRequestQueue::resetForTesting();
-        fw::URLCache::resetForTesting();
-    }
-    ~FrameworkFixture() override
-    {
-        fw::URLRequestQueue::resetForTesting();
-        fw::URLCache::resetForTesting();
-    }
-};
+using FrameworkFixture = testing_support::MainLoopFixture;
 
 } // namespace framework_tests

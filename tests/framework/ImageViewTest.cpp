@@ -6,11 +6,13 @@
 
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "framework/ImageView.h"
 #include "framework/SolidBorderStyle.h"
 #include "framework/SolidFillStyle.h"
 #include "framework/StyleSheet.h"
+#include "framework/URLCache.h"
 #include "support/HTTPTestServer.h"
 #include "support/TestBundle.h"
 #include "uikit/Drawing.h"
@@ -175,6 +177,44 @@ TEST_F(ImageViewTest, StoppingOrDroppingALoadingViewSilencesIt)
     EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "start", "start" }));
     EXPECT_FALSE(stopped->isLoaded());
     EXPECT_EQ(stopped->displayedImage(), m_placeholder);
+}
+
+// A load the view gives up goes on without it: the picture lands in the URL cache, so the next view of the
+// address shows it at once without asking the server again.
+TEST_F(ImageViewTest, AStoppedOrDroppedLoadStillFillsTheCache)
+{
+    enum class GiveUp { Stop, Drop };
+    const struct {
+        const char* path;
+        GiveUp how;
+    } cases[] = { { "/stopped.png", GiveUp::Stop }, { "/dropped.png", GiveUp::Drop } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_server.get(c.path, [](const HTTPTestServer::Request&) { return HTTPTestServer::reply(pngBytes(84, 25)); });
+        const std::string url = m_server.url(c.path);
+        m_delegate->events.clear();
+        auto view = loadingView();
+        ns::Weak<fw::ImageView> viewLeft = view;
+        view->setUrlPath(url);
+        if (c.how == GiveUp::Stop)
+            view->stopLoading();
+        else
+            view.reset();
+        EXPECT_TRUE(viewLeft.expired() || c.how == GiveUp::Stop) << "the load keeps the view alive";
+
+        ASSERT_TRUE(spinUntil([&] { return fw::URLCache::sharedCache().hasDataForKey(fw::URLCache::keyForURL(url)); },
+            "the picture in the cache"));
+        ns::RunLoop::main()->runPending();
+        EXPECT_EQ(m_delegate->events, std::vector<std::string> { "start" }) << "the given-up view heard of the load";
+        if (view) {
+            EXPECT_FALSE(view->isLoaded());
+        }
+
+        auto next = makeView(ui::Rect(0, 0, 10, 10));
+        next->setUrlPath(url);
+        EXPECT_TRUE(next->isLoaded()) << "not from the cache, before setUrlPath returned";
+        EXPECT_EQ(m_server.requestCount(c.path), 1u);
+    }
 }
 
 TEST_F(ImageViewTest, FileAddressesReadTheBundleAndDocumentsAndRefuseOtherPaths)

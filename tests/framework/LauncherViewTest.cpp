@@ -4,6 +4,7 @@
 #include "FrameworkFixture.h"
 
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "framework/LauncherButton.h"
 #include "framework/LauncherItem.h"
@@ -49,8 +50,6 @@ ns::Ref<fw::LauncherItem> item(const std::string& url, bool canDelete = true)
 
 class LauncherViewTest : public FrameworkFixture {
 protected:
-    LauncherViewTest() { ns::UserDefaults::resetForTesting(); }
-    ~LauncherViewTest() override { ns::UserDefaults::resetForTesting(); }
 
     // A 320 x 420 grid: 400 points of page, so 4 rows of 100 unless set.
     ns::Ref<fw::LauncherView> makeLauncher(std::int64_t columns, std::int64_t rows)
@@ -155,7 +154,7 @@ TEST_F(LauncherViewTest, ATapSelectsAndAHeldIconBeginsEditingOnlyWhenEditable)
     for (bool editable : { true, false }) {
         SCOPED_TRACE(editable);
         m_delegate->events.clear();
-        ui::EventDispatch::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         auto launcher = makeLauncher(4, 4);
         launcher->addItem(item("fb://a"), false);
         launcher->addItem(item("fb://b"), false);

@@ -1,17 +1,13 @@
 #pragma once
 // The navigator tests' fixture and the small screens they route to. The fixture starts each test from a
-// new process's state: no navigator, a new application, the device settings read again, the phone upright,
-// and fresh user defaults in the fixture's container.
+// new process's state (FrameworkFixture): no navigator, a new application, the device settings read again,
+// the phone upright, and fresh user defaults in the fixture's container.
 
 #include "FrameworkFixture.h"
-#include "device/Settings.h"
 #include "foundation/Class.h"
-#include "foundation/UserDefaults.h"
 #include "framework/Navigator.h"
 #include "framework/URLMap.h"
 #include "framework/ViewController.h"
-#include "uikit/Application.h"
-#include "uikit/Device.h"
 
 #include <string>
 
@@ -53,21 +49,7 @@ public:
 
 class NavigatorFixture : public FrameworkFixture {
 protected:
-    NavigatorFixture()
-    {
-        resetAll();
-        ns::Class::of<PageScreen>().addInitialiser("initWithAppPage:", &PageScreen::initWithAppPage);
-    }
-    ~NavigatorFixture() override { resetAll(); }
-
-    static void resetAll()
-    {
-        fw::Navigator::resetForTesting();
-        ui::Application::resetForTesting();
-        ui::Device::resetForTesting();
-        device::Settings::resetForTesting();
-        ns::UserDefaults::resetForTesting();
-    }
+    NavigatorFixture() { ns::Class::of<PageScreen>().addInitialiser("initWithAppPage:", &PageScreen::initWithAppPage); }
 
     fw::Navigator& navigator() { return fw::Navigator::navigator(); }
     fw::URLMap& map() { return navigator().URLMap(); }

@@ -2,12 +2,16 @@
 // tab URLs, texts handed to the system or refused, lookups, reload and restore.
 
 #include "NavigatorFixture.h"
+#include "device/Settings.h"
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
+#include "foundation/UserDefaults.h"
 #include "framework/Model.h"
 #include "framework/ModelViewController.h"
 #include "framework/OpenURL.h"
 #include "framework/URLAction.h"
 #include "framework/URLMap.h"
+#include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "uikit/Window.h"
@@ -171,13 +175,16 @@ TEST_F(NavigatorTest, TextsForTheSystemGoToTheApplicationAndNonURLsAreRefused)
         auto shown = open(c.text);
         EXPECT_EQ(shown != nullptr, c.shows);
         EXPECT_EQ(ui::Application::sharedApplication().openedURLs().size(), before + (c.toSystem ? 1 : 0));
-        if (c.toSystem)
+        if (c.toSystem) {
             EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), c.text);
+        }
         EXPECT_EQ(root->viewControllers().size(), depth + (c.shows ? 1 : 0));
-        if (c.shows)
+        if (c.shows) {
             EXPECT_TRUE(std::dynamic_pointer_cast<OtherScreen>(shown));
-        if (!c.toSystem && !c.shows)
+        }
+        if (!c.toSystem && !c.shows) {
             EXPECT_TRUE(log.contains("not a URL"));
+        }
     }
 }
 
@@ -229,10 +236,11 @@ TEST_F(NavigatorTest, ReloadAsksTheVisibleModelScreenOnlyAndShakeOnlyWhenAllowed
     navigator().reload();
     EXPECT_EQ(screen->counting->loads, std::vector<fw::URLRequestCachePolicy> { fw::kURLRequestCachePolicyNetwork });
 
-    navigator().shakeDetected();
+    // A shake of the phone reaches the navigator through the application.
+    ui::Application::sharedApplication().shake();
     EXPECT_EQ(screen->counting->loads.size(), 1u);
     navigator().supportsShakeToReload = true;
-    navigator().shakeDetected();
+    ui::Application::sharedApplication().shake();
     EXPECT_EQ(screen->counting->loads.size(), 2u);
 
     // Hidden under another screen, it is not asked.
@@ -247,7 +255,7 @@ TEST_F(NavigatorTest, RestoreWithoutPersistenceAnswersNothing)
     open("tt://playerDetailView");
     open("tt://favoriteView");
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults().arrayForKey(fw::Navigator::kPersistenceKey));
-    fw::Navigator::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_FALSE(navigator().restoreViewControllers());
     EXPECT_FALSE(navigator().rootViewController());
 }
@@ -265,7 +273,7 @@ TEST_F(NavigatorTest, PersistedScreensAreReopenedInOrderWithTheirFrozenState)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         ns::UserDefaults::standardUserDefaults().removeObjectForKey(fw::Navigator::kPersistenceKey);
-        fw::Navigator::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         navigator().persistenceMode = c.mode;
         map().fromShared("tt://appProductView/(initWithAppPage:)", ns::Class::of<PageScreen>());
         map().fromShared("tt://playerDetailView", ns::Class::of<RoutedScreen>());
@@ -280,7 +288,7 @@ TEST_F(NavigatorTest, PersistedScreensAreReopenedInOrderWithTheirFrozenState)
         navigator().persistViewControllers();
 
         // A new process: same routes, nothing shown yet.
-        fw::Navigator::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         navigator().persistenceMode = c.mode;
         map().fromShared("tt://appProductView/(initWithAppPage:)", ns::Class::of<PageScreen>());
         map().fromShared("tt://playerDetailView", ns::Class::of<RoutedScreen>());
@@ -289,8 +297,9 @@ TEST_F(NavigatorTest, PersistedScreensAreReopenedInOrderWithTheirFrozenState)
         ASSERT_TRUE(restored);
         EXPECT_EQ(navigator().URLForViewController(restored), c.reopened.back());
         EXPECT_EQ(restored->frozenState.at("offset").asInteger(), c.reopened.size() == 1 ? 120 : 240);
-        if (auto routed = std::dynamic_pointer_cast<RoutedScreen>(restored))
+        if (auto routed = std::dynamic_pointer_cast<RoutedScreen>(restored)) {
             EXPECT_EQ(routed->query.at("x").asText(), "1");
+        }
         auto root = std::dynamic_pointer_cast<ui::NavigationController>(navigator().rootViewController());
         ASSERT_TRUE(root);
         std::vector<std::string> urls;

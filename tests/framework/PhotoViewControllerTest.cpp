@@ -113,7 +113,6 @@ protected:
         // helpphoto_3.png is missing from the bundle.
         for (int i : { 0, 1, 2, 4 })
             m_bundle.addFile("helpphoto_" + std::to_string(i) + ".png", pngBytes(300 + i, 400));
-        ui::Image::purgeNamedImageCache();
         m_source = ns::alloc<TestPhotoSource>();
         std::vector<ns::Ref<fw::Photo>> photos;
         for (int i = 0; i < 5; ++i) {
@@ -128,8 +127,6 @@ protected:
         m_browser->view();
         m_browser->viewWillAppear(false);
     }
-    ~PhotoViewControllerTest() override { ui::Image::purgeNamedImageCache(); }
-
     // The picture the page of the index shows, by its width (the test pictures are 300 + index wide);
     // 0 for the empty picture.
     int shownWidth(std::size_t index)

@@ -1,7 +1,9 @@
 // The screen rectangle follows the phone's orientation.
 
 #include "NavigatorFixture.h"
+#include "device/Settings.h"
 #include "framework/ScreenBounds.h"
+#include "uikit/Device.h"
 #include "uikit/Screen.h"
 #include "uikit/Window.h"
 

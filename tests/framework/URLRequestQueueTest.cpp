@@ -5,6 +5,7 @@
 #include "RecordingDelegates.h"
 
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 #include "framework/URLCache.h"
 #include "framework/URLDataResponse.h"
 #include "framework/URLJSONResponse.h"
@@ -295,7 +296,7 @@ TEST_F(URLRequestQueueTest, ResettingTheQueueDropsItsRequestsSilently)
     auto held = request("/held", delegate);
     held->send();
     ASSERT_TRUE(spinUntil([&] { return m_server.requestsInProgress() == 1; }, "the held transfer"));
-    fw::URLRequestQueue::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_FALSE(held->isLoading());
     settle();
     EXPECT_EQ(*delegate->events, std::vector<std::string>({ "start" }));

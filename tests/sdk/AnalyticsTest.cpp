@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "localservices/LocalServices.h"
 #include "sdk/Analytics.h"
@@ -26,23 +27,26 @@ protected:
         m_configPath = container().scratch() + "/onlineconfig.json";
         m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options {m_configPath});
         ASSERT_TRUE(m_services->start());
-        device::Settings::resetForTesting();
-        device::Settings::shared().setValue("ServicesBase", ns::Value(m_services->baseAddress()));
-        device::Settings::shared().setValue("VersionCheckAddress", ns::Value("/analytics/version"));
-        device::Settings::shared().setValue("StorePageAddress", ns::Value("http://127.0.0.1/store/page"));
-        device::Network::resetForTesting();
-        Analytics::resetForTesting();
-        ui::AlertView::resetForTesting();
-        ui::Application::resetForTesting();
+        pointSettingsAtServices();
     }
     void TearDown() override
     {
-        Analytics::resetForTesting();
-        ui::AlertView::resetForTesting();
-        ui::Application::resetForTesting();
-        device::Network::resetForTesting();
-        device::Settings::resetForTesting();
+        // The client's requests end before their server does.
+        ns::resetSharedInstancesForTesting();
         m_services->stop();
+    }
+
+    // The process starts again: only what the sandbox keeps survives.
+    void newProcess()
+    {
+        ns::resetSharedInstancesForTesting();
+        pointSettingsAtServices();
+    }
+    void pointSettingsAtServices()
+    {
+        device::Settings::shared().setValue("ServicesBase", ns::Value(m_services->baseAddress()));
+        device::Settings::shared().setValue("VersionCheckAddress", ns::Value("/analytics/version"));
+        device::Settings::shared().setValue("StorePageAddress", ns::Value("http://127.0.0.1/store/page"));
     }
 
     void writeConfig(std::string_view json) { ASSERT_TRUE(ns::writeFileAtomically(m_configPath, json)); }
@@ -67,7 +71,7 @@ TEST_F(AnalyticsTest, OnlineParametersArriveAndAreKeptForTheNextStart)
     EXPECT_EQ(Analytics::getConfigParams("player_domob"), std::nullopt);
 
     // A new process has the last values before its own refresh, which replaces them whole.
-    Analytics::resetForTesting();
+    newProcess();
     EXPECT_EQ(Analytics::getConfigParams("player_tab"), "yes");
     writeConfig(R"({"player_tab": "no"})");
     Analytics::startWithAppkey("0123456789abcdef01234567");
@@ -114,7 +118,8 @@ TEST_F(AnalyticsTest, TheVersionCheckOffersOnlyANewerVersion)
         spinUntil([&] { return answered == before + 1; }, std::string("the check of ") + c.latest);
         EXPECT_EQ(newer, c.offered) << c.latest;
         EXPECT_EQ(ui::AlertView::shownAlerts().size(), c.offered ? 1u : 0u) << c.latest;
-        ui::AlertView::resetForTesting();
+        for (const auto& alert : ui::AlertView::shownAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex, false);
     }
 
     writeConfig(R"({"latest_version": "3.0"})");

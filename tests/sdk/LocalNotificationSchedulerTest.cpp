@@ -1,6 +1,7 @@
 // The reminder scheduler: the 5-minute lead and the badge counter.
 
 #include "foundation/Clock.h"
+#include "foundation/SharedInstance.h"
 #include "sdk/LocalNotificationScheduler.h"
 #include "support/MainLoopFixture.h"
 #include "uikit/Application.h"
@@ -12,13 +13,6 @@ using ui::Application;
 
 class LocalNotificationSchedulerTest : public testing_support::MainLoopFixture {
 protected:
-    LocalNotificationSchedulerTest()
-    {
-        Application::resetForTesting();
-        LocalNotificationScheduler::resetForTesting();
-    }
-    ~LocalNotificationSchedulerTest() override { Application::resetForTesting(); }
-
     LocalNotificationScheduler& scheduler() { return LocalNotificationScheduler::sharedInstance(); }
     ns::Ref<ui::LocalNotification> schedule(double secondsAhead)
     {
@@ -102,6 +96,6 @@ TEST_F(LocalNotificationSchedulerTest, TheBadgeCounterStartsAtZeroAndNeverGoesBe
         ++index;
     }
 
-    LocalNotificationScheduler::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_EQ(schedule(3600)->applicationIconBadgeNumber, 1) << "a new process counts from 0 again";
 }

@@ -33,19 +33,7 @@ const std::vector<SharePlatform> kAll = {SharePlatform::Microblog, SharePlatform
 
 class SharingClientTest : public testing_support::MainLoopFixture {
 protected:
-    SharingClientTest()
-    {
-        device::Settings::resetForTesting();
-        device::Settings::shared().setValue("SharingURLScheme", ns::Value("zvshare"));
-        SharingClient::resetForTesting();
-        ui::Application::resetForTesting();
-    }
-    ~SharingClientTest() override
-    {
-        SharingClient::resetForTesting();
-        ui::Application::resetForTesting();
-        device::Settings::resetForTesting();
-    }
+    SharingClientTest() { device::Settings::shared().setValue("SharingURLScheme", ns::Value("zvshare")); }
 };
 
 TEST_F(SharingClientTest, AnswersOnlyTheMessagingAppAndItsOwnScheme)

@@ -24,8 +24,6 @@ std::string shown(const StatusBarOverlay& overlay)
 
 class StatusBarOverlayTest : public testing_support::MainLoopFixture {
 protected:
-    StatusBarOverlayTest() { StatusBarOverlay::resetForTesting(); }
-    ~StatusBarOverlayTest() override { StatusBarOverlay::resetForTesting(); }
     StatusBarOverlay& overlay() { return StatusBarOverlay::sharedInstance(); }
 };
 

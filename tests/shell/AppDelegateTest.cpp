@@ -8,10 +8,12 @@
 #include "framework/Model.h"
 #include "framework/ModelViewController.h"
 #include "framework/Navigator.h"
+#include "framework/Photo.h"
 #include "sdk/LocalNotificationScheduler.h"
 #include "sdk/SharingClient.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppServices.h"
+#include "shell/HelpPhotoSource.h"
 #include "shell/HelpPhotoViewController.h"
 #include "shell/WebViewController.h"
 #include "uikit/Application.h"
@@ -160,6 +162,28 @@ TEST_F(ShownAppTest, BecomingActiveReloadsTheVisibleScreenOnlyWithANetwork)
     device::Network::setKind(device::NetworkKind::WiFi);
     m_delegate->didBecomeActive(ui::Application::sharedApplication());
     EXPECT_EQ(screen->counting->loads, before + 1);
+}
+
+TEST_F(ShownAppTest, BecomingActiveOnTheHelpScreenKeepsItsPictures)
+{
+    ASSERT_TRUE(m_delegate->handleOpenURL(ui::Application::sharedApplication(), "tt://helpphotoView"));
+    auto screen = std::dynamic_pointer_cast<HelpPhotoViewController>(fw::Navigator::navigator().visibleViewController());
+    ASSERT_TRUE(screen);
+    auto source = std::dynamic_pointer_cast<HelpPhotoSource>(screen->photoSource());
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->numberOfPhotos(), 5);
+
+    m_delegate->didBecomeActive(ui::Application::sharedApplication());
+    EXPECT_EQ(source->numberOfPhotos(), 5) << "while the reload runs";
+    advance(HelpPhotoSource::kFakeLoadSeconds);
+    EXPECT_FALSE(source->isLoading());
+    EXPECT_EQ(source->numberOfPhotos(), 5);
+    EXPECT_EQ(source->maxPhotoIndex(), 4);
+    for (std::int64_t index = 0; index < 5; ++index) {
+        auto photo = source->photoAtIndex(index);
+        ASSERT_TRUE(photo) << index;
+        EXPECT_EQ(photo->URLForVersion(fw::PhotoVersion::Large), (*screen->helpphotoArray)[static_cast<std::size_t>(index)]);
+    }
 }
 
 } // namespace

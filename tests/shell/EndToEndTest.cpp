@@ -6,7 +6,9 @@
 
 #include "foundation/Bundle.h"
 #include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "uikit/Application.h"
 #include "uikit/LocalNotification.h"
@@ -34,17 +36,20 @@ protected:
             m_address = line.substr(prefix.size(), line.find('\n') - prefix.size());
     }
 
-    // Runs the app in this test's container on a script of the console commands, each on its own line,
-    // between waiting for the first screen (the tab bar) and quitting; answers its exit status.
-    int runApp(const std::vector<std::string>& commands)
+    // Runs the app in a container (this test's, unless another is given) on a script of the console
+    // commands, each on its own line, between waiting for the first screen (the tab bar) and quitting;
+    // answers its exit status.
+    int runApp(const std::vector<std::string>& commands, std::string home = {})
     {
+        if (home.empty())
+            home = container().home();
         std::string script = "expect tabbar_download.png\n";
         for (const auto& command : commands)
             script += command + "\n";
         script += "quit\n";
         const std::string scriptPath = container().scratch() + "/script.txt";
         EXPECT_TRUE(ns::writeFileAtomically(scriptPath, std::string_view(script)));
-        ChildProcess app({ ZELVANO_APP_PROGRAM, "--home", container().home(), "--services", m_address, "--script", scriptPath });
+        ChildProcess app({ ZELVANO_APP_PROGRAM, "--home", home, "--services", m_address, "--script", scriptPath });
         if (!app.waitForExit(kProgramLimitSeconds)) {
             ADD_FAILURE() << "the app did not end; it showed:\n" << app.output();
             return -1;
@@ -56,7 +61,7 @@ protected:
     // What the app left in the container, read the way the app reads it.
     static std::vector<ns::Ref<ui::LocalNotification>> reminders()
     {
-        ui::Application::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         std::vector<ns::Ref<ui::LocalNotification>> marked;
         for (const auto& notification : ui::Application::sharedApplication().scheduledLocalNotifications())
             if (notification->userInfo["Zelvaron"] == ns::Value(std::string("Zelvaron")))
@@ -65,7 +70,7 @@ protected:
     }
     static ns::Value userDefault(const char* key)
     {
-        ns::UserDefaults::resetForTesting();
+        ns::resetSharedInstancesForTesting();
         return ns::UserDefaults::standardUserDefaults().objectForKey(key);
     }
     static std::string databasePath() { return ns::Sandbox::documentsPath() + "/ZelvanoDB.data"; }
@@ -109,7 +114,7 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
     EXPECT_LE(marked.front()->fireDate->secondsSince1970, double(after) + 259200 - 300 + 1);
 
     // The user changes a setting; the second start keeps it, the database and one reminder.
-    ns::UserDefaults::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     ns::UserDefaults::standardUserDefaults().setBool(false, "follownotice");
     ASSERT_TRUE(ns::UserDefaults::standardUserDefaults().synchronize());
 
@@ -121,6 +126,22 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
     EXPECT_EQ(userDefault("follownotice"), ns::Value(false));
     EXPECT_EQ(userDefault("recommendnotice"), ns::Value(true));
     EXPECT_EQ(reminders().size(), 1u);
+}
+
+// The app keeps its files inside the container it is given, laid out as scripts/run.sh gives it (a folder
+// whose path holds "Application", as an app container's does): the seed database and the download folders.
+TEST_F(EndToEndTest, TheAppsFilesAreInsideTheContainerItIsGiven)
+{
+    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    const std::string home = container().scratch() + "/home/Application/zelvano";
+    ASSERT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(home, true));
+    ASSERT_EQ(runApp({ "screen" }, home), 0) << m_shown;
+
+    EXPECT_TRUE(ns::readFile(home + "/Documents/ZelvanoDB.data")) << m_shown;
+    for (const char* folder : { "/Documents/CacheData", "/Documents/IPA", "/Library/Caches/IPA" }) {
+        bool isFolder = false;
+        EXPECT_TRUE(ns::FileManager::defaultManager().fileExistsAtPath(home + folder, isFolder) && isFolder) << folder;
+    }
 }
 
 TEST_F(EndToEndTest, ARouteByURLAndAWebAddress)

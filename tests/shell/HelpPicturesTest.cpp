@@ -89,7 +89,7 @@ TEST_F(HelpPicturesTest, MissingPicturesShowTheEmptyPictureAndTheBrowserStaysUsa
     EXPECT_EQ(screen->centerPhotoIndex(), 2);
 }
 
-TEST_F(HelpPicturesTest, ANetworkLoadEmptiesTheSourceAndBuildsAgainTwoSecondsLater)
+TEST_F(HelpPicturesTest, ANetworkLoadBuildsAgainTwoSecondsLaterAndKeepsThePhotos)
 {
     auto source = ns::alloc<HelpPhotoSource>()->initWithType(0, "帮助", photos({ "bundle://a.png", "bundle://b.png" }), std::nullopt);
     auto listener = std::make_shared<RecordingModelDelegate>();
@@ -101,15 +101,22 @@ TEST_F(HelpPicturesTest, ANetworkLoadEmptiesTheSourceAndBuildsAgainTwoSecondsLat
 
     source->load(fw::kURLRequestCachePolicyNetwork, false);
     EXPECT_EQ(listener->heard, std::vector<std::string> { "start" });
-    EXPECT_FALSE(source->isLoaded());
     EXPECT_TRUE(source->isLoading());
+    EXPECT_EQ(source->numberOfPhotos(), 2) << "the photos stay while the source reloads";
     advance(1.9);
     EXPECT_EQ(listener->heard.size(), 1u);
     advance(0.2);
     EXPECT_EQ(listener->heard, (std::vector<std::string> { "start", "finish" }));
-    // The pending photos were used up by the first build.
-    EXPECT_EQ(source->numberOfPhotos(), 0);
     EXPECT_FALSE(source->isLoading());
+    // The pending photos went into the first build; the reload's build keeps them in their places.
+    ASSERT_EQ(source->numberOfPhotos(), 2);
+    for (std::int64_t index = 0; index < 2; ++index) {
+        auto photo = source->photoAtIndex(index);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->index(), index);
+        EXPECT_EQ(photo->photoSource(), std::static_pointer_cast<fw::PhotoSource>(source));
+    }
+    EXPECT_EQ(source->photoAtIndex(1)->URLForVersion(fw::PhotoVersion::Large), std::optional<std::string>("bundle://b.png"));
 }
 
 struct TypeCase {
@@ -144,11 +151,14 @@ TEST_F(HelpPicturesTest, TypeBitsDelayUncountAndFail)
 TEST_F(HelpPicturesTest, CancelStopsAPendingBuild)
 {
     auto source = ns::alloc<HelpPhotoSource>()->initWithType(0, std::nullopt, photos({ "bundle://a.png" }), std::nullopt);
+    auto listener = std::make_shared<RecordingModelDelegate>();
+    source->addDelegate(listener);
     source->load(fw::kURLRequestCachePolicyNetwork, false);
     source->cancel();
     EXPECT_FALSE(source->isLoading());
     advance(5);
-    EXPECT_FALSE(source->isLoaded());
+    EXPECT_EQ(listener->heard, std::vector<std::string> { "start" }) << "no build after the cancel";
+    EXPECT_EQ(source->numberOfPhotos(), 1);
 }
 
 TEST_F(HelpPicturesTest, ATitleLabelOfItsOwn)

@@ -1,10 +1,10 @@
 // The application object: launch order, the URL entries, local notifications kept in the sandbox and
 // delivered when their date comes, background tasks.
 
-#include "device/Settings.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/SharedInstance.h"
 #include "support/MainLoopFixture.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
@@ -88,13 +88,6 @@ std::vector<std::string> bodies(const std::vector<ns::Ref<LocalNotification>>& n
 
 class ApplicationTest : public testing_support::MainLoopFixture {
 protected:
-    ApplicationTest()
-    {
-        device::Settings::resetForTesting();
-        Application::resetForTesting();
-    }
-    ~ApplicationTest() override { Application::resetForTesting(); }
-
     Application& app() { return Application::sharedApplication(); }
 };
 
@@ -109,7 +102,7 @@ TEST_F(ApplicationTest, LaunchRunsTheLaunchEntryThenBecomesActiveAndHandsOverALa
     EXPECT_FALSE(app().launch(delegate)) << "a process launches once";
 
     auto plain = ns::alloc<PlainLaunchDelegate>();
-    Application::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(app().launch(plain));
     EXPECT_EQ(plain->launches, 1) << "without the option-taking entry the plain one runs";
 }
@@ -183,7 +176,7 @@ TEST_F(ApplicationTest, ScheduledNotificationsSurviveANewProcessAndAreCancelledB
     EXPECT_FALSE(first->identifier().empty());
     EXPECT_NE(first->identifier(), second->identifier());
 
-    Application::resetForTesting(); // a new process on the same sandbox
+    ns::resetSharedInstancesForTesting(); // a new process on the same sandbox
     auto scheduled = app().scheduledLocalNotifications();
     ASSERT_EQ(bodies(scheduled), (std::vector<std::string> {"same", "same", "later"}));
     EXPECT_EQ(scheduled[0]->userInfo["marker"].stringValue(), "same");
@@ -191,7 +184,7 @@ TEST_F(ApplicationTest, ScheduledNotificationsSurviveANewProcessAndAreCancelledB
 
     const std::string kept = scheduled[0]->identifier() == second->identifier() ? first->identifier() : second->identifier();
     app().cancelLocalNotification(scheduled[0]);
-    Application::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     scheduled = app().scheduledLocalNotifications();
     ASSERT_EQ(bodies(scheduled), (std::vector<std::string> {"same", "later"}));
     EXPECT_EQ(scheduled[0]->identifier(), kept);
@@ -203,7 +196,7 @@ TEST_F(ApplicationTest, ScheduledNotificationsSurviveANewProcessAndAreCancelledB
     EXPECT_EQ(bodies(app().scheduledLocalNotifications()), (std::vector<std::string> {"same"}));
 
     app().cancelAllLocalNotifications();
-    Application::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(app().scheduledLocalNotifications().empty());
 }
 
@@ -230,7 +223,7 @@ TEST_F(ApplicationTest, ANotificationWhoseDateComesWhileRunningReachesTheDelegat
     EXPECT_EQ(bodies(delegate->received), (std::vector<std::string> {"soon"}));
     EXPECT_EQ(bodies(app().shownLocalNotifications()), (std::vector<std::string> {"badged"}));
     EXPECT_EQ(app().applicationIconBadgeNumber, 3);
-    Application::resetForTesting();
+    ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(app().scheduledLocalNotifications().empty()) << "a delivered notification is gone from the sandbox too";
 }
 
@@ -255,7 +248,7 @@ TEST_F(ApplicationTest, NotificationsThatCameDueWhileNoProcessRanAreShownByThePh
     past->applicationIconBadgeNumber = 1;
     app().scheduleLocalNotification(past);
     app().scheduleLocalNotification(notificationAt(3600, "still ahead"));
-    Application::resetForTesting(); // the process ends before the date
+    ns::resetSharedInstancesForTesting(); // the process ends before the date
     advance(31);
 
     auto delegate = ns::alloc<RecordingDelegate>();

@@ -4,6 +4,7 @@
 
 #include "ControllerFixture.h"
 
+#include "device/Settings.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/MailComposeViewController.h"
 #include "uikit/MessageComposeViewController.h"

@@ -5,10 +5,12 @@
 
 #include "uikit/Button.h"
 #include "uikit/Control.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/Font.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/Touch.h"
 
 #include <gtest/gtest.h>
 

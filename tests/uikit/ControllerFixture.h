@@ -1,19 +1,11 @@
 #pragma once
-// Shared by the controller tests: a fresh main loop and sandbox (MainLoopFixture), the kit's process-wide
-// records reset before and after, a 320 x 480 window, and controllers that write their life-cycle
-// messages into a journal so that a test can read the order they came in.
+// Shared by the controller tests: a fresh main loop, sandbox and process-wide state (MainLoopFixture), a
+// 320 x 480 window, and controllers that write their life-cycle messages into a journal so that a test can
+// read the order they came in.
 
 #include "support/MainLoopFixture.h"
-#include "uikit/ActionSheet.h"
-#include "uikit/AlertView.h"
-#include "uikit/Appearance.h"
-#include "uikit/Application.h"
-#include "uikit/MailComposeViewController.h"
-#include "uikit/MessageComposeViewController.h"
 #include "uikit/ViewController.h"
 #include "uikit/Window.h"
-
-#include "device/Settings.h"
 
 #include <algorithm>
 #include <map>
@@ -75,10 +67,8 @@ class ControllerFixture : public testing_support::MainLoopFixture {
 protected:
     ControllerFixture()
     {
-        resetKit();
         window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
     }
-    ~ControllerFixture() override { resetKit(); }
 
     ns::Ref<JournalController> controller(const std::string& name)
     {
@@ -95,18 +85,6 @@ protected:
 
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     ns::Ref<ui::Window> window;
-
-private:
-    static void resetKit()
-    {
-        ui::Application::resetForTesting();
-        ui::AlertView::resetForTesting();
-        ui::ActionSheet::resetForTesting();
-        ui::Appearance::resetForTesting();
-        ui::MailComposeViewController::resetForTesting();
-        ui::MessageComposeViewController::resetForTesting();
-        device::Settings::resetForTesting();
-    }
 };
 
 } // namespace kit_testing

@@ -2,6 +2,7 @@
 
 #include "device/Settings.h"
 #include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UUID.h"
 #include "support/TempContainer.h"
 #include "uikit/Device.h"
@@ -14,8 +15,8 @@ using ui::Device;
 
 class DeviceFactsTest : public ::testing::Test {
 protected:
-    DeviceFactsTest() { device::Settings::resetForTesting(); }
-    ~DeviceFactsTest() override { device::Settings::resetForTesting(); }
+    DeviceFactsTest() { ns::resetSharedInstancesForTesting(); }
+    ~DeviceFactsTest() override { ns::resetSharedInstancesForTesting(); }
 
     testing_support::TempContainer m_container;
 };

@@ -4,6 +4,7 @@
 #include "KitFixture.h"
 
 #include "uikit/Control.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/LongPressGestureRecognizer.h"
 #include "uikit/PanGestureRecognizer.h"
 #include "uikit/SwipeGestureRecognizer.h"

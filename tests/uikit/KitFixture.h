@@ -1,13 +1,8 @@
 #pragma once
-// Shared by the tests of the kit's views and controls: a fresh main loop, sandbox and manual clock
-// (MainLoopFixture), the kit's process-wide animation, transaction, touch and named-image state reset
-// before and after, and a 320 x 480 window to put views in and to touch.
+// Shared by the tests of the kit's views and controls: a fresh main loop, sandbox, manual clock and
+// process-wide state (MainLoopFixture), and a 320 x 480 window to put views in and to touch.
 
 #include "support/MainLoopFixture.h"
-#include "uikit/Animation.h"
-#include "uikit/EventDispatch.h"
-#include "uikit/Image.h"
-#include "uikit/Transaction.h"
 #include "uikit/Window.h"
 
 namespace kit_testing {
@@ -16,10 +11,8 @@ class KitFixture : public testing_support::MainLoopFixture {
 protected:
     KitFixture()
     {
-        resetKit();
         window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
     }
-    ~KitFixture() override { resetKit(); }
 
     // Makes the view with the frame and puts it in the window.
     template <class V>
@@ -31,15 +24,6 @@ protected:
     }
 
     ns::Ref<ui::Window> window;
-
-private:
-    static void resetKit()
-    {
-        ui::Animation::resetForTesting();
-        ui::Transaction::resetForTesting();
-        ui::EventDispatch::resetForTesting();
-        ui::Image::purgeNamedImageCache();
-    }
 };
 
 } // namespace kit_testing

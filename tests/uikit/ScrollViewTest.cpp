@@ -83,7 +83,7 @@ TEST_F(ScrollViewTest, OverdragBouncesBackThroughTheMainLoop)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scroll->setContentOffset(Point { 0, c.drag < 0 ? 0 : 500 });
+        scroll->setContentOffset(Point { 0, c.drag < 0 ? 0.0 : 500.0 });
         recorder->events.clear();
         double start = scroll->contentOffset().y;
         scroll->drag(Point { 0, c.drag });

@@ -5,6 +5,7 @@
 
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Drawing.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/PageControl.h"
 #include "uikit/PickerView.h"
 #include "uikit/PickerViewDataSource.h"

@@ -6,6 +6,7 @@
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "uikit/Button.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/Font.h"
 #include "uikit/SearchBar.h"
 #include "uikit/SearchBarBackground.h"

@@ -1,0 +1,139 @@
+#include "console/ScreenPicture.h"
+
+#include "console/Canvas.h"
+#include "foundation/Clock.h"
+#include "uikit/Application.h"
+#include "uikit/Overlays.h"
+#include "uikit/Screen.h"
+#include "uikit/ViewDescription.h"
+#include "uikit/Window.h"
+
+#include <cmath>
+#include <ctime>
+#include <variant>
+
+namespace console {
+
+namespace {
+
+constexpr double kStatusBarHeight = 20;
+constexpr double kStatusBarFontSize = 12;
+
+Canvas::Align canvasAlign(ui::TextAlignment alignment)
+{
+    switch (alignment) {
+    case ui::TextAlignment::Center:
+        return Canvas::Align::Center;
+    case ui::TextAlignment::Right:
+        return Canvas::Align::Right;
+    case ui::TextAlignment::Left:
+    case ui::TextAlignment::Justified:
+        break;
+    }
+    return Canvas::Align::Left;
+}
+
+// Paints what a view describes it paints itself; `toWindow` takes a rectangle of the view's bounds into
+// the window.
+template <class ToWindow>
+void paintDrawings(Canvas& canvas, const ui::ViewDescription& description, const ToWindow& toWindow)
+{
+    for (const auto& drawing : description.drawings) {
+        if (const auto* shape = std::get_if<ui::ShapeDrawing>(&drawing)) {
+            const ui::Rect rect = toWindow(shape->frame);
+            if (shape->lineWidth > 0)
+                canvas.strokeRect(rect, shape->color, shape->lineWidth);
+            else if (shape->cornerRadius > 0)
+                canvas.fillRoundedRect(rect, shape->cornerRadius, shape->color);
+            else
+                canvas.fillRect(rect, shape->color);
+        } else if (const auto* text = std::get_if<ui::TextDrawing>(&drawing)) {
+            canvas.drawText(toWindow(text->frame), text->text, text->fontSize, text->color, canvasAlign(text->alignment), text->bold,
+                text->maxLines);
+        } else if (const auto* picture = std::get_if<ui::PictureDrawing>(&drawing)) {
+            if (picture->image)
+                canvas.drawImage(toWindow(picture->frame), *picture->image);
+        }
+    }
+}
+
+// A view and its subviews, in paint order.
+void paintView(Canvas& canvas, const ns::Ref<ui::View>& view)
+{
+    const ui::ViewDescription description = view->describe();
+    // Overlays are painted in front of the screen, whatever view they were shown in.
+    if (description.hidden || description.alpha <= 0.01 || description.overlay)
+        return;
+    const bool translucent = description.alpha < 1;
+    if (translucent)
+        canvas.pushOpacity(description.alpha);
+    const ui::Rect frame = view->convertRectToView(description.bounds, nullptr);
+    if (description.backgroundColor)
+        canvas.fillRect(frame, *description.backgroundColor);
+    paintDrawings(canvas, description, [&view](const ui::Rect& rect) { return view->convertRectToView(rect, nullptr); });
+    if (description.clipsToBounds) {
+        canvas.save();
+        canvas.clip(frame);
+    }
+    const auto subviews = view->subviews();
+    for (const auto& subview : subviews)
+        paintView(canvas, subview);
+    if (description.clipsToBounds)
+        canvas.restore();
+    if (translucent)
+        canvas.popOpacity();
+}
+
+// An overlay stands in no window: it describes itself in the screen's coordinates.
+void paintOverlay(Canvas& canvas, const ns::Ref<ui::View>& overlay)
+{
+    const ui::ViewDescription description = overlay->describe();
+    if (description.hidden)
+        return;
+    paintDrawings(canvas, description, [&overlay](const ui::Rect& rect) { return overlay->convertRectToView(rect, nullptr); });
+}
+
+// The phone's status bar, laid over the top of the screen as the system draws it: the time of the clock
+// in the middle, dark or light as the application's style asks.
+void paintStatusBar(Canvas& canvas, double width)
+{
+    const auto& application = ui::Application::sharedApplication();
+    if (application.statusBarHidden)
+        return;
+    const bool light = application.statusBarStyle == ui::StatusBarStyle::LightContent;
+    const ui::Rect bar(0, 0, width, kStatusBarHeight);
+    std::time_t now = static_cast<std::time_t>(std::floor(ns::Clock::current()->currentTime()));
+    std::tm local {};
+    localtime_r(&now, &local);
+    char time[8];
+    std::strftime(time, sizeof time, "%H:%M", &local);
+    canvas.drawText(bar, time, kStatusBarFontSize, light ? ui::Color::whiteColor() : ui::Color::blackColor(), Canvas::Align::Center, true, 1);
+}
+
+} // namespace
+
+std::unique_ptr<Canvas> ScreenPicture::paint(const ns::Ref<ui::Window>& window)
+{
+    const ui::Size size = ui::Screen::mainScreen().bounds().size;
+    auto canvas = std::make_unique<Canvas>(size, kScale);
+    if (window) {
+        // What a screen refresh does: layout, then display, so that drawing views record what they draw.
+        window->layoutIfNeeded();
+        window->displayIfNeeded();
+        paintView(*canvas, window);
+    }
+    paintStatusBar(*canvas, size.width);
+    for (const auto& overlay : ui::Overlays::inFront())
+        paintOverlay(*canvas, overlay);
+    // The message over the status bar stays readable over a dimmed screen.
+    for (const auto& overlay : ui::Overlays::overStatusBar())
+        paintOverlay(*canvas, overlay);
+    return canvas;
+}
+
+bool ScreenPicture::write(const ns::Ref<ui::Window>& window, const std::string& path)
+{
+    return paint(window)->writePNG(path);
+}
+
+} // namespace console

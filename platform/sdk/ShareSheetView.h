@@ -1,0 +1,19 @@
+#pragma once
+// The sharing client's open sheet as a view in front of the screen: what the console reads as the
+// "share:" lines, whose platforms and "close" a tap chooses, and paints as a sheet at the bottom of the
+// screen. The view holds nothing of its own; it describes SharingClient::currentSheet(). Main thread only.
+
+#include "uikit/View.h"
+
+namespace sdk {
+
+class ShareSheetView : public ui::View {
+public:
+    // Shows the open sheet through the kit's overlays (a view while a sheet is open); calling it again
+    // changes nothing.
+    static void addOverlaySource();
+
+    ui::ViewDescription describe() const override;
+};
+
+} // namespace sdk

@@ -1,0 +1,233 @@
+// The screen as a picture: known screens painted and read back pixel by pixel, and the console's `shot`
+// command and pictures folder.
+
+#include "ConsoleTestApp.h"
+
+#include "console/Canvas.h"
+#include "console/ScreenPicture.h"
+#include "device/Settings.h"
+#include "foundation/FileIO.h"
+#include "uikit/AlertView.h"
+#include "uikit/Application.h"
+#include "uikit/Image.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/PNGWriter.h"
+#include "uikit/Window.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+
+namespace console_test {
+namespace {
+
+struct Pixel {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const Pixel&) const = default;
+    bool isDark() const { return red + green + blue < 3 * 128; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
+{
+    return out << "rgb(" << pixel.red << "," << pixel.green << "," << pixel.blue << ")";
+}
+
+// A PNG file read back in pixels.
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& path)
+        : m_surface(cairo_image_surface_create_from_png(path.c_str()))
+    {
+    }
+    ~PictureFile() { cairo_surface_destroy(m_surface); }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    bool loaded() const { return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(m_surface); }
+    int height() const { return cairo_image_surface_get_height(m_surface); }
+    Pixel at(int x, int y) const
+    {
+        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+        const auto word = *reinterpret_cast<const std::uint32_t*>(row + x * 4);
+        return Pixel { static_cast<int>((word >> 16) & 0xff), static_cast<int>((word >> 8) & 0xff), static_cast<int>(word & 0xff) };
+    }
+    // The dark pixels of a rectangle given in points (two pixels each).
+    int darkPixelsInPoints(const ui::Rect& rect) const
+    {
+        int count = 0;
+        for (int y = static_cast<int>(rect.minY() * 2); y < static_cast<int>(rect.maxY() * 2) && y < height(); ++y)
+            for (int x = static_cast<int>(rect.minX() * 2); x < static_cast<int>(rect.maxX() * 2) && x < width(); ++x)
+                count += at(x, y).isDark();
+        return count;
+    }
+    // The pixel at the middle of a point.
+    Pixel atPoint(double x, double y) const { return at(static_cast<int>(x * 2) + 1, static_cast<int>(y * 2) + 1); }
+
+private:
+    cairo_surface_t* m_surface;
+};
+
+const Pixel kPaper { 255, 240, 200 };
+const ui::Color kPaperColor = ui::Color::fromRGB255(255, 240, 200);
+
+class ScreenPictureTest : public testing_support::MainLoopFixture {
+protected:
+    ScreenPictureTest()
+    {
+        // No clock over the top: the pixels under the status bar are the screen's own.
+        ui::Application::sharedApplication().statusBarHidden = true;
+    }
+
+    // A window of the screen's size on paper-coloured ground, with a label "片名" in black.
+    ns::Ref<ui::Window> paperScreen()
+    {
+        auto window = makeView<ui::Window>(ui::Rect(0, 0, 320, 480));
+        auto ground = makeView<ui::View>(window->bounds());
+        ground->setBackgroundColor(kPaperColor);
+        window->addSubview(ground);
+        auto label = makeView<ui::Label>(kLabelFrame);
+        label->setText("片名");
+        label->setFont(nullptr);
+        ground->addSubview(label);
+        return window;
+    }
+
+    std::string paint(const ns::Ref<ui::Window>& window, const std::string& name)
+    {
+        std::string path = container().scratch() + "/" + name;
+        EXPECT_TRUE(console::ScreenPicture::write(window, path));
+        return path;
+    }
+
+    static constexpr ui::Rect kLabelFrame { 20, 100, 200, 40 };
+};
+
+TEST_F(ScreenPictureTest, LabelInksItsRectangleAndTheGroundKeepsItsColour)
+{
+    PictureFile picture(paint(paperScreen(), "paper.png"));
+    ASSERT_TRUE(picture.loaded());
+    EXPECT_EQ(picture.width(), 640);
+    EXPECT_EQ(picture.height(), 960);
+    EXPECT_GT(picture.darkPixelsInPoints(kLabelFrame), 100);
+    // The text stays in its label: below it, and at the far right of its line, only ground.
+    EXPECT_EQ(picture.darkPixelsInPoints(ui::Rect(0, 150, 320, 200)), 0);
+    EXPECT_EQ(picture.atPoint(300, 120), kPaper);
+    EXPECT_EQ(picture.atPoint(160, 400), kPaper);
+}
+
+TEST_F(ScreenPictureTest, TallPhoneMakesATallPicture)
+{
+    device::Settings::shared().setValue("ScreenHeight", ns::Value(568));
+    auto window = paperScreen();
+    window->setFrame(ui::Rect(0, 0, 320, 568));
+    window->subviews().front()->setFrame(window->bounds());
+    PictureFile picture(paint(window, "tall.png"));
+    ASSERT_TRUE(picture.loaded());
+    EXPECT_EQ(picture.width(), 640);
+    EXPECT_EQ(picture.height(), 1136);
+    EXPECT_EQ(picture.atPoint(160, 550), kPaper);
+}
+
+// Hidden views and what they hold are not painted, nor what a clipping view cuts off; a picture shows its
+// pixels where the image view places it; a half-transparent view lets the ground through.
+TEST_F(ScreenPictureTest, ViewsPaintAsTheyShow)
+{
+    auto window = paperScreen();
+    const auto& ground = window->subviews().front();
+    auto hidden = makeView<ui::View>(ui::Rect(0, 200, 100, 50));
+    hidden->setBackgroundColor(ui::Color::redColor());
+    hidden->setHidden(true);
+    auto inside = makeView<ui::View>(ui::Rect(0, 0, 50, 50));
+    inside->setBackgroundColor(ui::Color::blueColor());
+    hidden->addSubview(inside);
+    ground->addSubview(hidden);
+
+    auto clipping = makeView<ui::View>(ui::Rect(150, 200, 50, 50));
+    clipping->clipsToBounds = true;
+    auto wide = makeView<ui::View>(ui::Rect(0, 0, 150, 50));
+    wide->setBackgroundColor(ui::Color::blackColor());
+    clipping->addSubview(wide);
+    ground->addSubview(clipping);
+
+    std::string file = container().scratch() + "/green.png";
+    ASSERT_TRUE(ns::writeFileAtomically(file, ui::PNGWriter::opaque(40, 40, 0, 160, 0)));
+    auto picture = makeView<ui::ImageView>(ui::Rect(20, 300, 40, 40));
+    picture->setImage(ui::Image::imageWithContentsOfFile(file));
+    ground->addSubview(picture);
+
+    auto faded = makeView<ui::View>(ui::Rect(100, 300, 40, 40));
+    faded->setBackgroundColor(ui::Color::blackColor());
+    faded->setAlpha(0.5);
+    ground->addSubview(faded);
+
+    PictureFile shot(paint(window, "views.png"));
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.atPoint(25, 225), kPaper) << "a hidden view and its subviews";
+    EXPECT_EQ(shot.atPoint(175, 225), (Pixel { 0, 0, 0 })) << "inside the clipping view";
+    EXPECT_EQ(shot.atPoint(225, 225), kPaper) << "cut off by the clipping view";
+    EXPECT_EQ(shot.atPoint(40, 320), (Pixel { 0, 160, 0 })) << "the image's pixels";
+    Pixel half = shot.atPoint(120, 320);
+    EXPECT_NEAR(half.red, 128, 3) << half;
+    EXPECT_NEAR(half.blue, 100, 3) << half;
+}
+
+// An alert stands in front: the screen behind it is dimmed, and its title is written in its box.
+TEST_F(ScreenPictureTest, AlertIsPaintedInFrontOfTheScreen)
+{
+    auto window = paperScreen();
+    ns::alloc<ui::AlertView>()->initWithTitle("网络错误", "", nullptr, std::string("好"), {})->show();
+    PictureFile picture(paint(window, "alert.png"));
+    ASSERT_TRUE(picture.loaded());
+    Pixel dimmed = picture.atPoint(10, 460);
+    EXPECT_LT(dimmed.red + dimmed.green + dimmed.blue, kPaper.red + kPaper.green + kPaper.blue - 150) << dimmed;
+    // The box in the middle of the screen, light, with its title and button inked.
+    EXPECT_GT(picture.atPoint(160, 240).green, 200);
+    EXPECT_GT(picture.darkPixelsInPoints(ui::Rect(25, 180, 270, 120)), 100);
+}
+
+using ScreenPictureConsoleTest = ConsoleFixture;
+
+TEST_F(ScreenPictureConsoleTest, ShotWritesThePictureOfTheScreen)
+{
+    launch();
+    std::string path = container().scratch() + "/screen.png";
+    EXPECT_EQ(run("shot " + path + "\n"), 0);
+    PictureFile picture(path);
+    ASSERT_TRUE(picture.loaded()) << output();
+    EXPECT_EQ(picture.width(), 640);
+    EXPECT_EQ(picture.height(), 960);
+
+    // A file that cannot be written says so, and the script goes on.
+    EXPECT_EQ(run("shot " + container().scratch() + "/missing/folder/screen.png\nshot\ntab 2\n"), 0);
+    EXPECT_NE(output().find("! cannot write the picture"), std::string::npos) << output();
+    EXPECT_NE(output().find("! shot needs a file name"), std::string::npos) << output();
+    EXPECT_EQ(app->tabs->selectedIndex(), 1u);
+}
+
+// With a pictures folder, the first screen and every screen a command changed are written, named after the
+// command's number and words.
+TEST_F(ScreenPictureConsoleTest, PicturesFolderGetsAPictureForEachChangedScreen)
+{
+    launch();
+    std::string folder = container().scratch() + "/shots";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    console.setShotsFolder(folder);
+    EXPECT_EQ(run("# a comment\ntab 2\nwait 0.1\ntap 提交\nexpect 确认\n"), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "000-start.png", "001-tab-2.png", "003-tap.png" }));
+    PictureFile alert(folder + "/003-tap.png");
+    ASSERT_TRUE(alert.loaded());
+    EXPECT_EQ(alert.height(), 960);
+}
+
+} // namespace
+} // namespace console_test
