@@ -46,68 +46,34 @@ void describe(const Value& value, std::string& out, int depth)
 
 } // namespace
 
-Value::Value(ns::Array array) : m_storage(Box<ns::Array> { std::make_unique<ns::Array>(std::move(array)) }) {}
+Value::Value(ns::Array array) : m_storage(std::move(array)) {}
 
-Value::Value(ns::Dictionary dictionary)
-    : m_storage(Box<ns::Dictionary> { std::make_unique<ns::Dictionary>(std::move(dictionary)) })
-{
-}
+Value::Value(ns::Dictionary dictionary) : m_storage(std::move(dictionary)) {}
 
-Value::Value(const Value& other)
-{
-    *this = other;
-}
+Value::Value(const Value& other) : m_storage(other.m_storage) {}
 
 Value::Value(Value&& other) noexcept : m_storage(std::move(other.m_storage))
 {
-    other.m_storage = std::monostate {};
+    other.m_storage.emplace<std::monostate>();
 }
 
+// The other value may live inside this one (a child moved up into its parent's place): it is taken out
+// before this one's contents are released.
 Value& Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
-        m_storage = std::move(other.m_storage);
-        other.m_storage = std::monostate {};
+        Storage taken(std::move(other.m_storage));
+        other.m_storage.emplace<std::monostate>();
+        m_storage = std::move(taken);
     }
     return *this;
 }
 
+// Copied first for the same reason.
 Value& Value::operator=(const Value& other)
 {
-    if (this == &other)
-        return *this;
-    switch (other.type()) {
-    case Type::Array:
-        m_storage = Box<ns::Array> { std::make_unique<ns::Array>(other.asArray()) };
-        break;
-    case Type::Dictionary:
-        m_storage = Box<ns::Dictionary> { std::make_unique<ns::Dictionary>(other.asDictionary()) };
-        break;
-    case Type::Null:
-        m_storage = std::monostate {};
-        break;
-    case Type::Bool:
-        m_storage = std::get<bool>(other.m_storage);
-        break;
-    case Type::Integer:
-        m_storage = std::get<std::int64_t>(other.m_storage);
-        break;
-    case Type::Real:
-        m_storage = std::get<double>(other.m_storage);
-        break;
-    case Type::Text:
-        m_storage = std::get<std::string>(other.m_storage);
-        break;
-    case Type::Data:
-        m_storage = std::get<ns::Data>(other.m_storage);
-        break;
-    case Type::Date:
-        m_storage = std::get<ns::Date>(other.m_storage);
-        break;
-    case Type::Object:
-        m_storage = std::get<Ref<Object>>(other.m_storage);
-        break;
-    }
+    if (this != &other)
+        *this = Value(other);
     return *this;
 }
 
@@ -155,14 +121,14 @@ ns::Date Value::asDate() const
 
 const ns::Array& Value::asArray() const
 {
-    const Box<ns::Array>* a = std::get_if<Box<ns::Array>>(&m_storage);
-    return a ? *a->ptr : kEmptyArray;
+    const ns::Array* a = std::get_if<ns::Array>(&m_storage);
+    return a ? *a : kEmptyArray;
 }
 
 const ns::Dictionary& Value::asDictionary() const
 {
-    const Box<ns::Dictionary>* d = std::get_if<Box<ns::Dictionary>>(&m_storage);
-    return d ? *d->ptr : kEmptyDictionary;
+    const ns::Dictionary* d = std::get_if<ns::Dictionary>(&m_storage);
+    return d ? *d : kEmptyDictionary;
 }
 
 Ref<Object> Value::asObject() const
@@ -242,24 +208,24 @@ std::string Value::stringValue() const
 ns::Array& Value::mutableArray()
 {
     if (!isArray())
-        m_storage = Box<ns::Array> { std::make_unique<ns::Array>() };
-    return *std::get<Box<ns::Array>>(m_storage).ptr;
+        m_storage.emplace<ns::Array>();
+    return std::get<ns::Array>(m_storage);
 }
 
 ns::Dictionary& Value::mutableDictionary()
 {
     if (!isDictionary())
-        m_storage = Box<ns::Dictionary> { std::make_unique<ns::Dictionary>() };
-    return *std::get<Box<ns::Dictionary>>(m_storage).ptr;
+        m_storage.emplace<ns::Dictionary>();
+    return std::get<ns::Dictionary>(m_storage);
 }
 
 const Value* Value::find(std::string_view key) const
 {
-    const Box<ns::Dictionary>* d = std::get_if<Box<ns::Dictionary>>(&m_storage);
+    const ns::Dictionary* d = std::get_if<ns::Dictionary>(&m_storage);
     if (!d)
         return nullptr;
-    auto it = d->ptr->find(key);
-    return it == d->ptr->end() ? nullptr : &it->second;
+    auto it = d->find(key);
+    return it == d->end() ? nullptr : &it->second;
 }
 
 const Value& Value::operator[](std::string_view key) const

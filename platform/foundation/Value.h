@@ -1,7 +1,10 @@
 #pragma once
 // One tree type for dynamic data: property lists, JSON, MessagePack, the XML tree form, user defaults,
 // notification user info and archives all use it. A Value owns its children (copying copies the tree).
+// Arrays and dictionaries are held in the value itself; a dictionary is a vector sorted by key (see
+// FlatDictionary.h for what that means to references into it).
 
+#include "foundation/FlatDictionary.h"
 #include "foundation/Object.h"
 
 #include <cstdint>
@@ -36,9 +39,9 @@ public:
     }
     Value(double d) : m_storage(d) {}
     Value(float f) : m_storage(static_cast<double>(f)) {}
-    Value(const char* text) : m_storage(std::string(text ? text : "")) {}
+    Value(const char* text) : m_storage(std::in_place_type<std::string>, text ? text : "") {}
     Value(std::string text) : m_storage(std::move(text)) {}
-    Value(std::string_view text) : m_storage(std::string(text)) {}
+    Value(std::string_view text) : m_storage(std::in_place_type<std::string>, text) {}
     Value(ns::Data data) : m_storage(std::move(data)) {}
     Value(ns::Date date) : m_storage(date) {}
     Value(ns::Array array);
@@ -118,13 +121,8 @@ public:
     static const Value& null();
 
 private:
-    template <class T>
-    struct Box {
-        std::unique_ptr<T> ptr;
-        bool operator==(const Box& other) const { return *ptr == *other.ptr; }
-    };
     using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, ns::Data, ns::Date,
-        Box<ns::Array>, Box<ns::Dictionary>, Ref<Object>>;
+        ns::Array, ns::Dictionary, Ref<Object>>;
     Storage m_storage;
 };
 

@@ -13,18 +13,21 @@ namespace ns {
 
 namespace {
 
-bool isBlank(const std::string& text)
+bool isBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 // The elements open at the parser's position, innermost last. Frames are reused as the depth goes up and
-// down; a finished element's node and text are moved into the tree, never copied.
+// down; a finished element's dictionary and text are moved into the tree, never copied. An element's
+// entries take one allocation (a dictionary of few keys is one vector), reserved for its attributes and text.
 struct Builder {
     struct Frame {
-        Value node;
-        Dictionary* dictionary = nullptr; // inside node; stays put when the frame moves
+        Dictionary dictionary;
         std::string text;
+        // White space read while the element has no other text: it joins the text only if text follows,
+        // and it is kept in a buffer the frame reuses, so that indentation costs no allocation.
+        std::string blank;
     };
 
     XML_Parser handle = nullptr;
@@ -39,7 +42,7 @@ struct Builder {
         XML_StopParser(handle, XML_FALSE);
     }
 
-    void open(const XML_Char* name, const XML_Char** attributes)
+    void open(const XML_Char** attributes)
     {
         if (depth == static_cast<std::size_t>(XMLTree::kMaxDepth)) {
             stop("elements nested deeper than " + std::to_string(XMLTree::kMaxDepth) + " levels");
@@ -48,38 +51,44 @@ struct Builder {
         if (depth == frames.size())
             frames.emplace_back();
         Frame& frame = frames[depth++];
-        frame.node = Dictionary {};
-        frame.dictionary = &frame.node.mutableDictionary();
         frame.text.clear();
+        frame.blank.clear();
+        frame.dictionary.clear();
+        std::size_t attributeCount = 0;
+        while (attributes[2 * attributeCount])
+            ++attributeCount;
+        frame.dictionary.reserve(attributeCount + 1);
         // XML allows no repeated attribute, so each one is new.
         for (const XML_Char** a = attributes; a[0] && a[1]; a += 2)
-            frame.dictionary->try_emplace(std::string(a[0]), Value(std::string(a[1])));
+            frame.dictionary.try_emplace(std::string_view(a[0]), std::string_view(a[1]));
     }
 
     void close(const XML_Char* name)
     {
         Frame& frame = frames[--depth];
-        if (!isBlank(frame.text))
-            frame.dictionary->insert_or_assign(std::string(XMLTree::kTextKey), Value(std::move(frame.text)));
+        if (!frame.text.empty())
+            frame.dictionary.insert_or_assign(XMLTree::kTextKey, std::move(frame.text));
         if (depth == 0) {
-            root = std::move(frame.node);
+            root = std::move(frame.dictionary);
             return;
         }
-        Dictionary& parent = *frames[depth - 1].dictionary;
+        Dictionary& parent = frames[depth - 1].dictionary;
         const std::string_view key(name);
         auto it = parent.lower_bound(key);
         if (it == parent.end() || it->first != key) {
-            parent.emplace_hint(it, std::string(key), std::move(frame.node));
+            parent.try_emplace(it, key, std::move(frame.dictionary));
+            return;
+        }
+        if (it->second.isArray()) {
+            it->second.mutableArray().emplace_back(std::move(frame.dictionary));
         } else if (it->second.isDictionary()) {
             Array repeated;
             repeated.reserve(8);
             repeated.push_back(std::move(it->second));
-            repeated.push_back(std::move(frame.node));
-            it->second = Value(std::move(repeated));
-        } else if (it->second.isArray()) {
-            it->second.mutableArray().push_back(std::move(frame.node));
+            repeated.emplace_back(std::move(frame.dictionary));
+            it->second = std::move(repeated);
         } else {
-            it->second = std::move(frame.node);
+            it->second = std::move(frame.dictionary); // an attribute of that name gives way
         }
     }
 
@@ -96,9 +105,9 @@ struct Builder {
         }
     }
 
-    static void onStart(void* context, const XML_Char* name, const XML_Char** attributes)
+    static void onStart(void* context, const XML_Char*, const XML_Char** attributes)
     {
-        guarded(context, [&](Builder& b) { b.open(name, attributes); });
+        guarded(context, [&](Builder& b) { b.open(attributes); });
     }
     static void onEnd(void* context, const XML_Char* name)
     {
@@ -107,8 +116,17 @@ struct Builder {
     static void onCharacters(void* context, const XML_Char* text, int length)
     {
         guarded(context, [&](Builder& b) {
-            if (b.depth > 0)
-                b.frames[b.depth - 1].text.append(text, static_cast<std::size_t>(length));
+            if (b.depth == 0)
+                return;
+            Frame& frame = b.frames[b.depth - 1];
+            const std::string_view data(text, static_cast<std::size_t>(length));
+            if (frame.text.empty() && isBlank(data)) {
+                frame.blank.append(data);
+                return;
+            }
+            if (frame.text.empty() && !frame.blank.empty())
+                frame.text = frame.blank;
+            frame.text.append(data);
         });
     }
 };

@@ -17,7 +17,9 @@ using Weak = std::weak_ptr<T>;
 class Value;
 struct Date;
 using Array = std::vector<Value>;
-using Dictionary = std::map<std::string, Value, std::less<>>;
+template <class T>
+class FlatDictionary;
+using Dictionary = FlatDictionary<Value>;
 
 class Bundle;
 class Clock;
