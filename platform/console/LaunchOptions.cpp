@@ -57,6 +57,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
 
 bool LaunchOptions::apply(std::string& error) const
 {
+    // The app finds its folders by the "Application" in its container's path, as on the phone; without it,
+    // it would fall back to fixed folders outside the container.
+    if (home && home->find("Application") == std::string::npos) {
+        error = "the container folder's path must contain \"Application\": " + *home;
+        return false;
+    }
     if (home)
         ns::Sandbox::setHomeDirectory(*home);
     if (settings && !device::Settings::shared().loadOverrides(*settings)) {

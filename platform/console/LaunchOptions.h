@@ -10,7 +10,7 @@
 namespace console {
 
 struct LaunchOptions {
-    std::optional<std::string> home;     // --home DIR
+    std::optional<std::string> home;     // --home DIR (its path must contain "Application", as containers do)
     std::optional<std::string> script;   // --script FILE
     std::optional<std::string> settings; // --settings FILE
     std::optional<std::string> services; // --services URL

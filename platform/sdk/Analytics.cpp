@@ -50,6 +50,8 @@ struct AnalyticsState {
     }
 
     std::optional<std::string> appKey;
+    std::optional<Analytics::ReportPolicy> reportPolicy;
+    std::optional<std::string> channelId;
     std::optional<ns::Dictionary> parameters; // read from the sandbox on first use
     ns::Ref<JSONFetch> configFetch;
     ns::Ref<JSONFetch> versionFetch;
@@ -179,18 +181,31 @@ void appendEvent(const std::string& eventId, const std::optional<std::string>& l
 
 } // namespace
 
-void Analytics::startWithAppkey(const std::string& appKey, ReportPolicy, const std::optional<std::string>&)
+void Analytics::startWithAppkey(const std::string& appKey, ReportPolicy reportPolicy, const std::optional<std::string>& channelId)
 {
     if (appKey.empty()) {
         ns::log("analytics: refused to start without an application key");
         return;
     }
-    analyticsState().appKey = appKey;
+    AnalyticsState& state = analyticsState();
+    state.appKey = appKey;
+    state.reportPolicy = reportPolicy;
+    state.channelId = channelId;
 }
 
 bool Analytics::isStarted()
 {
     return analyticsState().appKey.has_value();
+}
+
+std::optional<Analytics::ReportPolicy> Analytics::reportPolicy()
+{
+    return analyticsState().reportPolicy;
+}
+
+std::optional<std::string> Analytics::channelId()
+{
+    return analyticsState().channelId;
 }
 
 void Analytics::checkUpdate(const std::string& title, const std::string& cancelTitle, const std::string& otherTitle)

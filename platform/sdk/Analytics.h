@@ -3,7 +3,8 @@
 // the version check and the event log.
 //
 // - startWithAppkey: keeps the key (sent with every request of the client as the header "Appkey"; never
-//   logged or stored). Nothing is requested and no event logged before a start.
+//   logged or stored), the report policy and the channel. Nothing is requested and no event logged before a
+//   start.
 // - updateOnlineConfig: GET of the setting "OnlineConfigAddress" (a JSON object of key -> text). A reply
 //   that is such an object replaces the parameters, in memory and in the sandbox
 //   (Library/Analytics/OnlineConfig.plist), and posts kOnlineConfigDidFinishNotification; any failure
@@ -41,6 +42,9 @@ public:
     static void startWithAppkey(const std::string& appKey, ReportPolicy reportPolicy = ReportPolicy::RealTime,
         const std::optional<std::string>& channelId = std::nullopt);
     static bool isStarted();
+    // What the client was started with: nothing before a start.
+    static std::optional<ReportPolicy> reportPolicy();
+    static std::optional<std::string> channelId();
     static void checkUpdate(const std::string& title, const std::string& cancelTitle, const std::string& otherTitle);
     static void updateOnlineConfig();
     // The parameter's text; nothing when absent.

@@ -115,6 +115,11 @@ TEST_F(UIApplicationMainTest, OptionsApplyBeforeTheMainLoop)
     EXPECT_FALSE(console::LaunchOptions::applyArguments(4, bad));
     EXPECT_NE(ns::Sandbox::homeDirectory(), home);
 
+    const std::string outside = container().scratch() + "/home";
+    const char* const noContainer[] = { "zelvano", "--home", outside.c_str() };
+    EXPECT_FALSE(console::LaunchOptions::applyArguments(3, noContainer)) << "a container path without \"Application\"";
+    EXPECT_NE(ns::Sandbox::homeDirectory(), outside);
+
     const char* const good[] = { "zelvano", "--home", home.c_str(), "--services", "http://127.0.0.1:7" };
     EXPECT_TRUE(console::LaunchOptions::applyArguments(5, good));
     EXPECT_EQ(ns::Sandbox::homeDirectory(), home);

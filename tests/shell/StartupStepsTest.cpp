@@ -197,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, StartupStepTest, testing::ValuesIn(kSteps),
 
 // Started with the key of the settings, the analytics client refreshes the online parameters and checks the
 // version at the configured services, each request carrying that key; a newer version is offered with the
-// start-up's three texts. (The report policy the client is started with changes nothing it does, so no test
-// can see it.)
+// start-up's three texts; the client is started with the real-time report policy and no channel.
 TEST_F(StartupStepsTest, AnalyticsAsksTheConfiguredServicesWithTheKeyOfTheSettings)
 {
     HTTPTestServer server;
@@ -216,6 +215,8 @@ TEST_F(StartupStepsTest, AnalyticsAsksTheConfiguredServicesWithTheKeyOfTheSettin
     auto version = center.addObserverForName(sdk::Analytics::kVersionCheckDidFinishNotification, {}, [&](const ns::Notification&) { ++answered; });
 
     m_services->startAnalytics();
+    EXPECT_EQ(sdk::Analytics::reportPolicy(), std::optional(sdk::Analytics::ReportPolicy::RealTime));
+    EXPECT_EQ(sdk::Analytics::channelId(), std::nullopt);
     m_services->refreshOnlineConfig();
     m_services->checkForNewVersion();
     ASSERT_TRUE(spinUntil([&] { return answered == 2; }, "both analytics answers"));
