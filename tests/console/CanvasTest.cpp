@@ -1,5 +1,7 @@
 // The console's canvas: painted pictures read back pixel by pixel from the PNG it writes.
 
+#include "PictureFile.h"
+
 #include "console/Canvas.h"
 #include "foundation/FileIO.h"
 #include "foundation/PropertyList.h"
@@ -9,7 +11,6 @@
 #include "uikit/Image.h"
 #include "uikit/PNGWriter.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +18,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <ostream>
 
 namespace {
 
@@ -25,72 +25,9 @@ using console::Canvas;
 using ui::Color;
 using ui::Rect;
 
-struct Pixel {
-    int red = 0, green = 0, blue = 0;
-    bool operator==(const Pixel&) const = default;
-    bool isDark() const { return red + green + blue < 3 * 128; }
-    bool isNear(const Pixel& other, int tolerance) const
-    {
-        return std::abs(red - other.red) <= tolerance && std::abs(green - other.green) <= tolerance
-            && std::abs(blue - other.blue) <= tolerance;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
-{
-    return out << "rgb(" << pixel.red << "," << pixel.green << "," << pixel.blue << ")";
-}
-
-const Pixel kWhite { 255, 255, 255 };
-
-// A PNG file loaded by cairo, read in pixels.
-class Picture {
-public:
-    explicit Picture(const std::string& path)
-        : m_surface(cairo_image_surface_create_from_png(path.c_str()))
-    {
-    }
-    ~Picture() { cairo_surface_destroy(m_surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool loaded() const { return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(m_surface); }
-    int height() const { return cairo_image_surface_get_height(m_surface); }
-
-    Pixel at(int x, int y) const
-    {
-        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
-        const auto word = *reinterpret_cast<const std::uint32_t*>(row + x * 4);
-        return Pixel { static_cast<int>((word >> 16) & 0xff), static_cast<int>((word >> 8) & 0xff),
-            static_cast<int>(word & 0xff) };
-    }
-
-    // The dark pixels in the pixel rectangle [x0, x1) x [y0, y1), clamped to the picture.
-    int darkPixels(int x0, int y0, int x1, int y1) const
-    {
-        int count = 0;
-        for (int y = std::max(0, y0); y < std::min(height(), y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width(), x1); ++x)
-                count += at(x, y).isDark();
-        return count;
-    }
-
-    // The smallest pixel rectangle holding every pixel that is not white (x0, y0, x1, y1; x1 < x0 when none).
-    std::array<int, 4> inkBounds() const
-    {
-        std::array<int, 4> bounds { width(), height(), -1, -1 };
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
-                if (at(x, y) != kWhite)
-                    bounds = { std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x + 1),
-                        std::max(bounds[3], y + 1) };
-        return bounds;
-    }
-
-private:
-    cairo_surface_t* m_surface;
-};
+using console_test::PictureFile;
+using console_test::Pixel;
+using console_test::kWhite;
 
 // A baseline JPEG of one colour, made with libjpeg.
 ns::Data solidJPEG(int width, int height, Pixel colour)
@@ -127,11 +64,11 @@ ns::Data solidJPEG(int width, int height, Pixel colour)
 class CanvasTest : public ::testing::Test {
 protected:
     // The canvas as written to a PNG file and read back.
-    std::unique_ptr<Picture> painted(const Canvas& canvas)
+    std::unique_ptr<PictureFile> painted(const Canvas& canvas)
     {
         const std::string path = m_container.scratch() + "/canvas.png";
         EXPECT_TRUE(canvas.writePNG(path));
-        auto picture = std::make_unique<Picture>(path);
+        auto picture = std::make_unique<PictureFile>(path);
         EXPECT_TRUE(picture->loaded());
         return picture;
     }

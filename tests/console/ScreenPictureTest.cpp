@@ -2,6 +2,7 @@
 // command and pictures folder.
 
 #include "ConsoleTestApp.h"
+#include "PictureFile.h"
 
 #include "console/Canvas.h"
 #include "console/ScreenPicture.h"
@@ -15,63 +16,20 @@
 #include "uikit/PNGWriter.h"
 #include "uikit/Window.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
-#include <ostream>
 
 namespace console_test {
 namespace {
 
-struct Pixel {
-    int red = 0, green = 0, blue = 0;
-    bool operator==(const Pixel&) const = default;
-    bool isDark() const { return red + green + blue < 3 * 128; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
+// The dark pixels of a rectangle given in points (two pixels each).
+int darkPixelsInPoints(const PictureFile& picture, const ui::Rect& rect)
 {
-    return out << "rgb(" << pixel.red << "," << pixel.green << "," << pixel.blue << ")";
+    return picture.darkPixels(static_cast<int>(rect.minX() * 2), static_cast<int>(rect.minY() * 2),
+        static_cast<int>(rect.maxX() * 2), static_cast<int>(rect.maxY() * 2));
 }
-
-// A PNG file read back in pixels.
-class PictureFile {
-public:
-    explicit PictureFile(const std::string& path)
-        : m_surface(cairo_image_surface_create_from_png(path.c_str()))
-    {
-    }
-    ~PictureFile() { cairo_surface_destroy(m_surface); }
-    PictureFile(const PictureFile&) = delete;
-    PictureFile& operator=(const PictureFile&) = delete;
-
-    bool loaded() const { return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(m_surface); }
-    int height() const { return cairo_image_surface_get_height(m_surface); }
-    Pixel at(int x, int y) const
-    {
-        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
-        const auto word = *reinterpret_cast<const std::uint32_t*>(row + x * 4);
-        return Pixel { static_cast<int>((word >> 16) & 0xff), static_cast<int>((word >> 8) & 0xff), static_cast<int>(word & 0xff) };
-    }
-    // The dark pixels of a rectangle given in points (two pixels each).
-    int darkPixelsInPoints(const ui::Rect& rect) const
-    {
-        int count = 0;
-        for (int y = static_cast<int>(rect.minY() * 2); y < static_cast<int>(rect.maxY() * 2) && y < height(); ++y)
-            for (int x = static_cast<int>(rect.minX() * 2); x < static_cast<int>(rect.maxX() * 2) && x < width(); ++x)
-                count += at(x, y).isDark();
-        return count;
-    }
-    // The pixel at the middle of a point.
-    Pixel atPoint(double x, double y) const { return at(static_cast<int>(x * 2) + 1, static_cast<int>(y * 2) + 1); }
-
-private:
-    cairo_surface_t* m_surface;
-};
 
 const Pixel kPaper { 255, 240, 200 };
 const ui::Color kPaperColor = ui::Color::fromRGB255(255, 240, 200);
@@ -114,9 +72,9 @@ TEST_F(ScreenPictureTest, LabelInksItsRectangleAndTheGroundKeepsItsColour)
     ASSERT_TRUE(picture.loaded());
     EXPECT_EQ(picture.width(), 640);
     EXPECT_EQ(picture.height(), 960);
-    EXPECT_GT(picture.darkPixelsInPoints(kLabelFrame), 100);
+    EXPECT_GT(darkPixelsInPoints(picture, kLabelFrame), 100);
     // The text stays in its label: below it, and at the far right of its line, only ground.
-    EXPECT_EQ(picture.darkPixelsInPoints(ui::Rect(0, 150, 320, 200)), 0);
+    EXPECT_EQ(darkPixelsInPoints(picture, ui::Rect(0, 150, 320, 200)), 0);
     EXPECT_EQ(picture.atPoint(300, 120), kPaper);
     EXPECT_EQ(picture.atPoint(160, 400), kPaper);
 }
@@ -188,7 +146,7 @@ TEST_F(ScreenPictureTest, AlertIsPaintedInFrontOfTheScreen)
     EXPECT_LT(dimmed.red + dimmed.green + dimmed.blue, kPaper.red + kPaper.green + kPaper.blue - 150) << dimmed;
     // The box in the middle of the screen, light, with its title and button inked.
     EXPECT_GT(picture.atPoint(160, 240).green, 200);
-    EXPECT_GT(picture.darkPixelsInPoints(ui::Rect(25, 180, 270, 120)), 100);
+    EXPECT_GT(darkPixelsInPoints(picture, ui::Rect(25, 180, 270, 120)), 100);
 }
 
 using ScreenPictureConsoleTest = ConsoleFixture;
