@@ -19,15 +19,23 @@ bool isBlank(std::string_view text)
 }
 
 // The elements open at the parser's position, innermost last. Frames are reused as the depth goes up and
-// down; a finished element's dictionary and text are moved into the tree, never copied. An element's
-// entries take one allocation (a dictionary of few keys is one vector), reserved for its attributes and text.
+// down, and so are their buffers: an element's attributes and text are gathered in the frame and copied
+// into its dictionary once, when the element ends. A dictionary without child elements (most of them) is
+// then built in key order with its exact size: one allocation and no entry moved. Child elements are
+// moved into their parent's dictionary, never copied.
 struct Builder {
+    struct Attribute {
+        std::string name;
+        std::string value;
+    };
     struct Frame {
-        Dictionary dictionary;
+        Dictionary dictionary; // the child elements ended so far
+        std::vector<Attribute> attributes; // buffers reused; the first attributeCount hold this element's
+        std::size_t attributeCount = 0;
         std::string text;
-        // White space read while the element has no other text: it joins the text only if text follows,
-        // and it is kept in a buffer the frame reuses, so that indentation costs no allocation.
+        // White space read while the element has no other text: it joins the text only if text follows.
         std::string blank;
+        std::vector<std::size_t> order; // attribute indices in key order, reused
     };
 
     XML_Parser handle = nullptr;
@@ -54,20 +62,58 @@ struct Builder {
         frame.text.clear();
         frame.blank.clear();
         frame.dictionary.clear();
-        std::size_t attributeCount = 0;
-        while (attributes[2 * attributeCount])
-            ++attributeCount;
-        frame.dictionary.reserve(attributeCount + 1);
-        // XML allows no repeated attribute, so each one is new.
-        for (const XML_Char** a = attributes; a[0] && a[1]; a += 2)
-            frame.dictionary.try_emplace(std::string_view(a[0]), std::string_view(a[1]));
+        frame.attributeCount = 0;
+        for (const XML_Char** a = attributes; a[0] && a[1]; a += 2) {
+            if (frame.attributeCount == frame.attributes.size())
+                frame.attributes.emplace_back();
+            Attribute& attribute = frame.attributes[frame.attributeCount++];
+            attribute.name.assign(a[0]);
+            attribute.value.assign(a[1]);
+        }
+    }
+
+    // The element's own entries (attributes, then its text, which takes the place of an attribute of its
+    // key) into a dictionary that holds its child elements, if any: a child takes an attribute's place.
+    static void addOwnEntries(Frame& frame)
+    {
+        Dictionary& dictionary = frame.dictionary;
+        const bool hasText = !frame.text.empty();
+        if (dictionary.empty()) {
+            // XML allows no repeated attribute, so the keys are distinct except perhaps the text's.
+            auto& order = frame.order;
+            order.clear();
+            for (std::size_t i = 0; i < frame.attributeCount; ++i) {
+                auto at = order.end();
+                while (at != order.begin() && frame.attributes[*(at - 1)].name > frame.attributes[i].name)
+                    --at;
+                order.insert(at, i);
+            }
+            dictionary.reserve(frame.attributeCount + (hasText ? 1 : 0));
+            bool textAdded = !hasText;
+            for (const std::size_t i : order) {
+                const Attribute& attribute = frame.attributes[i];
+                if (!textAdded && !(attribute.name < XMLTree::kTextKey)) {
+                    dictionary.try_emplace(dictionary.cend(), XMLTree::kTextKey, std::string_view(frame.text));
+                    textAdded = true;
+                    if (attribute.name == XMLTree::kTextKey)
+                        continue;
+                }
+                dictionary.try_emplace(dictionary.cend(), std::string_view(attribute.name), std::string_view(attribute.value));
+            }
+            if (!textAdded)
+                dictionary.try_emplace(dictionary.cend(), XMLTree::kTextKey, std::string_view(frame.text));
+            return;
+        }
+        for (std::size_t i = 0; i < frame.attributeCount; ++i)
+            dictionary.try_emplace(std::string_view(frame.attributes[i].name), std::string_view(frame.attributes[i].value));
+        if (hasText)
+            dictionary.insert_or_assign(XMLTree::kTextKey, std::string_view(frame.text));
     }
 
     void close(const XML_Char* name)
     {
         Frame& frame = frames[--depth];
-        if (!frame.text.empty())
-            frame.dictionary.insert_or_assign(XMLTree::kTextKey, std::move(frame.text));
+        addOwnEntries(frame);
         if (depth == 0) {
             root = std::move(frame.dictionary);
             return;
@@ -81,14 +127,12 @@ struct Builder {
         }
         if (it->second.isArray()) {
             it->second.mutableArray().emplace_back(std::move(frame.dictionary));
-        } else if (it->second.isDictionary()) {
+        } else {
             Array repeated;
             repeated.reserve(8);
             repeated.push_back(std::move(it->second));
             repeated.emplace_back(std::move(frame.dictionary));
             it->second = std::move(repeated);
-        } else {
-            it->second = std::move(frame.dictionary); // an attribute of that name gives way
         }
     }
 

@@ -114,9 +114,11 @@ TEST(Value, DictionaryOfManyKeysInAnyOrderKeepsOrderAndEveryKey)
 
     const ns::Dictionary copy = many;
     EXPECT_EQ(copy, many);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (i % 3 != 1)
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i % 3 != 1) {
             EXPECT_EQ(many.erase(keys[i]), 1u);
+        }
+    }
     EXPECT_EQ(many.size(), ns::Dictionary::kFlatLimit);
     EXPECT_EQ(many.begin()->first, keys[1]);
     ns::Dictionary rebuilt;

@@ -100,6 +100,12 @@ TEST(XMLTree, SmallDocumentsBuildTheExpectedTree)
         // White space alone is no text, whatever mixes it.
         { "<a> \t\r\n <b/>\n</a>", Dictionary { { "b", Dictionary {} } } },
         { "<a x='1' y=\"&lt;2&gt;\"/>", Dictionary { { "x", "1" }, { "y", "<2>" } } },
+        // Attributes in any order and the text, whose key sorts between upper- and lower-case names.
+        { "<a z='1' B='2' m='3'>t</a>", Dictionary { { "z", "1" }, { "B", "2" }, { "m", "3" }, { kText, "t" } } },
+        { "<a k='1'><b/>t</a>", Dictionary { { "k", "1" }, { "b", Dictionary {} }, { kText, "t" } } },
+        // The text takes the place of an attribute of its key; without text the attribute stays.
+        { "<a ___Entity_Value___='attr' k='v'>text</a>", Dictionary { { kText, "text" }, { "k", "v" } } },
+        { "<a ___Entity_Value___='attr'/>", Dictionary { { kText, "attr" } } },
         // A child named like an attribute takes its place.
         { "<a name='attr'><name>child</name></a>", Dictionary { { "name", Dictionary { { kText, "child" } } } } },
         // Names stand as written; no namespace processing.
