@@ -2,11 +2,30 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ns {
+
+namespace {
+
+// The temporary file of an atomic write is the target's path, a dot and six letters or digits from mkstemp().
+constexpr std::string_view kAtomicWriteRandomPart = "XXXXXX";
+
+bool isAtomicWriteTemporaryName(std::string_view name, std::string_view targetName)
+{
+    if (name.size() != targetName.size() + 1 + kAtomicWriteRandomPart.size() || !name.starts_with(targetName)
+        || name[targetName.size()] != '.')
+        return false;
+    for (const char c : name.substr(targetName.size() + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+} // namespace
 
 std::optional<Data> readFile(const std::string& path)
 {
@@ -62,7 +81,7 @@ bool writeAllToDescriptor(int fd, const void* bytes, std::size_t length)
 
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length)
 {
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + "." + std::string(kAtomicWriteRandomPart);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
@@ -72,6 +91,28 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;
+}
+
+void removeAtomicWriteLeftovers(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    const std::string_view targetName = slash == std::string::npos ? std::string_view(path)
+                                                                   : std::string_view(path).substr(slash + 1);
+    if (targetName.empty())
+        return;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isAtomicWriteTemporaryName(entry->d_name, targetName))
+            continue;
+        const std::string leftover = folder + entry->d_name;
+        struct stat info {};
+        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(leftover.c_str());
+    }
+    ::closedir(listing);
 }
 
 bool writeFileAtomically(const std::string& path, const Data& data)

@@ -20,6 +20,10 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const Data& data);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
 
+// Removes the temporary files that atomic writes of this path left behind when the process was killed
+// between creating and renaming them. Call it only while no atomic write of the path is under way.
+void removeAtomicWriteLeftovers(const std::string& path);
+
 // Writes every byte to an open file descriptor, going on after short writes and interruptions; false when
 // the system refuses part of it (the bytes written before stay written).
 [[nodiscard]] bool writeAllToDescriptor(int fd, const void* bytes, std::size_t length);

@@ -15,16 +15,44 @@ std::mutex& logLock()
 
 LogCapture* g_capture = nullptr; // guarded by logLock()
 
+// The line with every control character (C0 and DEL) written as a visible escape, so that text from outside
+// can never start a line of its own or move the terminal's cursor. Other bytes pass as they are.
+std::string escapeLogControls(std::string_view line)
+{
+    std::string escaped;
+    escaped.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            escaped += c;
+            continue;
+        }
+        switch (c) {
+        case '\n': escaped += "\\n"; break;
+        case '\r': escaped += "\\r"; break;
+        case '\t': escaped += "\\t"; break;
+        default: {
+            static constexpr char kHexDigits[] = "0123456789abcdef";
+            escaped += "\\x";
+            escaped += kHexDigits[byte >> 4];
+            escaped += kHexDigits[byte & 0xf];
+        }
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 void log(std::string_view line)
 {
+    const std::string escaped = escapeLogControls(line);
     std::lock_guard guard(logLock());
     if (g_capture) {
-        g_capture->m_lines.emplace_back(line);
+        g_capture->m_lines.push_back(escaped);
         return;
     }
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s\n", escaped.c_str());
 }
 
 LogCapture::LogCapture()

@@ -7,7 +7,10 @@
 
 namespace ns {
 
-// Writes one line to the current sink (standard error unless a capture is active).
+// Writes one line to the current sink (standard error unless a capture is active). Control characters in the
+// text (line breaks, tabs, escape and the rest of C0, DEL) are written as visible escapes ("\n", "\t",
+// "\x1b"), so one call is always exactly one line, whatever outside text it quotes. Captures record the
+// escaped line.
 void log(std::string_view line);
 
 // While alive, every logged line is recorded here instead of being written out. Captures nest; the

@@ -1,10 +1,12 @@
 #include "foundation/UserDefaults.h"
 
 #include "foundation/Bundle.h"
+#include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
 #include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
 
 namespace ns {
 
@@ -35,6 +37,8 @@ void UserDefaults::loadLocked()
         return;
     m_loaded = true;
     m_path = Sandbox::preferencesPath() + "/" + domainFileName();
+    // Nothing writes the file yet, so any temporary file beside it is what a killed write left behind.
+    removeAtomicWriteLeftovers(m_path);
     const Value stored = PropertyList::readFile(m_path);
     if (stored.isDictionary())
         m_values = stored.asDictionary();
@@ -62,6 +66,11 @@ void UserDefaults::setObject(const Value& value, std::string_view key)
 {
     if (value.isNull()) {
         removeObjectForKey(key);
+        return;
+    }
+    // A key that a property list cannot hold would make every later write of the whole file fail.
+    if (!PropertyList::isPropertyList(Value(std::string(key)))) {
+        log("UserDefaults: refused the key \"" + makeValidUTF8(key) + "\": a property list key must be UTF-8 text without NUL");
         return;
     }
     if (!PropertyList::isPropertyList(value)) {

@@ -6,7 +6,9 @@
 // are first used (a binary property list; "UserDefaults.plist" when the bundle has no usable identifier) and
 // are loaded from there at first use. Every change is written through to the file at once, atomically, so no
 // change waits for synchronize(); synchronize() writes again only when an earlier write failed, and answers
-// whether the file holds every change. A value that a property list cannot hold is refused with a log line.
+// whether the file holds every change. A value or a key that a property list cannot hold (a key that is not
+// UTF-8 or holds a NUL) is refused with a log line, and the other keys keep being saved. Temporary files that
+// a killed write left beside the file are removed when the values are loaded.
 // Any thread.
 
 #include "foundation/Value.h"

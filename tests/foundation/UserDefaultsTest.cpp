@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -121,6 +123,51 @@ TEST_F(UserDefaultsTest, RefusesWhatAPlistCannotHoldAndNullRemoves)
     defaults().setObject(ns::Value(), "kept");
     ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(defaults().objectForKey("kept").isNull());
+}
+
+TEST_F(UserDefaultsTest, AKeyThatIsNotTextIsRefusedAndTheOtherKeysKeepBeingSaved)
+{
+    const std::string badKeys[] = { "\xff\xfe", "caf\xc3", "\xc0\x80", std::string("nul\0key", 7) };
+    for (const auto& badKey : badKeys) {
+        ns::LogCapture capture;
+        defaults().setObject("lost", badKey);
+        EXPECT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(defaults().objectForKey(badKey).isNull());
+    }
+    defaults().setInteger(7, "saved");
+    EXPECT_TRUE(defaults().synchronize());
+    ns::resetSharedInstancesForTesting();
+    EXPECT_EQ(defaults().integerForKey("saved"), 7);
+    EXPECT_EQ(defaults().dictionaryRepresentation().size(), 1u);
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextLoad)
+{
+    defaults().setObject("kept", "key");
+    const std::string path = defaults().filePath();
+    ns::resetSharedInstancesForTesting();
+
+    // A write killed before its rename leaves its temporary file, named as the atomic writer names it, half
+    // written; files that merely look alike stay.
+    std::vector<std::string> leftovers;
+    for (int i = 0; i < 2; ++i) {
+        std::string temporary = path + ".XXXXXX";
+        const int fd = ::mkstemp(temporary.data());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(ns::writeAllToDescriptor(fd, "bplist00", 8));
+        ::close(fd);
+        leftovers.push_back(temporary);
+    }
+    const std::string folder = ns::Sandbox::preferencesPath();
+    const std::string lookalikes[] = { path + ".backup1", path + ".bak", folder + "/other.plist.Ab12Cd" };
+    for (const auto& lookalike : lookalikes)
+        std::ofstream(lookalike) << "x";
+
+    EXPECT_EQ(defaults().stringForKey("key"), "kept");
+    for (const auto& leftover : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+    for (const auto& lookalike : lookalikes)
+        EXPECT_TRUE(std::filesystem::exists(lookalike)) << lookalike;
 }
 
 TEST_F(UserDefaultsTest, ACorruptFileStartsEmptyAndAFailedWriteIsRetriedBySynchronize)
