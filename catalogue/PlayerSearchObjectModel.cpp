@@ -1,5 +1,6 @@
 #include "catalogue/PlayerSearchObjectModel.h"
 
+#include "catalogue/IndexQueryEscaping.h"
 #include "foundation/Text.h"
 
 #include <string>
@@ -37,7 +38,7 @@ void PlayerSearchObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool m
         m_appSearchProducts.clear();
     setLoadingMore(more);
 
-    const std::string& query = *m_searchQuery;
+    const std::string query = escapeIndexQueryValue(*m_searchQuery);
     const std::string start = "0";
     const std::string rows = std::to_string(kResultsPerSearch);
     sendIndexRequest(indexServiceAddress()

@@ -3,7 +3,8 @@
 // pinyin, actors or directors match the query, over films, TV series, variety shows, cartoons and type 16.
 //
 // searchQuery(text) starts a new search: a text beginning "游戏王" is searched as "游戏". The query goes
-// into the address as an escaped component, so "&", "=" or ":" typed by the user stay part of the text.
+// into the index query with the query syntax escaped (escapeIndexQueryValue) and then into the address as
+// an escaped component, so "&", "=", ":" or ") OR (" typed by the user stay part of the text.
 // A first-page load empties the list; a "more" load asks for the same 50 again and appends them. A load
 // while a request is in flight, or without a query, is ignored: a new search typed meanwhile is stored and
 // the list then holds the reply to the earlier query. Main thread only.

@@ -1,5 +1,7 @@
 #include "catalogue/PlayerSetObjectModel.h"
 
+#include "catalogue/IndexQueryEscaping.h"
+
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,7 @@ void PlayerSetObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more
     if (!more)
         m_newsArticles.clear();
     const std::string rows = std::to_string(resultsPerPage());
-    sendIndexRequest(indexServiceAddress() + addressWithValues(kEpisodeSelectFormat, { start, rows, *m_categoryQuery }));
+    sendIndexRequest(indexServiceAddress() + addressWithValues(kEpisodeSelectFormat, { start, rows, escapeIndexQueryValue(*m_categoryQuery) }));
 }
 
 void PlayerSetObjectModel::parsePlayerSetObject(const ns::Value& document, std::vector<ns::Ref<PlayerSetObject>>& records)

@@ -3,8 +3,8 @@
 // document, idx 0, and its episodes or issues), sorted by episode number, 40 a page, and keeps the records
 // of every page loaded so far, in reply order.
 //
-// Paging, finishing and ignored loads work as in PlayerObjectModel. The series id goes into the address
-// as an escaped component. A document whose "assetName" element has no text gets the empty name (the
+// Paging, finishing and ignored loads work as in PlayerObjectModel. The series id, which comes from a
+// reply, goes into the filter with the query syntax escaped and into the address as an escaped component. A document whose "assetName" element has no text gets the empty name (the
 // episode list builds its titles from it). Main thread only.
 
 #include "catalogue/PagedIndexRequestModel.h"

@@ -19,11 +19,13 @@ struct Measure {
 
 // Walks the first object's headers without decoding it, to find where it ends and to check, before the
 // library allocates room for them, that every declared length and element count fits in the bytes left
-// (each element takes at least one byte) and that containers nest no deeper than the library allows.
+// (each element takes at least one byte), that containers nest no deeper than the library allows and that
+// the estimated unpacked size stays under the ceiling.
 Measure measure(std::span<const std::uint8_t> bytes)
 {
     const std::size_t n = bytes.size();
     std::size_t p = 0;
+    std::uint64_t unpackedBytes = 0; // bounded by the ceiling, so no overflow
     std::vector<std::uint64_t> open; // elements still expected by each open container
     const auto readLength = [&](int width, std::uint64_t& length) {
         if (static_cast<std::size_t>(width) > n - p)
@@ -132,6 +134,10 @@ Measure measure(std::span<const std::uint8_t> bytes)
         if (payload > n - p)
             return { 0, "declared length " + std::to_string(payload) + " beyond the " + std::to_string(n - p) + " bytes left" };
         p += payload;
+        // Payloads of fixed-size scalars live inside the element; texts, bins and exts are copied out.
+        unpackedBytes += MessagePack::kBytesPerElement + (type >= 0xca && type <= 0xd3 ? 0 : payload);
+        if (unpackedBytes > MessagePack::kMaxUnpackedBytes)
+            return { 0, "would unpack to more than " + std::to_string(MessagePack::kMaxUnpackedBytes) + " bytes" };
         if (container) {
             if (elements > n - p)
                 return { 0, "declared " + std::to_string(elements) + " elements beyond the " + std::to_string(n - p) + " bytes left" };

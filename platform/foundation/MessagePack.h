@@ -9,6 +9,10 @@
 // Bytes that do not begin with a complete object (empty, truncated, a declared length beyond the bytes
 // left, an unused type byte) and containers nested deeper than kMaxDepth levels answer null and write one
 // log line. Declared lengths are checked against the bytes left before anything is allocated.
+// Decoded trees cost many times their wire size, so a reply is also refused, with one log line, when its
+// estimated unpacked size passes kMaxUnpackedBytes: each element (every value, and every key of a map)
+// counts kBytesPerElement, each text, bin or ext its bytes besides. The estimate is made by walking the
+// headers, before anything is unpacked.
 //
 // Encoding writes the smallest form of each value: null nil, bools, integers, reals as float64, texts as
 // str, data as bin, dates as float64 seconds since 1970, objects as nil. A tree nested deeper than
@@ -28,6 +32,10 @@ class MessagePack {
 public:
     // The decoding library keeps at most this many containers open.
     static constexpr int kMaxDepth = 32;
+    // The ceiling on one reply's estimated unpacked size, and what one element counts towards it (the
+    // library's object and the decoded value, with a map entry's share).
+    static constexpr std::size_t kMaxUnpackedBytes = 64u << 20;
+    static constexpr std::size_t kBytesPerElement = 96;
 
     // On success *consumed (when given) is the size of the object read; on failure it is 0.
     [[nodiscard]] static Value decode(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr);

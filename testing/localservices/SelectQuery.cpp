@@ -37,6 +37,39 @@ bool isNameChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// The position of the first c at or after from that no backslash escapes, or npos.
+std::size_t findUnescaped(std::string_view text, char c, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Whether a backslash escapes the character at index i (an odd run of backslashes before it).
+bool escapedAt(std::string_view text, std::size_t i)
+{
+    std::size_t backslashes = 0;
+    while (backslashes < i && text[i - 1 - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// The text without blanks at either end; a blank a backslash escapes stays.
+std::string_view trimUnescaped(std::string_view text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && isBlank(text[first]))
+        ++first;
+    std::size_t last = text.size();
+    while (last > first && isBlank(text[last - 1]) && !escapedAt(text, last - 1))
+        --last;
+    return text.substr(first, last - first);
+}
+
 template <class Number>
 bool parseWhole(std::string_view text, Number& value)
 {
@@ -146,7 +179,7 @@ private:
             return fail("missing clause");
         ClauseRef unit;
         if (m_text[m_position] == '(') {
-            const std::size_t close = m_text.find(')', m_position);
+            const std::size_t close = findUnescaped(m_text, ')', m_position);
             const std::string_view inside = close == std::string_view::npos
                 ? std::string_view()
                 : m_text.substr(m_position + 1, close - m_position - 1);
@@ -182,13 +215,13 @@ private:
         while (i < inside.size() && isBlank(inside[i]))
             ++i;
         if (inside.substr(i, 3) == "*:*")
-            return inside.find('(') == std::string_view::npos;
+            return findUnescaped(inside, '(') == std::string_view::npos;
         const std::size_t nameStart = i;
         while (i < inside.size() && isNameChar(inside[i]))
             ++i;
         if (i == nameStart || i >= inside.size() || inside[i] != ':')
             return false;
-        return inside.find('(') == std::string_view::npos && inside.find(" OR ") == std::string_view::npos
+        return findUnescaped(inside, '(') == std::string_view::npos && inside.find(" OR ") == std::string_view::npos
             && inside.find(" AND ") == std::string_view::npos;
     }
 
@@ -216,11 +249,23 @@ private:
         } else {
             while (valueEnd < m_text.size() && !isBlank(m_text[valueEnd]) && m_text[valueEnd] != ')'
                    && m_text[valueEnd] != '^')
-                ++valueEnd;
+                valueEnd += m_text[valueEnd] == '\\' && valueEnd + 1 < m_text.size() ? 2 : 1;
         }
-        std::string value = ns::trim(m_text.substr(m_position, valueEnd - m_position));
+        std::string value(trimUnescaped(m_text.substr(m_position, valueEnd - m_position)));
         m_position = valueEnd;
         return makeTerm(field, std::move(value));
+    }
+
+    // The value with each escaping backslash dropped (a lone one at the end stays).
+    static std::string unescaped(std::string_view value)
+    {
+        std::string plain;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\\' && i + 1 < value.size())
+                ++i;
+            plain += value[i];
+        }
+        return plain;
     }
 
     ClauseRef makeTerm(const std::string& field, std::string value)
@@ -228,7 +273,8 @@ private:
         const auto type = schemaFieldType(field);
         if (!type)
             return fail("undefined field " + field);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        // Quotes and a prefix star are syntax only where no backslash escapes them.
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"' && !escapedAt(value, value.size() - 1))
             value = value.substr(1, value.size() - 2);
         if (value.empty())
             return fail("missing value for " + field);
@@ -236,9 +282,10 @@ private:
         term->kind = Clause::Kind::Term;
         term->field = field;
         term->type = *type;
-        term->prefix = value.back() == '*';
+        term->prefix = value.back() == '*' && !escapedAt(value, value.size() - 1);
         if (term->prefix)
             value.pop_back();
+        value = unescaped(value);
         if (*type == FieldType::Str) {
             term->value = ns::lowercase(value);
             return term;

@@ -10,6 +10,8 @@
 //   (field:value)             in parentheses the value runs up to the closing parenthesis, blanks included
 //   clause^boost              a weight; the matching clauses' weights add up to a document's score
 //   a OR b, a AND b, (a)      alternatives (also when only blanks stand between), all of, grouping
+//   \c                        inside a value, the character c taken literally (blanks, parentheses,
+//                             "*", ":", quotes, "^" and the backslash itself)
 // Unknown fields, a text value for a number field, unbalanced parentheses and other syntax are errors.
 // Documents are ordered by the sort keys (documents without a key's field last), then by score, then in
 // data-set order. A plain value; any thread.

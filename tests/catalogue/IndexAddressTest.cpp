@@ -101,14 +101,15 @@ TEST_F(IndexAddress, SearchPutsTheTypedTextInAsAComponent)
     };
     const Case cases[] = {
         { "hero", "hero" },
-        { "星际 穿越", "%E6%98%9F%E9%99%85%20%E7%A9%BF%E8%B6%8A" },
+        { "星际 穿越", "%E6%98%9F%E9%99%85%5C%20%E7%A9%BF%E8%B6%8A" },
         // Only a text that begins with the prefix is rewritten, whatever follows it.
         { "游戏王", "%E6%B8%B8%E6%88%8F" },
         { "游戏王 怪兽之决斗", "%E6%B8%B8%E6%88%8F" },
         { "大游戏王", "%E5%A4%A7%E6%B8%B8%E6%88%8F%E7%8E%8B" },
-        // Query syntax typed by the user stays text.
-        { "a&b=c:d", "a%26b%3Dc%3Ad" },
-        { "x) OR (id:1", "x%29%20OR%20%28id%3A1" },
+        // Query syntax typed by the user stays text: escaped for the index, then as a component.
+        { "a&b=c:d", "a%5C%26b%3Dc%5C%3Ad" },
+        { "x) OR (id:1", "x%5C%29%5C%20OR%5C%20%5C%28id%5C%3A1" },
+        { "a\\b*", "a%5C%5Cb%5C%2A" },
         { "50%", "50%25" },
     };
     for (const Case& c : cases) {
@@ -139,7 +140,7 @@ TEST_F(IndexAddress, EpisodeSetAsksForTheSeriesByIdAndPaging)
     const Case cases[] = {
         { "1200401", { false }, { setTarget(0, "1200401") } },
         { "1200401", { false, true, true }, { setTarget(0, "1200401"), setTarget(40, "1200401"), setTarget(80, "1200401") } },
-        { "12&fq=type:1 x", { false }, { setTarget(0, "12%26fq%3Dtype%3A1%20x") } },
+        { "12&fq=type:1 x", { false }, { setTarget(0, "12%5C%26fq%3Dtype%5C%3A1%5C%20x") } },
         { "剧", { false }, { setTarget(0, "%E5%89%A7") } },
     };
     for (const Case& c : cases) {

@@ -170,4 +170,29 @@ TEST_F(LocalIndexService, ASearchByTitleFindsTheDocument)
     }
 }
 
+// Query syntax in typed text or in a series id is taken literally: no title or id holds these texts, so
+// nothing is found (an id that is not a number fails the load), where the syntax would match every record.
+TEST_F(LocalIndexService, QuerySyntaxInOutsideTextFindsNothing)
+{
+    for (const char* typed : { "x) OR (assetName:*", "x OR assetName:*", "*", "x)^9 OR (*:*" }) {
+        SCOPED_TRACE(typed);
+        auto model = ns::alloc<PlayerSearchObjectModel>()->init();
+        auto recorder = ns::alloc<ModelRecorder>();
+        model->addDelegate(recorder);
+        model->searchQuery(typed);
+        ASSERT_TRUE(spinUntil([&] { return recorder->ended() == 1; }, "the search ending"));
+        EXPECT_EQ(recorder->finished, 1) << recorder->lastError;
+        EXPECT_TRUE(model->appSearchProducts().empty());
+    }
+    for (const char* id : { "1001000 OR id:*", "*" }) {
+        SCOPED_TRACE(id);
+        auto model = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery(id);
+        auto recorder = ns::alloc<ModelRecorder>();
+        model->addDelegate(recorder);
+        model->load(fw::kURLRequestCachePolicyDefault, false);
+        ASSERT_TRUE(spinUntil([&] { return recorder->ended() == 1; }, "the load ending"));
+        EXPECT_TRUE(model->newsArticles().empty());
+    }
+}
+
 } // namespace

@@ -139,6 +139,51 @@ TEST(MessagePack, BadInputAnswersNullWithOneLogLine)
     EXPECT_TRUE(capture.lines().empty());
 }
 
+// An array32 of this many nils, then the extra items' bytes.
+Data msgpackNilArray(std::size_t nils, const Data& extra = {}, std::size_t extraItems = 0)
+{
+    const std::size_t count = nils + extraItems;
+    Data bytes { 0xdd, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+        static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count) };
+    bytes.resize(bytes.size() + nils, 0xc0);
+    bytes.insert(bytes.end(), extra.begin(), extra.end());
+    return bytes;
+}
+
+TEST(MessagePack, ReplyThatWouldUnpackPastTheCeilingIsRefused)
+{
+    // The most elements a reply may hold, counting the array itself.
+    constexpr std::size_t kElements = ns::MessagePack::kMaxUnpackedBytes / ns::MessagePack::kBytesPerElement;
+    const Data text100 = concat({ { 0xd9, 100 }, Data(100, 'x') });
+    struct Case {
+        const char* what;
+        Data bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        { "nils up to the ceiling", msgpackNilArray(kElements - 1), true },
+        { "one nil more", msgpackNilArray(kElements), false },
+        { "a text's bytes count too", msgpackNilArray(kElements - 2, text100, 1), false },
+        { "the same text with room for it", msgpackNilArray(kElements - 3, text100, 1), true },
+    };
+    for (const auto& c : cases) {
+        ns::LogCapture capture;
+        std::size_t consumed = 0;
+        const Value value = ns::MessagePack::decode(c.bytes, &consumed);
+        if (c.decodes) {
+            EXPECT_TRUE(value.isArray()) << c.what;
+            EXPECT_EQ(consumed, c.bytes.size()) << c.what;
+            EXPECT_TRUE(capture.lines().empty()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(value.isNull()) << c.what;
+        EXPECT_EQ(consumed, 0u) << c.what;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.what;
+        EXPECT_NE(capture.lines()[0].find("MessagePack: would unpack to more than"), std::string::npos)
+            << capture.lines()[0];
+    }
+}
+
 TEST(MessagePack, RoundTripKeepsValuesAndKinds)
 {
     const Value original = Dictionary {
