@@ -103,11 +103,16 @@ std::optional<std::string> AppFilePathHelper::getInstallIpaPathWith(std::uint64_
     if (!name)
         return std::nullopt;
     const std::string installPath = ns::stringByAppendingPathComponent(m_zipIpaRoot, *name);
-    // A copy onto an install copy already there fails and keeps that copy; the repair then finds it
-    // already repaired. Neither outcome changes the answer: the caller looks at the file itself.
-    if (const auto downloadPath = getIpaFilePathWith(appId, version))
-        FilePathHelper::getInstance().copyItemAtPath(*downloadPath, installPath);
-    handleZipFile(installPath);
+    // An install copy is put in place whole and already repaired, so one that is there is kept as it is.
+    if (FilePathHelper::getInstance().isFileExist(installPath))
+        return installPath;
+    const auto downloadPath = getIpaFilePathWith(appId, version);
+    // The log lines name the item by its id only: the version is never written out.
+    const std::string nameForLog = ns::format("AppFilePathHelper: the download of item %@", appId);
+    if (!downloadPath)
+        ns::logFormat("%@ is not there to install", nameForLog);
+    else
+        PackageRepair::copyRepaired(*downloadPath, installPath, nameForLog);
     return installPath;
 }
 

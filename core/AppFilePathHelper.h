@@ -6,7 +6,7 @@
 // temporary download. A version comes from outside, so it must be empty or one safe path component (no
 // "/", no NUL, not "." or ".."); for any other version the path operations answer nothing and log a line.
 //
-// Also: the install step (copy a finished download into the install folder and repair it there), the
+// Also: the install step (a repaired copy of a finished download put into the install folder), the
 // packages the user put into Documents, and MD5 / SHA-1 of a text as lowercase hexadecimal.
 //
 // Threads: any thread may call getInstance and every operation; the folders' paths never change after
@@ -39,12 +39,12 @@ public:
     std::optional<std::string> getIpaFilePathWith(std::uint64_t appId, const std::string& version) const;
     // Caches/IPA/<id><version>.tmp, or nothing in the same cases.
     std::optional<std::string> getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const;
-    // Copies the download file to Documents/IPA/<id><version>.mp4 (an install copy already there is kept),
-    // repairs the copy, and answers its path whether or not the copy and the repair worked; nothing for a
-    // refused version.
+    // Copies the download file to Documents/IPA/<id><version>.mp4, repaired (see PackageRepair::copyRepaired),
+    // and answers that path whether or not the copy worked; nothing for a refused version. The copy appears
+    // whole or not at all; an install copy already there is kept and not touched again.
     std::optional<std::string> getInstallIpaPathWith(std::uint64_t appId, const std::string& version) const;
-    // Undoes the store's marking of a package in place (see PackageRepair): -1 when the file cannot be
-    // opened, holds fewer than 4 bytes or, marked, cannot be written back; else 0.
+    // Undoes the store's marking of a package where it is (see PackageRepair::repairFile): -1 when the file
+    // cannot be opened, holds fewer than 4 bytes or, marked, cannot be written back; else 0.
     std::int32_t handleZipFile(const std::string& path) const;
     // Full paths of the files ending ".ipa" directly in Documents, then of those anywhere below
     // Documents/Inbox, in listing order.

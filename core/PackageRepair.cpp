@@ -1,8 +1,10 @@
 #include "core/PackageRepair.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/Format.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -195,19 +197,106 @@ WalkResult walkArchive(int fd, std::uint64_t fileSize, const MethodVisitor& visi
     return { WalkEnd::Marked, position };
 }
 
-void logMalformed(const std::string& path)
+std::atomic<PackageRepair::WriteObserver> g_packageRepairWriteObserver { nullptr };
+
+// Counts the writes of one call and tells the test observer, when there is one, after each.
+class RepairWriteSteps {
+public:
+    void noteWrite()
+    {
+        ++m_writes;
+        if (const PackageRepair::WriteObserver observer = g_packageRepairWriteObserver.load())
+            observer(m_writes);
+    }
+
+private:
+    int m_writes = 0;
+};
+
+bool writeStepAt(int fd, std::uint64_t position, const void* buffer, std::size_t length, RepairWriteSteps& steps)
 {
-    ns::logFormat("%@ is a truncated or malformed package archive, left unchanged", path);
+    if (!writeAt(fd, position, buffer, length))
+        return false;
+    steps.noteWrite();
+    return true;
 }
 
-} // namespace
+void putPackageField16(std::uint8_t (&bytes)[2], std::uint16_t value)
+{
+    bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
 
-std::int32_t PackageRepair::repairFile(const std::string& path)
+// Raises every non-zero method field and writes the repaired comment over the marker, in a file that nobody
+// else sees yet. False when a write fails or the walk does not meet the marked end record where it was found.
+bool repairMarkedFile(int fd, std::uint64_t fileSize, std::uint64_t endRecordPosition, RepairWriteSteps& steps)
+{
+    const WalkResult repaired = walkArchive(fd, fileSize, [fd, &steps](std::uint64_t position, std::uint16_t method) {
+        if (method == 0)
+            return true;
+        std::uint8_t bytes[2];
+        putPackageField16(bytes, static_cast<std::uint16_t>(method + 1));
+        return writeStepAt(fd, position, bytes, sizeof bytes, steps);
+    });
+    if (repaired.end != WalkEnd::Marked || repaired.endRecordPosition != endRecordPosition)
+        return false;
+    std::uint8_t lengthBytes[2];
+    putPackageField16(lengthBytes, static_cast<std::uint16_t>(PackageRepair::kRepairedComment.size()));
+    return writeStepAt(fd, endRecordPosition + kEndCommentLengthOffset, lengthBytes, sizeof lengthBytes, steps)
+        && writeStepAt(fd, endRecordPosition + kEndRecordLength, PackageRepair::kRepairedComment.data(),
+            PackageRepair::kRepairedComment.size(), steps);
+}
+
+// Copies the first `size` bytes of one open file into another, from the start.
+bool copyPackageContents(int from, std::uint64_t size, int to, RepairWriteSteps& steps)
+{
+    std::uint8_t buffer[65536];
+    for (std::uint64_t position = 0; position < size;) {
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, size - position));
+        if (!readAt(from, size, position, buffer, length) || !writeStepAt(to, position, buffer, length, steps))
+            return false;
+        position += length;
+    }
+    return true;
+}
+
+// Writes the source's copy, repaired when `found` says it is marked, to a temporary file beside the target and
+// renames it into place (over the target, or only where nothing is yet). On failure the temporary file is
+// removed and the target left as it was.
+bool publishPackageCopy(
+    int source, std::uint64_t size, const WalkResult& found, const std::string& target, bool replaceTarget)
+{
+    struct stat sourceInfo {};
+    if (::fstat(source, &sourceInfo) != 0)
+        return false;
+    std::string temporary = target + ".XXXXXX";
+    FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!copy.isOpen())
+        return false;
+    RepairWriteSteps steps;
+    bool written = ::fchmod(copy.get(), sourceInfo.st_mode & 07777) == 0
+        && copyPackageContents(source, size, copy.get(), steps)
+        && (found.end != WalkEnd::Marked || repairMarkedFile(copy.get(), size, found.endRecordPosition, steps))
+        && ::fsync(copy.get()) == 0;
+    written = copy.close() && written;
+    if (written) {
+        written = replaceTarget ? ::rename(temporary.c_str(), target.c_str()) == 0
+                                : ns::FileManager::defaultManager().moveItemAtPath(temporary, target);
+    }
+    if (!written)
+        ::unlink(temporary.c_str());
+    return written;
+}
+
+// The repair of `source` into `target`: in place (`replaceTarget`, the two paths the same, nothing written when
+// the file is not marked) or as a new copy that is made in any case.
+std::int32_t repairPackageInto(
+    const std::string& source, const std::string& target, const std::string& nameForLog, bool replaceTarget)
 {
     std::uint64_t fileSize = 0;
-    FileDescriptor reader(openRegularFile(path, O_RDONLY, fileSize));
+    FileDescriptor reader(openRegularFile(source, O_RDONLY, fileSize));
     if (!reader.isOpen()) {
-        ns::logFormat("%@ open error", path);
+        ns::logFormat("%@ open error", nameForLog);
         return -1;
     }
     std::uint8_t first[4];
@@ -217,35 +306,31 @@ std::int32_t PackageRepair::repairFile(const std::string& path)
     }
 
     const WalkResult found = walkArchive(reader.get(), fileSize, [](std::uint64_t, std::uint16_t) { return true; });
-    reader.close();
     if (found.end == WalkEnd::Malformed)
-        logMalformed(path);
-    if (found.end != WalkEnd::Marked)
+        ns::logFormat("%@ is a truncated or malformed package archive, left unchanged", nameForLog);
+    if (replaceTarget && found.end != WalkEnd::Marked)
         return 0;
-
-    FileDescriptor writer(openRegularFile(path, O_RDWR, fileSize));
-    if (!writer.isOpen()) {
-        ns::logFormat("%@ open error", path);
-        return -1;
-    }
-    const int fd = writer.get();
-    const WalkResult repaired = walkArchive(fd, fileSize, [fd](std::uint64_t position, std::uint16_t method) {
-        if (method == 0)
-            return true;
-        const auto raised = static_cast<std::uint16_t>(method + 1);
-        const std::uint8_t bytes[2] = { static_cast<std::uint8_t>(raised & 0xFF), static_cast<std::uint8_t>(raised >> 8) };
-        return writeAt(fd, position, bytes, sizeof bytes);
-    });
-    bool written = repaired.end == WalkEnd::Marked && repaired.endRecordPosition == found.endRecordPosition;
-    if (written) {
-        const auto length = static_cast<std::uint16_t>(kRepairedComment.size());
-        const std::uint8_t lengthBytes[2] = { static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8) };
-        written = writeAt(fd, repaired.endRecordPosition + kEndCommentLengthOffset, lengthBytes, sizeof lengthBytes)
-            && writeAt(fd, repaired.endRecordPosition + kEndRecordLength, kRepairedComment.data(), kRepairedComment.size());
-    }
-    if (!writer.close() || !written) {
-        ns::logFormat("%@ write error", path);
+    if (!publishPackageCopy(reader.get(), fileSize, found, target, replaceTarget)) {
+        ns::logFormat("%@ write error", nameForLog);
         return -1;
     }
     return 0;
+}
+
+} // namespace
+
+std::int32_t PackageRepair::repairFile(const std::string& path)
+{
+    return repairPackageInto(path, path, path, true);
+}
+
+std::int32_t PackageRepair::copyRepaired(
+    const std::string& source, const std::string& target, const std::string& nameForLog)
+{
+    return repairPackageInto(source, target, nameForLog, false);
+}
+
+void PackageRepair::setWriteObserverForTesting(WriteObserver observer)
+{
+    g_packageRepairWriteObserver.store(observer);
 }

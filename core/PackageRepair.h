@@ -1,5 +1,5 @@
 #pragma once
-// Undoes the store's marking of a downloaded package, in place. The store ships a package with every
+// Undoes the store's marking of a downloaded package. The store ships a package with every
 // compression method field lowered by one (a stored entry, method 0, is left alone) and marks it with an
 // archive comment of exactly 4 bytes, kStoreMarker. The repair walks the archive's local headers, then its
 // central headers, to the end record; only when the comment is the marker does it raise every non-zero
@@ -11,7 +11,12 @@
 // file's size, so no length can wrap a position back into the file; the walk moves forward on every header
 // and so always ends. Nothing is kept per entry: the marked file is walked a second time to write.
 //
-// Any thread; the file is held only during the call.
+// A repair never writes into a file that others can see: it copies the package to a temporary file beside the
+// target (the target's name, a dot and six letters or digits), repairs the copy, flushes it and renames it into
+// place. A process killed part-way leaves the old file or the whole repaired one (and perhaps the temporary
+// file), never a file that is marked and partly repaired, which a second repair would raise again.
+//
+// Any thread; the files are held only during the call.
 
 #include <array>
 #include <cstdint>
@@ -27,7 +32,19 @@ public:
     static constexpr std::string_view kRepairedComment = "ZVOK";
     static_assert(kRepairedComment.size() <= 4, "the repaired comment is written over the 4-byte marker");
 
-    // -1 when the file cannot be opened (or is not a regular file), holds fewer than 4 bytes, or a marked
-    // archive cannot be written back; else 0 (repaired, not marked, not an archive, or malformed).
+    // Repairs the file where it is. -1 when the file cannot be opened (or is not a regular file), holds fewer
+    // than 4 bytes, or a marked archive cannot be written back (the file is then left as it was); else 0
+    // (repaired, not marked, not an archive, or malformed). Log lines name the path.
     static std::int32_t repairFile(const std::string& path);
+
+    // Makes `target` a copy of `source`, repaired when it is marked; a file that is not marked or not an
+    // archive is copied as it is. The copy appears at `target` whole or not at all, and never replaces
+    // something already there. -1 when the source cannot be opened or holds fewer than 4 bytes, or the copy
+    // cannot be made or put in place; else 0. Log lines name `nameForLog` in place of either path.
+    static std::int32_t copyRepaired(const std::string& source, const std::string& target, const std::string& nameForLog);
+
+    // Tests only: called after every write a repair or a copy makes, with the number of writes so far in the
+    // call, so that a test can end the process at a chosen step. Null (the default) calls nothing.
+    using WriteObserver = void (*)(int writesSoFar);
+    static void setWriteObserverForTesting(WriteObserver observer);
 };

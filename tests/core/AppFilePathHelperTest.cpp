@@ -2,6 +2,7 @@
 #include "core/FilePathHelper.h"
 #include "core/PackageRepair.h"
 
+#include "KilledChild.h"
 #include "TestArchive.h"
 
 #include "foundation/FileIO.h"
@@ -94,38 +95,92 @@ TEST_F(AppFilePathHelperTest, DownloadPathsAnswerNothingOnceTheDownloadFolderIsG
     EXPECT_EQ(paths.getIpaFilePathWith(12345, "1.0"), std::nullopt);
     EXPECT_EQ(paths.getIpaTempFilePathWith(12345, "1.0"), std::nullopt);
 
-    // The install step still answers its path; there was nothing to copy or repair.
+    // The install step still answers its path; there was nothing to copy.
     ns::LogCapture log;
     const std::string install = documents("IPA/123451.0.mp4");
     EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), install);
-    EXPECT_EQ(log.lines(), std::vector<std::string> { install + " open error" });
+    EXPECT_EQ(log.lines(),
+        std::vector<std::string> { "AppFilePathHelper: the download of item 12345 is not there to install" });
     EXPECT_FALSE(fs::exists(install));
     // Not made again.
     EXPECT_FALSE(fs::exists(caches("IPA")));
 }
 
-TEST_F(AppFilePathHelperTest, InstallCopiesTheDownloadAndRepairsTheCopyOnly)
+// A marked package: a deflated entry large enough to be copied in several parts, and a stored one.
+class InstallCopyTest : public AppFilePathHelperTest {
+protected:
+    InstallCopyTest()
+    {
+        const std::vector<test_archive::Entry> entries { { "Payload/A.app/A", 8, std::string(150000, 'b') },
+            { "Payload/A.app/B", 0, "x" } };
+        m_marked = test_archive::build(entries,
+            std::string(PackageRepair::kStoreMarker.begin(), PackageRepair::kStoreMarker.end()))
+                       .bytes;
+        m_repaired
+            = test_archive::build(test_archive::repaired(entries), std::string(PackageRepair::kRepairedComment)).bytes;
+        write(*helper().getIpaFilePathWith(12345, "1.0"), m_marked);
+    }
+    static std::string install() { return documents("IPA/123451.0.mp4"); }
+    static std::string download() { return caches("IPA/123451.0.mp4"); }
+    // After a killed install: no install copy, or the whole repaired one; the next install leaves it repaired.
+    // (The files are compared as a yes or no: a failure would print all of their bytes.)
+    void expectNothingOrTheRepairedCopyThenAnInstallCompletesIt(const std::string& when) const
+    {
+        EXPECT_TRUE(!fs::exists(install()) || contents(install()) == m_repaired) << when;
+        EXPECT_EQ(helper().getInstallIpaPathWith(12345, "1.0"), install()) << when;
+        EXPECT_TRUE(contents(install()) == m_repaired) << when;
+        EXPECT_TRUE(contents(download()) == m_marked) << when;
+    }
+
+    std::string m_marked;
+    std::string m_repaired;
+};
+
+TEST_F(InstallCopyTest, InstallCopiesTheDownloadAndRepairsTheCopyOnly)
 {
-    AppFilePathHelper& paths = helper();
-    const std::vector<test_archive::Entry> entries { { "Payload/A.app/A", 8, "binary" }, { "Payload/A.app/B", 0, "x" } };
-    const std::string marked = test_archive::build(entries, std::string(PackageRepair::kStoreMarker.begin(),
-                                                                PackageRepair::kStoreMarker.end()))
-                                   .bytes;
-    const std::string repaired
-        = test_archive::build(test_archive::repaired(entries), std::string(PackageRepair::kRepairedComment)).bytes;
-    const std::string download = *paths.getIpaFilePathWith(12345, "1.0");
-    write(download, marked);
-
-    EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), documents("IPA/123451.0.mp4"));
-    EXPECT_EQ(contents(documents("IPA/123451.0.mp4")), repaired);
-    EXPECT_EQ(contents(download), marked);
-
-    // A second install keeps the first copy: the copy onto it fails and it holds no marker any more.
-    write(download, "a newer download");
     ns::LogCapture log;
-    EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), documents("IPA/123451.0.mp4"));
-    EXPECT_EQ(contents(documents("IPA/123451.0.mp4")), repaired);
+    EXPECT_EQ(helper().getInstallIpaPathWith(12345, "1.0"), install());
+    EXPECT_TRUE(contents(install()) == m_repaired);
+    EXPECT_TRUE(contents(download()) == m_marked);
+    EXPECT_EQ(std::distance(fs::directory_iterator(documents("IPA")), fs::directory_iterator()), 1); // nothing else
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(InstallCopyTest, AnInstallCopyThatIsThereIsKeptAndNotRepairedAgain)
+{
+    // Marked or not, what is at the install path was put there whole and repaired, and is not touched again.
+    write(install(), m_marked);
+    write(download(), "a newer download");
+    ns::LogCapture log;
+    EXPECT_EQ(helper().getInstallIpaPathWith(12345, "1.0"), install());
+    EXPECT_TRUE(contents(install()) == m_marked);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(InstallCopyTest, AKillAtAnyWriteLeavesNoInstallCopyOrTheWholeRepairedOne)
+{
+    int kills = 0;
+    for (int write = 1; write < 100; ++write) {
+        fs::remove(install());
+        const bool killed = killed_child::runKilledAtWrite(
+            write, [] { AppFilePathHelper::getInstance().getInstallIpaPathWith(12345, "1.0"); });
+        expectNothingOrTheRepairedCopyThenAnInstallCompletesIt("killed at write " + std::to_string(write));
+        if (!killed)
+            break;
+        ++kills;
+    }
+    EXPECT_GT(kills, 3);
+}
+
+TEST_F(InstallCopyTest, AKillInsideTheCopyLeavesNoTruncatedInstallCopy)
+{
+    for (const std::uint64_t limit : { std::uint64_t { 1 }, std::uint64_t { 70000 }, m_marked.size() - 1 }) {
+        fs::remove(install());
+        EXPECT_TRUE(killed_child::runWithFileSizeLimit(
+            limit, [] { AppFilePathHelper::getInstance().getInstallIpaPathWith(12345, "1.0"); }))
+            << limit;
+        expectNothingOrTheRepairedCopyThenAnInstallCompletesIt("copy stopped at " + std::to_string(limit));
+    }
 }
 
 TEST_F(AppFilePathHelperTest, PackagesInDocumentsThenAnywhereBelowTheInbox)

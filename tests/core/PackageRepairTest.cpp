@@ -1,6 +1,7 @@
 #include "core/AppFilePathHelper.h"
 #include "core/PackageRepair.h"
 
+#include "KilledChild.h"
 #include "TestArchive.h"
 
 #include "foundation/FileIO.h"
@@ -74,6 +75,32 @@ TEST_F(PackageRepairTest, MarkedArchiveGetsItsMethodsRaisedAndItsCommentReplaced
     // Repaired once only: the marker is gone.
     EXPECT_EQ(PackageRepair::repairFile(file), 0);
     EXPECT_EQ(contents(file), expected.bytes);
+}
+
+// A kill at any write of the repair leaves the marked file or the whole repaired one, so the next repair
+// completes it: a method raised by a killed repair is never raised again (8 never becomes 10).
+TEST_F(PackageRepairTest, AKillAtAnyWriteLeavesTheMarkedOrTheRepairedFileAndTheNextRepairCompletesIt)
+{
+    std::vector<Entry> entries = packageEntries();
+    entries.push_back({ "Payload/App.app/Assets.car", 8, std::string(150000, 'a') }); // copied in several parts
+    const std::string marked = test_archive::build(entries, kMarker).bytes;
+    const std::string expected = test_archive::build(test_archive::repaired(entries), kRepaired).bytes;
+    const std::string file = path("killed.ipa");
+
+    int kills = 0;
+    for (int write = 1; write < 100; ++write) {
+        ASSERT_TRUE(ns::writeFileAtomically(file, std::string_view(marked)));
+        const bool killed = killed_child::runKilledAtWrite(write, [&file] { PackageRepair::repairFile(file); });
+        const std::string left = contents(file);
+        EXPECT_TRUE(left == marked || left == expected) << "killed at write " << write;
+        EXPECT_EQ(PackageRepair::repairFile(file), 0);
+        // Compared as a yes or no: a failure would print all of the file's bytes.
+        EXPECT_TRUE(contents(file) == expected) << "killed at write " << write;
+        if (!killed)
+            break;
+        ++kills;
+    }
+    EXPECT_GT(kills, 5);
 }
 
 TEST_F(PackageRepairTest, MarkedArchiveWithoutEntriesGetsOnlyItsCommentReplaced)
