@@ -2,6 +2,7 @@
 
 #include "core/CacheManager.h"
 #include "http/DownloadCache.h"
+#include "uikit/Image.h"
 
 std::shared_ptr<ImageServiceRequest> ImageServiceRequest::initWithURL(const std::string& url)
 {
@@ -29,3 +30,7 @@ void ImageServiceRequest::setImgRequest()
     CacheManager::shareInstance().addServiceRequest(me);
 }
 
+bool ImageServiceRequest::acceptsBodyForCache(const ns::Data& body) const
+{
+    return ui::Image::imageWithData(body) != nullptr;
+}

@@ -5,7 +5,9 @@
 //
 // The image view makes itself the delegate (setDelegate) and implements ImageServiceRequestDelegate;
 // setImgRequest makes that protocol's requestDone and requestWentWrong the request's finish and fail
-// callbacks. A failed load calls requestWentWrong and changes nothing else.
+// callbacks. A failed load calls requestWentWrong and changes nothing else. Only a body that reads as a
+// picture is stored in the cache: an error page or a cut picture is handed to the view once and
+// fetched again next time.
 //
 // Main thread: set up, start, and every callback.
 
@@ -42,6 +44,9 @@ public:
 
     std::shared_ptr<http::DownloadCache> imgCache() const { return m_imgCache; }
     void setImgCache(const std::shared_ptr<http::DownloadCache>& cache) { m_imgCache = cache; }
+
+protected:
+    bool acceptsBodyForCache(const ns::Data& body) const override;
 
 private:
     std::shared_ptr<http::DownloadCache> m_imgCache;

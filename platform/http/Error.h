@@ -8,7 +8,7 @@ namespace http {
 
 enum class ErrorKind {
     ConnectionFailure, // no connection, refused, reset, bad address, or nothing to load (see the cache policies)
-    TimedOut,          // nothing moved for the request's time-out, on every attempt
+    TimedOut,          // the reply outlasted the time-out (a download: stalled or crawled), on every attempt
     Cancelled,         // cancel() before the end
     BodyTooLarge,      // the in-memory body passed the request's bound
     FileWriteFailure,  // the destination file could not be opened or written

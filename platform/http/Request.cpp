@@ -295,6 +295,8 @@ TransferOptions Request::transferOptions(const Headers& extraHeaders, bool async
         options.headers[name] = value;
     options.body = m_postBody;
     options.timeoutSeconds = m_timeOutSeconds;
+    options.isDownload = !m_destinationPath.empty() || m_resumeOffset > 0;
+    options.lowSpeedBytesPerSecond = kDownloadLowSpeedBytesPerSecond;
     options.retriesOnTimeout = m_retriesOnTimeout;
     options.followRedirects = m_shouldRedirect;
     options.resumeOffset = m_resumeOffset;
@@ -323,7 +325,8 @@ void Request::runSynchronously(CacheDecision decision, const Headers& extraHeade
     m_synchronousTransfer = 0;
     takeResponse(outcome);
     m_totalBytesRead = outcome.bytesReceived;
-    settleReply(std::move(outcome.error), false);
+    if (auto error = settleReply(std::move(outcome.error), false))
+        m_error = std::move(error);
     m_ended = true;
     finish();
 }
@@ -566,6 +569,8 @@ void Request::storeInCache()
     ns::Data body = m_responseData;
     if (!m_destinationPath.empty())
         body = ns::readFile(m_destinationPath).value_or(ns::Data {});
+    if (!acceptsBodyForCache(body))
+        return;
     (void)m_cache->storeResponse(m_originalURL, m_status, m_responseHeaders, body, freshnessSeconds(), m_storagePolicy);
 }
 

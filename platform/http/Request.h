@@ -8,8 +8,12 @@
 // and calls nothing), or startSynchronous() (blocks the calling thread, posts no callback). A request
 // runs once.
 //
-// Defaults: method "GET" ("POST" when a body is set and no method was given), time-out 10 s of no
-// progress, no retry, no redirect followed (a 302 reply is the reply: status, fields, body), body bound
+// Time-out: a reply read into memory or by a receiver must end within the time-out, counted from the
+// start of each attempt. A download (a destination path or a resume offset) may run as long as it moves:
+// it times out after the time-out with no progress, or with fewer than kDownloadLowSpeedBytesPerSecond
+// bytes a second, so a stalled server frees the request's queue place.
+//
+// Defaults: method "GET" ("POST" when a body is set and no method was given), time-out 10 s, no retry, no redirect followed (a 302 reply is the reply: status, fields, body), body bound
 // 64 MiB, session storage in the cache. A resume offset above 0 sends "Range: bytes=<offset>-"; with a
 // destination path the body of a 206 reply is written into the file from the offset on, and the body of
 // any other 2xx reply rewrites the file from byte 0. Bodies of other statuses stay in memory.
@@ -51,6 +55,8 @@ inline constexpr int kQueuePriorityHigh = 4;
 inline constexpr int kQueuePriorityVeryHigh = 8;
 
 inline constexpr double kDefaultTimeOutSeconds = 10;
+// The rate below which a download counts as stalled (see the class comment).
+inline constexpr std::uint32_t kDownloadLowSpeedBytesPerSecond = 1024;
 inline constexpr std::uint64_t kDefaultMaxBodySize = 64ull * 1024 * 1024;
 
 class Request : public ns::Operation {
@@ -79,7 +85,7 @@ public:
     // Settles the method and the "Content-Length" field for the body; start does it too.
     void buildPostBody();
 
-    // Seconds without any progress after which an attempt ends (connecting counts).
+    // Seconds an attempt may take (a download: may stall or crawl; see the class comment).
     double timeOutSeconds() const { return m_timeOutSeconds; }
     void setTimeOutSeconds(double seconds);
     // Further attempts after a time-out (0: none).
@@ -165,6 +171,9 @@ public:
 
 protected:
     void main() override;
+    // Whether a 200 reply's body may be stored in the response cache; a request that knows what its
+    // body must be refuses the rest here. Main thread (the loading thread for a synchronous request).
+    virtual bool acceptsBodyForCache(const ns::Data& body) const { return true; }
 
 private:
     friend class Queue;

@@ -6,9 +6,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -75,6 +77,32 @@ std::string resolveLocation(const std::string& base, const std::string& location
     return resolved;
 }
 
+// The client speaks HTTP only: any other scheme (file, gopher, dict...) would let an address from a
+// reply read local files or send raw bytes to any port.
+constexpr const char* kAllowedProtocols = "http,https";
+
+// Null when the address is http or https (an address without a scheme is taken as http, as libcurl
+// takes it); otherwise the error that refuses it.
+std::optional<Error> unsupportedSchemeError(const std::string& url)
+{
+    CURLU* handle = curl_url();
+    std::string scheme;
+    if (handle && curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK) {
+        char* text = nullptr;
+        if (curl_url_get(handle, CURLUPART_SCHEME, &text, 0) == CURLUE_OK && text) {
+            scheme = text;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(handle);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scheme == "http" || scheme == "https")
+        return std::nullopt;
+    return Error { ErrorKind::ConnectionFailure,
+        "unsupported address scheme" + (scheme.empty() ? std::string() : " \"" + scheme + "\"")
+            + " (only http and https are allowed): " + url };
+}
+
 } // namespace
 
 struct Transfer {
@@ -97,6 +125,7 @@ struct Transfer {
     int fd = -1;
     std::uint64_t fileOffset = 0;
     bool paused = false;
+    SteadyClock::time_point attemptStarted;
     SteadyClock::time_point lastActivity;
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
@@ -128,7 +157,8 @@ struct Transfer {
         received = 0;
         body.clear();
         paused = false;
-        lastActivity = SteadyClock::now();
+        attemptStarted = SteadyClock::now();
+        lastActivity = attemptStarted;
         lastDown = 0;
         lastUp = 0;
         abortError.reset();
@@ -136,6 +166,19 @@ struct Transfer {
     }
 
     void touch() { lastActivity = SteadyClock::now(); }
+
+    // A connection closed early can look like a clean end to libcurl: a reply whose fields never
+    // ended, or a body shorter than its Content-Length, is a failure, not a reply.
+    std::optional<Error> incompleteReplyError() const
+    {
+        if (!finalHeadSeen)
+            return Error { ErrorKind::ConnectionFailure, "the reply ended inside its header block" };
+        bool bodyExpected = options.method != "HEAD" && head.status != 204 && head.status != 304;
+        if (bodyExpected && received < expected)
+            return Error { ErrorKind::ConnectionFailure, "the reply's body ended after " + std::to_string(received)
+                    + " of its " + std::to_string(expected) + " bytes" };
+        return std::nullopt;
+    }
 
     bool keepsBodyInMemory() const { return fd < 0 && !options.streamBody; }
 
@@ -147,6 +190,10 @@ struct Transfer {
         auto location = headerValue(head.headers, "Location");
         if (options.followRedirects && isRedirectStatus(head.status) && location) {
             auto next = resolveLocation(currentURL, *location);
+            if (auto refused = unsupportedSchemeError(next)) {
+                abortError = Error { refused->kind, "refused redirect: " + refused->message };
+                return false;
+            }
             currentURL = next;
             observer->transferWillRedirect(next);
             return true;
@@ -309,6 +356,12 @@ struct Transport::Impl {
 
     void add(const std::shared_ptr<Transfer>& transfer)
     {
+        if (auto refused = unsupportedSchemeError(transfer->options.url)) {
+            TransferOutcome outcome;
+            outcome.error = std::move(refused);
+            transfer->observer->transferEnded(std::move(outcome));
+            return;
+        }
         if (!configure(*transfer)) {
             TransferOutcome outcome;
             outcome.error = Error { ErrorKind::ConnectionFailure, "cannot set up a transfer for " + transfer->options.url };
@@ -340,9 +393,17 @@ struct Transport::Impl {
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
         // The loopback services are always reached directly, whatever proxy the environment names.
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+        if (options.isDownload) {
+            // libcurl counts the low-speed time in whole seconds.
+            auto seconds = static_cast<long>(std::ceil(options.timeoutSeconds));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedBytesPerSecond));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, seconds));
+        }
 
         const auto& method = options.method;
         if (method == "GET") {
@@ -404,7 +465,7 @@ struct Transport::Impl {
             finish(id, Error { ErrorKind::ConnectionFailure, message });
             return;
         }
-        finish(id, std::nullopt);
+        finish(id, transfer.incompleteReplyError());
     }
 
     void timedOut(Transfer& transfer)
@@ -423,10 +484,13 @@ struct Transport::Impl {
         auto now = SteadyClock::now();
         std::vector<Transfer*> stalled;
         for (auto& [id, transfer] : transfers) {
-            if (transfer->paused)
-                continue;
-            std::chrono::duration<double> idle = now - transfer->lastActivity;
-            if (idle.count() >= transfer->options.timeoutSeconds)
+            std::chrono::duration<double> waited = now - transfer->attemptStarted;
+            if (transfer->options.isDownload) {
+                if (transfer->paused)
+                    continue;
+                waited = now - transfer->lastActivity;
+            }
+            if (waited.count() >= transfer->options.timeoutSeconds)
                 stalled.push_back(transfer.get());
         }
         for (auto* transfer : stalled) {

@@ -6,9 +6,11 @@
 // network thread only, and must not block; it hands work to a run loop or a waiting thread. Bodies
 // bound for a file are written on the network thread.
 //
-// Time-outs read the real clock: an attempt ends when nothing has moved for the transfer's time-out
-// (waiting for the connection or the reply counts as nothing moving). Any thread may call start(),
-// cancel() and resume().
+// Time-outs read the real clock. A reply read whole must end within the transfer's time-out, counted
+// from the start of the attempt, however steadily it trickles. A download (see TransferOptions) may take
+// long: it ends when nothing has moved for the time-out (waiting for the connection or the reply counts
+// as nothing moving), or when it moves slower than its low-speed floor for the time-out. Any thread may
+// call start(), cancel() and resume().
 
 #include "foundation/Value.h"
 #include "http/Error.h"
@@ -30,6 +32,9 @@ struct TransferOptions {
     Headers headers;
     ns::Data body;
     double timeoutSeconds = 10;
+    // A download is bounded by its progress, not by its length (see the file comment).
+    bool isDownload = false;
+    std::uint32_t lowSpeedBytesPerSecond = 1024;
     int retriesOnTimeout = 0;
     bool followRedirects = false;
     std::uint64_t resumeOffset = 0;   // above 0: "Range: bytes=<offset>-"

@@ -1,5 +1,6 @@
 #pragma once
-// The platform's plain URL connection on the client's transport. Redirects are followed. Callbacks
+// The platform's plain URL connection on the client's transport. Redirects are followed (to http and
+// https addresses only), and the request's timeoutInterval bounds the whole reply. Callbacks
 // arrive on the run loop of the thread that scheduled the connection (the thread that made it with
 // startImmediately, or that called start()): didReceiveResponse, didReceiveData (zero or more), then
 // exactly one of connectionDidFinishLoading and didFailWithError. cancel() ends it with no further
@@ -44,7 +45,7 @@ public:
     void cancel();
     const URLRequest& originalRequest() const { return m_request; }
 
-    // Blocks until the reply arrived whole or failed; the request's timeoutInterval bounds each stall.
+    // Blocks until the reply arrived whole or failed; the request's timeoutInterval bounds the wait.
     static SynchronousResult sendSynchronousRequest(const URLRequest& request);
 
 private:

@@ -20,7 +20,7 @@ struct URLRequest {
     std::string httpMethod = "GET";
     Headers headers;
     ns::Data body;
-    double timeoutInterval = kDefaultURLRequestTimeout; // seconds without progress
+    double timeoutInterval = kDefaultURLRequestTimeout; // seconds the whole reply may take
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
 
     static URLRequest requestWithURL(const std::string& url, URLRequestCachePolicy policy,

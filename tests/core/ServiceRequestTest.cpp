@@ -14,6 +14,7 @@
 #include "http/Queue.h"
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
+#include "uikit/PNGWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -331,9 +332,11 @@ TEST_F(ServiceRequestTest, AFailingRequestCancelsNoOtherAndTheQueueRunsFourAtOnc
 
 TEST_F(ServiceRequestTest, ImageRequestsAreCachedForThreeDaysInThePermanentStore)
 {
-    m_server.get("/img/a.png", [](const HTTPTestServer::Request&) {
+    const ns::Data png = ui::PNGWriter::opaque(2, 2, 10, 20, 30);
+    const std::string pngText(png.begin(), png.end());
+    m_server.get("/img/a.png", [pngText](const HTTPTestServer::Request&) {
         HTTPTestServer::Reply reply;
-        reply.body = "PNGDATA";
+        reply.body = pngText;
         reply.contentType = "image/png";
         return reply;
     });
@@ -355,10 +358,10 @@ TEST_F(ServiceRequestTest, ImageRequestsAreCachedForThreeDaysInThePermanentStore
     EXPECT_EQ(image->imgCache()->storagePath(), ns::Sandbox::cachesPath());
 
     ASSERT_TRUE(spinUntil([&] { return view->done == 1; }, "the image to load"));
-    EXPECT_EQ(std::string(view->bytes.begin(), view->bytes.end()), "PNGDATA");
+    EXPECT_EQ(view->bytes, png);
     // The image views look for the picture where the cache manager says it is kept.
     EXPECT_EQ(ns::readTextFile(CacheManager::shareInstance().getCachePathByUrl(address)),
-        std::optional<std::string>("PNGDATA"));
+        std::optional<std::string>(pngText));
     const auto stored = image->imgCache()->cachedResponseForURL(address);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->expires, ns::Clock::now() + 259200);
@@ -371,6 +374,39 @@ TEST_F(ServiceRequestTest, ImageRequestsAreCachedForThreeDaysInThePermanentStore
     ASSERT_TRUE(spinUntil([&] { return view->done == 2; }, "the cached image"));
     EXPECT_TRUE(again->didUseCachedResponse());
     EXPECT_EQ(m_server.requestCount("/img/a.png"), 1u);
+}
+
+// Replies that are no picture, or only part of one, are never kept as the picture of their address.
+TEST_F(ServiceRequestTest, OnlyABodyThatReadsAsAPictureIsCached)
+{
+    const ns::Data png = ui::PNGWriter::opaque(2, 2, 10, 20, 30);
+    const std::string pngText(png.begin(), png.end());
+    const std::string half = pngText.substr(0, 16);
+    struct Case {
+        const char* path;
+        HTTPTestServer::Reply reply;
+    };
+    HTTPTestServer::Reply cutBeforeItsLength;
+    cutBeforeItsLength.streamLength = pngText.size();
+    cutBeforeItsLength.stream = [half](HTTPTestServer::StreamSink& sink) { sink.write(half); };
+    const std::vector<Case> cases = {
+        { "/img/portal.png", HTTPTestServer::reply("<html><body>Sign in</body></html>", 200, { { "Content-Type", "text/html" } }) },
+        { "/img/empty.png", HTTPTestServer::reply("") },
+        { "/img/half-without-length.png", HTTPTestServer::reply(half) },
+        { "/img/cut-before-its-length.png", cutBeforeItsLength },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.path);
+        m_server.get(item.path, [reply = item.reply](const HTTPTestServer::Request&) { return reply; });
+        const std::string address = m_server.url(item.path);
+        auto view = ns::alloc<ImageView>();
+        auto image = ns::alloc<ImageServiceRequest>()->initWithURL(address);
+        image->setDelegate(view);
+        image->setImgRequest();
+        ASSERT_TRUE(spinUntil([&] { return view->done + view->failed == 1; }, "the image request to end"));
+        EXPECT_FALSE(image->imgCache()->cachedResponseForURL(address).has_value());
+        EXPECT_FALSE(ns::readTextFile(CacheManager::shareInstance().getCachePathByUrl(address)).has_value());
+    }
 }
 
 TEST_F(ServiceRequestTest, AFailedImageLoadReachesOnlyTheFailCallback)
