@@ -10,7 +10,9 @@
 // Every index request uses the default cache policy (memory, disk and network) whatever the caller's load
 // asked for, with an expiry age that follows the network: 6 hours on Wi-Fi, 24 hours on another network,
 // and any age while no network is available, so that an offline phone shows what it last saw. Replies are
-// read in the XML tree form with repeated children turned into lists.
+// read in the XML tree form with repeated children turned into lists. Only a document with an index reply's
+// shape (a "response" root holding a "result" element) is accepted, and so cached; any other document fails
+// the load.
 //
 // Main thread only, like the framework's models.
 

@@ -14,17 +14,6 @@ namespace {
 // The temporary file of an atomic write is the target's path, a dot and six letters or digits from mkstemp().
 constexpr std::string_view kAtomicWriteRandomPart = "XXXXXX";
 
-bool isAtomicWriteTemporaryName(std::string_view name, std::string_view targetName)
-{
-    if (name.size() != targetName.size() + 1 + kAtomicWriteRandomPart.size() || !name.starts_with(targetName)
-        || name[targetName.size()] != '.')
-        return false;
-    for (const char c : name.substr(targetName.size() + 1))
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::optional<Data> readFile(const std::string& path)
@@ -93,6 +82,19 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
     return ok;
 }
 
+std::string_view atomicWriteTarget(std::string_view fileName)
+{
+    if (fileName.size() <= kAtomicWriteRandomPart.size() + 1)
+        return {};
+    const std::size_t dot = fileName.size() - kAtomicWriteRandomPart.size() - 1;
+    if (fileName[dot] != '.')
+        return {};
+    for (const char c : fileName.substr(dot + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return {};
+    return fileName.substr(0, dot);
+}
+
 void removeAtomicWriteLeftovers(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -105,7 +107,7 @@ void removeAtomicWriteLeftovers(const std::string& path)
     if (!listing)
         return;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!isAtomicWriteTemporaryName(entry->d_name, targetName))
+        if (atomicWriteTarget(entry->d_name) != targetName)
             continue;
         const std::string leftover = folder + entry->d_name;
         struct stat info {};

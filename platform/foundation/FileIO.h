@@ -20,6 +20,9 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const Data& data);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
 
+// The name of the file an atomic write was making when it left a temporary file of this name behind; empty
+// when the name is not such a temporary file's.
+std::string_view atomicWriteTarget(std::string_view fileName);
 // Removes the temporary files that atomic writes of this path left behind when the process was killed
 // between creating and renaming them. Call it only while no atomic write of the path is under way.
 void removeAtomicWriteLeftovers(const std::string& path);

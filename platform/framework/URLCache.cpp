@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
 #include "foundation/SharedInstance.h"
+#include "http/CacheFolderCleanup.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,8 @@ namespace {
 // A stored file: this mark, the storing time (a double, in the machine's order), then the data.
 constexpr char kFileMark[8] = {'f', 'w', 'c', 'a', 'c', 'h', 'e', '1'};
 constexpr std::size_t kHeaderSize = sizeof(kFileMark) + sizeof(double);
+// An entry file is named by the MD5 of its key.
+constexpr std::size_t kEntryNameLength = 32;
 
 // A stored entry answers an age when it is younger than the age; every entry answers "never expires".
 bool isFresh(double timestamp, double expirationAge)
@@ -45,6 +48,12 @@ void URLCache::setName(const std::string& name)
 {
     std::lock_guard lock(m_mutex);
     m_cachePath = (std::filesystem::path(ns::Sandbox::cachesPath()) / name).string();
+    // Only the first cache on the folder in this process may do this: a later one could remove a file
+    // that another cache is writing.
+    if (http::firstOpeningInProcess(m_cachePath)) {
+        http::removeInterruptedWrites(m_cachePath,
+            [](std::string_view entryName) { return http::isLowercaseHex(entryName, kEntryNameLength); });
+    }
 }
 
 std::string URLCache::cachePath() const

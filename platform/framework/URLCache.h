@@ -1,7 +1,8 @@
 #pragma once
 // The framework's store of replies, by key: a memory level in front of a disk level (one file per key in
 // a folder under Library/Caches, written atomically, named by the key's digest so that no key can name
-// another path). Each entry keeps the time it was stored, read from ns::Clock.
+// another path). Each entry keeps the time it was stored, read from ns::Clock. The first cache on a
+// folder in a process removes the temporary files that writes interrupted by a kill left there.
 //
 // dataForKey answers an entry only while it is younger than the asked expiry age (any entry for
 // kURLCacheNeverExpires). Removing a key or everything clears both levels; a fresh cache on the same

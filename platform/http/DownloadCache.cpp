@@ -4,12 +4,14 @@
 #include "foundation/Digest.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
+#include "http/CacheFolderCleanup.h"
 #include "http/Request.h"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
-#include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace http {
@@ -20,19 +22,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSessionStore = "SessionStore";
 constexpr const char* kPermanentStore = "PermanentStore";
-
-// The folders whose session store this process has emptied already.
-std::mutex& openedFoldersLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::set<std::string>& openedFolders()
-{
-    static std::set<std::string> folders;
-    return folders;
-}
+// Stored bodies are checked against their record on every read: large reads keep that cheap.
+constexpr std::size_t kDigestChunkSize = 64 * 1024;
+// Stored files are named by the SHA-1 of their address, and records keep their body's SHA-1: hexadecimal text.
+constexpr std::size_t kSHA1HexLength = 40;
 
 void emptyFolder(const std::string& folder)
 {
@@ -45,28 +38,54 @@ void emptyFolder(const std::string& folder)
     }
 }
 
-// The record beside a stored body: the status, the expiry, then one "name: value" line per field.
-std::string recordText(int statusCode, double expires, const Headers& headers)
+// A stored file's name: the address's SHA-1, then ".body" or ".meta".
+bool isStoredFileName(std::string_view name)
+{
+    return name.size() == kSHA1HexLength + 5 && isLowercaseHex(name.substr(0, kSHA1HexLength), kSHA1HexLength)
+        && (name.ends_with(".body") || name.ends_with(".meta"));
+}
+
+// The record beside a stored body: the status, the expiry, the body's length and SHA-1, then one
+// "name: value" line per field. The body is written first and the record last, each atomically; a kill
+// between the two leaves a record whose length or digest no longer matches the body, and the pair then
+// reads as no entry instead of one reply's body under another's fields.
+std::string recordText(int statusCode, double expires, const ns::Data& body, const Headers& headers)
 {
     std::ostringstream out;
     out.precision(17);
-    out << statusCode << '\n' << expires << '\n';
+    out << statusCode << '\n' << expires << '\n' << body.size() << '\n' << ns::sha1Hex(body) << '\n';
     for (const auto& [name, value] : headers)
         out << name << ": " << value << '\n';
     return out.str();
 }
 
-std::optional<DownloadCache::CachedResponse> parseRecord(const std::string& text)
+// Reads a whole line as a number; false when anything else is on it.
+template <typename Number>
+bool readNumberLine(std::istream& in, Number& number)
+{
+    std::string line;
+    if (!std::getline(in, line))
+        return false;
+    auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    return error == std::errc() && end == line.data() + line.size();
+}
+
+struct StoredRecord {
+    DownloadCache::CachedResponse response;
+    std::uintmax_t bodyLength = 0;
+    std::string bodyDigest;
+};
+
+// A record without the body's length and digest (as older versions wrote them) reads as nothing: its
+// body cannot be told apart from another reply's.
+std::optional<StoredRecord> parseRecord(const std::string& text)
 {
     std::istringstream in(text);
-    std::string statusLine;
-    std::string expiresLine;
-    if (!std::getline(in, statusLine) || !std::getline(in, expiresLine))
-        return std::nullopt;
-    DownloadCache::CachedResponse response;
-    auto [statusEnd, statusError] = std::from_chars(statusLine.data(), statusLine.data() + statusLine.size(), response.statusCode);
-    auto [expiresEnd, expiresError] = std::from_chars(expiresLine.data(), expiresLine.data() + expiresLine.size(), response.expires);
-    if (statusError != std::errc() || expiresError != std::errc())
+    StoredRecord record;
+    DownloadCache::CachedResponse& response = record.response;
+    if (!readNumberLine(in, response.statusCode) || !readNumberLine(in, response.expires)
+        || !readNumberLine(in, record.bodyLength) || !std::getline(in, record.bodyDigest)
+        || !isLowercaseHex(record.bodyDigest, kSHA1HexLength))
         return std::nullopt;
     std::string line;
     while (std::getline(in, line)) {
@@ -75,7 +94,7 @@ std::optional<DownloadCache::CachedResponse> parseRecord(const std::string& text
             continue;
         response.headers[line.substr(0, colon)] = line.substr(colon + 2);
     }
-    return response;
+    return record;
 }
 
 } // namespace
@@ -100,13 +119,10 @@ void DownloadCache::setStoragePath(const std::string& path)
     fs::create_directories(storeFolder(CacheStoragePolicy::Permanent), error);
     if (error)
         ns::log("http::DownloadCache: cannot make the stores under " + path + ": " + error.message());
-    bool firstOpening = false;
-    {
-        std::lock_guard foldersGuard(openedFoldersLock());
-        firstOpening = openedFolders().insert(fs::weakly_canonical(path, error).string()).second;
-    }
-    if (firstOpening)
+    if (firstOpeningInProcess(path)) {
         emptyFolder(storeFolder(CacheStoragePolicy::SessionDuration));
+        removeInterruptedWrites(storeFolder(CacheStoragePolicy::Permanent), isStoredFileName);
+    }
 }
 
 std::uint32_t DownloadCache::defaultCachePolicy() const
@@ -154,7 +170,7 @@ bool DownloadCache::storeResponse(const std::string& url, int statusCode, const 
     auto base = basePath(url, policy);
     double expires = ns::Clock::now() + (maxAge > 0 ? maxAge : 0);
     if (!ns::writeFileAtomically(base + ".body", body)
-        || !ns::writeFileAtomically(base + ".meta", recordText(statusCode, expires, headers))) {
+        || !ns::writeFileAtomically(base + ".meta", recordText(statusCode, expires, body, headers))) {
         // The address is left out of the line: a query may carry a key.
         ns::log("http::DownloadCache: cannot store a reply under " + m_storagePath);
         return false;
@@ -193,13 +209,16 @@ std::optional<DownloadCache::CachedResponse> DownloadCache::readRecord(const std
     auto text = ns::readTextFile(base + ".meta");
     if (!text)
         return std::nullopt;
-    std::error_code error;
-    if (!fs::is_regular_file(base + ".body", error))
+    auto record = parseRecord(*text);
+    if (!record)
         return std::nullopt;
-    auto response = parseRecord(*text);
-    if (response)
-        response->bodyPath = base + ".body";
-    return response;
+    const std::string bodyPath = base + ".body";
+    std::error_code error;
+    if (!fs::is_regular_file(bodyPath, error) || fs::file_size(bodyPath, error) != record->bodyLength || error
+        || ns::fileSHA1Hex(bodyPath, kDigestChunkSize) != record->bodyDigest)
+        return std::nullopt;
+    record->response.bodyPath = bodyPath;
+    return std::move(record->response);
 }
 
 std::optional<DownloadCache::CachedResponse> DownloadCache::cachedResponseForURL(const std::string& url) const

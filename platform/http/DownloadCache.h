@@ -3,7 +3,11 @@
 // life (emptied when a cache first opens the folder in a process, or on demand) and "PermanentStore"
 // for replies kept across processes. Each stored reply is two files named after the SHA-1 of its
 // address: the body (<hash>.body, the file pathToCachedResponseDataForURL names) and its record
-// (<hash>.meta: status, fields, expiry). Both are written atomically. Expiry dates read ns::Clock.
+// (<hash>.meta: status, fields, expiry, and the body's length and SHA-1). Each is written atomically,
+// the body first; a record whose body does not match its length and digest (a process killed between
+// the two writes, a body changed on disk) reads as no stored reply, so a reader gets one whole reply or
+// none. The first opening of a folder in a process also removes the temporary files of writes a kill
+// interrupted. Expiry dates read ns::Clock.
 //
 // Only GET replies are stored. Any thread may call any member (one lock guards the files).
 
@@ -34,8 +38,8 @@ public:
 
     std::shared_ptr<DownloadCache> init();
     std::string storagePath() const;
-    // Makes the folder and its two stores; empties the session store the first time this process
-    // opens the folder.
+    // Makes the folder and its two stores; empties the session store and removes leftovers of
+    // interrupted writes the first time this process opens the folder.
     void setStoragePath(const std::string& path);
 
     // The cache policy used by requests whose policy is UseDefaultCachePolicy.

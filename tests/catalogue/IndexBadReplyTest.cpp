@@ -1,4 +1,4 @@
-// Replies the index models must survive: the load fails (or, for a well-formed reply of another shape,
+// Replies the index models must survive: the load fails (or, for an index reply that holds no documents,
 // ends with no records), the records already held stay as they are, and nothing is stored in the cache.
 
 #include "IndexServiceFixture.h"
@@ -51,6 +51,12 @@ TEST_F(IndexBadReply, AFailedPageLeavesTheRecordsAndCachesNothing)
         { "malformed XML", [] { return xmlReply("<response><result><doc><str name=\"key\">a</doc></result></response>"); }, nullptr },
         { "truncated XML", [&] { return xmlReply(page.substr(0, page.size() / 2)); }, nullptr },
         { "not XML at all", [] { return xmlReply("{\"response\": []}"); }, nullptr },
+        { "a captive portal's page", [] { return xmlReply("<html><body><form action=\"/login\"/></body></html>"); }, nullptr },
+        { "another root holding a result", [] { return xmlReply("<portal><result><doc/></result></portal>"); }, nullptr },
+        { "a response with no result", [] {
+             return xmlReply("<response><lst name=\"responseHeader\"><int name=\"status\">0</int></lst></response>");
+         }, nullptr },
+        { "a response with a result attribute only", [] { return xmlReply("<response result=\"x\"/>"); }, nullptr },
         { "an empty body", [] { return xmlReply(""); }, nullptr },
         { "nesting past any real reply", [] { return xmlReply(testing_support::nestedXML(100000)); }, nullptr },
         { "HTTP 500 with an index reply", [&] { return xmlReply(page, 500); }, nullptr },
@@ -106,12 +112,10 @@ TEST_F(IndexBadReply, EveryModelReportsAFailedFirstLoadToItsDelegates)
     EXPECT_FALSE(models.catalogue->isLoaded());
 }
 
-// A well-formed reply that is not an index reply ends the load normally, with no records.
-TEST_F(IndexBadReply, AReplyOfAnotherShapeEndsTheLoadWithNoRecords)
+// An index reply whose result holds no documents ends the load normally, with no records.
+TEST_F(IndexBadReply, AnIndexReplyWithoutDocumentsEndsTheLoadWithNoRecords)
 {
     const char* const shapes[] = {
-        "<html><body>maintenance</body></html>",
-        "<response><lst name=\"responseHeader\"><int name=\"status\">0</int></lst></response>",
         "<response><result>nothing</result></response>",
         "<response><result name=\"a\"><doc/></result><result name=\"b\"><doc/></result></response>",
     };

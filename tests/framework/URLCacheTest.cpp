@@ -154,6 +154,34 @@ TEST_F(URLCacheTest, AForeignOrDamagedFileIsNotAnEntry)
     }
 }
 
+// A process killed while it wrote an entry leaves the temporary file of that write; the next process's
+// first cache on the folder removes it and keeps every entry and every file that is not such a leftover.
+TEST_F(URLCacheTest, TheFirstCacheOnAFolderRemovesTheTemporaryFilesOfInterruptedWrites)
+{
+    const std::string name = "KilledMidWrite";
+    const auto folder = std::filesystem::path(ns::Sandbox::cachesPath()) / name;
+    std::filesystem::create_directories(folder);
+    const std::string entry = fw::URLCache::keyForURL("key of a whole entry");
+    const std::vector<std::string> leftovers { entry + ".Ab12Cd", std::string(32, '0') + ".zzzzzz" };
+    const std::vector<std::string> kept { "notes.txt", "readme.Ab12Cd", entry + ".ab" };
+    for (const auto& file : leftovers)
+        ASSERT_TRUE(ns::writeFileAtomically((folder / file).string(), std::string("half")));
+    for (const auto& file : kept)
+        ASSERT_TRUE(ns::writeFileAtomically((folder / file).string(), std::string("other")));
+    {
+        auto earlier = ns::alloc<fw::URLCache>()->initWithName("EarlierRun");
+        ASSERT_TRUE(earlier->storeData(cachedBytes("whole"), "key of a whole entry"));
+        std::filesystem::copy_file(earlier->cachePathForKey("key of a whole entry"), folder / fw::URLCache::keyForURL("key of a whole entry"));
+    }
+
+    auto opened = ns::alloc<fw::URLCache>()->initWithName(name);
+    for (const auto& file : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(folder / file)) << file;
+    for (const auto& file : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+    EXPECT_EQ(opened->dataForKey("key of a whole entry", fw::kURLCacheNeverExpires), cachedBytes("whole"));
+}
+
 TEST_F(URLCacheTest, EntriesPastTheMemoryBoundAreStillServedFromDisk)
 {
     const std::size_t piece = fw::URLCache::kMemoryLimit / 3;

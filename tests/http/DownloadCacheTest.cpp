@@ -11,7 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace http_tests;
 using testing_support::HTTPTestServer;
@@ -117,6 +125,128 @@ TEST_F(DownloadCacheTest, TheSessionStoreIsEmptiedWhenTheProcessFirstOpensTheFol
     auto second = ns::alloc<http::DownloadCache>()->init();
     second->setStoragePath(fresh);
     EXPECT_TRUE(second->cachedResponseForURL("http://127.0.0.1/s")) << "the same process keeps its session replies";
+}
+
+// What a kill between the writes of a body and its record leaves, and what a reader must make of it:
+// the whole reply stored last, or no reply, never one reply's body under another's fields.
+TEST_F(DownloadCacheTest, ABodyAndARecordThatDoNotBelongTogetherReadAsNoReply)
+{
+    const std::string url = "http://127.0.0.1/pair";
+    const ns::Data firstBody { 'f', 'i', 'r', 's', 't' };
+    const ns::Data secondBody { 's', 'e', 'c', 'n', 'd' }; // the same length as the first
+    const auto store = [&](const ns::Data& body, const char* version) {
+        ASSERT_TRUE(cache->storeResponse(url, 200, { { "X-Reply", version } }, body, 30, http::CacheStoragePolicy::Permanent));
+    };
+    const std::string bodyPath = cache->pathToCachedResponseDataForURL(url, http::CacheStoragePolicy::Permanent);
+    const std::string recordPath = fs::path(bodyPath).replace_extension(".meta").string();
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        { "the next body written, its record not yet", [&] {
+             store(firstBody, "first");
+             ASSERT_TRUE(ns::writeFileAtomically(bodyPath, secondBody));
+         } },
+        { "a longer next body written, its record not yet", [&] {
+             store(firstBody, "first");
+             ASSERT_TRUE(ns::writeFileAtomically(bodyPath, ns::Data(4096, 'x')));
+         } },
+        { "the record of the next reply over the body of the last", [&] {
+             store(firstBody, "first");
+             const auto oldBody = ns::readFile(bodyPath);
+             store(secondBody, "second");
+             ASSERT_TRUE(oldBody && ns::writeFileAtomically(bodyPath, *oldBody));
+         } },
+        { "a record without the body's length and digest", [&] {
+             store(firstBody, "first");
+             ASSERT_TRUE(ns::writeFileAtomically(recordPath, std::string("200\n9999999999\nX-Reply: first\n")));
+         } },
+        { "a record whose body is gone", [&] {
+             store(firstBody, "first");
+             fs::remove(bodyPath);
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->clearCachedResponsesForStoragePolicy(http::CacheStoragePolicy::Permanent);
+        c.leave();
+        EXPECT_FALSE(cache->cachedResponseForURL(url));
+        EXPECT_FALSE(cache->cachedResponseDataForURL(url));
+        EXPECT_FALSE(cache->cachedResponseHeadersForURL(url));
+
+        // The next whole store is read back whole.
+        store(secondBody, "second");
+        const auto stored = cache->cachedResponseForURL(url);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(http::headerValue(stored->headers, "X-Reply"), "second");
+        EXPECT_EQ(cache->cachedResponseDataForURL(url), secondBody);
+    }
+}
+
+// A child process stores the next reply under a file size limit that its body fits and its record does
+// not: the system kills it (SIGXFSZ) while it writes the record, right after the body went in.
+TEST_F(DownloadCacheTest, AProcessKilledBetweenTheBodyAndTheRecordLeavesNoMixedReply)
+{
+    const std::string url = "http://127.0.0.1/killed";
+    ASSERT_TRUE(cache->storeResponse(url, 200, { { "X-Reply", "first" } }, ns::Data(64, 'f'), 30, http::CacheStoragePolicy::Permanent));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit { 1024, 1024 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        (void)cache->storeResponse(url, 200, { { "X-Reply", "second" }, { "X-Padding", std::string(4096, 'p') } },
+            ns::Data(64, 's'), 30, http::CacheStoragePolicy::Permanent);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the child was not killed writing the record";
+    ASSERT_EQ(ns::readFile(cache->pathToCachedResponseDataForURL(url)), ns::Data(64, 's')) << "the body went in first";
+
+    EXPECT_FALSE(cache->cachedResponseForURL(url));
+    EXPECT_FALSE(cache->cachedResponseDataForURL(url));
+}
+
+TEST_F(DownloadCacheTest, AMismatchedPairIsFetchedAgainAndNotServed)
+{
+    run(cachedRequest(server.url("/doc"), http::UseDefaultCachePolicy));
+    const std::string bodyPath = cache->pathToCachedResponseDataForURL(server.url("/doc"));
+    ASSERT_TRUE(ns::writeFileAtomically(bodyPath, std::string("a body of another reply")));
+    auto again = cachedRequest(server.url("/doc"), http::UseDefaultCachePolicy);
+    run(again);
+    EXPECT_EQ(server.requestCount("/doc"), 2u);
+    EXPECT_FALSE(again->didUseCachedResponse());
+    EXPECT_EQ(again->responseString(), documentBody);
+}
+
+TEST_F(DownloadCacheTest, TheFirstOpeningRemovesTheTemporaryFilesOfInterruptedWrites)
+{
+    // A whole entry, written by a cache on another folder and copied in as an earlier run left it.
+    const std::string earlier = container().scratch() + "/earlier-run";
+    auto writer = ns::alloc<http::DownloadCache>()->init();
+    writer->setStoragePath(earlier);
+    ASSERT_TRUE(writer->storeResponse("http://127.0.0.1/kept", 200, {}, ns::Data { 'k' }, 30, http::CacheStoragePolicy::Permanent));
+    const std::string fresh = container().scratch() + "/killed-mid-write";
+    const std::string store = fresh + "/PermanentStore/";
+    fs::create_directories(store);
+    fs::copy(earlier + "/PermanentStore", store);
+
+    const std::string entry(40, 'a');
+    const std::vector<std::string> leftovers { entry + ".body.Ab12Cd", entry + ".meta.XYZ789" };
+    const std::vector<std::string> kept { "CreationDate", "CreationDate.Ab12Cd", "notes.txt", entry + ".body.toolong7" };
+    for (const auto& name : leftovers)
+        ASSERT_TRUE(ns::writeFileAtomically(store + name, std::string("half")));
+    for (const auto& name : kept)
+        ASSERT_TRUE(ns::writeFileAtomically(store + name, std::string("other")));
+
+    auto opened = ns::alloc<http::DownloadCache>()->init();
+    opened->setStoragePath(fresh);
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(fs::exists(store + name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(store + name)) << name;
+    EXPECT_EQ(opened->cachedResponseDataForURL("http://127.0.0.1/kept"), (ns::Data { 'k' }));
 }
 
 TEST_F(DownloadCacheTest, AFreshStoredReplyIsUsedWithoutAskingTheServer)
