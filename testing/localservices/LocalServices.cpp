@@ -1,5 +1,6 @@
 #include "localservices/LocalServices.h"
 
+#include "localservices/FaultService.h"
 #include "localservices/ImageService.h"
 #include "localservices/OnlineConfigService.h"
 #include "localservices/SampleFileService.h"
@@ -137,6 +138,7 @@ LocalServices::LocalServices(Options options)
     m_images->addRoutes(m_router);
     m_version->addRoutes(m_router);
     WebPageService::addRoutes(m_router);
+    FaultService::addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()
