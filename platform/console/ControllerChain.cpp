@@ -10,6 +10,24 @@
 
 namespace console {
 
+namespace {
+
+// The controller of the kind nearest the front within the front layer (what was presented last, or the
+// window's own chain when nothing is presented).
+template <class Controller>
+ns::Ref<Controller> frontmostInFrontLayer(const std::vector<ns::Ref<ui::ViewController>>& controllers,
+    const std::vector<std::size_t>& layers)
+{
+    const std::size_t layerStart = layers.empty() ? 0 : layers.back();
+    for (std::size_t i = controllers.size(); i > layerStart; --i) {
+        if (auto controller = std::dynamic_pointer_cast<Controller>(controllers[i - 1]))
+            return controller;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ControllerChain ControllerChain::of(const ns::Ref<ui::Window>& window)
 {
     return from(window ? window->rootViewController() : nullptr);
@@ -59,22 +77,12 @@ ns::Ref<ui::ViewController> ControllerChain::frontPresented() const
 
 ns::Ref<ui::NavigationController> ControllerChain::frontNavigationController() const
 {
-    std::size_t layerStart = m_layers.empty() ? 0 : m_layers.back();
-    for (std::size_t i = m_controllers.size(); i > layerStart; --i) {
-        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(m_controllers[i - 1]))
-            return navigation;
-    }
-    return nullptr;
+    return frontmostInFrontLayer<ui::NavigationController>(m_controllers, m_layers);
 }
 
 ns::Ref<ui::TabBarController> ControllerChain::frontTabBarController() const
 {
-    std::size_t layerStart = m_layers.empty() ? 0 : m_layers.back();
-    for (std::size_t i = m_controllers.size(); i > layerStart; --i) {
-        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(m_controllers[i - 1]))
-            return tabs;
-    }
-    return nullptr;
+    return frontmostInFrontLayer<ui::TabBarController>(m_controllers, m_layers);
 }
 
 ns::Ref<ui::MailComposeViewController> ControllerChain::frontMailComposer() const
