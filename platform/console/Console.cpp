@@ -348,24 +348,27 @@ Console::Outcome Console::net(std::string_view argument)
 
 Console::Outcome Console::open(std::string_view argument)
 {
-    std::string address = textArgument(argument);
-    if (address.empty()) {
-        m_out << "! open needs a URL\n";
-        return Outcome::Continue;
-    }
-    if (!ui::Application::sharedApplication().openURLFromOutside(address))
-        m_out << "! the application did not take " << address << "\n";
-    return Outcome::Continue;
+    return handToApplication("open", argument, [](const std::string& address) {
+        return ui::Application::sharedApplication().openURLFromOutside(address);
+    });
 }
 
 Console::Outcome Console::route(std::string_view argument)
 {
+    return handToApplication("route", argument, [](const std::string& address) {
+        return ui::Application::sharedApplication().handleOpenURLFromOutside(address);
+    });
+}
+
+Console::Outcome Console::handToApplication(
+    std::string_view command, std::string_view argument, const std::function<bool(const std::string&)>& entry)
+{
     std::string address = textArgument(argument);
     if (address.empty()) {
-        m_out << "! route needs a URL\n";
+        m_out << "! " << command << " needs a URL\n";
         return Outcome::Continue;
     }
-    if (!ui::Application::sharedApplication().handleOpenURLFromOutside(address))
+    if (!entry(address))
         m_out << "! the application did not take " << address << "\n";
     return Outcome::Continue;
 }

@@ -34,6 +34,7 @@
 // Main thread only (the thread that runs the main loop).
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -86,6 +87,9 @@ private:
     Outcome net(std::string_view argument);
     Outcome open(std::string_view argument);
     Outcome route(std::string_view argument);
+    // Hands the command's URL to one of the application's URL entries; a line when it is missing or refused.
+    Outcome handToApplication(std::string_view command, std::string_view argument,
+        const std::function<bool(const std::string&)>& entry);
     Outcome expect(std::string_view argument);
     Outcome shot(std::string_view argument);
     void reportPhoneEvents();
