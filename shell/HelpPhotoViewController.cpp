@@ -4,7 +4,7 @@
 #include "shell/HelpPhoto.h"
 #include "shell/HelpPhotoSource.h"
 #include "shell/TabBarController.h"
-#include "shell/UIBarButtonItemCustomImage.h"
+#include "core/UIBarButtonItemCustomImage.h"
 #include "uikit/Font.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"

@@ -5,6 +5,7 @@
 // when the view loads. Screens that need the whole height slide the buttons off and back with showTabBar.
 // Portrait only. Main thread.
 
+#include "core/TabBarVisibility.h"
 #include "uikit/TabBarController.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace ui {
 class Button;
 }
 
-class TabBarController : public ui::TabBarController {
+class TabBarController : public ui::TabBarController, public TabBarVisibility {
 public:
     static constexpr double kButtonWidth = 64;
     static constexpr double kButtonHeight = 49;
@@ -41,7 +42,7 @@ public:
     // Selects the button with the tag and the tab of that index.
     void selectTabBarItem(std::int64_t index);
     // Slides the buttons to the bottom of the screen (YES) or just below it (NO) in a 0.3 s animation.
-    void showTabBar(bool show);
+    void showTabBar(bool show) override;
 
     bool shouldAutorotate() override { return false; }
     std::uint32_t supportedInterfaceOrientations() override;

@@ -1,7 +1,7 @@
 #include "shell/WebViewController.h"
 
 #include "shell/TabBarController.h"
-#include "shell/UIBarButtonItemCustomImage.h"
+#include "core/UIBarButtonItemCustomImage.h"
 #include "uikit/NavigationController.h"
 #include "uikit/SwipeGestureRecognizer.h"
 #include "uikit/View.h"

@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 
 #include "shell/HelpPhotoViewController.h"
-#include "shell/UIBarButtonItemCustomImage.h"
+#include "core/UIBarButtonItemCustomImage.h"
 #include "shell/WebViewController.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Button.h"

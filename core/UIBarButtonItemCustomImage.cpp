@@ -1,4 +1,4 @@
-#include "shell/UIBarButtonItemCustomImage.h"
+#include "core/UIBarButtonItemCustomImage.h"
 
 #include "core/BaseViewController.h"
 #include "core/UIDeviceSystemVersion.h"
