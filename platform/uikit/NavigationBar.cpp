@@ -1,6 +1,7 @@
 #include "uikit/NavigationBar.h"
 
 #include "uikit/BarButtonItem.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/TextMetrics.h"
 #include "uikit/ViewDescription.h"
@@ -146,10 +147,21 @@ ViewDescription NavigationBar::describe() const
         if (!isSpaceItem(*item))
             description.elements.push_back(itemElement(item, nextPlace()));
     }
-    description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Title,
+    ViewElement titleElement { .kind = ViewElement::Kind::Title,
         .frame = nextPlace(),
         .text = top->titleView ? std::string() : top->title,
-        .textFrom = top->titleView });
+        .textFrom = top->titleView };
+    // A title view that takes touches (a title button) is tapped as a finger would: at its centre.
+    if (top->titleView && top->titleView->userInteractionEnabled) {
+        titleElement.tap = [weak = ns::Weak<View>(top->titleView)] {
+            auto titleView = weak.lock();
+            if (!titleView)
+                return;
+            const Rect bounds = titleView->bounds();
+            EventDispatch::tap(titleView, Point { bounds.midX(), bounds.midY() });
+        };
+    }
+    description.elements.push_back(std::move(titleElement));
     for (const auto& item : top->rightBarButtonItems()) {
         if (!item)
             continue;

@@ -10,6 +10,7 @@
 namespace ui {
 
 class PickerView;
+class View;
 
 class PickerViewDelegate {
 public:
@@ -19,6 +20,13 @@ public:
     virtual std::optional<std::string> titleForRow(const ns::Ref<PickerView>& pickerView, std::int64_t row, std::int64_t component)
     {
         return std::nullopt;
+    }
+    // A view to show for the row in place of its title; null shows the title. The reusing view is one the
+    // wheel no longer shows (null when there is none), which the delegate may fill and answer again.
+    virtual ns::Ref<View> viewForRow(const ns::Ref<PickerView>& pickerView, std::int64_t row, std::int64_t component,
+        const ns::Ref<View>& reusingView)
+    {
+        return nullptr;
     }
     // The user picked the row (not sent for selectRow in code).
     virtual void didSelectRow(const ns::Ref<PickerView>& pickerView, std::int64_t row, std::int64_t component) {}

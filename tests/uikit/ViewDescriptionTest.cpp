@@ -309,6 +309,13 @@ TEST_F(ViewDescriptionTest, ElementTapsActAsAFingerWould)
     auto below = ns::alloc<ui::NavigationItem>();
     auto top = ns::alloc<ui::NavigationItem>();
     bar->setItems({ below, top }, false);
+    // A title view that takes touches (a title button) is tapped at its centre; the back element comes first.
+    auto titleButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    titleButton->setFrame(ui::Rect(0, 0, 140, 44));
+    titleButton->addTarget(ui::Action(target, &Target::hit), ui::ControlEvent::TouchUpInside);
+    top->titleView = titleButton;
+    bar->describe().elements.at(1).tap();
+    EXPECT_EQ(target->hits, 3);
     bar->describe().elements.at(0).tap();
     EXPECT_EQ(bar->topItem(), below);
 
