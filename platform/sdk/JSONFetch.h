@@ -12,11 +12,9 @@
 #include <optional>
 #include <string>
 
-namespace http {
-class URLConnection;
-}
-
 namespace sdk {
+
+class HTTPFetch;
 
 class JSONFetch : public ns::Object {
 public:
@@ -28,11 +26,7 @@ public:
     void cancel();
 
 private:
-    class Receiver;
-    void finish(std::optional<ns::Value> value);
-
-    ns::Ref<http::URLConnection> m_connection;
-    Completion m_completion;
+    ns::Ref<HTTPFetch> m_fetch;
 };
 
 } // namespace sdk

@@ -1,5 +1,6 @@
 #include "localservices/LocalServices.h"
 
+#include "localservices/AdvertService.h"
 #include "localservices/FaultService.h"
 #include "localservices/ImageService.h"
 #include "localservices/OnlineConfigService.h"
@@ -131,12 +132,14 @@ LocalServices::LocalServices(Options options)
     , m_videoIndex(std::make_unique<VideoIndexService>(VideoCatalogue::shared()))
     , m_images(std::make_unique<ImageService>(VideoCatalogue::shared()))
     , m_version(std::make_unique<VersionService>(*m_onlineConfig))
+    , m_adverts(std::make_unique<AdvertService>(m_options.configPath))
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
     m_videoIndex->addRoutes(m_router);
     m_images->addRoutes(m_router);
     m_version->addRoutes(m_router);
+    m_adverts->addRoutes(m_router);
     WebPageService::addRoutes(m_router);
     FaultService::addRoutes(m_router);
 }
@@ -180,6 +183,7 @@ bool LocalServices::start(int port)
         return false;
     }
     m_port = bound;
+    m_adverts->holdSlowAnswers();
     httplib::Server& http = server->http;
     server->thread = std::thread([&http] { http.listen_after_bind(); });
     // stop() only takes effect once the loop runs, so wait for it before answering.
@@ -193,6 +197,8 @@ void LocalServices::stop()
 {
     if (!m_server)
         return;
+    // A slow answer would hold its server thread, and so the stop, for its whole delay.
+    m_adverts->releaseSlowAnswers();
     m_server->http.stop();
     if (m_server->thread.joinable())
         m_server->thread.join();

@@ -14,6 +14,7 @@
 
 namespace localservices {
 
+class AdvertService;
 class ImageService;
 class OnlineConfigService;
 class VersionService;
@@ -39,6 +40,9 @@ public:
     // "http://127.0.0.1:PORT"
     std::string baseAddress() const;
 
+    // The advert service, whose record of asks tests read.
+    AdvertService& adverts() { return *m_adverts; }
+
 private:
     struct Server;
 
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<VideoIndexService> m_videoIndex;
     std::unique_ptr<ImageService> m_images;
     std::unique_ptr<VersionService> m_version;
+    std::unique_ptr<AdvertService> m_adverts;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

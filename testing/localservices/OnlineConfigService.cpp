@@ -1,12 +1,9 @@
 #include "localservices/OnlineConfigService.h"
 
-#include "foundation/FileIO.h"
 #include "foundation/JSON.h"
 #include "foundation/Log.h"
 #include "foundation/Value.h"
-
-#include <cerrno>
-#include <sys/stat.h>
+#include "localservices/ConfigurationFile.h"
 
 namespace localservices {
 
@@ -22,25 +19,18 @@ void OnlineConfigService::addRoutes(Router& router) const
 
 ServiceResponse OnlineConfigService::reply() const
 {
-    const std::string jsonType = "application/json; charset=utf-8";
-    if (m_configPath.empty())
-        return ServiceResponse::content(jsonType, "{}");
-    struct stat info {};
-    if (::stat(m_configPath.c_str(), &info) != 0 && errno == ENOENT)
-        return ServiceResponse::content(jsonType, "{}");
-
-    const auto text = ns::readTextFile(m_configPath);
-    const ns::Value parsed = text ? ns::JSON::parse(*text) : ns::Value();
-    if (!parsed.isDictionary()) {
+    const auto configuration = readConfigurationFile(m_configPath);
+    if (!configuration) {
         ns::log("online configuration: " + m_configPath + " is not a readable JSON object");
         return ServiceResponse::text(500, "online configuration file is not a JSON object\n");
     }
+    // Only texts and numbers are parameters; other parts of the file (the adverts') are not.
     ns::Dictionary answer;
-    for (const auto& [key, value] : parsed.asDictionary()) {
+    for (const auto& [key, value] : *configuration) {
         if (value.isText() || value.isNumber())
             answer.emplace(key, value.isText() ? value.asText() : value.stringValue());
     }
-    return ServiceResponse::content(jsonType, ns::JSON::write(ns::Value(std::move(answer))));
+    return ServiceResponse::content("application/json; charset=utf-8", ns::JSON::write(ns::Value(std::move(answer))));
 }
 
 } // namespace localservices

@@ -9,6 +9,11 @@
 // on purpose (see the constants below). Each head document names an icon and a photo path on the image
 // server, each with a colour of its own.
 //
+// What the screens rely on (testing/localservices/README.md lists it): more than three catalogue pages of
+// 40 of every type; each pair of a region ("origintype") and a year of the category picker on at least two
+// films, and kBusyRegion with kBusyYear on more; several TV series of 25 episodes or more, one of more
+// than 40; records without a rating.
+//
 // Built once; read-only afterwards, so any thread may read it.
 
 #include "localservices/IndexDocument.h"
@@ -39,6 +44,13 @@ public:
     static constexpr const char* kKeyEmptyIntroduction = "edge-empty-introduction";
     static constexpr const char* kKeyEmptyEpisodeName = "edge-empty-episode-name";
     static constexpr const char* kKeyMarkup = "edge-markup";
+    // Documents without a "vote" field (no rating): some films, and one TV series with its episodes. Their
+    // keys begin with this.
+    static constexpr const char* kKeyNoVotePrefix = "edge-no-vote-";
+
+    // The pair of a region ("origintype") and a year with the most films.
+    static constexpr const char* kBusyRegion = "内地";
+    static constexpr const char* kBusyYear = "2012";
 
     // The process's one data set.
     static const VideoCatalogue& shared();

@@ -1,6 +1,7 @@
 // The video index's select service over HTTP: the three request forms the app sends, filters, sorting and
 // paging, escaped and unescaped addresses alike, the reply's XML form, and malformed requests.
 
+#include "IndexReplyReader.h"
 #include "ServicesFixture.h"
 
 #include "localservices/SelectQuery.h"
@@ -23,59 +24,10 @@ namespace {
 
 const std::string kSelect = "/solragent/spiderSchemaIndex/select/";
 
-struct Field {
-    std::string group;
-    std::optional<std::string> text;
-};
-using Doc = std::map<std::string, Field>;
-
-struct Parsed {
-    bool ok = false;
-    long long numFound = -1;
-    long long start = -1;
-    std::vector<Doc> docs;
-};
-
-std::vector<ns::Value> asList(const ns::Value& entry)
-{
-    if (entry.isArray())
-        return entry.asArray();
-    if (entry.isDictionary())
-        return {entry};
-    return {};
-}
-
-// Reads a reply back through the XML tree form the app uses.
-Parsed parseReply(const std::string& body)
-{
-    Parsed parsed;
-    const ns::Value root = ns::XMLTree::parse(body);
-    const ns::Value& result = root["result"];
-    if (!result.isDictionary())
-        return parsed;
-    parsed.ok = true;
-    parsed.numFound = ns::longLongValue(result["numFound"].stringValue());
-    parsed.start = ns::longLongValue(result["start"].stringValue());
-    for (const auto& doc : asList(result["doc"])) {
-        Doc fields;
-        for (const auto& [group, entry] : doc.asDictionary()) {
-            for (const auto& element : asList(entry)) {
-                Field field {group, std::nullopt};
-                if (const auto* text = element.find(ns::XMLTree::kTextKey))
-                    field.text = text->asText();
-                fields[element["name"].asText()] = field;
-            }
-        }
-        parsed.docs.push_back(std::move(fields));
-    }
-    return parsed;
-}
-
-std::string text(const Doc& doc, const std::string& name)
-{
-    const auto found = doc.find(name);
-    return found == doc.end() || !found->second.text ? std::string() : *found->second.text;
-}
+using index_reply::Doc;
+using index_reply::Parsed;
+using index_reply::parseReply;
+using index_reply::text;
 
 std::string fieldOrEmpty(const IndexDocument& document, const char* name)
 {
