@@ -31,7 +31,6 @@ unsigned PlayerObjectModel::typeCodeForQuery(const std::optional<std::string>& s
 
 void PlayerObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more)
 {
-    (void)cachePolicy; // every index request fixes its own policy
     if (isLoading() || !m_searchQuery || m_searchQuery->empty())
         return;
 
@@ -44,7 +43,7 @@ void PlayerObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more)
     std::string query = ns::format(kCatalogueSelectFormat, typeCodeForQuery(m_searchQuery), start, resultsPerPage());
     if (m_category)
         query += *m_category;
-    sendIndexRequest(indexServiceAddress() + ns::stringByAddingPercentEscapesUsingEncoding(query));
+    sendPageRequest(indexServiceAddress() + ns::stringByAddingPercentEscapesUsingEncoding(query), cachePolicy, more);
 }
 
 void PlayerObjectModel::parsePlayerObject(const ns::Value& document, std::vector<ns::Ref<PlayerObject>>& records)

@@ -4,9 +4,11 @@
 // and keeps the records of every page loaded so far, in reply order.
 //
 // A first-page load empties the list and sets the page to 1 before its request goes out; a next-page load
-// moves the page on by one and keeps the list. A failed or cancelled load changes no record; the page is
-// not taken back. A load while a request is in flight, or without a page name, is ignored. The caller's
-// cache policy is not used (see IndexRequestModel). Main thread only.
+// moves the page on by one and keeps the list. A failed or cancelled load changes no record, and a failed or
+// cancelled next page is asked again by the next "more" (see PagedIndexRequestModel). A load while a request
+// is in flight, or without a page name, is ignored. The caller's cache policy decides only whether a first
+// page asked for from the network only goes to the server on Wi-Fi (see PagedIndexRequestModel); the request
+// itself always uses the index's policy and expiry (see IndexRequestModel). Main thread only.
 
 #include "catalogue/PagedIndexRequestModel.h"
 #include "catalogue/PlayerObject.h"

@@ -23,6 +23,7 @@ ns::Ref<PlayerSearchObjectModel> PlayerSearchObjectModel::init()
 
 void PlayerSearchObjectModel::searchQuery(const std::string& text)
 {
+    cancel();
     m_searchQuery = ns::hasPrefix(text, kRewrittenPrefix) ? std::string(kRewrittenQuery) : text;
     reset();
     load(fw::kURLRequestCachePolicyNetwork, false);
@@ -39,7 +40,7 @@ void PlayerSearchObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool m
     setLoadingMore(more);
 
     const std::string query = escapeIndexQueryValue(*m_searchQuery);
-    const std::string start = "0";
+    const std::string start = std::to_string(m_appSearchProducts.size());
     const std::string rows = std::to_string(kResultsPerSearch);
     sendIndexRequest(indexServiceAddress()
         + addressWithValues(kSearchSelectFormat, { query, query, query, query, start, rows }));

@@ -1,13 +1,16 @@
 #pragma once
-// The request model of the free-text search: asks the video index for the first 50 documents whose title,
-// pinyin, actors or directors match the query, over films, TV series, variety shows, cartoons and type 16.
+// The request model of the free-text search: asks the video index for the documents whose title, pinyin,
+// actors or directors match the query, 50 at a time, over films, TV series, variety shows, cartoons and
+// type 16.
 //
-// searchQuery(text) starts a new search: a text beginning "游戏王" is searched as "游戏". The query goes
-// into the index query with the query syntax escaped (escapeIndexQueryValue) and then into the address as
-// an escaped component, so "&", "=", ":" or ") OR (" typed by the user stay part of the text.
-// A first-page load empties the list; a "more" load asks for the same 50 again and appends them. A load
-// while a request is in flight, or without a query, is ignored: a new search typed meanwhile is stored and
-// the list then holds the reply to the earlier query. Main thread only.
+// searchQuery(text) starts a new search: a text beginning "游戏王" is searched as "游戏". A search load
+// still in flight is cancelled first (its delegates hear of the cancellation), so the reply to an older
+// text never lands over the results of a newer one, however the replies arrive. The query goes into the
+// index query with the query syntax escaped (escapeIndexQueryValue) and then into the address as an escaped
+// component, so "&", "=", ":" or ") OR (" typed by the user stay part of the text.
+// A first-page load empties the list and asks for the first 50; a "more" load asks for the 50 after the
+// records held and appends them, so a failed "more" is asked again by the next one. A load while a request is
+// in flight, or without a query, is ignored. Main thread only.
 
 #include "catalogue/IndexRequestModel.h"
 #include "catalogue/PlayerSearchObject.h"
@@ -31,8 +34,8 @@ public:
     void setSearchQuery(std::optional<std::string> searchQuery) { m_searchQuery = std::move(searchQuery); }
     const std::vector<ns::Ref<PlayerSearchObject>>& appSearchProducts() const { return m_appSearchProducts; }
 
-    // Runs a new search: stores the (rewritten) query, resets the model's loaded state and loads the first
-    // page from the network.
+    // Runs a new search: cancels the search in flight, stores the (rewritten) query, resets the model's
+    // loaded state and loads the first page from the network.
     void searchQuery(const std::string& text);
 
     void load(fw::URLRequestCachePolicy cachePolicy, bool more) override;

@@ -22,7 +22,6 @@ ns::Ref<PlayerSetObjectModel> PlayerSetObjectModel::initWithCategoryQuery(const 
 
 void PlayerSetObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more)
 {
-    (void)cachePolicy; // every index request fixes its own policy
     if (isLoading() || !m_categoryQuery || m_categoryQuery->empty())
         return;
 
@@ -30,7 +29,8 @@ void PlayerSetObjectModel::load(fw::URLRequestCachePolicy cachePolicy, bool more
     if (!more)
         m_newsArticles.clear();
     const std::string rows = std::to_string(resultsPerPage());
-    sendIndexRequest(indexServiceAddress() + addressWithValues(kEpisodeSelectFormat, { start, rows, escapeIndexQueryValue(*m_categoryQuery) }));
+    sendPageRequest(indexServiceAddress() + addressWithValues(kEpisodeSelectFormat, { start, rows, escapeIndexQueryValue(*m_categoryQuery) }),
+        cachePolicy, more);
 }
 
 void PlayerSetObjectModel::parsePlayerSetObject(const ns::Value& document, std::vector<ns::Ref<PlayerSetObject>>& records)

@@ -1,6 +1,7 @@
 #include "shell/AppServices.h"
 
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "catalogue/CatalogueCellMapping.h"
 #include "core/AppFilePathHelper.h"
 #include "core/CacheManager.h"
 #include "core/ConfigCfgManager.h"
@@ -102,6 +103,8 @@ void AppServices::configureNavigator()
     window->initWithFrame(fw::screenBounds());
     navigator.setWindow(window);
     window->setBackgroundColor(ui::Color::lightGrayColor());
+    // Every list the navigator shows makes the catalogue's rows with their own cells.
+    CatalogueCellMapping::install();
 }
 
 void AppServices::startSettingsStore()

@@ -1,5 +1,9 @@
 #include "shell/RouteTable.h"
 
+#include "catalogue/AppPhotoViewController.h"
+#include "catalogue/HistoryViewController.h"
+#include "catalogue/PlayerObjectViewController.h"
+#include "catalogue/PlayerSetObjectViewController.h"
 #include "foundation/Class.h"
 #include "framework/URLMap.h"
 #include "shell/HelpPhotoViewController.h"
@@ -12,6 +16,14 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     map.from("*", ns::Class::of<WebViewController>());
     // The root screen with the five tab buttons.
     map.fromShared("tt://tabBar", ns::Class::of<TabBarController>());
+    // Tabs 1 to 4: one catalogue screen per page number, kept for the life of the process.
+    map.fromShared(PlayerObjectViewController::kRoutePattern, PlayerObjectViewController::routeClass());
+    // The episodes of one series, one screen per series id.
+    map.fromShared(PlayerSetObjectViewController::kRoutePattern, PlayerSetObjectViewController::routeClass());
+    // The stills of a video, a new viewer per open.
+    map.from("tt://appPhotoView", ns::Class::of<AppPhotoViewController>());
+    // The play history, a new screen per open (tab 5 when the my-videos screen is off).
+    map.from("tt://historyView", ns::Class::of<HistoryViewController>());
     // The help pictures, a new browser per open.
     map.from("tt://helpphotoView", ns::Class::of<HelpPhotoViewController>());
 }

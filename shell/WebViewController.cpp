@@ -23,18 +23,9 @@ void WebViewController::loadView()
     view()->addGestureRecognizer(swipe);
 }
 
-bool WebViewController::isPushed()
-{
-    auto navigation = navigationController();
-    return navigation && !navigation->viewControllers().empty() && navigation->viewControllers().front().get() != this;
-}
-
 void WebViewController::viewDidAppear(bool animated)
 {
     fw::WebController::viewDidAppear(animated);
-    m_hidesTabBar = isPushed();
-    if (!m_hidesTabBar)
-        return;
     if (auto tabBar = TabBarController::lookUp())
         tabBar->showTabBar(false);
 }
@@ -42,9 +33,6 @@ void WebViewController::viewDidAppear(bool animated)
 void WebViewController::viewWillDisappear(bool animated)
 {
     fw::WebController::viewWillDisappear(animated);
-    if (!m_hidesTabBar)
-        return;
-    m_hidesTabBar = false;
     if (auto tabBar = TabBarController::lookUp())
         tabBar->showTabBar(true);
 }

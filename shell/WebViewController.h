@@ -1,8 +1,7 @@
 #pragma once
 // The catch-all web page: every address the navigator shows in the app that no other route takes opens a new
 // one. The framework's web-page controller with the app's back button and a right swipe to go back; the tab
-// buttons are hidden while a page pushed over another screen is shown (a page at the root of a tab leaves
-// them, since it has no way back of its own). Main thread.
+// buttons are hidden while the page is shown. Main thread.
 
 #include "framework/WebController.h"
 
@@ -16,10 +15,4 @@ public:
     void handleSwipeFrom(const ns::Ref<ns::Object>& recognizer);
     // Pops this page, animated.
     void reply();
-
-private:
-    // Whether the page stands over another screen of its navigation stack.
-    bool isPushed();
-
-    bool m_hidesTabBar = false; // the tab buttons were hidden when the page appeared
 };

@@ -51,8 +51,15 @@ void paintDrawings(Canvas& canvas, const ui::ViewDescription& description, const
             canvas.drawText(toWindow(text->frame), text->text, text->fontSize, text->color, canvasAlign(text->alignment), text->bold,
                 text->maxLines);
         } else if (const auto* picture = std::get_if<ui::PictureDrawing>(&drawing)) {
-            if (picture->image)
-                canvas.drawImage(toWindow(picture->frame), *picture->image);
+            if (!picture->image)
+                continue;
+            if (picture->clip) {
+                canvas.save();
+                canvas.clip(toWindow(*picture->clip));
+            }
+            canvas.drawImage(toWindow(picture->frame), *picture->image);
+            if (picture->clip)
+                canvas.restore();
         }
     }
 }

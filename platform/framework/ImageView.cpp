@@ -52,7 +52,8 @@ void replayClipped(ui::GraphicsContext& graphics, const ui::DrawingRecord& recor
         return;
     switch (record.kind) {
     case ui::DrawingRecord::Kind::Image:
-        graphics.drawImage(record.image, rect);
+        // A picture keeps its size and is cut, as a clipped drawing would cut it.
+        graphics.drawImageClipped(record.image, record.rect, rect);
         break;
     case ui::DrawingRecord::Kind::Fill:
         graphics.fillRect(record.color.value_or(ui::Color()), rect);

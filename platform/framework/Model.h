@@ -32,6 +32,9 @@ public:
     virtual bool isLoadingMore() const { return false; }
     // Whether the content should be loaded again before it is shown.
     virtual bool isOutdated() const { return false; }
+    // Whether the last page has been loaded, so that loading more would bring nothing new (a model that
+    // loads page by page answers it; the base never knows).
+    virtual bool finished() const { return false; }
 
     // Loads the first page (more false) or the next one (more true) under the cache policy.
     virtual void load(URLRequestCachePolicy cachePolicy, bool more)

@@ -29,6 +29,12 @@ void GraphicsContext::drawImage(const ns::Ref<Image>& image, const Rect& rect)
         m_records.push_back({ DrawingRecord::Kind::Image, rect, image, std::nullopt, {} });
 }
 
+void GraphicsContext::drawImageClipped(const ns::Ref<Image>& image, const Rect& rect, const Rect& clip)
+{
+    if (image)
+        m_records.push_back({ DrawingRecord::Kind::Image, rect, image, std::nullopt, {}, clip });
+}
+
 void GraphicsContext::fillRect(const Color& color, const Rect& rect)
 {
     m_records.push_back({ DrawingRecord::Kind::Fill, rect, nullptr, color, {} });

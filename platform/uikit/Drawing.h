@@ -22,6 +22,8 @@ struct DrawingRecord {
     ns::Ref<Image> image;
     std::optional<Color> color;
     std::string text;
+    // Of an image drawn only in part: the part of `rect` that shows (the picture keeps its full size).
+    std::optional<Rect> clip;
 };
 
 class GraphicsContext {
@@ -36,6 +38,8 @@ public:
 
     Size size() const { return m_size; }
     void drawImage(const ns::Ref<Image>& image, const Rect& rect);
+    // Draws the image at the rectangle, showing only the part inside the clip.
+    void drawImageClipped(const ns::Ref<Image>& image, const Rect& rect, const Rect& clip);
     void fillRect(const Color& color, const Rect& rect);
     void strokeRect(const Color& color, const Rect& rect);
     void drawText(const std::string& text, const Rect& rect, std::optional<Color> color = std::nullopt);

@@ -377,7 +377,7 @@ Drawing drawingOfRecord(const DrawingRecord& record)
 {
     switch (record.kind) {
     case DrawingRecord::Kind::Image:
-        return PictureDrawing { record.rect, record.image };
+        return PictureDrawing { record.rect, record.image, record.clip };
     case DrawingRecord::Kind::Fill:
         return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()) };
     case DrawingRecord::Kind::Stroke:

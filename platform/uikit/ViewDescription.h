@@ -90,6 +90,8 @@ struct TextDrawing {
 struct PictureDrawing {
     Rect frame {};
     ns::Ref<Image> image {};
+    // When set, only this part of the frame shows (a picture cut, not squeezed).
+    std::optional<Rect> clip {};
 };
 
 using Drawing = std::variant<ShapeDrawing, TextDrawing, PictureDrawing>;

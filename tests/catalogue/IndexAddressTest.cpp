@@ -26,13 +26,14 @@ std::string catalogueTarget(int type, int start, const std::string& suffix = "")
         + "&start=" + std::to_string(start) + "&rows=40" + suffix;
 }
 
-// The search address for an already escaped query text.
-std::string searchTarget(const std::string& q)
+// The search address for an already escaped query text, from the result numbered `start`.
+std::string searchTarget(const std::string& q, int start = 0)
 {
     return "/solragent/spiderSchemaIndex/select/?q=(assetName:" + q + ")%5E7%20OR%20(pinyin:" + q
         + "*)%5E6%20OR%20(personnel1:" + q + ")%5E6%20OR%20(personnel2:" + q
         + ")%5E5&fq=type:0&fq=(assetType:10)%20OR%20(assetType:11)%20OR%20(assetType:12)%20OR%20(assetType:13)"
-          "%20OR%20(assetType:16)&sort=assetType%20asc,year%20desc,lastmodifytimestamp%20desc&start=0&rows=50";
+          "%20OR%20(assetType:16)&sort=assetType%20asc,year%20desc,lastmodifytimestamp%20desc&start="
+        + std::to_string(start) + "&rows=50";
 }
 
 std::string setTarget(int start, const std::string& id)
@@ -119,14 +120,14 @@ TEST_F(IndexAddress, SearchPutsTheTypedTextInAsAComponent)
         auto recorder = recorderFor(model);
         model->searchQuery(c.typed);
         ASSERT_TRUE(spinUntilEnded(*recorder, 1)) << c.typed;
-        // A "more" load asks for the same first 50 again.
+        // A "more" load asks for the results after the 40 the first reply held.
         fw::URLCache::sharedCache().removeAll(true);
         model->load(fw::kURLRequestCachePolicyDefault, true);
         ASSERT_TRUE(spinUntilEnded(*recorder, 2)) << c.typed;
         const auto targets = selectTargets();
         ASSERT_EQ(targets.size(), before + 2) << c.typed;
         EXPECT_EQ(targets[before], searchTarget(c.escaped)) << c.typed;
-        EXPECT_EQ(targets[before + 1], searchTarget(c.escaped)) << c.typed;
+        EXPECT_EQ(targets[before + 1], searchTarget(c.escaped, 40)) << c.typed;
     }
 }
 

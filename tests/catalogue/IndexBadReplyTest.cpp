@@ -95,7 +95,7 @@ TEST_F(IndexBadReply, AFailedPageLeavesTheRecordsAndCachesNothing)
         EXPECT_FALSE(model->isLoading());
         EXPECT_EQ(model->appProducts(), before);
         EXPECT_FALSE(model->finished());
-        EXPECT_EQ(model->page(), 2u); // not taken back: the next "more" asks for page 3
+        EXPECT_EQ(model->page(), 1u); // taken back: the next "more" asks for page 2 again
         EXPECT_FALSE(isCached(lastSelectAddress()));
     }
 }

@@ -1,5 +1,5 @@
-// How long a stored index reply answers the models: by the network the phone is on, whatever cache policy
-// the caller asked for.
+// How long a stored index reply answers the models: by the network the phone is on. A pull-to-refresh on
+// Wi-Fi is the one load the cache does not answer.
 
 #include "IndexServiceFixture.h"
 
@@ -7,13 +7,35 @@
 #include "catalogue/PlayerSearchObjectModel.h"
 #include "catalogue/PlayerSetObjectModel.h"
 #include "device/Network.h"
+#include "framework/URLCache.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using catalogue_tests::indexReply;
 using catalogue_tests::IndexServiceFixture;
+
+template <class Records>
+std::vector<std::string> cacheExpiryKeysOf(const Records& records)
+{
+    std::vector<std::string> keys;
+    for (const auto& record : records)
+        keys.push_back(record->assetKey().value_or("(absent)"));
+    return keys;
+}
+
+std::vector<std::string> cacheExpiryKeysFrom(int first, int count)
+{
+    std::vector<std::string> keys;
+    for (int n = first; n < first + count; ++n)
+        keys.push_back("doc-" + std::to_string(n));
+    return keys;
+}
 
 class IndexCacheExpiry : public IndexServiceFixture {};
 
@@ -45,8 +67,7 @@ TEST_F(IndexCacheExpiry, AStoredReplyAnswersWithinTheAgeOfTheNetwork)
 
         device::Network::setKind(c.network);
         advance(c.stillFresh);
-        // A pull-to-refresh asks for the network only, and is answered from the cache all the same.
-        model->load(fw::kURLRequestCachePolicyNetwork, false);
+        model->load(fw::kURLRequestCachePolicyDefault, false);
         EXPECT_EQ(recorder->finished, 2); // inside the load: no start, no transfer
         EXPECT_EQ(recorder->started, 1);
         EXPECT_EQ(selectHits(), hits + 1);
@@ -58,6 +79,66 @@ TEST_F(IndexCacheExpiry, AStoredReplyAnswersWithinTheAgeOfTheNetwork)
             ASSERT_TRUE(spinUntilEnded(*recorder, 3));
             EXPECT_EQ(recorder->started, 2);
             EXPECT_EQ(selectHits(), hits + 2);
+        }
+    }
+}
+
+// A pull-to-refresh asks for the network only: on Wi-Fi the stored first page is erased and the server
+// answers, also after further pages were loaded; on a cellular network, or with none, the stored page answers.
+TEST_F(IndexCacheExpiry, APullToRefreshGoesToTheServerOnWiFiOnly)
+{
+    struct Subject {
+        const char* name;
+        std::function<ns::Ref<PagedIndexRequestModel>()> make;
+        std::function<std::vector<std::string>(const ns::Ref<PagedIndexRequestModel>&)> keys;
+    };
+    const Subject subjects[] = {
+        { "catalogue", [] { return ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film"); },
+            [](const ns::Ref<PagedIndexRequestModel>& model) {
+                return cacheExpiryKeysOf(std::static_pointer_cast<PlayerObjectModel>(model)->appProducts());
+            } },
+        { "episode set", [] { return ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000"); },
+            [](const ns::Ref<PagedIndexRequestModel>& model) {
+                return cacheExpiryKeysOf(std::static_pointer_cast<PlayerSetObjectModel>(model)->newsArticles());
+            } },
+    };
+    struct Case {
+        device::NetworkKind network;
+        int morePages; // pages loaded after the first before the refresh
+        bool fromServer;
+    };
+    const Case cases[] = {
+        { device::NetworkKind::WiFi, 0, true },
+        { device::NetworkKind::WiFi, 2, true },
+        { device::NetworkKind::Cellular, 0, false },
+        { device::NetworkKind::Cellular, 2, false },
+        { device::NetworkKind::None, 1, false },
+    };
+    for (const Subject& subject : subjects) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(subject.name) + ", " + std::string(device::Network::textForKind(c.network)) + ", "
+                + std::to_string(c.morePages) + " more pages");
+            fw::URLCache::sharedCache().removeAll(true);
+            device::Network::setKind(device::NetworkKind::WiFi);
+            answerWith(indexReply(40, 0));
+            auto model = subject.make();
+            auto recorder = recorderFor(model);
+            int loads = 0;
+            for (int page = 0; page <= c.morePages; ++page) {
+                model->load(fw::kURLRequestCachePolicyDefault, page > 0);
+                ASSERT_TRUE(spinUntilEnded(*recorder, ++loads));
+            }
+            const std::size_t hits = selectHits();
+            advance(60);
+
+            device::Network::setKind(c.network);
+            answerWith(indexReply(40, 500));
+            model->load(fw::kURLRequestCachePolicyNetwork, false);
+            ASSERT_TRUE(spinUntilEnded(*recorder, ++loads));
+            EXPECT_EQ(recorder->failed, 0);
+            EXPECT_EQ(selectHits(), hits + (c.fromServer ? 1 : 0));
+            EXPECT_EQ(subject.keys(model), cacheExpiryKeysFrom(c.fromServer ? 500 : 0, 40));
+            EXPECT_EQ(model->page(), 1u);
         }
     }
 }

@@ -6,10 +6,14 @@
 #include "catalogue/PlayerObjectModel.h"
 #include "catalogue/PlayerSearchObjectModel.h"
 #include "catalogue/PlayerSetObjectModel.h"
+#include "foundation/RunLoop.h"
 #include "framework/URLCache.h"
+#include "framework/URLRequestQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,7 +166,9 @@ TEST_F(IndexPaging, LoadsWhileARequestIsInFlightAreIgnored)
     }
 }
 
-TEST_F(IndexPaging, ANewSearchWhileOneIsInFlightIsStoredAndSendsNothing)
+// Each keystroke starts a new search: the one in flight is cancelled, so its reply can never land over the
+// results of the newer text.
+TEST_F(IndexPaging, ANewSearchCancelsTheOneInFlight)
 {
     auto model = ns::alloc<PlayerSearchObjectModel>()->init();
     auto recorder = recorderFor(model);
@@ -171,39 +177,116 @@ TEST_F(IndexPaging, ANewSearchWhileOneIsInFlightIsStoredAndSendsNothing)
     ASSERT_TRUE(model->isLoading());
     ASSERT_TRUE(spinUntil([&] { return selectHits() == 1; }, "the first search reaching the server"));
 
+    answerWith(indexReply(2, 70));
     model->searchQuery("游戏王 第二");
     EXPECT_EQ(model->searchQuery(), std::optional<std::string>("游戏"));
-    EXPECT_TRUE(model->isLoading()); // the reset does not cancel the request in flight
+    EXPECT_EQ(recorder->cancelled, 1);
+    ASSERT_TRUE(spinUntil([&] { return recorder->finished == 1; }, "the second search's reply"));
+    EXPECT_EQ(selectHits(), 2u);
+    EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(70, 2));
+
+    // The first reply, released now, has nowhere to go.
     releaseHeldReplies();
-    ASSERT_TRUE(spinUntilEnded(*recorder, 1));
-    EXPECT_EQ(recorder->cancelled, 0);
-    EXPECT_EQ(selectHits(), 1u);
-    // The list holds the reply to the earlier query.
-    EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(0, 3));
+    EXPECT_TRUE(spinUntil([] { return fw::URLRequestQueue::mainQueue().loadingRequests().empty(); }, "the queue emptying"));
+    for (int round = 0; round < 20; ++round)
+        ns::RunLoop::main()->runPending();
+    EXPECT_EQ(recorder->finished, 1);
+    EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(70, 2));
 }
 
-TEST_F(IndexPaging, SearchMoreAppendsTheSameFiftyAndANewSearchStartsAgain)
+// A search's "more" asks for the results after the ones held and appends them; a failed one leaves the list
+// and is asked again the same way; a new search starts from the first result again.
+TEST_F(IndexPaging, SearchMoreAsksForTheNextResults)
 {
     auto model = ns::alloc<PlayerSearchObjectModel>()->init();
     auto recorder = recorderFor(model);
+    auto startOfLastSearch = [&] {
+        const std::string target = selectTargets().back();
+        const std::size_t at = target.find("&start=");
+        return target.substr(at, target.find("&rows=") - at);
+    };
     answerWith(indexReply(50, 0));
     model->searchQuery("剧集");
     ASSERT_TRUE(spinUntilEnded(*recorder, 1));
-    EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(0, 50));
+    EXPECT_EQ(startOfLastSearch(), "&start=0");
 
-    // The same address again: the cached reply answers it, and its records are appended.
+    answerWith(indexReply(0, 0).substr(0, 20));
     model->load(fw::kURLRequestCachePolicyDefault, true);
     ASSERT_TRUE(spinUntilEnded(*recorder, 2));
-    const auto once = keysFrom(0, 50);
-    auto twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(keysOf(model->appSearchProducts()), twice);
+    EXPECT_EQ(recorder->failed, 1);
+    EXPECT_EQ(startOfLastSearch(), "&start=50");
+    EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(0, 50));
+
+    answerWith(indexReply(20, 50));
+    model->load(fw::kURLRequestCachePolicyDefault, true);
+    ASSERT_TRUE(spinUntilEnded(*recorder, 3));
+    EXPECT_EQ(startOfLastSearch(), "&start=50");
+    EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(0, 70));
 
     answerWith(indexReply(2, 7));
     model->searchQuery("另一个");
-    ASSERT_TRUE(spinUntilEnded(*recorder, 3));
+    ASSERT_TRUE(spinUntilEnded(*recorder, 4));
+    EXPECT_EQ(startOfLastSearch(), "&start=0");
     EXPECT_EQ(keysOf(model->appSearchProducts()), keysFrom(7, 2));
-    EXPECT_EQ(selectHits(), 2u);
+}
+
+// A "more" that fails or is cancelled takes its page back: the next "more" asks for the same page, so no
+// page of documents is skipped.
+TEST_F(IndexPaging, AFailedOrCancelledMoreIsAskedAgain)
+{
+    struct Subject {
+        const char* name;
+        ns::Ref<PagedIndexRequestModel> model;
+        std::function<std::size_t()> recordCount;
+    };
+    auto catalogue = ns::alloc<PlayerObjectModel>()->initWithSearchQuery("film");
+    auto set = ns::alloc<PlayerSetObjectModel>()->initWithCategoryQuery("9000");
+    const Subject subjects[] = {
+        { "catalogue", catalogue, [&] { return catalogue->appProducts().size(); } },
+        { "episode set", set, [&] { return set->newsArticles().size(); } },
+    };
+    auto startOfLastPage = [&] {
+        const std::string target = selectTargets().back();
+        const std::size_t at = target.find("&start=");
+        return target.substr(at, target.find("&rows=") - at);
+    };
+    enum class Ending { Fails, IsCancelled };
+    for (const Subject& subject : subjects) {
+        for (const Ending ending : { Ending::Fails, Ending::IsCancelled }) {
+            SCOPED_TRACE(std::string(subject.name) + (ending == Ending::Fails ? ", failing" : ", cancelled"));
+            fw::URLCache::sharedCache().removeAll(true);
+            auto recorder = recorderFor(subject.model);
+            answerWith(indexReply(40, 0));
+            subject.model->load(fw::kURLRequestCachePolicyDefault, false);
+            ASSERT_TRUE(spinUntilEnded(*recorder, 1));
+
+            if (ending == Ending::Fails) {
+                testing_support::HTTPTestServer::Reply failing;
+                failing.status = 500;
+                answerWith(failing);
+                subject.model->load(fw::kURLRequestCachePolicyDefault, true);
+            } else {
+                holdRepliesThenAnswer(indexReply(40, 40));
+                subject.model->load(fw::kURLRequestCachePolicyDefault, true);
+                ASSERT_TRUE(spinUntil([&] { return selectTargets().size() > 0 && startOfLastPage() == "&start=40"; },
+                    "the next page reaching the server"));
+                subject.model->cancel();
+                releaseHeldReplies();
+            }
+            ASSERT_TRUE(spinUntilEnded(*recorder, 2));
+            EXPECT_EQ(recorder->finished, 1);
+            EXPECT_EQ(subject.model->page(), 1u);
+            EXPECT_EQ(subject.recordCount(), 40u);
+
+            answerWith(indexReply(40, 40));
+            subject.model->load(fw::kURLRequestCachePolicyDefault, true);
+            ASSERT_TRUE(spinUntilEnded(*recorder, 3));
+            EXPECT_EQ(startOfLastPage(), "&start=40");
+            EXPECT_EQ(subject.model->page(), 2u);
+            EXPECT_EQ(subject.recordCount(), 80u);
+            subject.model->removeDelegate(recorder);
+        }
+    }
 }
 
 } // namespace

@@ -89,7 +89,9 @@ TEST_F(ImageViewTest, CliprectscaleNarrowsAStyledViewsDrawingFromTheLeft)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].kind, ui::DrawingRecord::Kind::Image);
         EXPECT_EQ(records[0].image, strip);
-        EXPECT_EQ(records[0].rect, ui::Rect(0, 0, c.width, 25));
+        // The strip keeps its size and is cut, not squeezed.
+        EXPECT_EQ(records[0].rect, ui::Rect(0, 0, 84, 25));
+        EXPECT_EQ(records[0].clip, ui::Rect(0, 0, c.width, 25));
     }
 }
 
@@ -113,9 +115,10 @@ TEST_F(ImageViewTest, CliprectscaleClipsEveryLinkOfTheStyleAndLeavesPlainViewsAl
     EXPECT_EQ(records[0].rect, ui::Rect(0, 0, 30, 20));
     EXPECT_EQ(records[1].kind, ui::DrawingRecord::Kind::Stroke);
     EXPECT_EQ(records[1].rect, ui::Rect(0, 0, 30, 20));
-    // The picture sits inside the one-point border, then is clipped.
+    // The picture sits inside the one-point border, then is cut.
     EXPECT_EQ(records[2].kind, ui::DrawingRecord::Kind::Image);
-    EXPECT_EQ(records[2].rect, ui::Rect(1, 1, 29, 18));
+    EXPECT_EQ(records[2].rect, ui::Rect(1, 1, 98, 18));
+    EXPECT_EQ(records[2].clip, ui::Rect(1, 1, 29, 18));
 }
 
 TEST_F(ImageViewTest, APictureFromTheServerShowsAndTheNextViewGetsItFromTheCacheAtOnce)

@@ -1,8 +1,7 @@
 // The app run as a program through its console, against the local services: what the first and a second
 // start leave in the container, a route opened by URL, and an address opened in the catch-all web page.
 
-#include "support/ChildProcess.h"
-#include "support/MainLoopFixture.h"
+#include "AppRunFixture.h"
 
 #include "foundation/Bundle.h"
 #include "foundation/FileIO.h"
@@ -20,44 +19,8 @@
 
 namespace {
 
-using testing_support::ChildProcess;
-
-constexpr double kProgramLimitSeconds = 90;
-
-class EndToEndTest : public testing_support::MainLoopFixture {
+class EndToEndTest : public shell_tests::AppRunFixture {
 protected:
-    EndToEndTest()
-        : m_services({ ZELVANO_SERVICES_PROGRAM, "--port", "0", "--config", ZELVANO_DEFAULT_ONLINE_CONFIG })
-    {
-        const std::string prefix = "listening on ";
-        m_services.waitForOutput([](const std::string& text) { return text.find('\n') != std::string::npos; }, 20);
-        const std::string& line = m_services.output();
-        if (line.rfind(prefix, 0) == 0)
-            m_address = line.substr(prefix.size(), line.find('\n') - prefix.size());
-    }
-
-    // Runs the app in a container (this test's, unless another is given) on a script of the console
-    // commands, each on its own line, between waiting for the first screen (the tab bar) and quitting;
-    // answers its exit status.
-    int runApp(const std::vector<std::string>& commands, std::string home = {})
-    {
-        if (home.empty())
-            home = container().home();
-        std::string script = "expect tabbar_download.png\n";
-        for (const auto& command : commands)
-            script += command + "\n";
-        script += "quit\n";
-        const std::string scriptPath = container().scratch() + "/script.txt";
-        EXPECT_TRUE(ns::writeFileAtomically(scriptPath, std::string_view(script)));
-        ChildProcess app({ ZELVANO_APP_PROGRAM, "--home", home, "--services", m_address, "--script", scriptPath });
-        if (!app.waitForExit(kProgramLimitSeconds)) {
-            ADD_FAILURE() << "the app did not end; it showed:\n" << app.output();
-            return -1;
-        }
-        m_shown = app.output();
-        return app.exitStatus();
-    }
-
     // What the app left in the container, read the way the app reads it.
     static std::vector<ns::Ref<ui::LocalNotification>> reminders()
     {
@@ -74,22 +37,18 @@ protected:
         return ns::UserDefaults::standardUserDefaults().objectForKey(key);
     }
     static std::string databasePath() { return ns::Sandbox::documentsPath() + "/ZelvanoDB.data"; }
-
-    ChildProcess m_services;
-    std::string m_address;
-    std::string m_shown;
 };
 
 TEST_F(EndToEndTest, FirstAndSecondStart)
 {
-    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     const std::time_t before = std::time(nullptr);
-    ASSERT_EQ(runApp({ "screen" }), 0) << m_shown;
+    ASSERT_EQ(runApp({ "screen" }), 0) << shown();
     const std::time_t after = std::time(nullptr);
 
     // The tab bar's five buttons are on the screen.
     for (const char* button : { "tabbar_film", "tabbar_television", "tabbar_cartoon", "tabbar_arts", "tabbar_download" })
-        EXPECT_NE(m_shown.find(button), std::string::npos) << button << "\n" << m_shown;
+        EXPECT_NE(shown().find(button), std::string::npos) << button << "\n" << shown();
 
     // The seed database, copied from the bundle.
     auto seed = ns::readFile(*ns::Bundle::mainBundle().pathForResource("ZelvanoDB", "data"));
@@ -118,7 +77,7 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
     ns::UserDefaults::standardUserDefaults().setBool(false, "follownotice");
     ASSERT_TRUE(ns::UserDefaults::standardUserDefaults().synchronize());
 
-    ASSERT_EQ(runApp({}), 0) << m_shown;
+    ASSERT_EQ(runApp({}), 0) << shown();
     struct stat second {};
     ASSERT_EQ(stat(databasePath().c_str(), &second), 0);
     EXPECT_EQ(second.st_ino, first.st_ino);
@@ -132,12 +91,12 @@ TEST_F(EndToEndTest, FirstAndSecondStart)
 // whose path holds "Application", as an app container's does): the seed database and the download folders.
 TEST_F(EndToEndTest, TheAppsFilesAreInsideTheContainerItIsGiven)
 {
-    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     const std::string home = container().scratch() + "/home/Application/zelvano";
     ASSERT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(home, true));
-    ASSERT_EQ(runApp({ "screen" }, home), 0) << m_shown;
+    ASSERT_EQ(runApp({ "screen" }, home), 0) << shown();
 
-    EXPECT_TRUE(ns::readFile(home + "/Documents/ZelvanoDB.data")) << m_shown;
+    EXPECT_TRUE(ns::readFile(home + "/Documents/ZelvanoDB.data")) << shown();
     for (const char* folder : { "/Documents/CacheData", "/Documents/IPA", "/Library/Caches/IPA" }) {
         bool isFolder = false;
         EXPECT_TRUE(ns::FileManager::defaultManager().fileExistsAtPath(home + folder, isFolder) && isFolder) << folder;
@@ -146,17 +105,17 @@ TEST_F(EndToEndTest, TheAppsFilesAreInsideTheContainerItIsGiven)
 
 TEST_F(EndToEndTest, ARouteByURLAndAWebAddress)
 {
-    ASSERT_FALSE(m_address.empty()) << m_services.output();
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     ASSERT_EQ(runApp({ "route tt://helpphotoView", "expect helpphoto_one.png", "back",
-                  "route " + m_address + "/pages/welcome.html", "expect \"web: welcome\"" }),
+                  "route " + servicesAddress() + "/pages/welcome.html", "expect \"web: welcome\"" }),
         0)
-        << m_shown;
+        << shown();
 }
 
 TEST_F(EndToEndTest, ABadRouteTextLeavesTheScreenUsable)
 {
-    ASSERT_FALSE(m_address.empty()) << m_services.output();
-    ASSERT_EQ(runApp({ "route ::not a url::", "route foo://unknown/scheme", "tab 2", "expect tabbar_download.png" }), 0) << m_shown;
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    ASSERT_EQ(runApp({ "route ::not a url::", "route foo://unknown/scheme", "tab 2", "expect tabbar_download.png" }), 0) << shown();
 }
 
 } // namespace

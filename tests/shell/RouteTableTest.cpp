@@ -3,6 +3,10 @@
 
 #include "ShellFixture.h"
 
+#include "catalogue/AppPhotoViewController.h"
+#include "catalogue/HistoryViewController.h"
+#include "catalogue/PlayerObjectViewController.h"
+#include "catalogue/PlayerSetObjectViewController.h"
 #include "framework/Navigator.h"
 #include "framework/URLMap.h"
 #include "shell/HelpPhotoViewController.h"
@@ -34,9 +38,17 @@ TEST_F(RouteTableTest, EachTextGivesItsScreenNewOrShared)
         { "tt://tabBar", typeid(TabBarController), true },
         { "tt://helpphotoView", typeid(HelpPhotoViewController), false },
         { "tt://collectView", typeid(WebViewController), false },
-        { "tt://appProductView/9", typeid(WebViewController), false },
+        { "tt://appProductView/2", typeid(PlayerObjectViewController), true },
+        { "tt://appProductView/9", typeid(PlayerObjectViewController), true },
+        { "tt://playerSetObjectView/1003941", typeid(PlayerSetObjectViewController), true },
+        { "tt://historyView", typeid(HistoryViewController), false },
+        { "tt://appPhotoView", typeid(AppPhotoViewController), false },
+        // The detail screen comes later; until then its route gives the catch-all page.
+        { "tt://playerDetailView", typeid(WebViewController), false },
         { "http://127.0.0.1:9/index.html", typeid(WebViewController), false },
     };
+    // One catalogue screen per page number.
+    EXPECT_NE(map().objectForURL("tt://appProductView/2"), map().objectForURL("tt://appProductView/3"));
     for (const RouteCase& route : cases) {
         SCOPED_TRACE(route.text);
         auto first = map().objectForURL(route.text);

@@ -1,0 +1,108 @@
+#include "catalogue/PlayerObjectDataSource.h"
+
+#include "catalogue/ImageServiceAddress.h"
+#include "catalogue/PlayerDetailReceiver.h"
+#include "catalogue/PlayerObjectModel.h"
+#include "catalogue/PlayerSetObjectDataSource.h"
+#include "catalogue/PlayerSetHandOver.h"
+#include "catalogue/TableStarImageItem.h"
+#include "foundation/Bundle.h"
+#include "foundation/Format.h"
+#include "framework/StyleSheet.h"
+#include "system/DeviceReachability.h"
+#include "uikit/Image.h"
+
+#include <vector>
+
+namespace {
+
+// Where a catalogue row leads: the detail screen on the film page, else the record's episode set.
+std::optional<std::string> catalogueRowURL(bool filmPage, const PlayerObject& record)
+{
+    if (filmPage)
+        return std::string(kPlayerDetailRoute);
+    return playerSetRouteForRecord(record);
+}
+
+} // namespace
+
+ns::Ref<PlayerObjectDataSource> PlayerObjectDataSource::initWithSearchQuery(const std::string& searchQuery)
+{
+    m_searchappstoreModel = ns::alloc<PlayerObjectModel>()->initWithSearchQuery(searchQuery);
+    appdefaultImage = ui::Image::imageNamed("playerobject_default.png");
+    indicatorImage = ui::Image::imageNamed("playerobject_indicator.png");
+    starforegroundImage = ui::Image::imageNamed("playerobject_starforeground.png");
+    starbackgroundImage = ui::Image::imageNamed("playerobject_starbackground.png");
+    return self<PlayerObjectDataSource>();
+}
+
+ns::Ref<fw::Model> PlayerObjectDataSource::model()
+{
+    return m_searchappstoreModel;
+}
+
+void PlayerObjectDataSource::setCategory(const std::string& category)
+{
+    if (!m_searchappstoreModel)
+        return;
+    m_searchappstoreModel->cancel();
+    m_searchappstoreModel->setCategory(category);
+    if (sys::DeviceReachability::isNetworkAvailable() && sys::DeviceReachability::isWiFiActive())
+        m_searchappstoreModel->invalidate(true);
+    else
+        m_searchappstoreModel->reset();
+}
+
+void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>& tableView)
+{
+    (void)tableView;
+    if (!m_searchappstoreModel)
+        return;
+    const auto& query = m_searchappstoreModel->searchQuery();
+    const bool filmPage = query == "film";
+    const bool artsPage = query == "arts";
+    const auto imageStyle = fw::StyleSheet::globalStyleSheet()->styleWithSelector("rectangle");
+
+    const auto& records = m_searchappstoreModel->appProducts();
+    std::vector<ns::Ref<ns::Object>> rows;
+    rows.reserve(records.size());
+    for (std::size_t position = 0; position < records.size(); ++position) {
+        const auto& record = records[position];
+        std::string actors = PlayerSetObjectDataSource::actorsLine(record->assetActor());
+        std::string genres = PlayerSetObjectDataSource::genreLine(record->categoryName());
+        // A variety show has no cast to speak of: its genres take the second line.
+        if (artsPage) {
+            actors = std::move(genres);
+            genres.clear();
+        }
+        auto row = TableStarImageItem::itemWithText(
+            ns::format("%ld. %@", static_cast<long>(position + 1), record->assetName().value_or("")), actors,
+            std::nullopt, true, genres, nullptr, indicatorImage, record->assetVote(), starforegroundImage,
+            starbackgroundImage, position % 2 == 0, imageAddressForPath(record->iconUrl()), appdefaultImage, imageStyle,
+            catalogueRowURL(filmPage, *record), std::nullopt);
+        row->userInfo = record;
+        rows.push_back(std::move(row));
+    }
+    items = std::move(rows);
+}
+
+std::string PlayerObjectDataSource::titleForLoading(bool reloading)
+{
+    return ns::Bundle::mainBundle().localizedStringForKey(reloading ? "Updating Data..." : "Loading Data...");
+}
+
+std::string PlayerObjectDataSource::titleForEmpty()
+{
+    return ns::Bundle::mainBundle().localizedStringForKey("No Support Service.");
+}
+
+std::string PlayerObjectDataSource::subtitleForEmpty()
+{
+    return ns::Bundle::mainBundle().localizedStringForKey("Zelvano");
+}
+
+std::string PlayerObjectDataSource::subtitleForError(const std::string& error)
+{
+    (void)error;
+    return ns::Bundle::mainBundle().localizedStringForKey("Sorry, there was an error loading data.");
+}

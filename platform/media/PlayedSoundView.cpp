@@ -1,0 +1,68 @@
+#include "media/PlayedSoundView.h"
+
+#include "foundation/Clock.h"
+#include "uikit/Overlays.h"
+#include "uikit/Screen.h"
+#include "uikit/ViewDescription.h"
+
+#include <algorithm>
+
+namespace media {
+
+namespace {
+
+constexpr double kSoundNoteWidth = 110;
+constexpr double kSoundNoteHeight = 20;
+constexpr const char* kSoundNoteMark = "♪ ";
+
+} // namespace
+
+void PlayedSoundView::addOverlaySource()
+{
+    ui::Overlays::setSource(ui::Overlays::Layer::StatusBar, "media.PlayedSound", []() -> std::vector<ns::Ref<ui::View>> {
+        if (!soundShownNow())
+            return {};
+        const double width = ui::Screen::mainScreen().bounds().width();
+        return { ns::alloc<PlayedSoundView>()->initWithFrame(ui::Rect(0, 0, width, kSoundNoteHeight)) };
+    });
+}
+
+std::optional<PlayedSound> PlayedSoundView::soundShownNow()
+{
+    const auto sounds = PlayedSounds::shared().sounds();
+    if (sounds.empty())
+        return std::nullopt;
+    const PlayedSound& last = sounds.back();
+    const double shownFor = std::max(last.duration, kShownSeconds);
+    const double now = ns::Clock::now();
+    if (now < last.startDate || now >= last.startDate + shownFor)
+        return std::nullopt;
+    return last;
+}
+
+ui::ViewDescription PlayedSoundView::describe() const
+{
+    ui::ViewDescription description = ui::View::describe();
+    description.role = ui::ViewRole::StatusMessage;
+    description.overlay = true;
+    description.readOwnElementsOnly();
+    const auto sound = soundShownNow();
+    if (!sound)
+        return description;
+    description.heading = ui::oneLineText(kSoundNoteMark + sound->name);
+    // The view spans the status bar (an overlay describes itself in the screen's coordinates); the note stands
+    // at its right end.
+    const ui::Rect bar = bounds();
+    const ui::Rect note(bar.maxX() - kSoundNoteWidth, bar.minY(), kSoundNoteWidth, bar.height());
+    description.drawings.push_back(ui::ShapeDrawing { note.insetBy(2, 2), ui::Color(0.15, 0.15, 0.2), 6 });
+    ui::TextDrawing text;
+    text.frame = note.insetBy(8, 0);
+    text.text = description.heading;
+    text.fontSize = 11;
+    text.color = ui::Color::whiteColor();
+    text.alignment = ui::TextAlignment::Center;
+    description.drawings.push_back(std::move(text));
+    return description;
+}
+
+} // namespace media

@@ -1,0 +1,118 @@
+// The interface sounds' player: what fails a load, what a play records, and the note over the status bar
+// while a sound plays.
+
+#include "support/MainLoopFixture.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/FileIO.h"
+#include "foundation/Log.h"
+#include "media/AudioPlayer.h"
+#include "media/PlayedSoundView.h"
+#include "media/PlayedSounds.h"
+#include "media/SoundFile.h"
+#include "uikit/Overlays.h"
+#include "uikit/View.h"
+#include "uikit/ViewDescription.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AudioPlayerTest : public testing_support::MainLoopFixture {
+protected:
+    // The headings of the views over the status bar now.
+    static std::vector<std::string> statusLines()
+    {
+        std::vector<std::string> lines;
+        for (const auto& view : ui::Overlays::overStatusBar())
+            lines.push_back(view->describe().heading);
+        return lines;
+    }
+
+    std::string writeScratchFile(const std::string& name, std::string_view contents)
+    {
+        const std::string path = container().scratch() + "/" + name;
+        EXPECT_TRUE(ns::writeFileAtomically(path, contents));
+        return path;
+    }
+};
+
+TEST_F(AudioPlayerTest, AFileThatIsMissingOrNoSoundFailsTheLoadAndNothingPlays)
+{
+    ns::LogCapture log;
+    const std::string truncated = [&] {
+        auto bytes = ns::readFile(*ns::Bundle::mainBundle().pathForResource("pageslider", "caf"));
+        return std::string(bytes->begin(), bytes->begin() + 40);
+    }();
+    const std::string notASound = writeScratchFile("notes.caf", "these are words, not a sound");
+    const std::string cutShort = writeScratchFile("cut.caf", truncated);
+    for (const std::string& path : { container().scratch() + "/missing.caf", notASound, cutShort,
+             *ns::Bundle::mainBundle().pathForResource("Icon", "png") }) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(ns::alloc<media::AudioPlayer>()->initWithContentsOfFile(path));
+    }
+    EXPECT_FALSE(ns::alloc<media::AudioPlayer>()->initWithBundleResource("no_such_sound", "caf"));
+    EXPECT_TRUE(media::PlayedSounds::shared().sounds().empty());
+    EXPECT_EQ(log.lines().size(), 5u) << "each failed load says why";
+}
+
+TEST_F(AudioPlayerTest, APlayIsRecordedWithTheSoundsNameFileLengthAndStart)
+{
+    auto player = ns::alloc<media::AudioPlayer>()->initWithBundleResource("pageslider", "caf");
+    ASSERT_TRUE(player);
+    const auto path = *ns::Bundle::mainBundle().pathForResource("pageslider", "caf");
+    const auto sound = media::SoundFile::read(*ns::readFile(path));
+    EXPECT_EQ(player->name(), "pageslider");
+    EXPECT_DOUBLE_EQ(player->duration(), sound->duration());
+    EXPECT_TRUE(media::PlayedSounds::shared().sounds().empty()) << "making a player plays nothing";
+
+    EXPECT_TRUE(player->prepareToPlay());
+    EXPECT_TRUE(player->play());
+    advance(5);
+    EXPECT_TRUE(player->play());
+    const auto sounds = media::PlayedSounds::shared().sounds();
+    ASSERT_EQ(sounds.size(), 2u);
+    for (const auto& played : sounds) {
+        EXPECT_EQ(played.name, "pageslider");
+        EXPECT_EQ(played.path, path);
+        EXPECT_DOUBLE_EQ(played.duration, sound->duration());
+    }
+    EXPECT_DOUBLE_EQ(sounds[1].startDate - sounds[0].startDate, 5);
+}
+
+TEST_F(AudioPlayerTest, TheStatusLineShowsTheLastSoundWhileItPlaysAndAtLeastAMoment)
+{
+    const double shown = media::PlayedSoundView::kShownSeconds;
+    EXPECT_TRUE(statusLines().empty());
+    auto slider = ns::alloc<media::AudioPlayer>()->initWithBundleResource("pageslider", "caf");
+    auto scroll = ns::alloc<media::AudioPlayer>()->initWithBundleResource("pagescroll", "caf");
+    ASSERT_LT(slider->duration(), shown);
+    slider->play();
+    EXPECT_EQ(statusLines(), std::vector<std::string> { "♪ pageslider" });
+    advance(shown / 2);
+    scroll->play();
+    EXPECT_EQ(statusLines(), std::vector<std::string> { "♪ pagescroll" }) << "the newer sound replaces the note";
+    advance(shown - 0.01);
+    EXPECT_EQ(statusLines(), std::vector<std::string> { "♪ pagescroll" });
+    advance(0.02);
+    EXPECT_TRUE(statusLines().empty());
+}
+
+TEST_F(AudioPlayerTest, ASoundLongerThanTheMomentIsShownUntilItEnds)
+{
+    // Two seconds of 8 kHz 8-bit mono.
+    std::string bytes("caff\0\1\0\0desc\0\0\0\0\0\0\0\x20\x40\xbf\x40\0\0\0\0\0lpcm\0\0\0\2\0\0\0\1\0\0\0\1\0\0\0\1\0\0\0\x08"
+                      "data\0\0\0\0\0\0\x3e\x84\0\0\0\0", 68);
+    bytes.append(16000, '\x80');
+    auto player = ns::alloc<media::AudioPlayer>()->initWithContentsOfFile(writeScratchFile("long.caf", bytes));
+    ASSERT_TRUE(player);
+    EXPECT_DOUBLE_EQ(player->duration(), 2.0);
+    EXPECT_EQ(player->name(), "long");
+    player->play();
+    advance(1.99);
+    EXPECT_EQ(statusLines(), std::vector<std::string> { "♪ long" });
+    advance(0.02);
+    EXPECT_TRUE(statusLines().empty());
+}
+
+} // namespace
