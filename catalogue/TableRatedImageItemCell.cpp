@@ -8,6 +8,9 @@
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 ns::Ref<ui::TableViewCell> TableRatedImageItemCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
 {
     if (!fw::TableLinkedItemCell::initWithStyle(style, reuseIdentifier))
@@ -23,6 +26,8 @@ ns::Ref<fw::ImageView> TableRatedImageItemCell::makeImageView()
     view->init();
     view->setBackgroundColor(ui::Color::clearColor());
     view->setAlpha(1.0);
+    // The pictures of a row are read through the row's texts and its stars, not by their names.
+    view->accessibilityLabel = "";
     contentView()->addSubview(view);
     return view;
 }
@@ -98,6 +103,8 @@ void TableRatedImageItemCell::bindRatedParts(const TableRatedImageItem& item)
         imagestarforeView()->setCliprectscale(*fraction);
     else if (m_imagestarforeView)
         m_imagestarforeView->setCliprectscale(0);
+    if (m_imagestarforeView)
+        m_imagestarforeView->accessibilityLabel = starsText(m_imagestarforeView->cliprectscale());
     if (item.defaultImage)
         m_imageView2->setDefaultImage(item.defaultImage);
     if (hasText(item.imageURL))
@@ -127,6 +134,7 @@ ns::Ref<ui::View> TableRatedImageItemCell::rowBackgroundView(const std::string& 
     view->setBackgroundColor(ui::Color::clearColor());
     view->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     view->setFrame(bounds());
+    view->accessibilityLabel = "";
     return view;
 }
 
@@ -137,4 +145,15 @@ void TableRatedImageItemCell::prepareForReuse()
     imageindicatorView()->unsetImage();
     imagestarforeView()->unsetImage();
     imagestarbackView()->unsetImage();
+}
+
+std::string TableRatedImageItemCell::starsText(double fraction)
+{
+    constexpr int kStars = 5;
+    const double clamped = std::clamp(std::isnan(fraction) ? 0.0 : fraction, 0.0, 1.0);
+    const int filled = static_cast<int>(std::lround(clamped * kStars));
+    std::string text;
+    for (int star = 0; star < kStars; ++star)
+        text += star < filled ? "★" : "☆";
+    return text;
 }

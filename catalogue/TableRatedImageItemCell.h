@@ -61,6 +61,8 @@ protected:
     ns::Ref<fw::ImageView> makeImageView();
     // The global style sheet's highlighted text colour (none without a style sheet).
     static std::optional<ui::Color> highlightedTextColor();
+    // How a filled fraction of the strip reads: five stars, the filled ones "★", the rest "☆".
+    static std::string starsText(double fraction);
     // Whether the text is set and has characters.
     static bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 

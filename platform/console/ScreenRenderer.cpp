@@ -65,6 +65,13 @@ bool showsIn(const ui::Rect& frame, const ui::Rect& clip)
 
 // Pieces in reading order: top to bottom; pieces whose middle lies within the first piece's height share its
 // line, left to right.
+// Whether the middle of one frame lies within the height of another (a flat frame counts as a point high).
+bool middleWithin(const ui::Rect& frame, const ui::Rect& other)
+{
+    const double middle = frame.midY();
+    return middle >= other.minY() && middle < std::max(other.maxY(), other.minY() + 1);
+}
+
 std::vector<std::vector<Piece>> readingOrder(std::vector<Piece> pieces)
 {
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
@@ -72,13 +79,11 @@ std::vector<std::vector<Piece>> readingOrder(std::vector<Piece> pieces)
     });
     std::vector<std::vector<Piece>> lines;
     for (auto& piece : pieces) {
-        if (!lines.empty()) {
-            const auto& first = lines.back().front();
-            double middle = piece.frame.midY();
-            if (middle >= first.frame.minY() && middle < std::max(first.frame.maxY(), first.frame.minY() + 1)) {
-                lines.back().push_back(std::move(piece));
-                continue;
-            }
+        // Two pieces share a line when each one's middle lies within the other's height, so a tall piece (a
+        // strip down the side of a list) stands on a line of its own instead of joining the rows beside it.
+        if (!lines.empty() && middleWithin(piece.frame, lines.back().front().frame) && middleWithin(lines.back().front().frame, piece.frame)) {
+            lines.back().push_back(std::move(piece));
+            continue;
         }
         lines.push_back({ std::move(piece) });
     }

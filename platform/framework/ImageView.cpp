@@ -310,7 +310,7 @@ ui::ViewDescription ImageView::describe() const
     description.role = ui::ViewRole::Picture;
     description.readOwnElementsOnly();
     const ns::Ref<ui::Image> image = displayedImage();
-    const std::string name = ui::imageNameOf(image);
+    const std::string name = accessibilityLabel.value_or(ui::imageNameOf(image));
     if (tapRecognizer)
         description.elements.push_back(ui::ViewElement { .frame = bounds(), .text = name.empty() ? "(picture)" : name, .inertText = name, .tap = ui::fingerTap(*this) });
     else if (!name.empty())

@@ -140,7 +140,7 @@ ViewDescription ImageView::describe() const
     description.role = ViewRole::Picture;
     description.readOwnElementsOnly();
     const ns::Ref<Image> image = displayedImage();
-    const std::string name = imageNameOf(image);
+    const std::string name = accessibilityLabel.value_or(imageNameOf(image));
     if (tapRecognizer)
         description.elements.push_back(ViewElement { .frame = bounds(), .text = name.empty() ? "(picture)" : name, .inertText = name, .tap = fingerTap(*this) });
     else if (!name.empty())

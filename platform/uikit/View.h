@@ -91,6 +91,9 @@ public:
     ContentMode contentMode = ContentMode::ScaleToFill;
     bool userInteractionEnabled = true;
     bool multipleTouchEnabled = false;
+    // What a person is told the view shows, in place of what it would read as (a picture's name); an empty
+    // text reads as nothing (a decoration).
+    std::optional<std::string> accessibilityLabel;
     const ns::Ref<Layer>& layer() const { return m_layer; }
 
     // The tree.

@@ -313,6 +313,25 @@ void overlays(ui::Window& window)
     ns::alloc<ui::AlertView>()->initWithTitle("网络错误", "请稍后\n再试", nullptr, std::nullopt, { "好", "" })->show();
 }
 
+// A strip as tall as several rows stands on a line of its own; a picture with an accessibility label reads
+// as the label, and an empty label reads as nothing.
+void sideStrip(ui::Window& window)
+{
+    for (int row = 0; row < 3; ++row)
+        window.addSubview(label("第 " + std::to_string(row + 1) + " 行", ui::Rect(10, 10 + 40 * row, 200, 30)));
+    auto strip = makeView<ui::Slider>(ui::Rect(290, 0, 20, 120));
+    strip->setValue(0.5f);
+    window.addSubview(strip);
+    auto stars = makeView<ui::ImageView>(ui::Rect(10, 130, 84, 25));
+    stars->setImage(ui::Image::imageNamed("tabbar_arts.png"));
+    stars->accessibilityLabel = "★★☆☆☆";
+    window.addSubview(stars);
+    auto decoration = makeView<ui::ImageView>(ui::Rect(100, 130, 20, 20));
+    decoration->setImage(ui::Image::imageNamed("tabbar_film.png"));
+    decoration->accessibilityLabel = "";
+    window.addSubview(decoration);
+}
+
 struct ScreenCase {
     const char* name;
     std::function<void(ui::Window&)> build;
@@ -393,6 +412,14 @@ helpphoto_one.png  [1] (picture)  tabbar_arts.png  loadarrow_iphone.png
 page 1/2
 长按图标可删除
 )" + std::string("web: 关于 我们 <http://127.0.0.1/about> ") + std::string(200, 'x') + "…\n" },
+        { "side strip and labelled pictures", sideStrip, R"(== (no controller)
+--
+slider 0.50
+第 1 行
+第 2 行
+第 3 行
+★★☆☆☆
+)" },
         { "overlays", overlays, R"(== (no controller)
 (status) 正在下载 第 2 集
 --
