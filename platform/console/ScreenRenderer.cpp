@@ -63,8 +63,6 @@ bool showsIn(const ui::Rect& frame, const ui::Rect& clip)
     return frame.intersects(clip);
 }
 
-// Pieces in reading order: top to bottom; pieces whose middle lies within the first piece's height share its
-// line, left to right.
 // Whether the middle of one frame lies within the height of another (a flat frame counts as a point high).
 bool middleWithin(const ui::Rect& frame, const ui::Rect& other)
 {
@@ -72,6 +70,8 @@ bool middleWithin(const ui::Rect& frame, const ui::Rect& other)
     return middle >= other.minY() && middle < std::max(other.maxY(), other.minY() + 1);
 }
 
+// Pieces in reading order: top to bottom; pieces whose middle lies within the first piece's height share its
+// line, left to right.
 std::vector<std::vector<Piece>> readingOrder(std::vector<Piece> pieces)
 {
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
@@ -173,6 +173,22 @@ public:
     // Views left out of the walk (the bar the header renders).
     std::vector<const ui::View*> skipped;
 
+    // Leaves out the pieces a person cannot see: those whose middle lies under an opaque view painted after
+    // them (a results list laid over the list it searches, a sheet over the rows behind it).
+    void dropCoveredPieces()
+    {
+        std::vector<Piece> seen;
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const ui::Rect& frame = pieces[index].frame;
+            const ui::Point middle { frame.midX(), frame.midY() };
+            const bool covered = std::any_of(m_covers.begin(), m_covers.end(),
+                [&](const Cover& cover) { return index < cover.firstPieceAbove && cover.frame.contains(middle); });
+            if (!covered)
+                seen.push_back(std::move(pieces[index]));
+        }
+        pieces = std::move(seen);
+    }
+
     void visit(const ns::Ref<ui::View>& view, const ui::Rect& clip, bool interactive)
     {
         if (!view || std::find(skipped.begin(), skipped.end(), view.get()) != skipped.end())
@@ -189,6 +205,9 @@ public:
         if (shown && !frame.isEmpty())
             frame = intersection(frame, clip);
         if (shown) {
+            // An opaque view hides what was painted before it; its own pieces and those after it lie above.
+            if (description.backgroundColor && description.backgroundColor->alpha() >= 0.99 && description.alpha >= 0.99 && !frame.isEmpty())
+                m_covers.push_back({ frame, pieces.size() });
             if (description.scroll)
                 noteScrolling(description);
             addElements(*view, description, frame, interactive);
@@ -328,8 +347,15 @@ private:
             m_screen.scrollSideways = [scroll](bool left) { scroll(left ? ui::ScrollDirection::Left : ui::ScrollDirection::Right); };
     }
 
+    // An opaque view in the window and the number of pieces painted before it.
+    struct Cover {
+        ui::Rect frame;
+        std::size_t firstPieceAbove;
+    };
+
     RenderedScreen& m_screen;
     ns::Ref<ui::TabBarController> m_tabs;
+    std::vector<Cover> m_covers;
 };
 
 // The header: the front navigation stack's bar, read from its description on a line of its own above the
@@ -480,6 +506,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
         for (const auto* piece : overlaid)
             screen.tabs.push_back(piece->tap);
     }
+    walker.dropCoveredPieces();
     writer.pieces(std::move(walker.pieces));
     // A composer shows what is being written (its cancel and send items are on its bar above).
     if (auto mail = chain.frontMailComposer()) {

@@ -274,7 +274,8 @@ void CatalogueBuilder::addHead(const Kind& kind, const HeadPlan& plan)
     for (int n = 1; n <= plan.episodes; ++n) {
         // Issues of a show come out weekly, episodes of a series daily, the latest at the head's time.
         const std::int64_t stamp = modified - (plan.episodes - n) * (kind.assetType == 12 ? 7 : 1) * 86400;
-        std::string name = kind.assetType == 12 ? title + " " + timeText(stamp, "%Y%m%d") + "期"
+        // An issue is named by the show, its number and its air date ("X 12 09月22日").
+        std::string name = kind.assetType == 12 ? title + " " + std::to_string(n) + " " + timeText(stamp, "%m月%d日")
                                                 : title + " 第" + std::to_string(n) + "集";
         std::string episodeKey = (plan.noVote ? noVoteKey : ordinaryKey) + "-" + std::to_string(n);
         if (n == plan.emptyNameEpisode) {

@@ -332,6 +332,20 @@ void sideStrip(ui::Window& window)
     window.addSubview(decoration);
 }
 
+// What lies under an opaque view is not read; what shows through a translucent one is.
+void coveredViews(ui::Window& window)
+{
+    window.addSubview(label("底下", ui::Rect(10, 10, 100, 20)));
+    window.addSubview(label("透过", ui::Rect(10, 100, 100, 20)));
+    auto sheet = makeView<ui::View>(ui::Rect(0, 0, 320, 60));
+    sheet->setBackgroundColor(ui::Color::whiteColor());
+    sheet->addSubview(label("上面", ui::Rect(10, 30, 100, 20)));
+    window.addSubview(sheet);
+    auto mask = makeView<ui::View>(ui::Rect(0, 80, 320, 60));
+    mask->setBackgroundColor(ui::Color(0, 0, 0, 0.4));
+    window.addSubview(mask);
+}
+
 struct ScreenCase {
     const char* name;
     std::function<void(ui::Window&)> build;
@@ -419,6 +433,11 @@ slider 0.50
 第 2 行
 第 3 行
 ★★☆☆☆
+)" },
+        { "covered views", coveredViews, R"(== (no controller)
+--
+上面
+透过
 )" },
         { "overlays", overlays, R"(== (no controller)
 (status) 正在下载 第 2 集
