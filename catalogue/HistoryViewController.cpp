@@ -116,7 +116,7 @@ void HistoryViewController::setTitleEx(const std::string& text)
     label->setFont(ui::Font::fontWithName("Arial-BoldMT", 20));
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);
-    navigationItem()->titleView = label;
+    navigationItem()->setTitleView(label);
     setTitle(text);
 }
 

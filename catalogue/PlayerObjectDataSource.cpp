@@ -63,6 +63,7 @@ void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>&
     const bool artsPage = query == "arts";
     const auto imageStyle = fw::StyleSheet::globalStyleSheet()->styleWithSelector("rectangle");
 
+    const std::string imageBase = imageServiceAddress();
     const auto& records = m_searchappstoreModel->appProducts();
     std::vector<ns::Ref<ns::Object>> rows;
     rows.reserve(records.size());
@@ -76,9 +77,9 @@ void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>&
             genres.clear();
         }
         auto row = TableStarImageItem::itemWithText(
-            ns::format("%ld. %@", static_cast<long>(position + 1), record->assetName().value_or("")), actors,
+            std::to_string(position + 1) + ". " + record->assetName().value_or(""), actors,
             std::nullopt, true, genres, nullptr, indicatorImage, record->assetVote(), starforegroundImage,
-            starbackgroundImage, position % 2 == 0, imageAddressForPath(record->iconUrl()), appdefaultImage, imageStyle,
+            starbackgroundImage, position % 2 == 0, (record->iconUrl() && !record->iconUrl()->empty() ? std::optional<std::string>(imageBase + *record->iconUrl()) : std::nullopt), appdefaultImage, imageStyle,
             catalogueRowURL(filmPage, *record), std::nullopt);
         row->userInfo = record;
         rows.push_back(std::move(row));

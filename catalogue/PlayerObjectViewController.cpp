@@ -409,7 +409,7 @@ void PlayerObjectViewController::loadView()
     m_topBarButton = std::static_pointer_cast<TopBarButton_iphone>(ns::alloc<TopBarButton_iphone>()->initWithFrame(ui::Rect(90, 0, 140, 44)));
     m_topBarButton->setDelegate(controller);
     m_topBarButton->updateText(nameForPlayerObjectPage(m_page));
-    navigationItem()->titleView = m_topBarButton;
+    navigationItem()->setTitleView(m_topBarButton);
 
     initSearchBar();
 

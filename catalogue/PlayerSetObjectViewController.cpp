@@ -101,7 +101,7 @@ void PlayerSetObjectViewController::setTitleEx(const std::string& text)
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);
     setTitle(text);
-    navigationItem()->titleView = label;
+    navigationItem()->setTitleView(label);
 }
 
 void PlayerSetObjectViewController::reply()
@@ -266,6 +266,9 @@ void PlayerSetObjectViewController::implScrollView()
         tap->setBackgroundColor(ui::Color::clearColor());
         tap->tag = static_cast<std::int64_t>(i);
         tap->addTarget(open, ui::ControlEvent::TouchUpInside);
+        // The clear button over a picture is what a person taps: it reads as the picture's record.
+        tap->accessibilityLabel = "图: " + records[i]->assetName().value_or(std::string {});
+        picture->accessibilityLabel = "";
 
         m_scrollView->addSubview(picture);
         m_scrollView->addSubview(tap);

@@ -35,7 +35,7 @@ void HelpPhotoViewController::setTitleEx(const std::string& text)
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);
     setTitle(text);
-    navigationItem()->titleView = label;
+    navigationItem()->setTitleView(label);
 }
 
 void HelpPhotoViewController::viewDidLoad()

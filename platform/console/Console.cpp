@@ -11,6 +11,7 @@
 #include "foundation/Timer.h"
 #include "uikit/Application.h"
 #include "uikit/LocalNotification.h"
+#include "uikit/ScrollView.h"
 #include "uikit/Window.h"
 
 #include <poll.h>
@@ -283,10 +284,13 @@ Console::Outcome Console::scroll(std::string_view argument)
     }
     auto screen = currentScreen();
     if (sideways) {
-        if (!screen.scrollSideways)
+        if (!screen.scrollSideways) {
             m_out << "! nothing to scroll sideways\n";
-        else
-            screen.scrollSideways(argument == "left");
+            return Outcome::Continue;
+        }
+        // A flicked pager settles on its page a moment later, as it does under a finger.
+        screen.scrollSideways(argument == "left");
+        runFor(ui::ScrollView::kSettleSeconds);
         return Outcome::Continue;
     }
     if (!screen.scroll) {

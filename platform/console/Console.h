@@ -10,8 +10,8 @@
 //                        asking its delegate; "\n" at the end presses the return (search) key
 //   search               presses the return (search) key of that input
 //   scroll | scroll up   drags the front-most scroll view or table one page down or up, with the delegate calls
-//   scroll left|right    drags the front-most scroll view that is wider inside (a pager) one page sideways:
-//                        right shows what is on the right
+//   scroll left|right    flicks the front-most scroll view that is wider inside (a pager) one page sideways
+//                        and lets it settle: right shows what is on the right
 //   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
 //   net wifi|cellular|none   switches the simulated network
 //   open URL             opens the application with the URL, as from another application

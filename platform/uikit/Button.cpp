@@ -320,7 +320,7 @@ ViewDescription Button::describe() const
     ViewDescription description = View::describe();
     description.role = ViewRole::Button;
     description.readOwnElementsOnly();
-    std::string text = currentTitle().value_or("");
+    std::string text = accessibilityLabel.value_or(currentTitle().value_or(""));
     if (text.empty())
         text = imageNameOf(currentImage());
     if (text.empty())

@@ -90,7 +90,7 @@ void NavigationBar::showTopItem()
                 place(item->customView, right - w);
             right -= w + (isSpace(*item) ? 0 : kItemSpacing);
         }
-        if (auto title = top->titleView)
+        if (auto title = top->titleView())
             place(title, (width - title->frame().width()) / 2);
     }
     showItemViews(std::move(placed));
@@ -149,11 +149,11 @@ ViewDescription NavigationBar::describe() const
     }
     ViewElement titleElement { .kind = ViewElement::Kind::Title,
         .frame = nextPlace(),
-        .text = top->titleView ? std::string() : top->title,
-        .textFrom = top->titleView };
+        .text = top->titleView() ? std::string() : top->title,
+        .textFrom = top->titleView() };
     // A title view that takes touches (a title button) is tapped as a finger would: at its centre.
-    if (top->titleView && top->titleView->userInteractionEnabled) {
-        titleElement.tap = [weak = ns::Weak<View>(top->titleView)] {
+    if (top->titleView() && top->titleView()->userInteractionEnabled) {
+        titleElement.tap = [weak = ns::Weak<View>(top->titleView())] {
             auto titleView = weak.lock();
             if (!titleView)
                 return;
@@ -171,7 +171,7 @@ ViewDescription NavigationBar::describe() const
         if (!isSpaceItem(*item))
             description.elements.push_back(itemElement(item, nextPlace()));
     }
-    if (!top->titleView && !top->title.empty()) {
+    if (!top->titleView() && !top->title.empty()) {
         const double margin = std::max(left, area.width() - right);
         TextDrawing title { .frame = Rect(area.minX() + margin, area.minY(), std::max(0.0, area.width() - 2 * margin), area.height()),
             .text = top->title,

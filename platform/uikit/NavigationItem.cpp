@@ -17,6 +17,12 @@ void NavigationItem::setRightBarButtonItems(std::vector<ns::Ref<BarButtonItem>> 
     changed();
 }
 
+void NavigationItem::setTitleView(const ns::Ref<View>& view)
+{
+    m_titleView = view;
+    changed();
+}
+
 void NavigationItem::setLeftBarButtonItem(const ns::Ref<BarButtonItem>& item)
 {
     setLeftBarButtonItems(item ? std::vector<ns::Ref<BarButtonItem>> { item } : std::vector<ns::Ref<BarButtonItem>> {});

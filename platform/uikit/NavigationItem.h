@@ -1,7 +1,7 @@
 #pragma once
 // What a navigation bar shows for one controller: the title or a title view, and the bar items on each
 // side (the first left item stands at the left edge, the first right item at the right edge). Changing
-// the bar items of an item a bar shows lays the bar out again. Main thread only.
+// the bar items or the title view of an item a bar shows lays the bar out again. Main thread only.
 
 #include "foundation/Object.h"
 
@@ -18,8 +18,9 @@ class NavigationItem : public ns::Object {
 public:
     std::string title;
     std::string prompt;
-    // A title view set after the item is shown appears at the bar's next layout.
-    ns::Ref<View> titleView;
+    // The view shown in place of the title; setting it while a bar shows the item lays the bar out again.
+    const ns::Ref<View>& titleView() const { return m_titleView; }
+    void setTitleView(const ns::Ref<View>& view);
     ns::Ref<BarButtonItem> backBarButtonItem;
     bool hidesBackButton = false;
 
@@ -37,6 +38,7 @@ private:
     friend class NavigationBar;
     void changed();
 
+    ns::Ref<View> m_titleView;
     std::vector<ns::Ref<BarButtonItem>> m_left;
     std::vector<ns::Ref<BarButtonItem>> m_right;
     ns::Weak<NavigationBar> m_bar; // the bar that shows this item on top, set by the bar

@@ -227,7 +227,10 @@ ViewDescription ScrollView::describe() const
             auto strong = weak.lock();
             if (!strong)
                 return;
-            const Size page = strong->bounds().size;
+            // A finger flicks a paging view most of a page, and it settles on the next page; other views
+            // are dragged a whole page.
+            const double share = strong->pagingEnabled ? kPagingFlickShare : 1.0;
+            const Size page { strong->bounds().size.width * share, strong->bounds().size.height * share };
             switch (direction) {
             case ScrollDirection::Down:
                 strong->drag(Point { 0, page.height });

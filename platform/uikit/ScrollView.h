@@ -12,6 +12,8 @@
 // The settling target is computed when the deceleration ends, so insets a delegate sets on release are
 // honoured. Animated offset changes apply at once; did-end-scrolling-animation arrives through the main
 // loop after kAnimationSeconds. No momentum is modelled: a drag that ends inside the limits stops there.
+// The description's scroll drags a page, or, on a paging view, flicks kPagingFlickShare of a page, so that
+// it settles on the next page with the deceleration calls a finger's flick makes.
 //
 // The delegate is not retained; destroying the scroll view cancels its pending settle and animation.
 // Main thread only.
@@ -33,6 +35,8 @@ public:
     static constexpr double kDragStepPoints = 20;
     static constexpr double kSettleSeconds = 0.3;
     static constexpr double kAnimationSeconds = 0.3;
+    // How much of a page the console's scroll flicks a paging view (it then settles on the next page).
+    static constexpr double kPagingFlickShare = 0.6;
 
     ScrollView();
     ~ScrollView() override;

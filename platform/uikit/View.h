@@ -91,8 +91,8 @@ public:
     ContentMode contentMode = ContentMode::ScaleToFill;
     bool userInteractionEnabled = true;
     bool multipleTouchEnabled = false;
-    // What a person is told the view shows, in place of what it would read as (a picture's name); an empty
-    // text reads as nothing (a decoration).
+    // What a person is told the view shows, in place of what it would read as: a picture reads as it in place
+    // of its name (an empty text reads as nothing: a decoration), a button in place of its title.
     std::optional<std::string> accessibilityLabel;
     const ns::Ref<Layer>& layer() const { return m_layer; }
 

@@ -231,7 +231,7 @@ TEST_F(PlayerObjectScreenTest, TheCategorySheetSetsTheFilterOfTheList)
     auto screen = openLoadedPage(1);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->topBarButton());
-    EXPECT_EQ(screen->navigationItem()->titleView, screen->topBarButton());
+    EXPECT_EQ(screen->navigationItem()->titleView(), screen->topBarButton());
 
     screen->TopBarButtonSelected(screen->topBarButton());
     auto sheet = screen->categoryView();

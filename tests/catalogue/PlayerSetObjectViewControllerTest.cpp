@@ -363,7 +363,7 @@ TEST_F(PlayerSetScreenTest, AppearingHidesTheTabButtonsAndTheTitleIsTheHandedRec
     screen->setPlayerObject(record);
     screen->refreshPlayerSet();
     EXPECT_EQ(screen->title(), "某剧");
-    auto titleLabel = std::dynamic_pointer_cast<ui::Label>(screen->navigationItem()->titleView);
+    auto titleLabel = std::dynamic_pointer_cast<ui::Label>(screen->navigationItem()->titleView());
     ASSERT_TRUE(titleLabel);
     EXPECT_EQ(titleLabel->text(), "某剧");
     EXPECT_FALSE(screen->model()->isLoading()) << "a refresh of the title loads nothing";

@@ -233,7 +233,7 @@ void bars(ui::Window& window)
 
     auto bar = makeView<ui::NavigationBar>(ui::Rect(0, 120, 320, 44));
     auto item = ns::alloc<ui::NavigationItem>();
-    item->titleView = label("片库", ui::Rect(0, 0, 80, 30));
+    item->setTitleView(label("片库", ui::Rect(0, 0, 80, 30)));
     item->setLeftBarButtonItem(titledItem("返回"));
     item->setRightBarButtonItems({ titledItem("编辑"), ns::alloc<ui::BarButtonItem>()->initWithCustomView(button("筛选", ui::Rect(0, 0, 50, 30))) });
     item->prompt = "不显示";

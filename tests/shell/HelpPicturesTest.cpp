@@ -164,7 +164,7 @@ TEST_F(HelpPicturesTest, CancelStopsAPendingBuild)
 TEST_F(HelpPicturesTest, ATitleLabelOfItsOwn)
 {
     auto screen = ns::alloc<HelpPhotoViewController>()->init();
-    auto title = std::dynamic_pointer_cast<ui::Label>(screen->navigationItem()->titleView);
+    auto title = std::dynamic_pointer_cast<ui::Label>(screen->navigationItem()->titleView());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->frame(), ui::Rect(0, 0, 155, 35));
     EXPECT_EQ(title->text(), screen->title());

@@ -96,7 +96,7 @@ TEST_F(NavigationControllerTest, LeftItemsWithANegativeFixedSpaceKeepTheirOrderA
     item->setLeftBarButtonItems({ BarButtonItem::fixedSpace(-10), ns::alloc<BarButtonItem>()->initWithCustomView(first),
         ns::alloc<BarButtonItem>()->initWithCustomView(second) });
     item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithCustomView(right));
-    item->titleView = title;
+    item->setTitleView(title);
     navigation->navigationBar()->layoutIfNeeded();
 
     ASSERT_EQ(item->leftBarButtonItems().size(), 3u);
@@ -116,6 +116,13 @@ TEST_F(NavigationControllerTest, LeftItemsWithANegativeFixedSpaceKeepTheirOrderA
     EXPECT_EQ(first->superview(), nullptr);
     EXPECT_EQ(second->superview(), nullptr);
     EXPECT_EQ(right->superview(), bar);
+
+    // A title view set while the item is shown takes the old one's place at once.
+    auto newTitle = box(120);
+    item->setTitleView(newTitle);
+    EXPECT_EQ(title->superview(), nullptr);
+    EXPECT_EQ(newTitle->superview(), bar);
+    EXPECT_EQ(newTitle->frame().midX(), bar->bounds().width() / 2);
 }
 
 TEST_F(NavigationControllerTest, ChildViewsLieBetweenTheBarAndTheToolbar)

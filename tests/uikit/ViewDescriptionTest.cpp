@@ -313,7 +313,7 @@ TEST_F(ViewDescriptionTest, ElementTapsActAsAFingerWould)
     auto titleButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     titleButton->setFrame(ui::Rect(0, 0, 140, 44));
     titleButton->addTarget(ui::Action(target, &Target::hit), ui::ControlEvent::TouchUpInside);
-    top->titleView = titleButton;
+    top->setTitleView(titleButton);
     bar->describe().elements.at(1).tap();
     EXPECT_EQ(target->hits, 3);
     bar->describe().elements.at(0).tap();
