@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "uikit/Color.h"
 #include "uikit/Image.h"
+#include "uikit/TextMetrics.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -21,6 +22,9 @@ namespace {
 
 // The font family of every text: it has Chinese, and fontconfig falls back from it for anything it lacks.
 constexpr const char* kCanvasFontFamily = "Noto Sans CJK SC";
+
+// How much wider than its rectangle a single line may be drawn whole (see drawText).
+constexpr double kCanvasOverflowShare = 1.3;
 
 const ui::Color kCanvasPlaceholderFill = ui::Color(0.9, 0.9, 0.9);
 const ui::Color kCanvasPlaceholderBorder = ui::Color(0.7, 0.7, 0.7);
@@ -223,7 +227,20 @@ void Canvas::drawText(const ui::Rect& rect, std::string_view text, double fontSi
 
     const std::string valid = ns::makeValidUTF8(text);
     pango_layout_set_text(layout.get(), valid.data(), static_cast<int>(valid.size()));
-    pango_layout_set_width(layout.get(), std::max(1, pangoUnits(rect.width())));
+    // Views size their texts with the platform's fixed metrics, which real glyphs can exceed a little (bold
+    // digits are wider): a single line that fits its rectangle by those metrics but overflows it in the
+    // real font by a little is drawn whole, kept in place by its alignment, rather than cut.
+    ui::Rect box = rect;
+    int naturalWidth = 0;
+    pango_layout_get_size(layout.get(), &naturalWidth, nullptr);
+    const double natural = static_cast<double>(naturalWidth) / PANGO_SCALE;
+    const bool fitsByMetrics = ui::TextMetrics::widthOfLine(valid, fontSize) <= rect.width();
+    if (fitsByMetrics && natural > rect.width() && natural <= rect.width() * kCanvasOverflowShare
+        && valid.find('\n') == std::string::npos) {
+        const double shift = align == Align::Left ? 0 : align == Align::Right ? natural - rect.width() : (natural - rect.width()) / 2;
+        box = ui::Rect(rect.x() - shift, rect.y(), natural, rect.height());
+    }
+    pango_layout_set_width(layout.get(), std::max(1, pangoUnits(box.width())));
     pango_layout_set_height(layout.get(), std::max(1, pangoUnits(rect.height())));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
@@ -237,7 +254,7 @@ void Canvas::drawText(const ui::Rect& rect, std::string_view text, double fontSi
     const double textHeight = static_cast<double>(height) / PANGO_SCALE;
     const bool oneLine = pango_layout_get_line_count(layout.get()) == 1;
     setSource(color);
-    cairo_move_to(p.cr(), rect.x(), oneLine ? rect.midY() - textHeight / 2 : rect.y());
+    cairo_move_to(p.cr(), box.x(), oneLine ? box.midY() - textHeight / 2 : box.y());
     pango_cairo_show_layout(p.cr(), layout.get());
 }
 

@@ -10,6 +10,7 @@
 #include "uikit/Color.h"
 #include "uikit/Image.h"
 #include "uikit/PNGWriter.h"
+#include "uikit/TextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,22 @@ TEST_F(CanvasTest, OneLineIsCentredAndAlignedAcross)
             EXPECT_NEAR((ink[0] + ink[2]) / 2, 200, 6);
         }
     }
+}
+
+// A line sized by the platform's metrics (bold digits at 0.55 of the size) but wider in the real font is
+// drawn whole and centred, not cut to "20…"; a line too wide by the metrics too is still cut at its edge.
+TEST_F(CanvasTest, ALineThatFitsByTheMetricsIsDrawnWhole)
+{
+    const double width = ui::TextMetrics::widthOfLine("2012", 20);
+    Canvas whole(ui::Size { 200, 100 }, 2);
+    whole.drawText(Rect(100 - width / 2, 30, width, 40), "2012", 20, Color::blackColor(), Canvas::Align::Center, true);
+    const auto ink = painted(whole)->inkBounds();
+    EXPECT_GT(ink[2] - ink[0], 2 * width) << "the four digits are wider than the metrics say";
+    EXPECT_NEAR((ink[0] + ink[2]) / 2, 200, 4);
+
+    Canvas cut(ui::Size { 200, 100 }, 2);
+    cut.drawText(Rect(20, 30, 40, 40), "20122013", 20, Color::blackColor(), Canvas::Align::Left, true);
+    EXPECT_LE(painted(cut)->inkBounds()[2], 2 * 60);
 }
 
 TEST_F(CanvasTest, LongTextWrapsFromTheTopWithinItsLineLimit)

@@ -1,0 +1,207 @@
+// The catalogue as a person uses it, the app run through its console against the local services: film rows
+// with their stars and the next page on scrolling, the category picker narrowing the list, the refresh
+// button, search by title and by person (with the web-search row when the configuration allows it), a series'
+// episode set with its pager, and the play history opened, trimmed and cleared. Every run also writes the
+// pictures of the screens it went through.
+
+#include "AppRunFixture.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
+#include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
+#include "foundation/URLEscaping.h"
+#include "localservices/VideoCatalogue.h"
+#include "storage/DBPlayerObjectHistoryStat.h"
+#include "storage/PlayerObjectHistoryStat.h"
+#include "storage/SQLiteResultSet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using localservices::IndexDocument;
+using localservices::VideoCatalogue;
+
+std::string fieldText(const IndexDocument& document, const char* name)
+{
+    const auto* field = document.field(name);
+    return field ? field->value : std::string();
+}
+
+// The head documents (index 0) of one asset type, in the index's order.
+std::vector<const IndexDocument*> headsOfType(const char* assetType)
+{
+    std::vector<const IndexDocument*> heads;
+    for (const auto& document : VideoCatalogue::shared().documents()) {
+        if (fieldText(document, "assetType") == assetType && fieldText(document, "idx") == "0")
+            heads.push_back(&document);
+    }
+    return heads;
+}
+
+// The printed screen that follows the last line "> screen" of the output.
+std::string lastPrintedScreen(const std::string& output)
+{
+    const auto start = output.rfind("> screen\n");
+    if (start == std::string::npos)
+        return {};
+    const auto from = start + std::string("> screen\n").size();
+    const auto end = output.find("\n> ", from);
+    return output.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// The names of the numbered catalogue rows a screen shows ("[4] 1. 碧海追踪  主演: …").
+std::vector<std::string> numberedRowNames(const std::string& screen)
+{
+    static const std::regex row(R"(\[\d+\] \d+\. (\S+))");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(screen.begin(), screen.end(), row); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
+class CatalogueEndToEndTest : public shell_tests::AppRunFixture {
+protected:
+    CatalogueEndToEndTest() = default;
+    explicit CatalogueEndToEndTest(const std::string& configPath)
+        : AppRunFixture(configPath)
+    {
+    }
+
+    // Plays are recorded by the detail page; here the history store of the app's container is filled the way
+    // the page fills it.
+    static void addPlayed(const IndexDocument& film)
+    {
+        auto stat = ns::alloc<PlayerObjectHistoryStat>();
+        stat->assetKey = fieldText(film, "key");
+        stat->assetName = fieldText(film, "assetName");
+        stat->assetId = fieldText(film, "id");
+        stat->assetIdx = "0";
+        stat->assetType = fieldText(film, "assetType");
+        stat->assetVote = fieldText(film, "vote");
+        DBPlayerObjectHistoryStat::instance().addStat(stat);
+    }
+
+    static std::size_t historyRows()
+    {
+        ns::resetSharedInstancesForTesting();
+        auto rows = DBPlayerObjectHistoryStat::instance().getStat();
+        return rows ? rows->rowCount() : 0;
+    }
+
+    std::string shotsFolder()
+    {
+        const std::string folder = container().scratch() + "/shots";
+        ns::FileManager::defaultManager().createDirectoryAtPath(folder, true);
+        return folder;
+    }
+
+    static std::size_t filesIn(const std::string& folder)
+    {
+        return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(folder).size();
+    }
+};
+
+TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    const auto films = headsOfType("10");
+    ASSERT_GE(films.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        addPlayed(*films[i]);
+    const std::string played = fieldText(*films[0], "assetName");
+    const std::string deleted = fieldText(*films[1], "assetName");
+    const std::string searchedTitle = fieldText(*films[2], "assetName");
+    const std::string searchedPerson = ns::split(fieldText(*films[2], "personnel1"), "/").front();
+    ns::resetSharedInstancesForTesting();
+
+    const std::string shots = shotsFolder();
+    std::vector<std::string> script {
+        // Tab 1: numbered film rows with their stars; scrolling to the end of the first page loads rows 41 on.
+        "expect \"1. \"", "expect ★", "scroll", "scroll", "scroll", "scroll", "scroll", "scroll", "scroll", "scroll",
+        "expect \"41. \"",
+        // The picker narrows the list to one region, then also to one year.
+        "tap 电影", "tap 地区", "tap 内地", "tap 完成", "wait 1", "expect \"« 内地 »\"", "tap 内地", "tap 年份", "tap 2012",
+        "tap 完成", "wait 1", "expect \"« 2012 »\"", "screen", "scroll", "screen",
+        // The refresh button reloads the list from the server.
+        "tap buttonbar_action.png", "wait 1", "expect \"1. \"",
+        // Search by title, then by person.
+        "tap buttonbar_search.png", "type " + searchedTitle, "wait 1", "expect \"search: " + searchedTitle + "\"",
+        "expect \"" + searchedTitle + "  \"", "tap Cancel", "tap buttonbar_search.png", "type " + searchedPerson, "wait 1",
+        "expect \"" + searchedTitle + "  \"", "tap Cancel",
+        // Tab 2: a series opens its episode set; the pager shows the next picture's caption.
+        "tab 2", "expect \"1. \"", "tap \"1. \"", "expect \"第1集 \"", "scroll right", "expect \"[第1集 \"", "back",
+        // Tab 5: the history lists what was played; a played film opens the detail route, which until the
+        // detail page exists is the catch-all web page.
+        "tab 5", "expect \"" + played + " (影)\"", "expect \"" + deleted + " (影)\"", "tap " + played,
+        "expect <tt://playerDetailView>", "back",
+        // One is deleted after its question; then everything is cleared.
+        "tap 编辑", "tap \"✕ " + deleted + "\"", "expect \"删除“" + deleted + "”\"", "tap 删除", "tap 完成", "screen",
+        "tap 清理", "tap 确定", "expect 已成功清理缓存", "screen"
+    };
+    ASSERT_EQ(runApp(script, {}, { "--shots", shots }), 0) << shown();
+
+    // Every row left by the filter is a film of that region and that year, and all of them are there.
+    std::set<std::string> narrowed;
+    for (const auto* film : films) {
+        if (fieldText(*film, "origintype") == "内地" && fieldText(*film, "year") == "2012")
+            narrowed.insert(fieldText(*film, "assetName"));
+    }
+    const auto narrowedFrom = shown().find("> expect \"« 2012 »\"");
+    const auto filteredScreens = shown().substr(narrowedFrom, shown().find("> tap buttonbar_action.png") - narrowedFrom);
+    const auto rows = numberedRowNames(filteredScreens);
+    ASSERT_FALSE(rows.empty()) << filteredScreens;
+    for (const auto& name : rows)
+        EXPECT_TRUE(narrowed.count(name)) << name << " is not a 2012 film of 内地";
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()), narrowed);
+
+    // The deleted film left the grid before the clearing, and the clearing emptied the store.
+    const auto trimmedScreen = lastPrintedScreen(shown().substr(0, shown().find("> tap 清理")));
+    EXPECT_NE(trimmedScreen.find(played + " (影)"), std::string::npos) << trimmedScreen;
+    EXPECT_EQ(trimmedScreen.find(deleted + " (影)"), std::string::npos) << trimmedScreen;
+    EXPECT_EQ(historyRows(), 0u);
+    EXPECT_GT(filesIn(shots), 20u);
+}
+
+// With "player_tab" on, the search results end with the row that searches the web for the same text.
+class WebSearchEndToEndTest : public CatalogueEndToEndTest {
+protected:
+    WebSearchEndToEndTest()
+        : CatalogueEndToEndTest(writtenConfig())
+    {
+    }
+
+    static std::string writtenConfig()
+    {
+        // Written before the fixture's container exists, so in the system's temporary folder.
+        const std::string path = (std::filesystem::temp_directory_path() / ("zelvano-web-search-" + std::to_string(getpid()) + ".json")).string();
+        auto config = ns::readFile(ZELVANO_DEFAULT_ONLINE_CONFIG);
+        std::string text = config ? std::string(config->begin(), config->end()) : std::string("{}");
+        const auto at = text.find("\"player_tab\": \"no\"");
+        if (at != std::string::npos)
+            text.replace(at, std::string("\"player_tab\": \"no\"").size(), "\"player_tab\": \"YES\"");
+        ns::writeFileAtomically(path, std::string_view(text));
+        return path;
+    }
+};
+
+TEST_F(WebSearchEndToEndTest, SearchEndsWithTheWebSearchRow)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    const std::string title = fieldText(*headsOfType("10").front(), "assetName");
+    ASSERT_EQ(runApp({ "tap buttonbar_search.png", "type " + title, "wait 1", "expect 星澜搜索", "tap 星澜搜索",
+                  "expect wd=" + ns::stringByAddingPercentEscapesForComponent(title) }),
+        0)
+        << shown();
+}
+
+} // namespace
