@@ -18,12 +18,16 @@ void CatalogueCellMapping::install()
 
 ns::Class* CatalogueCellMapping::cellClassForObject(const ns::Ref<ns::Object>& object)
 {
+    // Looked up once: a table asks for every row's class whenever it reloads.
+    static ns::Class& starCell = ns::Class::of<TableStarImageItemCell>();
+    static ns::Class& episodeCell = ns::Class::of<TableSubImageItemCell>();
+    static ns::Class& searchCell = ns::Class::of<TableSearchImageItemCell>();
     // Tested in this order; none of the three items derives from another.
     if (dynamic_cast<TableStarImageItem*>(object.get()))
-        return &ns::Class::of<TableStarImageItemCell>();
+        return &starCell;
     if (dynamic_cast<TableSubImageItem*>(object.get()))
-        return &ns::Class::of<TableSubImageItemCell>();
+        return &episodeCell;
     if (dynamic_cast<TableSearchImageItem*>(object.get()))
-        return &ns::Class::of<TableSearchImageItemCell>();
+        return &searchCell;
     return nullptr;
 }

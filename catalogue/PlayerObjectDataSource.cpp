@@ -7,7 +7,6 @@
 #include "catalogue/PlayerSetHandOver.h"
 #include "catalogue/TableStarImageItem.h"
 #include "foundation/Bundle.h"
-#include "foundation/Format.h"
 #include "framework/StyleSheet.h"
 #include "system/DeviceReachability.h"
 #include "uikit/Image.h"
@@ -63,12 +62,20 @@ void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>&
     const bool artsPage = query == "arts";
     const auto imageStyle = fw::StyleSheet::globalStyleSheet()->styleWithSelector("rectangle");
 
-    const std::string imageBase = imageServiceAddress();
     const auto& records = m_searchappstoreModel->appProducts();
     std::vector<ns::Ref<ns::Object>> rows;
     rows.reserve(records.size());
     for (std::size_t position = 0; position < records.size(); ++position) {
         const auto& record = records[position];
+        // A row already built for this record at this place would be built the same again (the list only
+        // grows at its end between first pages): it is kept, so a page costs what its own rows cost.
+        if (position < items.size()) {
+            auto built = std::dynamic_pointer_cast<TableStarImageItem>(items[position]);
+            if (built && built->userInfo == record) {
+                rows.push_back(std::move(built));
+                continue;
+            }
+        }
         std::string actors = PlayerSetObjectDataSource::actorsLine(record->assetActor());
         std::string genres = PlayerSetObjectDataSource::genreLine(record->categoryName());
         // A variety show has no cast to speak of: its genres take the second line.
@@ -76,11 +83,10 @@ void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>&
             actors = std::move(genres);
             genres.clear();
         }
-        auto row = TableStarImageItem::itemWithText(
-            std::to_string(position + 1) + ". " + record->assetName().value_or(""), actors,
-            std::nullopt, true, genres, nullptr, indicatorImage, record->assetVote(), starforegroundImage,
-            starbackgroundImage, position % 2 == 0, (record->iconUrl() && !record->iconUrl()->empty() ? std::optional<std::string>(imageBase + *record->iconUrl()) : std::nullopt), appdefaultImage, imageStyle,
-            catalogueRowURL(filmPage, *record), std::nullopt);
+        auto row = TableStarImageItem::itemWithText(std::to_string(position + 1) + ". " + record->assetName().value_or(""),
+            std::move(actors), std::nullopt, true, std::move(genres), nullptr, indicatorImage, record->assetVote(),
+            starforegroundImage, starbackgroundImage, position % 2 == 0, imageAddressForPath(record->iconUrl()),
+            appdefaultImage, imageStyle, catalogueRowURL(filmPage, *record), std::nullopt);
         row->userInfo = record;
         rows.push_back(std::move(row));
     }

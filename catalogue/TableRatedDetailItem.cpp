@@ -4,30 +4,32 @@
 #include "framework/Style.h"
 #include "uikit/Image.h"
 
-void TableRatedDetailItem::setFields(const std::string& text, const std::optional<std::string>& subdescription,
-    const std::optional<std::string>& subprice, bool subpricestatus, const std::optional<std::string>& subcategory,
+#include <utility>
+
+void TableRatedDetailItem::setFields(std::string text, std::optional<std::string> subdescription,
+    std::optional<std::string> subprice, bool subpricestatus, std::optional<std::string> subcategory,
     const ns::Ref<ui::Image>& substatusImage, const ns::Ref<ui::Image>& subindicatorImage,
-    const std::optional<std::string>& subrating, const ns::Ref<ui::Image>& substarforeImage,
-    const ns::Ref<ui::Image>& substarbackImage, bool usedarkbackground, const std::optional<std::string>& imageURL,
-    const ns::Ref<ui::Image>& defaultImage, const ns::Ref<fw::Style>& imageStyle, const std::optional<std::string>& URL,
-    const std::optional<std::string>& accessoryURL)
+    std::optional<std::string> subrating, const ns::Ref<ui::Image>& substarforeImage,
+    const ns::Ref<ui::Image>& substarbackImage, bool usedarkbackground, std::optional<std::string> imageURL,
+    const ns::Ref<ui::Image>& defaultImage, const ns::Ref<fw::Style>& imageStyle, std::optional<std::string> URL,
+    std::optional<std::string> accessoryURL)
 {
-    this->text = text;
-    this->subdescription = subdescription;
-    this->subprice = subprice;
+    this->text = std::move(text);
+    this->subdescription = std::move(subdescription);
+    this->subprice = std::move(subprice);
     this->subpricestatus = subpricestatus;
-    this->subcategory = subcategory;
+    this->subcategory = std::move(subcategory);
     this->substatusImage = substatusImage;
     this->subindicatorImage = subindicatorImage;
-    this->subrating = subrating;
+    this->subrating = std::move(subrating);
     this->substarforeImage = substarforeImage;
     this->substarbackImage = substarbackImage;
     this->usedarkbackground = usedarkbackground;
-    this->imageURL = imageURL;
+    this->imageURL = std::move(imageURL);
     this->defaultImage = defaultImage;
     this->imageStyle = imageStyle;
-    this->URL = URL;
-    this->accessoryURL = accessoryURL;
+    this->URL = std::move(URL);
+    this->accessoryURL = std::move(accessoryURL);
 }
 
 void TableRatedDetailItem::encodeWithCoder(ns::Coder& coder)

@@ -24,12 +24,12 @@ public:
     ns::Ref<ns::Object> initWithCoder(ns::Coder& coder) override;
 
 protected:
-    // Sets every field, as the rows' one constructor does.
-    void setFields(const std::string& text, const std::optional<std::string>& subdescription,
-        const std::optional<std::string>& subprice, bool subpricestatus, const std::optional<std::string>& subcategory,
-        const ns::Ref<ui::Image>& substatusImage, const ns::Ref<ui::Image>& subindicatorImage,
-        const std::optional<std::string>& subrating, const ns::Ref<ui::Image>& substarforeImage,
-        const ns::Ref<ui::Image>& substarbackImage, bool usedarkbackground, const std::optional<std::string>& imageURL,
-        const ns::Ref<ui::Image>& defaultImage, const ns::Ref<fw::Style>& imageStyle,
-        const std::optional<std::string>& URL, const std::optional<std::string>& accessoryURL);
+    // Sets every field, as the rows' one constructor does. The texts are taken by value and moved in: a list
+    // makes a row for every record at each load, so a text the caller built costs no copy.
+    void setFields(std::string text, std::optional<std::string> subdescription, std::optional<std::string> subprice,
+        bool subpricestatus, std::optional<std::string> subcategory, const ns::Ref<ui::Image>& substatusImage,
+        const ns::Ref<ui::Image>& subindicatorImage, std::optional<std::string> subrating,
+        const ns::Ref<ui::Image>& substarforeImage, const ns::Ref<ui::Image>& substarbackImage, bool usedarkbackground,
+        std::optional<std::string> imageURL, const ns::Ref<ui::Image>& defaultImage,
+        const ns::Ref<fw::Style>& imageStyle, std::optional<std::string> URL, std::optional<std::string> accessoryURL);
 };

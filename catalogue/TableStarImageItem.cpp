@@ -3,17 +3,20 @@
 #include "framework/Style.h"
 #include "uikit/Image.h"
 
-ns::Ref<TableStarImageItem> TableStarImageItem::itemWithText(const std::string& text,
-    const std::optional<std::string>& subdescription, const std::optional<std::string>& subprice, bool subpricestatus,
-    const std::optional<std::string>& subcategory, const ns::Ref<ui::Image>& substatusImage,
-    const ns::Ref<ui::Image>& subindicatorImage, const std::optional<std::string>& subrating,
+#include <utility>
+
+ns::Ref<TableStarImageItem> TableStarImageItem::itemWithText(std::string text,
+    std::optional<std::string> subdescription, std::optional<std::string> subprice, bool subpricestatus,
+    std::optional<std::string> subcategory, const ns::Ref<ui::Image>& substatusImage,
+    const ns::Ref<ui::Image>& subindicatorImage, std::optional<std::string> subrating,
     const ns::Ref<ui::Image>& substarforeImage, const ns::Ref<ui::Image>& substarbackImage, bool usedarkbackground,
-    const std::optional<std::string>& imageURL, const ns::Ref<ui::Image>& defaultImage,
-    const ns::Ref<fw::Style>& imageStyle, const std::optional<std::string>& URL,
-    const std::optional<std::string>& accessoryURL)
+    std::optional<std::string> imageURL, const ns::Ref<ui::Image>& defaultImage, const ns::Ref<fw::Style>& imageStyle,
+    std::optional<std::string> URL, std::optional<std::string> accessoryURL)
 {
     auto item = ns::alloc<TableStarImageItem>();
-    item->setFields(text, subdescription, subprice, subpricestatus, subcategory, substatusImage, subindicatorImage, subrating,
-        substarforeImage, substarbackImage, usedarkbackground, imageURL, defaultImage, imageStyle, URL, accessoryURL);
+    item->setFields(std::move(text), std::move(subdescription), std::move(subprice), subpricestatus,
+        std::move(subcategory), substatusImage, subindicatorImage, std::move(subrating), substarforeImage,
+        substarbackImage, usedarkbackground, std::move(imageURL), defaultImage, imageStyle, std::move(URL),
+        std::move(accessoryURL));
     return item;
 }

@@ -375,18 +375,20 @@ void TableViewController::stopMoreButtons()
 {
     if (!m_dataSource || !m_tableView)
         return;
+    // A "load more" row stands last in its section, so only the last rows are looked at: a long list costs
+    // no more than a short one.
     auto sections = m_dataSource->numberOfSectionsInTableView(m_tableView);
     for (std::int64_t section = 0; section < sections; ++section) {
         auto rows = m_dataSource->numberOfRowsInSection(m_tableView, section);
-        for (std::int64_t row = 0; row < rows; ++row) {
-            auto indexPath = ui::IndexPath::indexPathForRow(row, section);
-            auto more = std::dynamic_pointer_cast<TableMoreButton>(m_dataSource->objectForRowAtIndexPath(m_tableView, indexPath));
-            if (!more || !more->isLoading)
-                continue;
-            more->isLoading = false;
-            if (auto cell = std::dynamic_pointer_cast<TableMoreButtonCell>(m_tableView->cellForRowAtIndexPath(indexPath)))
-                cell->setAnimating(false);
-        }
+        if (rows <= 0)
+            continue;
+        auto indexPath = ui::IndexPath::indexPathForRow(rows - 1, section);
+        auto more = std::dynamic_pointer_cast<TableMoreButton>(m_dataSource->objectForRowAtIndexPath(m_tableView, indexPath));
+        if (!more || !more->isLoading)
+            continue;
+        more->isLoading = false;
+        if (auto cell = std::dynamic_pointer_cast<TableMoreButtonCell>(m_tableView->cellForRowAtIndexPath(indexPath)))
+            cell->setAnimating(false);
     }
 }
 

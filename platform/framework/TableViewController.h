@@ -118,7 +118,7 @@ public:
     void showError(bool show) override;
     void didLoadModel(bool firstTime) override;
     bool canShowModel() override;
-    // A "load more" row stops its spinner when the load ends, whatever the outcome.
+    // A "load more" row (the last of its section) stops its spinner when the load ends, whatever the outcome.
     void modelDidFinishLoad(const ns::Ref<Model>& model) override;
     void didFailLoadWithError(const ns::Ref<Model>& model, const std::string& error) override;
     void modelDidCancelLoad(const ns::Ref<Model>& model) override;
