@@ -110,13 +110,7 @@ ns::Ref<ui::ViewController> HistoryViewController::initWithNibName(const std::op
 
 void HistoryViewController::setTitleEx(const std::string& text)
 {
-    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, 0, 155, 35)));
-    label->setTextColor(ui::Color::whiteColor());
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::fontWithName("Arial-BoldMT", 20));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(text);
-    navigationItem()->setTitleView(label);
+    navigationItem()->setTitleView(BaseViewController::navigationTitleLabel(text, ui::Font::fontWithName("Arial-BoldMT", 20)));
     setTitle(text);
 }
 

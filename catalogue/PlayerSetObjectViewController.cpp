@@ -8,6 +8,7 @@
 #include "catalogue/RowSlider.h"
 #include "catalogue/SharedTabBar.h"
 #include "catalogue/TableViewNetworkEnabledDelegate.h"
+#include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "foundation/Class.h"
 #include "foundation/Text.h"
@@ -93,15 +94,8 @@ void PlayerSetObjectViewController::refreshPlayerSet()
 
 void PlayerSetObjectViewController::setTitleEx(const std::string& text)
 {
-    auto label = ns::alloc<ui::Label>();
-    label->initWithFrame(ui::Rect(0, 0, 155, 35));
-    label->setTextColor(ui::Color::whiteColor());
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(22));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(text);
     setTitle(text);
-    navigationItem()->setTitleView(label);
+    navigationItem()->setTitleView(BaseViewController::navigationTitleLabel(text, ui::Font::systemFontOfSize(22)));
 }
 
 void PlayerSetObjectViewController::reply()

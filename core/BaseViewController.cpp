@@ -1,6 +1,7 @@
 #include "core/BaseViewController.h"
 
 #include "uikit/BarButtonItem.h"
+#include "uikit/Label.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/ViewController.h"
 
@@ -36,4 +37,15 @@ void BaseViewController::setRightNavigationView(ui::ViewController& controller, 
 void BaseViewController::setRightNavigationBarItem(ui::ViewController& controller, const ns::Ref<ui::BarButtonItem>& item, double width)
 {
     controller.navigationItem()->setRightBarButtonItems(spacedItems(item, width));
+}
+
+ns::Ref<ui::Label> BaseViewController::navigationTitleLabel(const std::string& text, const ns::Ref<ui::Font>& font, ui::Color color)
+{
+    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, 0, 155, 35)));
+    label->setTextColor(color);
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setFont(font);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setText(text);
+    return label;
 }

@@ -4,6 +4,7 @@
 #include "shell/HelpPhoto.h"
 #include "shell/HelpPhotoSource.h"
 #include "shell/TabBarController.h"
+#include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "uikit/Font.h"
 #include "uikit/Label.h"
@@ -27,15 +28,9 @@ ns::Ref<ui::ViewController> HelpPhotoViewController::initWithNibName(const std::
 
 void HelpPhotoViewController::setTitleEx(const std::string& text)
 {
-    auto label = ns::alloc<ui::Label>();
-    label->initWithFrame(ui::Rect(0, 0, 155, 35));
-    label->setTextColor(ui::Color::fromRGB255(61, 144, 219));
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(22));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(text);
     setTitle(text);
-    navigationItem()->setTitleView(label);
+    navigationItem()->setTitleView(
+        BaseViewController::navigationTitleLabel(text, ui::Font::systemFontOfSize(22), ui::Color::fromRGB255(61, 144, 219)));
 }
 
 void HelpPhotoViewController::viewDidLoad()

@@ -164,8 +164,8 @@ TEST_F(AppPhotoViewerTest, ANetworkLoadReloadsTwoSecondsLaterWithTheSameStills)
     source->load(fw::kURLRequestCachePolicyNetwork, false);
     EXPECT_EQ(recorder->heard, std::vector<std::string> { "start" });
     EXPECT_TRUE(source->isLoading());
-    EXPECT_FALSE(source->isLoaded());
-    EXPECT_FALSE(source->photoAtIndex(0));
+    EXPECT_TRUE(source->isLoaded()) << "the stills stay on show while the source reloads";
+    EXPECT_EQ(source->photoAtIndex(1), first);
     EXPECT_EQ(source->numberOfPhotos(), 3);
     advance(1.9);
     EXPECT_EQ(recorder->heard.size(), 1u);
@@ -184,14 +184,13 @@ TEST_F(AppPhotoViewerTest, ANetworkLoadReloadsTwoSecondsLaterWithTheSameStills)
     EXPECT_EQ(recorder->heard, (std::vector<std::string> { "start", "finish", "start" }));
     EXPECT_FALSE(source->isLoading());
 
-    // The running timer keeps the source alive: a reload completes after its owner has let go.
+    // The running timer does not keep the source alive: a source let go of during a reload goes at once.
     source->load(fw::kURLRequestCachePolicyNetwork, false);
     ns::Weak<AppPhotoSource> weak = source;
     source = nullptr;
-    EXPECT_FALSE(weak.expired());
+    EXPECT_TRUE(weak.expired());
     advance(2);
-    EXPECT_EQ(recorder->heard.back(), "finish");
-    EXPECT_TRUE(weak.expired()) << "and lets it go once it fired";
+    EXPECT_EQ(recorder->heard, (std::vector<std::string> { "start", "finish", "start", "start" }));
 }
 
 TEST_F(AppPhotoViewerTest, TypeBitsDelayUncountAndFail)

@@ -1,19 +1,22 @@
 #pragma once
 // What the catalogue screens' tests share: a window and the routes the catalogue pages open (the pages
 // themselves, the episode sets, a detail screen that records what it is handed, and a catch-all page that
-// records its address), the online parameters served by a test's own server, and helpers to drive a list.
-// Main thread (the test thread).
+// records its address), the online parameters served by a test's own server, helpers to drive a list, and
+// the opening of a catalogue page that waits for its first load. Main thread (the test thread).
 
 #include "catalogue/PlayerDetailReceiver.h"
+#include "catalogue/PlayerObjectViewController.h"
 #include "foundation/Object.h"
+#include "framework/Model.h"
 #include "framework/ViewController.h"
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 class PlayerObject;
-class PlayerObjectViewController;
 namespace fw {
 class TableViewController;
 class TableViewDataSource;
@@ -62,5 +65,27 @@ void scrollToEnd(fw::TableViewController& controller);
 
 // JSON of online parameters for a test server's "/analytics/onlineconfig" route.
 std::string onlineParametersJSON(const std::vector<std::pair<std::string, std::optional<std::string>>>& parameters);
+
+// Adds to a main-loop fixture (testing_support::MainLoopFixture or one derived from it) the opening of a
+// catalogue page that waits until the page has appeared and its load has ended.
+template <class MainLoopFixture>
+class CataloguePageFixture : public MainLoopFixture {
+protected:
+    // Opens the page and waits until its first load has ended.
+    ns::Ref<PlayerObjectViewController> openLoadedPage(int page)
+    {
+        auto screen = openCataloguePage(page);
+        EXPECT_TRUE(screen);
+        if (screen)
+            spinUntilSettled(*screen);
+        return screen;
+    }
+
+    void spinUntilSettled(PlayerObjectViewController& screen)
+    {
+        auto model = screen.model();
+        this->spinUntil([&] { return screen.isAppeared() && !model->isLoading(); }, "the page to appear and load");
+    }
+};
 
 } // namespace catalogue_tests

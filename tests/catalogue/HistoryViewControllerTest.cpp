@@ -15,7 +15,9 @@
 #include "uikit/AlertView.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Button.h"
+#include "uikit/Font.h"
 #include "uikit/Image.h"
+#include "uikit/Label.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/View.h"
 
@@ -76,6 +78,11 @@ TEST_F(HistoryScreenTest, TheGridFillsTheViewAboveTheTabBarInFourColumns)
     EXPECT_EQ(screen->launcherView->columnCount(), 4);
     EXPECT_EQ(screen->launcherView->rowCount(), HistoryViewController::rowsPerPage(bounds.height()));
     EXPECT_EQ(screen->title(), "管理");
+    auto titleLabel = std::dynamic_pointer_cast<ui::Label>(screen->navigationItem()->titleView());
+    ASSERT_TRUE(titleLabel);
+    EXPECT_EQ(titleLabel->text(), "管理");
+    EXPECT_EQ(titleLabel->font()->fontName(), "Arial-BoldMT");
+    EXPECT_EQ(titleLabel->font()->pointSize(), 20);
 }
 
 TEST_F(HistoryScreenTest, RowsBecomeIconsWithTitleBadgeAndPicture)

@@ -33,7 +33,7 @@
 
 namespace {
 
-class PlayerObjectLocalServicesTest : public testing_support::MainLoopFixture {
+class PlayerObjectLocalServicesTest : public catalogue_tests::CataloguePageFixture<testing_support::MainLoopFixture> {
 protected:
     PlayerObjectLocalServicesTest()
     {
@@ -62,21 +62,6 @@ protected:
         writeConfig(catalogue_tests::onlineParametersJSON({ { "player_adchina", value }, { "probe", probe } }));
         sdk::Analytics::updateOnlineConfig();
         spinUntil([&] { return sdk::Analytics::getConfigParams("probe") == probe; }, "the online parameters");
-    }
-
-    ns::Ref<PlayerObjectViewController> openLoadedPage(int page)
-    {
-        auto screen = catalogue_tests::openCataloguePage(page);
-        EXPECT_TRUE(screen);
-        if (screen)
-            spinUntilSettled(*screen);
-        return screen;
-    }
-
-    void spinUntilSettled(PlayerObjectViewController& screen)
-    {
-        auto model = screen.model();
-        spinUntil([&] { return screen.isAppeared() && !model->isLoading(); }, "the page to appear and load");
     }
 
     static const localservices::IndexDocument& documentOf(const PlayerObject& record)

@@ -43,25 +43,9 @@ using catalogue_tests::indexField;
 using catalogue_tests::indexReply;
 using Reply = testing_support::HTTPTestServer::Reply;
 
-class PlayerObjectScreenTest : public catalogue_tests::IndexServiceFixture {
+class PlayerObjectScreenTest : public catalogue_tests::CataloguePageFixture<catalogue_tests::IndexServiceFixture> {
 protected:
     PlayerObjectScreenTest() { catalogue_tests::installCatalogueRoutes(); }
-
-    // Opens the page and waits until its first load has ended.
-    ns::Ref<PlayerObjectViewController> openLoadedPage(int page)
-    {
-        auto screen = catalogue_tests::openCataloguePage(page);
-        EXPECT_TRUE(screen);
-        if (screen)
-            spinUntilSettled(*screen);
-        return screen;
-    }
-
-    void spinUntilSettled(PlayerObjectViewController& screen)
-    {
-        auto model = screen.model();
-        spinUntil([&] { return screen.isAppeared() && !model->isLoading(); }, "the page to appear and load");
-    }
 
     static std::string startOf(const std::string& target)
     {
