@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libyajl-dev libmsgpack-dev libexpat1-dev libplist-dev libcurl4-openssl-dev
   nettle-dev uuid-dev zlib1g-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk libpng-dev libjpeg-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
 )
 
 missing=()

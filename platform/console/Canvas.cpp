@@ -23,7 +23,8 @@ namespace {
 // The font family of every text: it has Chinese, and fontconfig falls back from it for anything it lacks.
 constexpr const char* kCanvasFontFamily = "Noto Sans CJK SC";
 
-// How much wider than its rectangle a single line may be drawn whole (see drawText).
+// How much wider than its rectangle a single line may be drawn whole (see drawText): a share of the
+// rectangle, or one em, whichever is more (a lone wide glyph in a small button).
 constexpr double kCanvasOverflowShare = 1.3;
 
 const ui::Color kCanvasPlaceholderFill = ui::Color(0.9, 0.9, 0.9);
@@ -235,7 +236,8 @@ void Canvas::drawText(const ui::Rect& rect, std::string_view text, double fontSi
     pango_layout_get_size(layout.get(), &naturalWidth, nullptr);
     const double natural = static_cast<double>(naturalWidth) / PANGO_SCALE;
     const bool fitsByMetrics = ui::TextMetrics::widthOfLine(valid, fontSize) <= rect.width();
-    if (fitsByMetrics && natural > rect.width() && natural <= rect.width() * kCanvasOverflowShare
+    const double overflowLimit = std::max(rect.width() * kCanvasOverflowShare, rect.width() + fontSize);
+    if (fitsByMetrics && natural > rect.width() && natural <= overflowLimit
         && valid.find('\n') == std::string::npos) {
         const double shift = align == Align::Left ? 0 : align == Align::Right ? natural - rect.width() : (natural - rect.width()) / 2;
         box = ui::Rect(rect.x() - shift, rect.y(), natural, rect.height());

@@ -198,6 +198,14 @@ TEST_F(CanvasTest, ALineThatFitsByTheMetricsIsDrawnWhole)
     EXPECT_GT(ink[2] - ink[0], 2 * width) << "the four digits are wider than the metrics say";
     EXPECT_NEAR((ink[0] + ink[2]) / 2, 200, 4);
 
+    // A lone glyph far wider than its metrics (a close button's "×") is drawn, not replaced by "…", whose
+    // dots would leave ink only a few pixels high.
+    const double crossWidth = ui::TextMetrics::widthOfLine("×", 15);
+    Canvas cross(ui::Size { 100, 100 }, 2);
+    cross.drawText(Rect(50 - crossWidth / 2, 30, crossWidth, 30), "×", 15, Color::blackColor(), Canvas::Align::Center, false);
+    const auto crossInk = painted(cross)->inkBounds();
+    EXPECT_GT(crossInk[3] - crossInk[1], 2 * 15 * 0.3);
+
     Canvas cut(ui::Size { 200, 100 }, 2);
     cut.drawText(Rect(20, 30, 40, 40), "20122013", 20, Color::blackColor(), Canvas::Align::Left, true);
     EXPECT_LE(painted(cut)->inkBounds()[2], 2 * 60);
