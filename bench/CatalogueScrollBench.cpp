@@ -38,6 +38,7 @@
 #include "framework/TableViewController.h"
 #include "framework/TableViewDataSource.h"
 #include "localservices/LocalServices.h"
+#include "localservices/RequestHead.h"
 #include "localservices/VideoCatalogue.h"
 #include "uikit/TableView.h"
 #include "uikit/Window.h"
@@ -201,17 +202,10 @@ private:
 
     void relay(int connection) const
     {
-        std::string request;
-        while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxHeaderBytes) {
-            pollfd wait { connection, POLLIN, 0 };
-            if (poll(&wait, 1, kWaitMilliseconds) <= 0)
-                return;
-            char buffer[4096];
-            const ssize_t received = recv(connection, buffer, sizeof(buffer), 0);
-            if (received <= 0)
-                return;
-            request.append(buffer, static_cast<std::size_t>(received));
-        }
+        const auto head = localservices::readRequestHead(connection, kMaxHeaderBytes, kWaitMilliseconds);
+        if (!head)
+            return;
+        const std::string& request = *head;
         // "GET <target> HTTP/1.1": only the target is handed on; the reply then ends with the connection.
         const auto targetStart = request.find(' ');
         const auto targetEnd = targetStart == std::string::npos ? std::string::npos : request.find(' ', targetStart + 1);

@@ -1,5 +1,7 @@
 #include "localservices/HeaderCutServer.h"
 
+#include "localservices/RequestHead.h"
+
 #include "foundation/Log.h"
 
 #include <arpa/inet.h>
@@ -98,17 +100,8 @@ void HeaderCutServer::answer(int connection) const
 {
     // The reply goes out only once the request is in: closing with unread bytes would reset the
     // connection, and the client would see a reset instead of a header block cut short.
-    std::string request;
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequestHeaderBytes) {
-        pollfd wait { connection, POLLIN, 0 };
-        if (poll(&wait, 1, kRequestWaitMilliseconds) <= 0)
-            return;
-        char buffer[4096];
-        const ssize_t received = recv(connection, buffer, sizeof(buffer), 0);
-        if (received <= 0)
-            return;
-        request.append(buffer, static_cast<std::size_t>(received));
-    }
+    if (!readRequestHead(connection, kMaxRequestHeaderBytes, kRequestWaitMilliseconds))
+        return;
     const std::string_view reply = kCutReply;
     send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
