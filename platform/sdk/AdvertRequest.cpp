@@ -76,6 +76,10 @@ std::string AdvertRequest::addressFor(const AdvertQuery& query)
         appendParameter(address, "dateOfBirth", *targeting.dateOfBirth);
     if (!targeting.keywords.empty())
         appendParameter(address, "keywords", ns::join(targeting.keywords, ","));
+    if (targeting.phoneNumber)
+        appendParameter(address, "phoneNumber", *targeting.phoneNumber);
+    if (targeting.location)
+        appendParameter(address, "location", *targeting.location);
     return address;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // One ask of the advert service: GET <AdvertServiceAddress>/<format> with the client's ids, the size in
 // points ("width", "height") and the targeting answers ("gender" as its number, "postalCode",
-// "dateOfBirth", "keywords" joined by ","), every value escaped as a query component. The service answers
-// 200 with the picture (PNG or JPEG) and the click address in the header "Advert-Click", 204 when it has
-// no advert, any other status on failure (see testing/localservices/README.md).
+// "dateOfBirth", "keywords" joined by ",", "phoneNumber", "location"), every value escaped as a query
+// component. The service answers 200 with the picture (PNG or JPEG) and the click address in the header
+// "Advert-Click", 204 when it has no advert, any other status on failure (see testing/localservices/README.md).
 //
 // The completion runs once, through the main loop (also for an ask that cannot be made), and not after
 // cancel() or once the request is gone: the caller keeps the request while it waits. Main thread only.

@@ -24,4 +24,14 @@ std::string AdvertSettings::bannerPlacementId()
     return device::Settings::shared().text(kBannerPlacementIdKey);
 }
 
+std::string AdvertSettings::interstitialPlacementId()
+{
+    return device::Settings::shared().text(kInterstitialPlacementIdKey);
+}
+
+std::string AdvertSettings::fullScreenSpaceId()
+{
+    return device::Settings::shared().text(kFullScreenSpaceIdKey);
+}
+
 } // namespace sdk

@@ -16,11 +16,18 @@ public:
     // and an underscore) of the placement banner.
     static constexpr const char* kBannerPublisherIdKey = "BannerPublisherId";
     static constexpr const char* kBannerPlacementIdKey = "BannerPlacementId";
+    // The built-in placement id of the placement client's interstitial (24 characters like the banner's);
+    // its publisher id is the banner's.
+    static constexpr const char* kInterstitialPlacementIdKey = "InterstitialPlacementId";
+    // The built-in space id of the space client's full-screen advert (7 digits).
+    static constexpr const char* kFullScreenSpaceIdKey = "FullScreenSpaceId";
 
     static std::string serviceAddress();
     static std::string bannerSpaceId();
     static std::string bannerPublisherId();
     static std::string bannerPlacementId();
+    static std::string interstitialPlacementId();
+    static std::string fullScreenSpaceId();
 };
 
 } // namespace sdk

@@ -16,6 +16,9 @@ struct AdvertTargeting {
     // "yyyyMMdd".
     std::optional<std::string> dateOfBirth;
     std::vector<std::string> keywords;
+    std::optional<std::string> phoneNumber;
+    // "latitude,longitude".
+    std::optional<std::string> location;
 
     bool operator==(const AdvertTargeting&) const = default;
 };

@@ -13,7 +13,7 @@ namespace localservices {
 
 namespace {
 
-constexpr std::string_view kBannerFormat = "banner";
+constexpr std::string_view kAdvertFormats[] = { "banner", "interstitial", "fullscreen" };
 constexpr double kDefaultSlowSeconds = 3;
 constexpr std::size_t kMaxIdLength = 48;
 
@@ -52,7 +52,7 @@ std::string hostOf(const ServiceRequest& request)
     return plain ? host : "127.0.0.1";
 }
 
-enum class AdvertAnswer { Fill, NoFill, Slow, Failing };
+enum class AdvertAnswer { Fill, NoFill, Slow, Silent, Failing };
 
 std::optional<AdvertAnswer> answerNamed(const ns::Value& value)
 {
@@ -65,6 +65,8 @@ std::optional<AdvertAnswer> answerNamed(const ns::Value& value)
         return AdvertAnswer::NoFill;
     if (name == "slow")
         return AdvertAnswer::Slow;
+    if (name == "silent")
+        return AdvertAnswer::Silent;
     if (name == "failing")
         return AdvertAnswer::Failing;
     return std::nullopt;
@@ -133,7 +135,7 @@ void AdvertService::addRoutes(Router& router)
 
 ServiceResponse AdvertService::reply(const ServiceRequest& request)
 {
-    if (request.subpath != kBannerFormat)
+    if (std::find(std::begin(kAdvertFormats), std::end(kAdvertFormats), request.subpath) == std::end(kAdvertFormats))
         return ServiceResponse::text(404, "no such advert format\n");
     const bool spaceClient = request.queryValue("space").has_value();
     const std::optional<std::string> id = spaceClient ? request.queryValue("space") : request.queryValue("placement");
@@ -160,6 +162,11 @@ ServiceResponse AdvertService::reply(const ServiceRequest& request)
         std::unique_lock lock(m_lock);
         m_released.wait_for(lock, std::chrono::duration<double>(plan->slowSeconds), [this] { return m_releasing; });
         break;
+    }
+    case AdvertAnswer::Silent: {
+        std::unique_lock lock(m_lock);
+        m_released.wait(lock, [this] { return m_releasing; });
+        return ServiceResponse::text(503, "the advert service stopped\n");
     }
     case AdvertAnswer::Fill:
         break;

@@ -1,6 +1,6 @@
-// The advert service: answers chosen by id in the configuration file (fill, no fill, slow, failing), the
-// filled advert's picture and click page, malformed asks, the record of asks with their targeting
-// answers, and a slow answer that does not hold the services' stop.
+// The advert service: answers chosen by id in the configuration file (fill, no fill, slow, silent,
+// failing) for every format, the filled advert's picture and click page, malformed asks, the record of
+// asks with their targeting answers, and slow and silent answers that do not hold the services' stop.
 
 #include "ServicesFixture.h"
 
@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "localservices/AdvertService.h"
 
+#include <atomic>
 #include <thread>
 
 using localservices::AdvertService;
@@ -72,13 +73,42 @@ TEST_F(AdvertRouteTest, TheConfigurationChoosesTheAnswerById)
     }
 }
 
+TEST_F(AdvertRouteTest, EveryFormatIsAnsweredByTheSameConfiguration)
+{
+    writeConfig(R"({"adverts": {"answer": "nofill", "byId": {"7318452": "fill", "8mWq2NcR5tLx_Jd7KvPz3HbF": "failing"}}})");
+    struct Case {
+        std::string query;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        { "?space=7318452&width=320&height=480", 200 },
+        { "?space=7318406&width=320&height=480", 204 },
+        { "?publisher=Zv4Q9mT2kH7pL3xB8c&placement=8mWq2NcR5tLx_Jd7KvPz3HbF&width=320&height=480", 500 },
+    };
+    for (const std::string format : { "banner", "interstitial", "fullscreen" }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(format + c.query);
+            services().adverts().clearAsks();
+            const Reply reply = get("/adverts/" + format + c.query);
+            EXPECT_EQ(reply.status, c.status);
+            EXPECT_EQ(advertPictureSize(reply.body), c.status == 200 ? std::optional(std::pair(320, 480)) : std::nullopt);
+            const auto asks = services().adverts().asks();
+            ASSERT_EQ(asks.size(), 1u);
+            EXPECT_EQ(asks[0].format, format);
+        }
+    }
+}
+
 TEST_F(AdvertRouteTest, TheCommittedConfigurationFillsEveryBuiltInId)
 {
     const auto text = ns::readTextFile(ZELVANO_DEFAULT_ONLINE_CONFIG);
     ASSERT_TRUE(text);
     writeConfig(*text);
-    EXPECT_EQ(get(kBanner + "?space=7318406&width=320&height=50").status, 200);
-    EXPECT_EQ(get(kBanner + "?publisher=Zv4Q9mT2kH7pL3xB8c&placement=17XlvM5wQe9Ra2Tn_HbK6sYd&width=320&height=50").status, 200);
+    for (const char* target : { "/adverts/banner?space=7318406&width=320&height=50",
+             "/adverts/banner?publisher=Zv4Q9mT2kH7pL3xB8c&placement=17XlvM5wQe9Ra2Tn_HbK6sYd&width=320&height=50",
+             "/adverts/fullscreen?space=7318452&width=320&height=480",
+             "/adverts/interstitial?publisher=Zv4Q9mT2kH7pL3xB8c&placement=8mWq2NcR5tLx_Jd7KvPz3HbF&width=320&height=480" })
+        EXPECT_EQ(get(target).status, 200) << target;
 }
 
 TEST_F(AdvertRouteTest, AFilledAdvertIsAPictureOfTheAskedSizeWithAClickPageOnTheLocalPages)
@@ -161,16 +191,30 @@ TEST_F(AdvertRouteTest, ABrokenConfigurationAnswers500)
     EXPECT_TRUE(capture.contains("advert service"));
 }
 
-// A slow answer waits an hour here: were it not let go when the services stop, the stop would hang and
-// the fixture's watchdog would end the test program.
-TEST_F(AdvertRouteTest, ASlowAnswerIsLetGoWhenTheServicesStop)
+// A slow answer waits an hour here, a silent one for ever: were they not let go when the services stop,
+// the stop would hang and the fixture's watchdog would end the test program. The silent answer is a 503.
+TEST_F(AdvertRouteTest, SlowAndSilentAnswersAreLetGoWhenTheServicesStop)
 {
-    writeConfig(R"({"adverts": {"answer": "slow", "slowSeconds": 3600}})");
-    Reply reply;
-    std::thread asker([&] { reply = get(kBanner + "?space=7318406&width=320&height=50"); });
-    spinUntil([&] { return !services().adverts().asks().empty(); }, "the slow ask arriving");
-    services().stop();
-    asker.join();
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_TRUE(advertPictureSize(reply.body).has_value());
+    struct Case {
+        const char* adverts;
+        int status;
+    };
+    for (const Case c : { Case { R"({"answer": "slow", "slowSeconds": 3600})", 200 }, Case { R"({"answer": "silent"})", 503 } }) {
+        SCOPED_TRACE(c.adverts);
+        writeConfig(std::string(R"({"adverts": )") + c.adverts + "}");
+        services().adverts().clearAsks();
+        Reply reply;
+        std::atomic<bool> answered = false;
+        std::thread asker([&] {
+            reply = get(kBanner + "?space=7318406&width=320&height=50");
+            answered = true;
+        });
+        spinUntil([&] { return !services().adverts().asks().empty(); }, "the ask arriving");
+        EXPECT_FALSE(answered) << "answered before the services stopped";
+        services().stop();
+        asker.join();
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(advertPictureSize(reply.body).has_value(), c.status == 200);
+        ASSERT_TRUE(services().start(0));
+    }
 }
