@@ -42,16 +42,6 @@ std::uint32_t colourOf(std::string_view id)
     return hash;
 }
 
-// The request's "Host" when it is a plain host and port, else the loopback address.
-std::string hostOf(const ServiceRequest& request)
-{
-    const std::string host = request.header("Host").value_or("");
-    const bool plain = !host.empty() && host.size() <= 64 && std::all_of(host.begin(), host.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '-';
-    });
-    return plain ? host : "127.0.0.1";
-}
-
 enum class AdvertAnswer { Fill, NoFill, Slow, Silent, Failing };
 
 std::optional<AdvertAnswer> answerNamed(const ns::Value& value)
@@ -158,16 +148,12 @@ ServiceResponse AdvertService::reply(const ServiceRequest& request)
         return ServiceResponse::text(204, "");
     case AdvertAnswer::Failing:
         return ServiceResponse::text(500, "advert service failure\n");
-    case AdvertAnswer::Slow: {
-        std::unique_lock lock(m_lock);
-        m_released.wait_for(lock, std::chrono::duration<double>(plan->slowSeconds), [this] { return m_releasing; });
+    case AdvertAnswer::Slow:
+        m_gate.wait(std::chrono::duration<double>(plan->slowSeconds));
         break;
-    }
-    case AdvertAnswer::Silent: {
-        std::unique_lock lock(m_lock);
-        m_released.wait(lock, [this] { return m_releasing; });
+    case AdvertAnswer::Silent:
+        m_gate.waitForRelease();
         return ServiceResponse::text(503, "the advert service stopped\n");
-    }
     case AdvertAnswer::Fill:
         break;
     }
@@ -182,7 +168,7 @@ ServiceResponse AdvertService::fill(const ServiceRequest& request, const std::st
     if (png.empty())
         return ServiceResponse::text(500, "advert picture could not be encoded\n");
     ServiceResponse response = ServiceResponse::content("image/png", std::move(png));
-    response.headers.emplace_back(kClickHeader, "http://" + hostOf(request) + "/pages/advert-" + id + ".html");
+    response.headers.emplace_back(kClickHeader, "http://" + request.host() + "/pages/advert-" + id + ".html");
     return response;
 }
 
@@ -200,17 +186,12 @@ void AdvertService::clearAsks()
 
 void AdvertService::releaseSlowAnswers()
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_releasing = true;
-    }
-    m_released.notify_all();
+    m_gate.release();
 }
 
 void AdvertService::holdSlowAnswers()
 {
-    std::lock_guard lock(m_lock);
-    m_releasing = false;
+    m_gate.hold();
 }
 
 } // namespace localservices

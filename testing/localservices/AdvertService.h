@@ -23,8 +23,8 @@
 // Any server thread.
 
 #include "localservices/Router.h"
+#include "localservices/SlowAnswerGate.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,8 +65,7 @@ private:
 
     std::string m_configPath;
     mutable std::mutex m_lock;
-    std::condition_variable m_released;
-    bool m_releasing = false;  // guarded by m_lock
+    SlowAnswerGate m_gate;
     std::vector<Ask> m_asks;   // guarded by m_lock
 };
 

@@ -52,6 +52,12 @@ const IndexField* IndexDocument::field(std::string_view name) const
     return nullptr;
 }
 
+std::string_view IndexDocument::value(std::string_view name) const
+{
+    const IndexField* found = field(name);
+    return found ? std::string_view(found->value) : std::string_view();
+}
+
 void IndexDocument::add(std::string_view name, std::string value)
 {
     const auto type = schemaFieldType(name);

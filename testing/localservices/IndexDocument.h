@@ -24,6 +24,8 @@ struct IndexDocument {
 
     // The field of that name, or null when the document does not carry it.
     const IndexField* field(std::string_view name) const;
+    // The value of the field of that name; an empty text when the document does not carry it.
+    std::string_view value(std::string_view name) const;
     // Appends a field of the schema's type for that name (the name must be in the schema).
     void add(std::string_view name, std::string value);
 };

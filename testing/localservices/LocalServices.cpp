@@ -1,12 +1,16 @@
 #include "localservices/LocalServices.h"
 
 #include "localservices/AdvertService.h"
+#include "localservices/DetailService.h"
 #include "localservices/FaultService.h"
 #include "localservices/ImageService.h"
 #include "localservices/OnlineConfigService.h"
+#include "localservices/PlaySources.h"
+#include "localservices/ResolverService.h"
 #include "localservices/SampleFileService.h"
 #include "localservices/VideoCatalogue.h"
 #include "localservices/VersionService.h"
+#include "localservices/VideoFileService.h"
 #include "localservices/VideoIndexService.h"
 #include "localservices/WebPageService.h"
 
@@ -133,6 +137,9 @@ LocalServices::LocalServices(Options options)
     , m_images(std::make_unique<ImageService>(VideoCatalogue::shared()))
     , m_version(std::make_unique<VersionService>(*m_onlineConfig))
     , m_adverts(std::make_unique<AdvertService>(m_options.configPath))
+    , m_detail(std::make_unique<DetailService>(PlaySources::shared()))
+    , m_resolver(std::make_unique<ResolverService>(PlaySources::shared()))
+    , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath))
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -142,6 +149,9 @@ LocalServices::LocalServices(Options options)
     m_adverts->addRoutes(m_router);
     WebPageService::addRoutes(m_router);
     FaultService::addRoutes(m_router);
+    m_detail->addRoutes(m_router);
+    m_resolver->addRoutes(m_router);
+    m_videos->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()
@@ -184,6 +194,7 @@ bool LocalServices::start(int port)
     }
     m_port = bound;
     m_adverts->holdSlowAnswers();
+    m_videos->holdSlowAnswers();
     httplib::Server& http = server->http;
     server->thread = std::thread([&http] { http.listen_after_bind(); });
     // stop() only takes effect once the loop runs, so wait for it before answering.
@@ -199,6 +210,7 @@ void LocalServices::stop()
         return;
     // A slow answer would hold its server thread, and so the stop, for its whole delay.
     m_adverts->releaseSlowAnswers();
+    m_videos->releaseSlowAnswers();
     m_server->http.stop();
     if (m_server->thread.joinable())
         m_server->thread.join();

@@ -15,9 +15,12 @@
 namespace localservices {
 
 class AdvertService;
+class DetailService;
 class ImageService;
 class OnlineConfigService;
+class ResolverService;
 class VersionService;
+class VideoFileService;
 class VideoIndexService;
 
 class LocalServices {
@@ -25,6 +28,9 @@ public:
     struct Options {
         // The JSON object file the online configuration parameters are read from; empty for none.
         std::string configPath;
+        // The folder of the video files; empty for the clips made at build time. (Braced, so that callers
+        // that give the first member alone need not name this one.)
+        std::string clipsPath {};
     };
 
     explicit LocalServices(Options options);
@@ -53,6 +59,9 @@ private:
     std::unique_ptr<ImageService> m_images;
     std::unique_ptr<VersionService> m_version;
     std::unique_ptr<AdvertService> m_adverts;
+    std::unique_ptr<DetailService> m_detail;
+    std::unique_ptr<ResolverService> m_resolver;
+    std::unique_ptr<VideoFileService> m_videos;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

@@ -28,6 +28,9 @@ struct ServiceRequest {
     std::optional<std::string> queryValue(std::string_view name) const;
     // The first header of that name, matched without regard to letter case, or nothing.
     std::optional<std::string> header(std::string_view name) const;
+    // The "Host" header when it is a plain host and port (letters, digits, ".", ":" and "-"; at most 64),
+    // else the loopback address: the host that addresses in a reply name, so that they lead back here.
+    std::string host() const;
 };
 
 } // namespace localservices

@@ -1,9 +1,10 @@
 // zelvano-services: the local services as a program of their own.
 //
-//   zelvano-services [--port N] [--config FILE]
+//   zelvano-services [--port N] [--config FILE] [--clips DIR]
 //
 // --port N      the port on 127.0.0.1 (default 0: a free port is picked)
 // --config FILE the JSON object file of the online configuration parameters (default: none, an empty set)
+// --clips DIR   the folder of the video files (default: the clips made at build time)
 //
 // The first line on standard output is "listening on http://127.0.0.1:PORT", flushed at once, so a caller
 // can read the port. The program then serves until it receives SIGINT or SIGTERM, and exits with 0.
@@ -23,7 +24,7 @@ namespace {
 int usage(const char* message)
 {
     std::cerr << "zelvano-services: " << message << "\n"
-              << "usage: zelvano-services [--port N] [--config FILE]\n";
+              << "usage: zelvano-services [--port N] [--config FILE] [--clips DIR]\n";
     return 2;
 }
 
@@ -43,13 +44,15 @@ int main(int argc, char** argv)
     localservices::LocalServices::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if ((argument == "--port" || argument == "--config") && i + 1 >= argc)
+        if ((argument == "--port" || argument == "--config" || argument == "--clips") && i + 1 >= argc)
             return usage("missing value");
         if (argument == "--port") {
             if (!parsePort(argv[++i], port))
                 return usage("bad port");
         } else if (argument == "--config") {
             options.configPath = argv[++i];
+        } else if (argument == "--clips") {
+            options.clipsPath = argv[++i];
         } else {
             return usage("unknown argument");
         }

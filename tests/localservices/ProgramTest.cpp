@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <filesystem>
+
 using testing_support::ChildProcess;
 
 namespace {
@@ -27,7 +29,10 @@ TEST_F(ProgramTest, AnnouncesItsAddressServesThereAndEndsOnSIGTERM)
 {
     const std::string config = container().scratch() + "/config.json";
     ASSERT_TRUE(ns::writeFileAtomically(config, std::string_view(R"({"player_tab": "yes"})")));
-    ChildProcess program(servicesCommand({"--port", "0", "--config", config}));
+    const std::string clips = container().scratch() + "/clips";
+    std::filesystem::create_directories(clips);
+    ASSERT_TRUE(ns::writeFileAtomically(clips + "/film.mp4", std::string_view("a clip")));
+    ChildProcess program(servicesCommand({"--port", "0", "--config", config, "--clips", clips}));
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(spinUntil([&] { return program.output().find('\n') != std::string::npos; }, "the first line"));
 
@@ -44,6 +49,9 @@ TEST_F(ProgramTest, AnnouncesItsAddressServesThereAndEndsOnSIGTERM)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
     EXPECT_EQ(reply->body, R"({"player_tab":"yes"})");
+    auto clip = client.Get("/videos/film.mp4");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->body, "a clip");
 
     program.terminate();
     ASSERT_TRUE(spinUntil([&] { return program.hasExited(); }, "the program to end"));
@@ -53,7 +61,7 @@ TEST_F(ProgramTest, AnnouncesItsAddressServesThereAndEndsOnSIGTERM)
 TEST_F(ProgramTest, BadArgumentsEndWithAUsageStatus)
 {
     for (const auto& arguments : std::vector<std::vector<std::string>> {
-             {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--frobnicate"}, {"--config"}}) {
+             {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--frobnicate"}, {"--config"}, {"--clips"}}) {
         ChildProcess program(servicesCommand(arguments));
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(spinUntil([&] { return program.hasExited(); }, "the program to refuse its arguments"));

@@ -12,7 +12,7 @@ std::optional<std::string> Reply::header(const std::string& name) const
 
 void ServicesFixture::SetUp()
 {
-    m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options {configPath()});
+    m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options {configPath(), clipsPath()});
     ASSERT_TRUE(m_services->start(0));
     ASSERT_GT(m_services->port(), 0);
 }
@@ -25,6 +25,11 @@ void ServicesFixture::TearDown()
 std::string ServicesFixture::configPath()
 {
     return container().scratch() + "/onlineconfig.json";
+}
+
+std::string ServicesFixture::clipsPath()
+{
+    return container().scratch() + "/clips";
 }
 
 Reply ServicesFixture::get(const std::string& target, const std::map<std::string, std::string>& headers)

@@ -1,6 +1,7 @@
 #pragma once
 // A fixture that runs the local services in process on 127.0.0.1 with a free port, and a plain client
-// for them. The online configuration is read from a file in the test's scratch folder.
+// for them. The online configuration is read from a file in the test's scratch folder, the video files
+// from a folder there (empty until a test fills it).
 
 #include "localservices/LocalServices.h"
 #include "support/MainLoopFixture.h"
@@ -26,6 +27,7 @@ protected:
     Reply get(const std::string& target, const std::map<std::string, std::string>& headers = {});
 
     std::string configPath();
+    std::string clipsPath();
     localservices::LocalServices& services() { return *m_services; }
 
 private:

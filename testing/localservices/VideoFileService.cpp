@@ -1,0 +1,105 @@
+#include "localservices/VideoFileService.h"
+
+#include "foundation/FileIO.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace localservices {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 64;
+constexpr const char* kMediaType = "video/mp4";
+
+bool isClipName(std::string_view name)
+{
+    return !name.empty() && name.size() <= kMaxNameLength && name.front() != '.'
+        && std::all_of(name.begin(), name.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+           });
+}
+
+std::string_view contentTypeOf(std::string_view name)
+{
+    return name.ends_with(".mp4") ? kMediaType : "application/octet-stream";
+}
+
+ServiceResponse notFound()
+{
+    return ServiceResponse::text(404, "no such video\n");
+}
+
+} // namespace
+
+std::string VideoFileService::defaultClipsPath()
+{
+    return ZELVANO_CLIPS_DIR;
+}
+
+VideoFileService::VideoFileService(std::string clipsPath)
+    : m_clipsPath(clipsPath.empty() ? defaultClipsPath() : std::move(clipsPath))
+{
+}
+
+void VideoFileService::addRoutes(Router& router)
+{
+    router.addPrefix("GET", kPrefix, [this](const ServiceRequest& request) { return reply(request); });
+}
+
+ServiceResponse VideoFileService::reply(const ServiceRequest& request)
+{
+    const std::string_view subpath = request.subpath;
+    auto nameAfter = [&](std::string_view folder) { return subpath.substr(folder.size()); };
+    if (subpath.starts_with(kRedirectFolder)) {
+        const std::string_view name = nameAfter(kRedirectFolder);
+        if (!isClipName(name))
+            return notFound();
+        ServiceResponse response = ServiceResponse::text(302, "moved\n");
+        response.headers.emplace_back("Location", "http://" + request.host() + kPrefix + std::string(name));
+        return response;
+    }
+    if (subpath.starts_with(kFewBytesFolder)) {
+        if (!isClipName(nameAfter(kFewBytesFolder)))
+            return notFound();
+        return ServiceResponse::content(kMediaType, std::string(kFewBytesBody));
+    }
+    if (subpath.starts_with(kSlowFolder))
+        return slowClip(nameAfter(kSlowFolder));
+    return clip(subpath);
+}
+
+ServiceResponse VideoFileService::clip(std::string_view name) const
+{
+    if (!isClipName(name))
+        return notFound();
+    auto bytes = ns::readTextFile(m_clipsPath + "/" + std::string(name));
+    if (!bytes)
+        return notFound();
+    return ServiceResponse::content(std::string(contentTypeOf(name)), std::move(*bytes));
+}
+
+ServiceResponse VideoFileService::slowClip(std::string_view name)
+{
+    ServiceResponse whole = clip(name);
+    if (whole.status != 200 || whole.body.empty())
+        return whole;
+    ServiceResponse response;
+    response.contentType = whole.contentType;
+    response.streamLength = whole.body.size();
+    // The server asks for the next piece once the last one is written, and stops asking when the client
+    // has gone; so one piece per call is one piece per interval. The first piece goes at once. One reply's
+    // pieces are asked for one after the other, on one thread.
+    auto bytes = std::make_shared<const std::string>(std::move(whole.body));
+    auto started = std::make_shared<bool>(false);
+    response.producer = [this, bytes, started](std::uint64_t offset, std::size_t length) {
+        if (*started)
+            m_gate.wait(kSlowInterval);
+        *started = true;
+        return bytes->substr(static_cast<std::size_t>(offset), std::min(length, kSlowPieceBytes));
+    };
+    return response;
+}
+
+} // namespace localservices
