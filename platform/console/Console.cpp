@@ -9,6 +9,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "foundation/Timer.h"
+#include "media/MoviePlayerViewController.h"
 #include "uikit/Application.h"
 #include "uikit/LocalNotification.h"
 #include "uikit/ScrollView.h"
@@ -98,6 +99,12 @@ RenderedScreen currentScreen()
     return ScreenRenderer::render(keyWindow());
 }
 
+// The movie player's screen when it is the presented screen in front; null otherwise.
+ns::Ref<media::MoviePlayerViewController> frontMoviePlayerScreen()
+{
+    return std::dynamic_pointer_cast<media::MoviePlayerViewController>(ControllerChain::of(keyWindow()).frontPresented());
+}
+
 } // namespace
 
 Console::Console(std::ostream& out)
@@ -155,6 +162,8 @@ Console::Outcome Console::run(const std::string& command)
         outcome = tap(rest);
     else if (word == "back")
         outcome = back();
+    else if (word == "stop")
+        outcome = stop();
     else if (word == "tab")
         outcome = tab(rest);
     else if (word == "type")
@@ -185,7 +194,7 @@ Console::Outcome Console::run(const std::string& command)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, tab, type, search, scroll, wait, net, open, route, shake, screen, shot, expect, quit)\n";
+              << " (tap, back, stop, tab, type, search, scroll, wait, net, open, route, shake, screen, shot, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -217,8 +226,19 @@ Console::Outcome Console::tap(std::string_view argument)
 
 Console::Outcome Console::back()
 {
-    if (!ControllerChain::of(keyWindow()).goBack())
+    if (auto player = frontMoviePlayerScreen())
+        player->leave();
+    else if (!ControllerChain::of(keyWindow()).goBack())
         m_out << "! nothing to go back from\n";
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::stop()
+{
+    if (auto player = frontMoviePlayerScreen())
+        player->leave();
+    else
+        m_out << "! no movie player to stop\n";
     return Outcome::Continue;
 }
 

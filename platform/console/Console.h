@@ -4,7 +4,10 @@
 //
 // Commands ("#" starts a comment; blank lines do nothing):
 //   tap TEXT | tap N     the first tappable element whose text equals, else contains, TEXT; or element N
-//   back                 pops the visible navigation stack, or dismisses the presented controller
+//   back                 pops the visible navigation stack, or dismisses the presented controller (a movie
+//                        player's screen is left as `stop` leaves it)
+//   stop                 leaves the movie player's screen in front: its player stops ("user exited"), then
+//                        the screen is dismissed
 //   tab N                selects tab N (1-based): the tab bar's item, or the N-th button over a hidden bar
 //   type TEXT            types into the first responder, else the first text field or search bar shown,
 //                        asking its delegate; "\n" at the end presses the return (search) key
@@ -79,6 +82,7 @@ private:
     Outcome run(const std::string& command);
     Outcome tap(std::string_view argument);
     Outcome back();
+    Outcome stop();
     Outcome tab(std::string_view argument);
     Outcome type(std::string_view argument);
     Outcome pressReturn();

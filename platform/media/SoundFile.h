@@ -1,9 +1,12 @@
 #pragma once
 // What a sound file holds, read from its bytes: the sound formats the app's interface sounds come in. That is
-// a ".caf" file (file type "caff", version 1, big-endian chunks) whose first chunk describes linear PCM, one
-// frame per packet (integer samples of 8, 16, 24 or 32 bits, or floating-point samples of 32 or 64 bits, in
-// either byte order), with a "data" chunk of whole frames. Anything else is not a sound we know: reading
-// answers nothing. A plain value; any thread.
+// linear PCM, one frame per packet (integer samples of 8, 16, 24 or 32 bits, or floating-point samples of 32
+// or 64 bits), in one of two files:
+// - a ".caf" file (file type "caff", version 1, big-endian chunks) whose first chunk describes the sound, with
+//   a "data" chunk of whole frames (samples in either byte order);
+// - a ".wav" file ("RIFF" ... "WAVE", little-endian chunks) with a "fmt " chunk (plain or extensible PCM or
+//   float) before a "data" chunk of whole frames.
+// Anything else is not a sound we know: reading answers nothing. A plain value; any thread.
 
 #include "foundation/Value.h"
 
@@ -26,6 +29,9 @@ public:
     double duration() const { return static_cast<double>(m_frameCount) / m_sampleRate; }
 
 private:
+    static std::optional<SoundFile> readCAF(const ns::Data& bytes);
+    static std::optional<SoundFile> readWAV(const ns::Data& bytes);
+
     double m_sampleRate = 0;
     std::uint32_t m_channelCount = 0;
     std::uint32_t m_bitsPerChannel = 0;

@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-// zlib's best compression, rows unfiltered: every row repeats the one before, which deflate's back-references
+// zlib's best compression, rows unfiltered: a solid fill repeats every row, which deflate's back-references
 // already make almost free.
 constexpr int kPNGWriterCompressionLevel = 9;
 
@@ -28,10 +28,11 @@ void appendPNGBytes(png_structp png, png_bytep bytes, png_size_t length)
 
 void flushNothing(png_structp) { }
 
-// The PNG of `height` copies of the packed scan line `row` (no filter byte); empty when libpng fails. Only
-// plain values live in this frame past setjmp, as libpng reports an error by jumping back to it.
-ns::Data writeRepeatedRows(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
-    const ns::Data& row, const png_color_16* transparentColour)
+// The PNG of `height` packed scan lines (no filter byte), the first at `rows` and each next one `stride` bytes
+// further (a stride of 0 repeats the first); empty when libpng fails. Only plain values live in this frame past
+// setjmp, as libpng reports an error by jumping back to it.
+ns::Data writeRows(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType, const std::uint8_t* rows,
+    std::size_t stride, const png_color_16* transparentColour)
 {
     ns::Data out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -53,7 +54,7 @@ ns::Data writeRepeatedRows(std::uint32_t width, std::uint32_t height, int bitDep
         png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(transparentColour));
     png_write_info(png, info);
     for (std::uint32_t y = 0; y < height; ++y)
-        png_write_row(png, row.data());
+        png_write_row(png, rows + y * stride);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -77,7 +78,7 @@ ns::Data PNGWriter::opaque(
         row[x * 3 + 1] = green;
         row[x * 3 + 2] = blue;
     }
-    return writeRepeatedRows(width, height, 8, PNG_COLOR_TYPE_RGB, row, nullptr);
+    return writeRows(width, height, 8, PNG_COLOR_TYPE_RGB, row.data(), 0, nullptr);
 }
 
 ns::Data PNGWriter::transparent(std::uint32_t width, std::uint32_t height)
@@ -87,7 +88,15 @@ ns::Data PNGWriter::transparent(std::uint32_t width, std::uint32_t height)
     // One bit per pixel, every pixel grey level 0, which the tRNS chunk marks fully transparent.
     const ns::Data row((static_cast<std::size_t>(width) + 7) / 8, 0);
     const png_color_16 transparentLevel {};
-    return writeRepeatedRows(width, height, 1, PNG_COLOR_TYPE_GRAY, row, &transparentLevel);
+    return writeRows(width, height, 1, PNG_COLOR_TYPE_GRAY, row.data(), 0, &transparentLevel);
+}
+
+ns::Data PNGWriter::rgb(std::uint32_t width, std::uint32_t height, std::string_view pixels)
+{
+    if (!validPNGSize(width, height) || pixels.size() != static_cast<std::size_t>(width) * height * 3)
+        return {};
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    return writeRows(width, height, 8, PNG_COLOR_TYPE_RGB, reinterpret_cast<const std::uint8_t*>(pixels.data()), stride, nullptr);
 }
 
 } // namespace ui

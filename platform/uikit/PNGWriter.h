@@ -1,10 +1,11 @@
 #pragma once
-// Writes PNG files of one solid fill through libpng. The one scan line is handed to libpng once per row,
-// so memory stays small whatever the size. Pure; any thread.
+// Writes PNG files through libpng: of one solid fill (the one scan line is handed to libpng once per row, so
+// memory stays small whatever the size), or of RGB pixels (a decoded picture). Pure; any thread.
 
 #include "foundation/Value.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace ui {
 
@@ -19,6 +20,9 @@ public:
     // An image whose every pixel is fully transparent (1-bit grey whose one level is marked transparent,
     // so that even a large image costs little); empty when a side is 0 or beyond kMaxSide.
     static ns::Data transparent(std::uint32_t width, std::uint32_t height);
+    // An 8-bit RGB image of the pixels: rows top to bottom, three bytes (red, green, blue) a pixel, no
+    // padding; empty when a side is 0 or beyond kMaxSide, or the pixels are not width * height * 3 bytes.
+    static ns::Data rgb(std::uint32_t width, std::uint32_t height, std::string_view pixels);
 };
 
 } // namespace ui

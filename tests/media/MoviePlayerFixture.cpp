@@ -1,0 +1,99 @@
+#include "MoviePlayerFixture.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace media_testing {
+
+MoviePlayerFixture::MoviePlayerFixture() = default;
+
+MoviePlayerFixture::~MoviePlayerFixture()
+{
+    m_observations.clear();
+}
+
+std::string MoviePlayerFixture::clipPath(const std::string& name)
+{
+    return std::string(ZELVANO_CLIPS_DIR) + "/" + name;
+}
+
+std::string MoviePlayerFixture::clipBytes(const std::string& name)
+{
+    const auto bytes = ns::readFile(clipPath(name));
+    EXPECT_TRUE(bytes) << "the test clip " << name << " is made at build time";
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+std::string MoviePlayerFixture::clipURL(const std::string& name)
+{
+    const std::string path = "/clips/" + name;
+    server.get(path, [bytes = clipBytes(name)](const testing_support::HTTPTestServer::Request& request) {
+        auto reply = testing_support::HTTPTestServer::rangeReply(request, bytes);
+        reply.contentType = "video/mp4";
+        return reply;
+    });
+    return server.url(path);
+}
+
+ns::Ref<media::MoviePlayerController> MoviePlayerFixture::makePlayer(const std::string& address)
+{
+    auto player = ns::alloc<media::MoviePlayerController>()->initWithContentURL(address);
+    watch(player);
+    return player;
+}
+
+void MoviePlayerFixture::watch(const ns::Ref<media::MoviePlayerController>& player)
+{
+    auto& center = ns::NotificationCenter::defaultCenter();
+    const ns::Weak<media::MoviePlayerController> weak = player;
+    const auto journal = m_journal;
+    m_observations.push_back(center.addObserverForName(media::kMoviePlayerPlaybackDidFinishNotification, player,
+        [journal](const ns::Notification& notification) {
+            journal->names.push_back(notification.name());
+            const auto reason = notification.userInfo()[media::kMoviePlayerPlaybackDidFinishReasonUserInfoKey].integerValue();
+            journal->finishes.push_back(static_cast<media::MovieFinishReason>(reason));
+        }));
+    m_observations.push_back(center.addObserverForName(media::kMoviePlayerPlaybackStateDidChangeNotification, player,
+        [journal, weak](const ns::Notification& notification) {
+            journal->names.push_back(notification.name());
+            if (auto strong = weak.lock())
+                journal->states.push_back(strong->playbackState());
+        }));
+    m_observations.push_back(center.addObserverForName(media::kMoviePlayerLoadStateDidChangeNotification, player,
+        [journal, weak](const ns::Notification& notification) {
+            journal->names.push_back(notification.name());
+            if (auto strong = weak.lock())
+                journal->loadStates.push_back(strong->loadState());
+        }));
+}
+
+bool MoviePlayerFixture::startPlaying(media::MoviePlayerController& player)
+{
+    player.prepareToPlay();
+    return spinUntil([&] { return player.playbackState() == media::MoviePlaybackState::Playing || player.finishReason(); },
+               "the player plays")
+        && !player.finishReason();
+}
+
+bool MoviePlayerFixture::playFor(media::MoviePlayerController& player, double seconds)
+{
+    advance(seconds);
+    return spinUntil(
+        [&] { return player.finishReason() || player.playableDuration() > player.currentPlaybackTime(); },
+        "the packets up to the position are handed over");
+}
+
+bool MoviePlayerFixture::spinUntilFinished(media::MoviePlayerController& player)
+{
+    return spinUntil([&] { return player.finishReason().has_value(); }, "the playback finishes");
+}
+
+void MoviePlayerFixture::runPendingWork()
+{
+    while (ns::RunLoop::main()->runPending() > 0) {
+    }
+}
+
+} // namespace media_testing
