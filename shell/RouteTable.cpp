@@ -2,6 +2,8 @@
 
 #include "catalogue/AppPhotoViewController.h"
 #include "catalogue/HistoryViewController.h"
+#include "catalogue/PlayerDetailReceiver.h"
+#include "catalogue/PlayerDetailViewController.h"
 #include "catalogue/PlayerObjectViewController.h"
 #include "catalogue/PlayerSetObjectViewController.h"
 #include "foundation/Class.h"
@@ -20,6 +22,8 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     map.fromShared(PlayerObjectViewController::kRoutePattern, PlayerObjectViewController::routeClass());
     // The episodes of one series, one screen per series id.
     map.fromShared(PlayerSetObjectViewController::kRoutePattern, PlayerSetObjectViewController::routeClass());
+    // The page of one video, one screen for every video: each opener hands it the record to show.
+    map.fromShared(kPlayerDetailRoute, ns::Class::of<PlayerDetailViewController>());
     // The stills of a video, a new viewer per open.
     map.from("tt://appPhotoView", ns::Class::of<AppPhotoViewController>());
     // The play history, a new screen per open (tab 5 when the my-videos screen is off).

@@ -65,6 +65,17 @@ bool validPNGSize(std::uint32_t width, std::uint32_t height)
     return width > 0 && height > 0 && width <= PNGWriter::kMaxSide && height <= PNGWriter::kMaxSide;
 }
 
+// The PNG of packed 8-bit pixels of `channels` bytes each, in the colour type of that many channels.
+ns::Data writePixels(std::uint32_t width, std::uint32_t height, std::string_view pixels, std::size_t channels,
+    int colourType)
+{
+    if (!validPNGSize(width, height) || pixels.size() != static_cast<std::size_t>(width) * height * channels)
+        return {};
+    const std::size_t stride = static_cast<std::size_t>(width) * channels;
+    return writeRows(
+        width, height, 8, colourType, reinterpret_cast<const std::uint8_t*>(pixels.data()), stride, nullptr);
+}
+
 } // namespace
 
 ns::Data PNGWriter::opaque(
@@ -93,10 +104,12 @@ ns::Data PNGWriter::transparent(std::uint32_t width, std::uint32_t height)
 
 ns::Data PNGWriter::rgb(std::uint32_t width, std::uint32_t height, std::string_view pixels)
 {
-    if (!validPNGSize(width, height) || pixels.size() != static_cast<std::size_t>(width) * height * 3)
-        return {};
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    return writeRows(width, height, 8, PNG_COLOR_TYPE_RGB, reinterpret_cast<const std::uint8_t*>(pixels.data()), stride, nullptr);
+    return writePixels(width, height, pixels, 3, PNG_COLOR_TYPE_RGB);
+}
+
+ns::Data PNGWriter::rgba(std::uint32_t width, std::uint32_t height, std::string_view pixels)
+{
+    return writePixels(width, height, pixels, 4, PNG_COLOR_TYPE_RGB_ALPHA);
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 // Writes PNG files through libpng: of one solid fill (the one scan line is handed to libpng once per row, so
-// memory stays small whatever the size), or of RGB pixels (a decoded picture). Pure; any thread.
+// memory stays small whatever the size), or of RGB or RGBA pixels (a decoded picture). Pure; any thread.
 
 #include "foundation/Value.h"
 
@@ -23,6 +23,9 @@ public:
     // An 8-bit RGB image of the pixels: rows top to bottom, three bytes (red, green, blue) a pixel, no
     // padding; empty when a side is 0 or beyond kMaxSide, or the pixels are not width * height * 3 bytes.
     static ns::Data rgb(std::uint32_t width, std::uint32_t height, std::string_view pixels);
+    // An 8-bit RGBA image of the pixels: as rgb, with four bytes (red, green, blue, alpha not premultiplied)
+    // a pixel.
+    static ns::Data rgba(std::uint32_t width, std::uint32_t height, std::string_view pixels);
 };
 
 } // namespace ui

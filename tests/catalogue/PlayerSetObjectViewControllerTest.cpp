@@ -36,6 +36,7 @@
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/Screen.h"
+#include "uikit/Slider.h"
 #include "uikit/ScrollView.h"
 #include "uikit/TableView.h"
 #include "uikit/Window.h"

@@ -140,10 +140,9 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
         "expect \"" + searchedTitle + "  \"", "tap Cancel",
         // Tab 2: a series opens its episode set; the pager shows the next picture's caption.
         "tab 2", "expect \"1. \"", "tap \"1. \"", "expect \"第1集 \"", "scroll right", "expect \"[第1集 \"", "back",
-        // Tab 5: the history lists what was played; a played film opens the detail route, which until the
-        // detail page exists is the catch-all web page.
+        // Tab 5: the history lists what was played; a played film opens its detail page.
         "tab 5", "expect \"" + played + " (影)\"", "expect \"" + deleted + " (影)\"", "tap " + played,
-        "expect <tt://playerDetailView>", "back",
+        "expect \"« " + played + " »\"", "expect 主演:", "back",
         // One is deleted after its question; then everything is cleared.
         "tap 编辑", "tap \"✕ " + deleted + "\"", "expect \"删除“" + deleted + "”\"", "tap 删除", "tap 完成", "screen",
         "tap 清理", "tap 确定", "expect 已成功清理缓存", "screen"

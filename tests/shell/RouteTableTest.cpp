@@ -5,6 +5,9 @@
 
 #include "catalogue/AppPhotoViewController.h"
 #include "catalogue/HistoryViewController.h"
+#include "catalogue/PlayerDetailReceiver.h"
+#include "catalogue/PlayerDetailViewController.h"
+#include "catalogue/PlayerObject.h"
 #include "catalogue/PlayerObjectViewController.h"
 #include "catalogue/PlayerSetObjectViewController.h"
 #include "framework/Navigator.h"
@@ -43,8 +46,7 @@ TEST_F(RouteTableTest, EachTextGivesItsScreenNewOrShared)
         { "tt://playerSetObjectView/1003941", typeid(PlayerSetObjectViewController), true },
         { "tt://historyView", typeid(HistoryViewController), false },
         { "tt://appPhotoView", typeid(AppPhotoViewController), false },
-        // The detail screen comes later; until then its route gives the catch-all page.
-        { "tt://playerDetailView", typeid(WebViewController), false },
+        { "tt://playerDetailView", typeid(PlayerDetailViewController), true },
         { "http://127.0.0.1:9/index.html", typeid(WebViewController), false },
     };
     // One catalogue screen per page number.
@@ -65,6 +67,19 @@ TEST_F(RouteTableTest, TheTabBarLookedUpBeforeItOpensIsTheOneThatOpens)
     auto lookedUp = TabBarController::lookUp();
     ASSERT_TRUE(lookedUp);
     EXPECT_EQ(fw::Navigator::navigator().viewControllerForURL("tt://tabBar"), lookedUp);
+}
+
+// The catalogue, the episode set, the search results and the history all hand their record over this way.
+TEST_F(RouteTableTest, ARecordHandedToTheDetailRouteReachesTheSharedDetailScreen)
+{
+    auto first = ns::alloc<PlayerObject>();
+    auto second = ns::alloc<PlayerObject>();
+    ASSERT_TRUE(handPlayerObjectToDetail(first));
+    auto detail = std::dynamic_pointer_cast<PlayerDetailViewController>(map().objectForURL(kPlayerDetailRoute));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->playerObject(), first);
+    ASSERT_TRUE(handPlayerObjectToDetail(second));
+    EXPECT_EQ(detail->playerObject(), second);
 }
 
 TEST_F(RouteTableTest, TheCatchAllPageLoadsTheAddressItWasOpenedWith)

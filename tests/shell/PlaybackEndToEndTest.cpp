@@ -1,0 +1,175 @@
+// A film from the list to its end, the app run through its console against the local services: the detail
+// page with its labels, the three buttons enabled once the addresses are resolved, the advert step before
+// the movie (an advert served and skipped, no advert, and an advert service that never answers), the movie
+// played to its end and then first in the history; a film in three segments played one after the other, and
+// left during its first; a dead link; play on a cellular network. Every run writes the pictures of the
+// screens it went through.
+
+#include "AppRunFixture.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
+#include "foundation/SharedInstance.h"
+#include "localservices/IndexDocument.h"
+#include "localservices/PlaySources.h"
+#include "storage/DBPlayerObjectHistoryStat.h"
+#include "storage/SQLiteQueryParameter.h"
+#include "storage/SQLiteResultSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using localservices::PlaySources;
+using Case = PlaySources::Case;
+
+std::string nameOf(Case which)
+{
+    const auto* field = PlaySources::shared().film(which).field("assetName");
+    return field ? field->value : std::string();
+}
+
+// Commands that open the detail page of the case's film through a search by its name.
+std::vector<std::string> openDetailOf(Case which)
+{
+    const std::string name = nameOf(which);
+    // A result row reads as the name, two blanks and the stars; the search field as "search: " and the name.
+    return { "tap buttonbar_search.png", "type " + name, "wait 1", "tap \"" + name + "  \"", "expect 剧情简介",
+        // The play button is numbered (tappable) once its address is resolved.
+        "expect \"] 标清播放\"" };
+}
+
+// How many times the text stands in the output.
+std::size_t occurrences(const std::string& output, const std::string& text)
+{
+    std::size_t count = 0;
+    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// The services' configuration lives in the system's temporary folder (it is written before the fixture's
+// container exists); the services read it again at every request, so each test writes its own.
+std::string configPath()
+{
+    return (std::filesystem::temp_directory_path() / ("zelvano-playback-" + std::to_string(getpid()) + ".json")).string();
+}
+
+class PlaybackEndToEndTest : public shell_tests::AppRunFixture {
+protected:
+    PlaybackEndToEndTest()
+        : AppRunFixture(writtenConfig(R"({"player_tab": "YES"})"))
+    {
+    }
+
+    ~PlaybackEndToEndTest() override
+    {
+        unsetenv("ZELVANO_SETTINGS");
+        std::filesystem::remove(configPath());
+    }
+
+    static std::string writtenConfig(const std::string& text)
+    {
+        ns::writeFileAtomically(configPath(), std::string_view(text));
+        return configPath();
+    }
+
+    // Runs the script with the pictures of its screens written to the scratch folder.
+    int runWithShots(std::vector<std::string> commands)
+    {
+        const std::string shots = container().scratch() + "/shots";
+        ns::FileManager::defaultManager().createDirectoryAtPath(shots, true);
+        return runApp(commands, {}, { "--shots", shots });
+    }
+
+    std::size_t shotCount()
+    {
+        return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(container().scratch() + "/shots").size();
+    }
+};
+
+TEST_F(PlaybackEndToEndTest, AServedAdvertIsSkippedTheFilmPlaysToItsEndAndLeadsTheHistory)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    writtenConfig(R"({"player_tab": "YES", "player_adchinafull": "YES", "adverts": {"answer": "fill"}})");
+    const std::string name = nameOf(Case::Plays);
+    auto script = openDetailOf(Case::Plays);
+    script.insert(script.end(), {
+                                    "expect 主演:", "expect 导演:", "expect 年代:", "expect 分]", "expect \"] 高清播放\"",
+                                    "expect \"] 离线缓存\"",
+                                    // The advert comes first; skipping it starts the movie.
+                                    "tap 标清播放", "expect 跳过", "tap 跳过", "expect playing", "expect film.mp4",
+                                    // The movie ends by itself and its player leaves.
+                                    "expect 剧情简介 20", "tab 5", "expect \"" + name + "\"",
+                                });
+    ASSERT_EQ(runWithShots(script), 0) << shown();
+    EXPECT_EQ(occurrences(shown(), "网络异常"), 0u) << "the movie ended, it did not fail";
+    EXPECT_GT(shotCount(), 5u);
+
+    ns::resetSharedInstancesForTesting();
+    auto rows = DBPlayerObjectHistoryStat::instance().getStat();
+    ASSERT_TRUE(rows && rows->rowCount() >= 1);
+    auto newestName = rows->valueAtRow_columnName(0, "assetname");
+    ASSERT_TRUE(newestName);
+    EXPECT_EQ(newestName->textValue(), name) << "the film just played is the newest row";
+}
+
+TEST_F(PlaybackEndToEndTest, ThreeSegmentsPlayInTurnAndLeavingTheFirstOpensNoMore)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
+    auto script = openDetailOf(Case::Segments);
+    script.insert(script.end(), {
+                                    "tap 标清播放", "expect segment-1.mp4 10", "expect segment-2.mp4 15",
+                                    "expect segment-3.mp4 15", "expect 剧情简介 15", "wait 4", "screen",
+                                    // Again, left during the first segment: nothing follows it.
+                                    "tap 标清播放", "expect segment-1.mp4 10", "stop", "wait 4", "screen",
+                                });
+    ASSERT_EQ(runWithShots(script), 0) << shown();
+    EXPECT_EQ(occurrences(shown(), "segment-2.mp4"), occurrences(shown(), "segment-3.mp4"));
+    const std::string afterStop = shown().substr(shown().rfind("> stop"));
+    EXPECT_EQ(afterStop.find("segment-2.mp4"), std::string::npos) << afterStop;
+    EXPECT_NE(afterStop.find("剧情简介"), std::string::npos) << afterStop;
+}
+
+TEST_F(PlaybackEndToEndTest, AnAdvertServiceThatNeverAnswersTimesOutAndTheMoviePlays)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    writtenConfig(R"({"player_tab": "YES", "player_adchinafull": "YES", "adverts": {"answer": "silent"}})");
+    // A short time-out keeps the run short; the default is eight seconds.
+    const std::string settings = container().scratch() + "/settings.plist";
+    ASSERT_TRUE(ns::writeFileAtomically(settings,
+        std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                         "<key>AdvertStepTimeoutSeconds</key><integer>2</integer></dict></plist>\n")));
+    setenv("ZELVANO_SETTINGS", settings.c_str(), 1);
+    auto script = openDetailOf(Case::Plays);
+    script.insert(script.end(), { "tap 标清播放", "wait 1", "screen", "expect playing 10" });
+    ASSERT_EQ(runApp(script), 0) << shown();
+    const std::string beforeTimeOut = shown().substr(shown().rfind("> wait 1"), shown().rfind("> expect playing") - shown().rfind("> wait 1"));
+    EXPECT_EQ(beforeTimeOut.find("playing"), std::string::npos) << "the movie waited for the advert step";
+}
+
+TEST_F(PlaybackEndToEndTest, ADeadLinkAlertsOnceAndCellularPlayAsksForWifi)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
+    auto script = openDetailOf(Case::DeadLink);
+    script.insert(script.end(), { "tap 标清播放", "expect 网络异常 10", "wait 2", "screen", "tap 继续", "back", "back" });
+    const auto cellular = openDetailOf(Case::Plays);
+    script.insert(script.end(), cellular.begin(), cellular.end());
+    script.insert(script.end(), { "net cellular", "tap 标清播放", "expect 请打开Wifi网络", "tap 确定" });
+    ASSERT_EQ(runWithShots(script), 0) << shown();
+    // Two seconds after the failure the screen holds one alert, not one per failed read.
+    const std::string printed = shown().substr(shown().find("> wait 2"));
+    const std::string afterWait = printed.substr(printed.find("> screen"));
+    EXPECT_EQ(occurrences(afterWait.substr(0, afterWait.find("\n> ", 1)), "网络异常"), 1u) << afterWait;
+}
+
+} // namespace
