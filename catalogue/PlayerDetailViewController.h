@@ -15,9 +15,10 @@
 // segment ended, the next one opens 1 s later in a new screen of the same kind, while there is one.
 //
 // The icon gates the buttons: until the current video's icon has arrived a tap only plays its sound. A tap
-// writes the play-history row, then plays (on Wi-Fi; otherwise the alert "请打开Wifi网络") or, for offline
-// caching with the online switch "player_tab" on, posts "AppFile_Start_Download" with a download record
-// (CachedVideoRecord).
+// plays its sound and writes the play-history row, and plays (on Wi-Fi; otherwise the alert "请打开Wifi网络")
+// or, for offline caching with the online switch "player_tab" on, posts "AppFile_Start_Download" with a
+// download record (CachedVideoRecord). A play presents its player first, so that the address opens while the
+// sound and the row are under way.
 //
 // Main thread only.
 

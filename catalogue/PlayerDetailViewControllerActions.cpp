@@ -26,6 +26,8 @@
 #include "uikit/Image.h"
 #include "uikit/ImageScaling.h"
 
+#include <utility>
+
 namespace {
 
 // Disabled, the button shows its caption greyed on the inactive picture; enabled, on its own picture, with
@@ -82,40 +84,39 @@ void PlayerDetailViewController::setPlayerDownload(bool disabled)
 void PlayerDetailViewController::statplaying(const ns::Ref<ns::Object>& sender)
 {
     (void)sender;
-    audioplayer("player", "wav");
-    stathistory();
     play(m_resolver->playerRealUrl());
 }
 
 void PlayerDetailViewController::stathdplaying(const ns::Ref<ns::Object>& sender)
 {
     (void)sender;
-    audioplayer("player", "wav");
-    stathistory();
     play(m_resolver->playerRealHdUrl());
 }
 
 void PlayerDetailViewController::play(const std::optional<std::string>& singleAddress)
 {
-    if (!imageHasData())
-        return;
-    std::string address;
-    std::int64_t index = -1;
-    if (hasPlayerAddress(singleAddress)) {
-        address = *singleAddress;
-    } else if (const auto& segments = m_resolver->playerRealUrls(); segments && !segments->empty()) {
-        address = segments->front();
-        index = 0;
-    } else {
-        return;
+    // What is played: the single address (no chaining), else the first segment; nothing while the icon gate is
+    // closed.
+    std::optional<std::pair<std::string, std::int64_t>> played;
+    if (imageHasData()) {
+        if (hasPlayerAddress(singleAddress))
+            played.emplace(*singleAddress, -1);
+        else if (const auto& segments = m_resolver->playerRealUrls(); segments && !segments->empty())
+            played.emplace(segments->front(), 0);
     }
-    if (sys::DeviceReachability::isNetworkAvailable() && sys::DeviceReachability::isWiFiActive()) {
-        presentPlayerScreen(*this, playerControlFull(), address, index, self<PlayerDetailViewController>());
-        return;
+    const bool onWiFi = sys::DeviceReachability::isNetworkAvailable() && sys::DeviceReachability::isWiFiActive();
+    // The player starts opening its address first, so that its reading thread opens it while the sound plays
+    // and the history row is written here; the user sees, hears and keeps the same as in the order sound,
+    // history row, player.
+    if (played && onWiFi)
+        presentPlayerScreen(*this, playerControlFull(), played->first, played->second, self<PlayerDetailViewController>());
+    audioplayer("player", "wav");
+    stathistory();
+    if (played && !onWiFi) {
+        auto alert = ns::alloc<ui::AlertView>()->initWithTitle(ns::Bundle::mainBundle().localizedStringForKey("Zelvano"),
+            "请打开Wifi网络", self<PlayerDetailViewController>(), std::string("确定"), {});
+        alert->show();
     }
-    auto alert = ns::alloc<ui::AlertView>()->initWithTitle(ns::Bundle::mainBundle().localizedStringForKey("Zelvano"),
-        "请打开Wifi网络", self<PlayerDetailViewController>(), std::string("确定"), {});
-    alert->show();
 }
 
 void PlayerDetailViewController::statdownload(const ns::Ref<ns::Object>& sender)

@@ -9,7 +9,14 @@ DBStatStore::DBStatStore(const std::string& tableName, const TableStatements& st
     : m_tableName(tableName), m_statements(statements)
 {
     m_sqlitewrapper = ns::alloc<SQLiteWrapper>()->initWithDocumentFilename(kFileName);
-    if (m_sqlitewrapper && !m_sqlitewrapper->tableExists(m_tableName))
+    if (!m_sqlitewrapper)
+        return;
+    // A play writes its history row on the main thread as the user taps: with a rollback journal and full
+    // syncing that costs milliseconds a row (tens on a busy disk). Write-ahead logging with normal syncing
+    // keeps every committed row through a kill of the app; only a power loss may lose the last ones.
+    m_sqlitewrapper->executeQueryString("PRAGMA journal_mode=WAL;");
+    m_sqlitewrapper->executeQueryString("PRAGMA synchronous=NORMAL;");
+    if (!m_sqlitewrapper->tableExists(m_tableName))
         m_sqlitewrapper->createTableWithQueryString(m_statements.create);
 }
 
@@ -64,6 +71,8 @@ void DBStatStore::deleteAndVacuum(const ns::Ref<SQLiteQuery>& query)
         return;
     m_sqlitewrapper->deleteWithQuery(query);
     m_sqlitewrapper->executeQueryString("VACUUM;");
+    // The compacted pages go back into the file and the log is emptied, so the space is given back at once.
+    m_sqlitewrapper->executeQueryString("PRAGMA wal_checkpoint(TRUNCATE);");
 }
 
 ns::Ref<SQLiteQuery> DBStatStore::keyQuery(const char* text, const std::optional<std::string>& key)

@@ -1,8 +1,9 @@
 #pragma once
 // What the three statistics stores share: each opens its own connection to the statistics file
-// "zelvano.sqlite" in Documents, creates its table there when the table is missing (a table that exists is
-// used as it is), and runs each call's statements under the store's one lock, so that the main thread and a
-// background thread never use the connection at once. Result sets are complete values when they leave the
+// "zelvano.sqlite" in Documents (with write-ahead logging and normal syncing, so that a row costs little on
+// the main thread), creates its table there when the table is missing (a table that exists is used as it
+// is), and runs each call's statements under the store's one lock, so that the main thread and a background
+// thread never use the connection at once. Result sets are complete values when they leave the
 // lock. The operations on the whole table (getStat, getCount, delStat, dropTable) are the same in every
 // store but for the statement texts each store gives; a store binds its record's fields through the
 // record's column layout (RecordColumns).

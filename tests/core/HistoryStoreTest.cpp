@@ -74,6 +74,14 @@ protected:
         return ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), "zelvano.sqlite");
     }
 
+    // What the statistics take on disk: the file and its write-ahead log.
+    static std::uintmax_t storedBytes()
+    {
+        std::error_code noLog;
+        const auto log = std::filesystem::file_size(filePath() + "-wal", noLog);
+        return std::filesystem::file_size(filePath()) + (noLog ? 0 : log);
+    }
+
     // A second connection to the statistics file, as another part of the program would open.
     static ns::Ref<SQLiteWrapper> secondConnection()
     {
@@ -223,13 +231,13 @@ TEST_F(HistoryStoreTest, DeletesCompactTheFile)
         stat->iconImage = ui::Image::imageWithData(pngBytes(57, 57, 64 * 1024));
         store().addStat(stat);
     }
-    const auto full = std::filesystem::file_size(filePath());
+    const auto full = storedBytes();
     store().delStatByKey("key0");
-    const auto afterOne = std::filesystem::file_size(filePath());
+    const auto afterOne = storedBytes();
     EXPECT_LT(afterOne, full - 32 * 1024);
     EXPECT_EQ(store().getCount(), 19);
     store().delStat();
-    EXPECT_LT(std::filesystem::file_size(filePath()), 64u * 1024u);
+    EXPECT_LT(storedBytes(), 64u * 1024u);
     EXPECT_EQ(store().getCount(), 0);
 }
 

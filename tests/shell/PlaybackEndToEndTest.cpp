@@ -15,6 +15,8 @@
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/SQLiteQueryParameter.h"
 #include "storage/SQLiteResultSet.h"
+#include "uikit/Bitmap.h"
+#include "uikit/PNGReader.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,16 @@ TEST_F(PlaybackEndToEndTest, AServedAdvertIsSkippedTheFilmPlaysToItsEndAndLeadsT
     auto newestName = rows->valueAtRow_columnName(0, "assetname");
     ASSERT_TRUE(newestName);
     EXPECT_EQ(newestName->textValue(), name) << "the film just played is the newest row";
+    // With its own icon, scaled to 57 x 57 with its pixels: not a transparent stand-in.
+    auto icon = rows->valueAtRow_columnName(0, "iconimage");
+    ASSERT_TRUE(icon && icon->blobValue());
+    const auto pixels = ui::PNGReader::read(*icon->blobValue());
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 57u);
+    bool opaque = !pixels->hasAlpha();
+    for (std::size_t at = 3; !opaque && at < pixels->bytes.size(); at += 4)
+        opaque = pixels->bytes[at] != 0;
+    EXPECT_TRUE(opaque) << "the stored icon holds the film's picture";
 }
 
 TEST_F(PlaybackEndToEndTest, ThreeSegmentsPlayInTurnAndLeavingTheFirstOpensNoMore)
