@@ -26,7 +26,7 @@ GraphicsContext::~GraphicsContext()
 void GraphicsContext::drawImage(const ns::Ref<Image>& image, const Rect& rect)
 {
     if (image)
-        m_records.push_back({ DrawingRecord::Kind::Image, rect, image, std::nullopt, {} });
+        m_records.push_back({ DrawingRecord::Kind::Image, rect, image, std::nullopt, {}, std::nullopt });
 }
 
 void GraphicsContext::drawImageClipped(const ns::Ref<Image>& image, const Rect& rect, const Rect& clip)
@@ -37,17 +37,17 @@ void GraphicsContext::drawImageClipped(const ns::Ref<Image>& image, const Rect& 
 
 void GraphicsContext::fillRect(const Color& color, const Rect& rect)
 {
-    m_records.push_back({ DrawingRecord::Kind::Fill, rect, nullptr, color, {} });
+    m_records.push_back({ DrawingRecord::Kind::Fill, rect, nullptr, color, {}, std::nullopt });
 }
 
 void GraphicsContext::strokeRect(const Color& color, const Rect& rect)
 {
-    m_records.push_back({ DrawingRecord::Kind::Stroke, rect, nullptr, color, {} });
+    m_records.push_back({ DrawingRecord::Kind::Stroke, rect, nullptr, color, {}, std::nullopt });
 }
 
 void GraphicsContext::drawText(const std::string& text, const Rect& rect, std::optional<Color> color)
 {
-    m_records.push_back({ DrawingRecord::Kind::Text, rect, nullptr, std::move(color), text });
+    m_records.push_back({ DrawingRecord::Kind::Text, rect, nullptr, std::move(color), text, std::nullopt });
 }
 
 } // namespace ui

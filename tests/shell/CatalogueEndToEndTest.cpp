@@ -101,7 +101,7 @@ protected:
     std::string shotsFolder()
     {
         const std::string folder = container().scratch() + "/shots";
-        ns::FileManager::defaultManager().createDirectoryAtPath(folder, true);
+        EXPECT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(folder, true));
         return folder;
     }
 
@@ -188,7 +188,7 @@ protected:
         const auto at = text.find("\"player_tab\": \"no\"");
         if (at != std::string::npos)
             text.replace(at, std::string("\"player_tab\": \"no\"").size(), "\"player_tab\": \"YES\"");
-        ns::writeFileAtomically(path, std::string_view(text));
+        EXPECT_TRUE(ns::writeFileAtomically(path, std::string_view(text)));
         return path;
     }
 };

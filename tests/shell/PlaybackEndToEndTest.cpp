@@ -79,7 +79,7 @@ protected:
 
     static std::string writtenConfig(const std::string& text)
     {
-        ns::writeFileAtomically(configPath(), std::string_view(text));
+        EXPECT_TRUE(ns::writeFileAtomically(configPath(), std::string_view(text)));
         return configPath();
     }
 
@@ -87,7 +87,7 @@ protected:
     int runWithShots(std::vector<std::string> commands)
     {
         const std::string shots = container().scratch() + "/shots";
-        ns::FileManager::defaultManager().createDirectoryAtPath(shots, true);
+        EXPECT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(shots, true));
         return runApp(commands, {}, { "--shots", shots });
     }
 
