@@ -2,30 +2,28 @@
 
 #include "foundation/Bundle.h"
 #include "foundation/Clock.h"
-#include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
 #include "media/PlayedSoundView.h"
 #include "media/PlayedSounds.h"
-#include "media/SoundFile.h"
+#include "media/SoundFileCache.h"
 
 namespace media {
 
 ns::Ref<AudioPlayer> AudioPlayer::initWithContentsOfFile(const std::string& path)
 {
-    const auto bytes = ns::readFile(path);
-    if (!bytes) {
+    const auto loaded = SoundFileCache::shared().load(path);
+    if (!loaded.fileFound) {
         ns::log("AudioPlayer: no sound file at " + path);
         return nullptr;
     }
-    const auto sound = SoundFile::read(*bytes);
-    if (!sound) {
+    if (!loaded.sound) {
         ns::log("AudioPlayer: not a sound this player knows: " + path);
         return nullptr;
     }
     m_path = path;
     m_name = ns::stringByDeletingPathExtension(ns::lastPathComponent(path));
-    m_duration = sound->duration();
+    m_duration = loaded.sound->duration();
     return self<AudioPlayer>();
 }
 

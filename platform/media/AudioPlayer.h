@@ -1,6 +1,7 @@
 #pragma once
 // A player of one interface sound, the way a screen keeps one: made for a sound file, which it reads whole
-// and checks when it is made (SoundFile), then readied and played. The phone here has no loudspeaker: a play
+// and checks when it is made (SoundFile; a file read before and unchanged since is not read again,
+// SoundFileCache), then readied and played. The phone here has no loudspeaker: a play
 // lasts the sound's duration on ns::Clock and is entered in the process's record of played sounds
 // (PlayedSounds), which tests read and the console's status line shows (PlayedSoundView).
 //

@@ -23,8 +23,9 @@
 // (so a handler of either can read finishReason()).
 //
 // Every notification's object is the player; all of them, and every change a caller can see, happen on the
-// main thread. Main thread only. The reading thread ends with the player: destroying the player cancels a
-// blocking open or read and joins the thread, and nothing the thread left behind calls into the freed player.
+// main thread. Main thread only. The reading ends with the player: destroying the player cancels a blocking
+// open or read and waits until its reading thread has left it (the thread then waits for the next player's
+// reading), and nothing the reading left behind calls into the freed player.
 
 #include "foundation/Object.h"
 #include "media/MovieFrame.h"
@@ -160,7 +161,8 @@ private:
 
     std::shared_ptr<PlaybackClock> m_clock;
     std::shared_ptr<MovieFrameStore> m_frames;
-    // Declared last: destroyed first, it stops and joins the reading thread before the rest goes.
+    // Declared last: destroyed first, it stops the reading and waits for its thread to leave it before the
+    // rest goes.
     std::unique_ptr<MovieReader> m_reader;
 };
 

@@ -7,11 +7,12 @@
 #include "foundation/Timer.h"
 #include "media/MovieAddress.h"
 #include "media/MovieFrameStore.h"
+#include "media/MovieInput.h"
 #include "media/PlaybackClock.h"
+#include "media/ReadingThreads.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 }
@@ -34,8 +35,6 @@ constexpr double kDueSlack = 1e-6;
 constexpr double kClockStepSlack = 1e-3;
 // Without a frame count to check against, a stream that stops more than this short of its duration broke off.
 constexpr double kBreakOffSlack = 0.5;
-// The containers a movie may come in; anything else (a page, a text) is not media to this player.
-constexpr const char* kMovieFormats = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,flv,mpegts,hls,avi,mpeg,mp3,aac,wav,ogg";
 
 // The media library's own error lines go to the system log (its warnings are left out).
 void logMediaLibraryLine(void* context, int level, const char* format, va_list arguments)
@@ -73,18 +72,14 @@ public:
     {
     }
 
-    ~Work()
-    {
-        if (m_input)
-            avformat_close_input(&m_input);
-    }
-
     // Any thread: a blocking open or read returns soon, and nothing more is read or reported.
     void cancel() { m_cancelled = true; }
 
     // The rest runs on the reading thread.
     void open();
     void pump();
+    // Leaves no timer of the work on the thread's loop (once cancelled, nothing schedules one again).
+    void stopWaking();
 
 private:
     enum class Phase { Opening, Reading, AtEnd, Done };
@@ -129,7 +124,8 @@ private:
 
     // The reading thread's own.
     Phase m_phase = Phase::Opening;
-    AVFormatContext* m_input = nullptr;
+    MovieInput m_opened;
+    AVFormatContext* m_input = nullptr; // the opened container, once open
     std::vector<bool> m_used;
     std::vector<std::int64_t> m_packetsRead;
     int m_video = -1;
@@ -158,24 +154,17 @@ int MovieReader::Work::interrupted(void* opaque)
 
 bool MovieReader::Work::openInput(const MovieAddress& address)
 {
-    m_input = avformat_alloc_context();
-    if (!m_input)
-        return false;
-    m_input->interrupt_callback = AVIOInterruptCB { &Work::interrupted, this };
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", address.protocols.c_str(), 0);
-    av_dict_set(&options, "format_whitelist", kMovieFormats, 0);
-    av_dict_set_int(&options, "rw_timeout",
-        std::chrono::duration_cast<std::chrono::microseconds>(m_networkTimeLimit).count(), 0);
     armDeadline();
-    int error = avformat_open_input(&m_input, address.location.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (error >= 0)
-        error = avformat_find_stream_info(m_input, nullptr);
+    const int error = m_opened.open(address, AVIOInterruptCB { &Work::interrupted, this },
+        std::chrono::duration_cast<std::chrono::microseconds>(m_networkTimeLimit).count());
     disarmDeadline();
-    if (error < 0 && !m_cancelled)
-        ns::log("MovieReader: cannot open " + m_address + ": " + failureText(error));
-    return error >= 0;
+    if (error < 0) {
+        if (!m_cancelled)
+            ns::log("MovieReader: cannot open " + m_address + ": " + failureText(error));
+        return false;
+    }
+    m_input = m_opened.container();
+    return true;
 }
 
 void MovieReader::Work::chooseStreams()
@@ -191,21 +180,21 @@ void MovieReader::Work::chooseStreams()
         if (!used)
             m_input->streams[i]->discard = AVDISCARD_ALL;
     }
-    if (m_input->start_time != AV_NOPTS_VALUE)
-        m_origin = static_cast<double>(m_input->start_time) / AV_TIME_BASE;
+    const std::int64_t start = m_opened.startTime();
+    m_origin = static_cast<double>(start) / AV_TIME_BASE;
     if (m_input->duration != AV_NOPTS_VALUE && m_input->duration > 0)
         m_duration = static_cast<double>(m_input->duration) / AV_TIME_BASE;
     if (m_video >= 0) {
         const AVStream& stream = *m_input->streams[m_video];
-        const std::int64_t startTick = m_input->start_time != AV_NOPTS_VALUE
-            ? av_rescale_q(m_input->start_time, AV_TIME_BASE_Q, stream.time_base)
-            : 0;
-        m_frames->setStream(*stream.codecpar, stream.time_base.num, stream.time_base.den, startTick);
+        m_frames->setStream(*stream.codecpar, stream.time_base.num, stream.time_base.den,
+            av_rescale_q(start, AV_TIME_BASE_Q, stream.time_base));
     }
 }
 
 void MovieReader::Work::open()
 {
+    if (m_cancelled)
+        return;
     const auto address = MovieAddress::of(m_address);
     if (!address) {
         ns::log("MovieReader: not an address a movie is read from: " + m_address);
@@ -213,7 +202,8 @@ void MovieReader::Work::open()
         return;
     }
     if (!openInput(*address)) {
-        finish(End::Failed, 0);
+        if (!m_cancelled)
+            finish(End::Failed, 0);
         return;
     }
     chooseStreams();
@@ -356,12 +346,17 @@ void MovieReader::Work::waitFor(double position)
     }
 }
 
-void MovieReader::Work::pump()
+void MovieReader::Work::stopWaking()
 {
     if (m_wake) {
         m_wake->invalidate();
         m_wake = nullptr;
     }
+}
+
+void MovieReader::Work::pump()
+{
+    stopWaking();
     while (!m_cancelled && (m_phase == Phase::Reading || m_phase == Phase::AtEnd)) {
         const double position = m_clock->position();
         if (m_held) {
@@ -399,9 +394,7 @@ void MovieReader::Work::fail(const std::string& why)
 MovieReader::MovieReader(std::string address, std::shared_ptr<PlaybackClock> clock, std::shared_ptr<MovieFrameStore> frames,
     Events events, double networkTimeLimitSeconds)
     : m_work(std::make_shared<Work>(std::move(address), std::move(clock), std::move(frames), std::move(events), networkTimeLimitSeconds))
-    , m_thread(ns::alloc<ns::Thread>()->init())
 {
-    m_thread->setName("media.MovieReader");
     static std::once_flag logRouted;
     std::call_once(logRouted, [] { av_log_set_callback(&logMediaLibraryLine); });
 }
@@ -409,18 +402,25 @@ MovieReader::MovieReader(std::string address, std::shared_ptr<PlaybackClock> clo
 MovieReader::~MovieReader()
 {
     m_work->cancel();
-    m_thread->cancel();
-    // The last reference: destroying the thread joins it, before the work it used goes.
-    m_thread = nullptr;
+    if (!m_thread)
+        return;
+    // A blocking open or read returns soon. Once the thread has run this, the work neither runs there nor
+    // waits on a timer there: a task it posted finds it cancelled, or gone.
+    const bool left = ns::performOn(m_thread, [work = m_work] { work->stopWaking(); }, ns::Wait::Yes);
+    if (left)
+        ReadingThreads::shared().giveBack(std::move(m_thread));
+    // Otherwise the thread's loop has ended: dropping the thread joins it.
 }
 
 bool MovieReader::start()
 {
-    ns::performOn(m_thread, [weak = std::weak_ptr<Work>(m_work)] {
+    if (m_thread)
+        return false;
+    m_thread = ReadingThreads::shared().take();
+    return ns::performOn(m_thread, [weak = std::weak_ptr<Work>(m_work)] {
         if (auto work = weak.lock())
             work->open();
     }, ns::Wait::No);
-    return m_thread->start();
 }
 
 void MovieReader::clockDidChange()

@@ -1,6 +1,6 @@
 #pragma once
-// Reads one movie for a movie player, on a thread of its own. It opens the address (MovieAddress) with
-// libavformat, reads the streams, the duration and the first packet, then reads the packets paced by their
+// Reads one movie for a movie player, on a thread of its own. It opens the address (MovieAddress, MovieInput)
+// with libavformat, reads the streams, the duration and the first packet, then reads the packets paced by their
 // times against the player's PlaybackClock: a packet is held until the clock reaches its time, then handed over
 // (the video packets to the MovieFrameStore) and the next one is read. At the end of the stream it waits for
 // the clock to reach the end.
@@ -13,8 +13,9 @@
 //
 // An open, and each read, that stalls for the network time limit (real seconds) fails.
 //
-// Threads: made, started, told of clock changes and destroyed on one thread (the main thread). Destroying the
-// reader cancels a blocking open or read and joins the thread: no report runs once the destructor returns.
+// Threads: made, started, told of clock changes and destroyed on one thread (the main thread). The reading
+// thread is one of ReadingThreads. Destroying the reader cancels a blocking open or read and waits until the
+// thread has left the reading, then hands the thread back: no report runs once the destructor returns.
 
 #include "foundation/Object.h"
 #include "uikit/Geometry.h"
@@ -44,7 +45,8 @@ public:
     MovieReader(const MovieReader&) = delete;
     MovieReader& operator=(const MovieReader&) = delete;
 
-    // Starts the thread, which opens the address; false when no thread could start (nothing is reported then).
+    // Opens the address on a reading thread; false when no thread could start (nothing is reported then), or
+    // when started already.
     bool start();
     // The clock was run or held: the reading thread paces by it anew.
     void clockDidChange();

@@ -16,7 +16,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+
 namespace {
+
+// A wave file of 8 kHz 8-bit mono silence lasting the seconds.
+std::string silentWave(double seconds)
+{
+    const auto frames = static_cast<std::uint32_t>(seconds * 8000);
+    const auto little = [](std::uint32_t value, int width) {
+        std::string bytes;
+        for (int i = 0; i < width; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        return bytes;
+    };
+    return "RIFF" + little(36 + frames, 4) + "WAVE" + "fmt " + little(16, 4) + little(1, 2) + little(1, 2) + little(8000, 4)
+        + little(8000, 4) + little(1, 2) + little(8, 2) + "data" + little(frames, 4) + std::string(frames, '\x80');
+}
 
 class AudioPlayerTest : public testing_support::MainLoopFixture {
 protected:
@@ -113,6 +132,35 @@ TEST_F(AudioPlayerTest, ASoundLongerThanTheMomentIsShownUntilItEnds)
     EXPECT_EQ(statusLines(), std::vector<std::string> { "♪ long" });
     advance(0.02);
     EXPECT_TRUE(statusLines().empty());
+}
+
+TEST_F(AudioPlayerTest, ASoundFileIsReadAgainOnceItChanged)
+{
+    const std::string path = container().scratch() + "/tap.wav";
+    struct Step {
+        std::string what;
+        std::function<void()> change;
+        std::optional<double> duration; // nothing: the load fails
+    };
+    const std::vector<Step> steps = {
+        { "first read", [&] { ASSERT_TRUE(ns::writeFileAtomically(path, silentWave(0.5))); }, 0.5 },
+        { "read again", [] {}, 0.5 },
+        { "replaced by another file", [&] { ASSERT_TRUE(ns::writeFileAtomically(path, silentWave(1.25))); }, 1.25 },
+        { "rewritten in place", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << silentWave(0.75); }, 0.75 },
+        { "no longer a sound", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << "just words"; }, std::nullopt },
+        { "a sound again", [&] { ASSERT_TRUE(ns::writeFileAtomically(path, silentWave(0.5))); }, 0.5 },
+        { "gone", [&] { std::remove(path.c_str()); }, std::nullopt },
+    };
+    ns::LogCapture log;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto player = ns::alloc<media::AudioPlayer>()->initWithContentsOfFile(path);
+        ASSERT_EQ(player != nullptr, step.duration.has_value());
+        if (player)
+            EXPECT_DOUBLE_EQ(player->duration(), *step.duration);
+    }
+    EXPECT_EQ(log.lines().size(), 2u) << "each failed load says why";
 }
 
 } // namespace

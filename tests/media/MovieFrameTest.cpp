@@ -3,25 +3,13 @@
 
 #include "MoviePlayerFixture.h"
 
-#include "clips/ClipFace.h"
 #include "media/MoviePlayerController.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MovieFrameTest : public media_testing::MoviePlayerFixture {
-protected:
-    // The number the frame shows; nothing when it reads as no number.
-    static std::optional<int> numberShown(const media::MovieFrame& frame)
-    {
-        return clips::readFrameNumber(frame.width, frame.height, [&frame](int x, int y) {
-            const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 3;
-            const auto channel = [&](std::size_t i) { return static_cast<unsigned char>(frame.rgb[at + i]); };
-            return (channel(0) * 299 + channel(1) * 587 + channel(2) * 114) / 1000;
-        });
-    }
-};
+class MovieFrameTest : public media_testing::MoviePlayerFixture { };
 
 TEST_F(MovieFrameTest, TheFrameAtThePositionIsTheOneTheClipShowsThen)
 {

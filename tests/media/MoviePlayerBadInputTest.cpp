@@ -60,6 +60,10 @@ TEST_F(MoviePlayerBadInputTest, EveryBadAddressEndsOnceWithAnError)
             }),
             false },
         { "a reply of a few bytes", served("/few.mp4", [](const auto&) { return HTTPTestServer::reply("OK"); }), false },
+        { "an HTTP redirect to a movie file, which a network address may not reach",
+            served("/to-file.mp4",
+                [file = "file://" + clipPath("film.mp4")](const auto&) { return HTTPTestServer::reply("", 302, { { "Location", file } }); }),
+            false },
         { "a connection cut in the middle of the body",
             served("/cut.mp4",
                 [clip, firstHalf](const auto&) {

@@ -1,5 +1,6 @@
 #include "MoviePlayerFixture.h"
 
+#include "clips/ClipFace.h"
 #include "foundation/FileIO.h"
 #include "foundation/RunLoop.h"
 
@@ -11,6 +12,7 @@ MoviePlayerFixture::MoviePlayerFixture() = default;
 
 MoviePlayerFixture::~MoviePlayerFixture()
 {
+    m_holding = false;
     m_observations.clear();
 }
 
@@ -32,6 +34,21 @@ std::string MoviePlayerFixture::clipURL(const std::string& name)
     server.get(path, [bytes = clipBytes(name)](const testing_support::HTTPTestServer::Request& request) {
         auto reply = testing_support::HTTPTestServer::rangeReply(request, bytes);
         reply.contentType = "video/mp4";
+        return reply;
+    });
+    return server.url(path);
+}
+
+std::string MoviePlayerFixture::hangingMovieURL()
+{
+    const std::string path = "/hangs.mp4";
+    server.get(path, [this, clip = clipBytes("film.mp4")](const auto&) {
+        testing_support::HTTPTestServer::Reply reply;
+        reply.streamLength = clip.size();
+        reply.stream = [this, clip](testing_support::HTTPTestServer::StreamSink& sink) {
+            sink.write(std::string_view(clip).substr(0, 16));
+            server.holdWhile(sink, [this] { return m_holding.load(); });
+        };
         return reply;
     });
     return server.url(path);
@@ -94,6 +111,15 @@ void MoviePlayerFixture::runPendingWork()
 {
     while (ns::RunLoop::main()->runPending() > 0) {
     }
+}
+
+std::optional<int> MoviePlayerFixture::numberShown(const media::MovieFrame& frame)
+{
+    return clips::readFrameNumber(frame.width, frame.height, [&frame](int x, int y) {
+        const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 3;
+        const auto channel = [&](std::size_t i) { return static_cast<unsigned char>(frame.rgb[at + i]); };
+        return (channel(0) * 299 + channel(1) * 587 + channel(2) * 114) / 1000;
+    });
 }
 
 } // namespace media_testing

@@ -8,7 +8,9 @@
 #include "foundation/NotificationCenter.h"
 #include "media/MoviePlayerController.h"
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ protected:
     static std::string clipBytes(const std::string& name);
     // The clip over HTTP, served with byte ranges at /clips/<name>.
     std::string clipURL(const std::string& name);
+    // A movie over HTTP whose server sends the film clip's first bytes and then holds the connection open
+    // until the client goes away (or the test ends).
+    std::string hangingMovieURL();
 
     // A player of the address whose notifications are kept in journal().
     ns::Ref<media::MoviePlayerController> makePlayer(const std::string& address);
@@ -48,7 +53,14 @@ protected:
     bool spinUntilFinished(media::MoviePlayerController& player);
     // Runs what the main loop has to do now, and what that posts in turn.
     static void runPendingWork();
+    // The number a test clip's frame shows; nothing when it reads as no number.
+    static std::optional<int> numberShown(const media::MovieFrame& frame);
 
+private:
+    // Whether held connections stay open: until the test ends, before the server goes.
+    std::atomic<bool> m_holding { true };
+
+protected:
     testing_support::HTTPTestServer server;
 
 private:

@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 
 namespace {
 
 using media::MovieFinishReason;
-using testing_support::HTTPTestServer;
 
 class MoviePlayerLifetimeTest : public media_testing::MoviePlayerFixture {
 protected:
@@ -34,19 +32,7 @@ private:
 
 TEST_F(MoviePlayerLifetimeTest, APlayerLetGoWhileItsAddressHangsEndsItsThreadAndIsNeverReached)
 {
-    // The server answers with the movie's first bytes and then holds the connection open.
-    const std::string clip = clipBytes("film.mp4");
-    std::atomic<bool> release { false };
-    server.get("/hangs.mp4", [&](const auto&) {
-        HTTPTestServer::Reply reply;
-        reply.streamLength = clip.size();
-        reply.stream = [&](HTTPTestServer::StreamSink& sink) {
-            sink.write(std::string_view(clip).substr(0, 16));
-            server.holdWhile(sink, [&] { return !release.load(); });
-        };
-        return reply;
-    });
-    auto player = makePlayer(server.url("/hangs.mp4"));
+    auto player = makePlayer(hangingMovieURL());
     player->prepareToPlay();
     ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == 1; }, "the request is under way"));
     EXPECT_TRUE(player->isOpening());
@@ -55,7 +41,6 @@ TEST_F(MoviePlayerLifetimeTest, APlayerLetGoWhileItsAddressHangsEndsItsThreadAnd
     player = nullptr;
     EXPECT_FALSE(weak.lock()) << "nothing else holds the player";
     ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == 0; }, "the hanging request is given up"));
-    release = true;
     advance(10);
     runPendingWork();
     EXPECT_EQ(posted, 0);

@@ -1,0 +1,106 @@
+// The movie readers' threads are kept for the next reader: a player that ends hands its thread back, a few
+// wait, and a thread handed back carries nothing of the reader before, however that reader was let go.
+
+#include "MoviePlayerFixture.h"
+
+#include "foundation/Thread.h"
+#include "media/MoviePlayerController.h"
+#include "media/ReadingThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using media::MovieFinishReason;
+using media::ReadingThreads;
+
+class ReadingThreadsTest : public media_testing::MoviePlayerFixture {
+protected:
+    static ReadingThreads& threads() { return ReadingThreads::shared(); }
+
+    // The thread the next reader takes: one made to wait now.
+    static ns::Ref<ns::Thread> nextReadersThread()
+    {
+        auto thread = threads().take();
+        threads().giveBack(thread);
+        return thread;
+    }
+
+    // Plays the clip through to its end; the player's finish notifications as they came.
+    std::vector<MovieFinishReason> playThrough(const std::string& address)
+    {
+        const std::size_t before = journal().finishes.size();
+        auto player = makePlayer(address);
+        if (!startPlaying(*player))
+            return {};
+        advance(player->duration() + 1);
+        if (!spinUntilFinished(*player))
+            return {};
+        return { journal().finishes.begin() + static_cast<std::ptrdiff_t>(before), journal().finishes.end() };
+    }
+};
+
+TEST_F(ReadingThreadsTest, AFinishedPlayersThreadWaitsForTheNextAndOnlyAFewWait)
+{
+    EXPECT_EQ(threads().idleCount(), 0u);
+    const auto ended = std::vector<MovieFinishReason> { MovieFinishReason::PlaybackEnded };
+    EXPECT_EQ(playThrough(clipPath("segment-1.mp4")), ended);
+    EXPECT_EQ(threads().idleCount(), 1u);
+    const auto waiting = nextReadersThread();
+    EXPECT_EQ(playThrough(clipURL("segment-2.mp4")), ended);
+    EXPECT_EQ(threads().idleCount(), 1u);
+    EXPECT_EQ(nextReadersThread(), waiting) << "the next player read on the same thread";
+
+    std::vector<ns::Ref<media::MoviePlayerController>> players;
+    for (const char* clip : { "segment-1.mp4", "segment-2.mp4", "segment-3.mp4", "film.mp4" })
+        players.push_back(makePlayer(clipPath(clip)));
+    for (const auto& player : players)
+        ASSERT_TRUE(startPlaying(*player));
+    EXPECT_EQ(threads().idleCount(), 0u);
+    advance(5);
+    ASSERT_TRUE(spinUntil([&] { return std::all_of(players.begin(), players.end(), [](const auto& p) { return p->finishReason().has_value(); }); }));
+    EXPECT_EQ(threads().idleCount(), ReadingThreads::kIdleLimit);
+}
+
+TEST_F(ReadingThreadsTest, AThreadHandedBackCarriesNothingOfThePlayerBefore)
+{
+    struct Case {
+        std::string what;
+        std::string address;
+        // Brings the player to the moment it is let go at; false when it did not get there.
+        std::function<bool(media::MoviePlayerController&)> bringToMoment;
+        std::size_t timersThen; // the reader's timers on the thread at that moment
+    };
+    const std::vector<Case> cases = {
+        { "while its timer waits for the next packet", clipPath("clip-10s.mp4"),
+            [&](media::MoviePlayerController& player) { return startPlaying(player) && playFor(player, 1.05); }, 1 },
+        { "while its address hangs", hangingMovieURL(),
+            [&](media::MoviePlayerController& player) {
+                player.prepareToPlay();
+                return spinUntil([&] { return server.requestsInProgress() == 1; }, "the request is under way");
+            },
+            0 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto thread = nextReadersThread();
+        auto player = makePlayer(test.address);
+        ASSERT_TRUE(test.bringToMoment(*player));
+        EXPECT_EQ(threads().idleCount(), 0u) << "the player reads on the thread that waited";
+        EXPECT_EQ(thread->runLoop()->timerCount(), test.timersThen);
+        const std::size_t notified = journal().names.size();
+        player = nullptr;
+
+        EXPECT_EQ(threads().idleCount(), 1u);
+        EXPECT_EQ(thread->runLoop()->timerCount(), 0u);
+        // The next player reads on the same thread, and hears only of itself.
+        EXPECT_EQ(playThrough(clipPath("segment-3.mp4")), std::vector<MovieFinishReason> { MovieFinishReason::PlaybackEnded });
+        EXPECT_EQ(nextReadersThread(), thread);
+        EXPECT_EQ(journal().names.size() - notified, 4u) << "loaded, playing, finished, stopped";
+    }
+}
+
+} // namespace
