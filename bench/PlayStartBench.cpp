@@ -22,6 +22,9 @@
 //                             as the player asks of the library before its first read.
 // After the table it prints the play address and the ratios of the median times: tap / bare open (the
 // target), and player alone / bare open.
+//
+// Run it on two cores (taskset -c 2,3), as a phone has them: the tap's own work on the main thread overlaps
+// the open on the player's reading thread only when both can run at once. On one core the two add up.
 
 #include "BenchmarkHome.h"
 #include "BenchmarkRatio.h"

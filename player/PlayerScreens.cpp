@@ -39,7 +39,10 @@ ns::Ref<media::MoviePlayerViewController> presentPlayerScreen(ui::ViewController
         screen = makePlayerScreen<PlayerVideoAdViewController, PlayerVideoAdViewDelegate>(address, index, delegate);
     if (!screen)
         return nullptr;
-    media::presentMoviePlayerViewControllerAnimated(presenter, screen);
+    // The address starts opening before the screen is shown, so the reading thread opens it while the screen
+    // is built and presented. Nothing the player reports can arrive before this turn of the main loop ends,
+    // and by then the screen has loaded (its autoplay is off) and listens to its player.
     screen->moviePlayer()->prepareToPlay();
+    media::presentMoviePlayerViewControllerAnimated(presenter, screen);
     return screen;
 }

@@ -22,8 +22,8 @@ bool playerControlFull();
 
 // Makes a PlayerVideoViewController when controlFull, else a PlayerVideoAdViewController, for the address
 // (an http(s) address, a file address or a plain path); gives it the index and, when the object answers that
-// screen's delegate protocol, the delegate (not retained); presents it from the presenter as a movie-player
-// screen and tells its movie player to prepare to play. The presentation keeps the screen; the answer may be
-// dropped. The screen plays once its advert step is over.
+// screen's delegate protocol, the delegate (not retained); tells its movie player to prepare to play and
+// presents it from the presenter as a movie-player screen. The presentation keeps the screen; the answer may
+// be dropped. The screen plays once its advert step is over.
 ns::Ref<media::MoviePlayerViewController> presentPlayerScreen(ui::ViewController& presenter, bool controlFull,
     const std::string& address, std::int64_t index, const ns::Ref<ns::Object>& delegate);
