@@ -10,13 +10,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --packages-only
 python3 scripts/check-includes.py
 
-# Twice as many tests as cores run at once: the end-to-end runs spend most of their time waiting for the app
-# and the local services (a movie plays in real time there), which leaves a core free for another test.
-jobs=$(( $(nproc) * 2 ))
 scripts/setup.sh build-sanitize -DZELVANO_SANITIZE=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp" \
-  ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
+  ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # Where threads meet: run loops, threads, timers, notifications, operation queues, user defaults, the shared
 # instances, and the layers that carry work between threads (the HTTP client's network thread and what stands
@@ -25,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 ZELVANO_TARGETS="foundation_tests device_tests http_tests uikit_tests framework_tests sdk_tests media_tests appdeals_tests core_tests" \
   scripts/setup.sh build-tsan -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
-ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" --timeout 600 \
+ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance)[A-Za-z]*\.'
-ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" --timeout 600 \
+ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -L '^(http|uikit|framework|sdk|media|appdeals|core|device)$'
