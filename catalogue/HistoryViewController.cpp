@@ -183,8 +183,7 @@ void HistoryViewController::viewDidLoad()
     fw::ViewController::viewDidLoad();
     // Holding an icon starts the editing mode only when the online configuration allows it; the edit button
     // starts it in any case.
-    const auto editable = sdk::Analytics::getConfigParams(kHistoryEditableParameter);
-    launcherView->setEditable(editable && ns::caseInsensitiveCompare(*editable, "yes") == ns::OrderedSame);
+    launcherView->setEditable(sdk::Analytics::isConfigSwitchOn(kHistoryEditableParameter));
 }
 
 void HistoryViewController::viewWillAppear(bool animated)

@@ -2,7 +2,6 @@
 
 #include "catalogue/CatalogueBanner.h"
 #include "catalogue/ImageServiceAddress.h"
-#include "catalogue/OnlineSwitch.h"
 #include "catalogue/PlayerDetailTextView.h"
 #include "catalogue/PlayerDetailTexts.h"
 #include "catalogue/PlayerObject.h"
@@ -14,6 +13,7 @@
 #include "foundation/Bundle.h"
 #include "framework/ActivityLabel.h"
 #include "framework/ImageView.h"
+#include "sdk/Analytics.h"
 #include "sdk/PlacementBannerView.h"
 #include "sdk/SharingClient.h"
 #include "uikit/Application.h"
@@ -219,7 +219,7 @@ void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playab
 void PlayerDetailViewController::bannerViewDidLoadAd(const ns::Ref<sdk::PlacementBannerView>& banner)
 {
     (void)banner;
-    if (m_bannerAdView && isOnlineSwitchOn("player_domob"))
+    if (m_bannerAdView && sdk::Analytics::isConfigSwitchOn("player_domob"))
         m_bannerAdView->setHidden(false);
 }
 

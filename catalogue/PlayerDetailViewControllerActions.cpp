@@ -5,7 +5,6 @@
 
 #include "catalogue/CachedVideoRecord.h"
 #include "catalogue/InterfaceSound.h"
-#include "catalogue/OnlineSwitch.h"
 #include "catalogue/PlayerDetailRecords.h"
 #include "catalogue/PlayerObject.h"
 #include "foundation/Bundle.h"
@@ -16,6 +15,7 @@
 #include "framework/ImageView.h"
 #include "models/AppUpdateInfo.h"
 #include "player/PlayerScreens.h"
+#include "sdk/Analytics.h"
 #include "storage/AppDownloadStat.h"
 #include "storage/DBAppDownloadStat.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
@@ -125,7 +125,7 @@ void PlayerDetailViewController::statdownload(const ns::Ref<ns::Object>& sender)
     audioplayer("download", "caf");
     stathistory();
     const auto& address = m_resolver->playerRealHdUrl();
-    if (!imageHasData() || !hasPlayerAddress(address) || !isOnlineSwitchOn("player_tab") || !m_playerObject)
+    if (!imageHasData() || !hasPlayerAddress(address) || !sdk::Analytics::isConfigSwitchOn("player_tab") || !m_playerObject)
         return;
     if (auto record = CachedVideoRecord::make(*m_playerObject, *address))
         ns::NotificationCenter::defaultCenter().postNotificationName(kStartDownloadNotification, ns::Value(record));

@@ -1,7 +1,6 @@
 #include "catalogue/PlayerObjectViewController.h"
 
 #include "catalogue/CategoryView_iphone.h"
-#include "catalogue/OnlineSwitch.h"
 #include "catalogue/PlayerDetailReceiver.h"
 #include "catalogue/PlayerObject.h"
 #include "catalogue/PlayerObjectDataSource.h"
@@ -361,7 +360,7 @@ void PlayerObjectViewController::setUpBanner()
 void PlayerObjectViewController::didReceiveAdvert(const ns::Ref<sdk::SpaceBannerView>& banner)
 {
     if (banner)
-        banner->setHidden(!isOnlineSwitchOn(kBannerSwitchKey));
+        banner->setHidden(!sdk::Analytics::isConfigSwitchOn(kBannerSwitchKey));
 }
 
 void PlayerObjectViewController::willEnterFullScreen(const ns::Ref<sdk::SpaceBannerView>&)

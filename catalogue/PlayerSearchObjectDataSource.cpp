@@ -1,7 +1,6 @@
 #include "catalogue/PlayerSearchObjectDataSource.h"
 
 #include "catalogue/ImageServiceAddress.h"
-#include "catalogue/OnlineSwitch.h"
 #include "catalogue/PlayerDetailReceiver.h"
 #include "catalogue/PlayerSearchObjectModel.h"
 #include "catalogue/PlayerSetHandOver.h"
@@ -11,6 +10,7 @@
 #include "foundation/Format.h"
 #include "foundation/URLEscaping.h"
 #include "framework/StyleSheet.h"
+#include "sdk/Analytics.h"
 #include "uikit/Image.h"
 
 #include <vector>
@@ -61,7 +61,7 @@ std::string PlayerSearchObjectDataSource::webSearchAddress(const std::string& te
 
 bool PlayerSearchObjectDataSource::showsWebSearchRow()
 {
-    return isOnlineSwitchOn("player_tab");
+    return sdk::Analytics::isConfigSwitchOn("player_tab");
 }
 
 void PlayerSearchObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>& tableView)

@@ -289,8 +289,7 @@ void PlayerSetObjectViewController::scrollViewDidEndDecelerating(const ns::Ref<u
 void PlayerSetObjectViewController::bannerViewDidLoadAd(const ns::Ref<sdk::PlacementBannerView>& banner)
 {
     (void)banner;
-    const auto enabled = sdk::Analytics::getConfigParams("player_domob");
-    if (m_bannerAdView && enabled && ns::caseInsensitiveCompare(*enabled, "yes") == ns::OrderedSame)
+    if (m_bannerAdView && sdk::Analytics::isConfigSwitchOn("player_domob"))
         m_bannerAdView->setHidden(false);
 }
 

@@ -1,9 +1,9 @@
 #include "player/PlayerScreens.h"
 
-#include "catalogue/OnlineSwitch.h"
 #include "media/MoviePlayerController.h"
 #include "player/PlayerVideoAdViewController.h"
 #include "player/PlayerVideoViewController.h"
+#include "sdk/Analytics.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ ns::Ref<Screen> makePlayerScreen(const std::string& address, std::int64_t index,
 
 bool playerControlFull()
 {
-    return isOnlineSwitchOn(kControlFullParameter);
+    return sdk::Analytics::isConfigSwitchOn(kControlFullParameter);
 }
 
 ns::Ref<media::MoviePlayerViewController> presentPlayerScreen(ui::ViewController& presenter, bool controlFull,

@@ -1,6 +1,5 @@
 #include "player/PlayerVideoAdViewController.h"
 
-#include "catalogue/OnlineSwitch.h"
 #include "core/UIDeviceSystemVersion.h"
 #include "sdk/AdvertSettings.h"
 #include "sdk/Analytics.h"
@@ -62,7 +61,7 @@ void PlayerVideoAdViewController::didReceiveAdvert(const ns::Ref<sdk::SpaceFullS
 {
     if (!takeAdvertAnswer())
         return;
-    if (!isOnlineSwitchOn(kSwitchParameter)) {
+    if (!sdk::Analytics::isConfigSwitchOn(kSwitchParameter)) {
         playMovie();
         return;
     }

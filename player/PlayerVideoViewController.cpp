@@ -1,6 +1,5 @@
 #include "player/PlayerVideoViewController.h"
 
-#include "catalogue/OnlineSwitch.h"
 #include "sdk/AdvertSettings.h"
 #include "sdk/Analytics.h"
 #include "sdk/PlacementInterstitial.h"
@@ -49,7 +48,7 @@ void PlayerVideoViewController::interstitialDidLoadAd(const ns::Ref<sdk::Placeme
 {
     if (!takeAdvertAnswer())
         return;
-    if (!isOnlineSwitchOn(kSwitchParameter) || !interstitial->present())
+    if (!sdk::Analytics::isConfigSwitchOn(kSwitchParameter) || !interstitial->present())
         playMovie();
 }
 

@@ -239,6 +239,12 @@ std::optional<std::string> Analytics::getConfigParams(const std::string& key)
     return found->second.asText();
 }
 
+bool Analytics::isConfigSwitchOn(const std::string& key)
+{
+    const auto value = getConfigParams(key);
+    return value && ns::caseInsensitiveCompare(*value, "yes") == ns::OrderedSame;
+}
+
 void Analytics::event(const std::string& eventId)
 {
     appendEvent(eventId, std::nullopt);

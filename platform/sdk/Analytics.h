@@ -49,6 +49,9 @@ public:
     static void updateOnlineConfig();
     // The parameter's text; nothing when absent.
     static std::optional<std::string> getConfigParams(const std::string& key);
+    // Whether the parameter is a switch that is on: present and "yes" in any letter case ("yes", "YES",
+    // "Yes"); absent, empty or any other text is off.
+    static bool isConfigSwitchOn(const std::string& key);
     static void event(const std::string& eventId);
     static void event(const std::string& eventId, const std::string& label);
 
