@@ -1,5 +1,6 @@
 #include "catalogue/HistoryViewController.h"
 
+#include "catalogue/InterfaceSound.h"
 #include "catalogue/PlayerDetailReceiver.h"
 #include "catalogue/PlayerObject.h"
 #include "catalogue/SharedTabBar.h"
@@ -15,7 +16,6 @@
 #include "framework/Navigator.h"
 #include "framework/URLAction.h"
 #include "framework/URLCache.h"
-#include "media/AudioPlayer.h"
 #include "sdk/Analytics.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/SQLiteResultRow.h"
@@ -382,9 +382,5 @@ void HistoryViewController::finishStatusBarOverlay()
 
 void HistoryViewController::audioplayer(std::string_view name, std::string_view type)
 {
-    audioPlayer = ns::alloc<media::AudioPlayer>()->initWithBundleResource(name, type);
-    if (!audioPlayer)
-        return;
-    audioPlayer->prepareToPlay();
-    audioPlayer->play();
+    audioPlayer = playInterfaceSound(std::string(name), std::string(type));
 }

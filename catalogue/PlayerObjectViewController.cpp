@@ -1,6 +1,7 @@
 #include "catalogue/PlayerObjectViewController.h"
 
 #include "catalogue/CategoryView_iphone.h"
+#include "catalogue/InterfaceSound.h"
 #include "catalogue/PlayerDetailReceiver.h"
 #include "catalogue/PlayerObject.h"
 #include "catalogue/PlayerObjectDataSource.h"
@@ -18,7 +19,6 @@
 #include "framework/OpenURL.h"
 #include "framework/ScreenBounds.h"
 #include "framework/TableItem.h"
-#include "media/AudioPlayer.h"
 #include "sdk/AdvertSettings.h"
 #include "sdk/Analytics.h"
 #include "sdk/SpaceBannerView.h"
@@ -187,11 +187,7 @@ void PlayerObjectViewController::settingToggle(const ns::Ref<ns::Object>&)
 
 void PlayerObjectViewController::audioplayer(const std::string& name, const std::string& type)
 {
-    m_audioPlayer = ns::alloc<media::AudioPlayer>()->initWithBundleResource(name, type);
-    if (m_audioPlayer) {
-        m_audioPlayer->prepareToPlay();
-        m_audioPlayer->play();
-    }
+    m_audioPlayer = playInterfaceSound(name, type);
 }
 
 void PlayerObjectViewController::TopBarButtonSelected(const ns::Ref<TopBarButton_iphone>&)

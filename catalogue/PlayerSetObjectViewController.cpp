@@ -1,6 +1,8 @@
 #include "catalogue/PlayerSetObjectViewController.h"
 
+#include "catalogue/CatalogueBanner.h"
 #include "catalogue/ImageServiceAddress.h"
+#include "catalogue/InterfaceSound.h"
 #include "catalogue/PlayerDetailReceiver.h"
 #include "catalogue/PlayerObject.h"
 #include "catalogue/PlayerSetObjectDataSource.h"
@@ -16,8 +18,6 @@
 #include "framework/Navigator.h"
 #include "framework/TableItem.h"
 #include "framework/URLAction.h"
-#include "media/AudioPlayer.h"
-#include "sdk/AdvertSettings.h"
 #include "sdk/Analytics.h"
 #include "sdk/PlacementBannerView.h"
 #include "uikit/Button.h"
@@ -42,13 +42,6 @@ constexpr ui::Rect kPlayerSetCaptionFrame { 0, 180, 320, 20 };
 // How far the banner's top lies above the bottom of the view: its own height, a navigation bar's and the
 // status bar's.
 constexpr double kPlayerSetBannerBottomGap = 50 + 44 + 20;
-
-// An advert id from the online configuration; the built-in one when it is absent or empty.
-std::string playerSetOnlineParameter(const std::string& key, const std::string& builtIn)
-{
-    const auto value = sdk::Analytics::getConfigParams(key);
-    return value && !value->empty() ? *value : builtIn;
-}
 
 } // namespace
 
@@ -132,12 +125,7 @@ void PlayerSetObjectViewController::openArticleText(const ns::Ref<ns::Object>& s
 
 void PlayerSetObjectViewController::audioplayer(const std::string& name, const std::string& type)
 {
-    // Each sound replaces the last one; a sound that cannot be loaded plays nothing.
-    m_audioPlayer = ns::alloc<media::AudioPlayer>()->initWithBundleResource(name, type);
-    if (m_audioPlayer) {
-        m_audioPlayer->prepareToPlay();
-        m_audioPlayer->play();
-    }
+    m_audioPlayer = playInterfaceSound(name, type);
 }
 
 bool PlayerSetObjectViewController::shouldLoadAtScrollRatio(double ratio)
@@ -312,21 +300,8 @@ void PlayerSetObjectViewController::loadView()
 
 void PlayerSetObjectViewController::viewDidLoad()
 {
-    auto banner = ns::alloc<sdk::PlacementBannerView>()->initWithPublisherId(
-        playerSetOnlineParameter("player_domob_appid", sdk::AdvertSettings::bannerPublisherId()),
-        playerSetOnlineParameter("player_domob_place", sdk::AdvertSettings::bannerPlacementId()), true);
-    if (banner) {
-        banner->setAdSize(sdk::PlacementBannerView::kBannerSize);
-        banner->setFrame(ui::Rect(0, view()->bounds().height() - kPlayerSetBannerBottomGap, 320, 50));
-        banner->setDelegate(self<PlayerSetObjectViewController>());
-        banner->setRootViewController(self<PlayerSetObjectViewController>());
-        view()->addSubview(banner);
-        banner->keywords = { "Game" };
-        banner->userGender = sdk::AdvertGender::Male;
-        banner->loadAd();
-        banner->setHidden(true);
-    }
-    m_bannerAdView = banner;
+    const auto me = self<PlayerSetObjectViewController>();
+    m_bannerAdView = addCatalogueBanner(*view(), view()->bounds().height() - kPlayerSetBannerBottomGap, me, me);
     fw::TableViewController::viewDidLoad();
 }
 
