@@ -12,9 +12,10 @@ namespace {
 
 constexpr const char* kInboxFolderName = "Inbox";
 constexpr const char* kPackageExtension = "ipa";
-// An item's file names: its id in decimal, then its version.
-constexpr const char* kDownloadFileFormat = "%@%@.mp4";
-constexpr const char* kTemporaryFileFormat = "%@%@.tmp";
+// An item's file names: its id in decimal, a "-", then its version. The id holds digits only, so the first
+// "-" ends it and no two items share a name (without it, id 12 of version "3" and id 1 of version "23" would).
+constexpr const char* kDownloadFileFormat = "%@-%@.mp4";
+constexpr const char* kTemporaryFileFormat = "%@-%@.tmp";
 
 // A version becomes part of a file name: it must be empty (a missing version is stored as an empty text)
 // or one path component that cannot climb out of the folder.

@@ -1,9 +1,9 @@
 #pragma once
 // The locations of downloaded items: the working folder Documents/CacheData, the install folder
 // Documents/IPA and the download folder Caches/IPA, all made when the instance is made (a folder
-// removed later is not made again). An item's files are named by its id in decimal followed by its
-// version: "<id><version>.mp4" for the download and the install copy, "<id><version>.tmp" for the
-// temporary download. A version comes from outside, so it must be empty or one safe path component (no
+// removed later is not made again). An item's files are named by its id in decimal, a "-" and its
+// version: "<id>-<version>.mp4" for the download and the install copy, "<id>-<version>.tmp" for the
+// temporary download. These operations are the one place that names an item's files. A version comes from outside, so it must be empty or one safe path component (no
 // "/", no NUL, not "." or ".."); for any other version the path operations answer nothing and log a line.
 //
 // Also: the install step (a repaired copy of a finished download put into the install folder), the
@@ -35,11 +35,11 @@ public:
     std::string getZipIpaRootDirectory() const;  // Documents/IPA
     std::string getCacheIpaRootDirectory() const; // Caches/IPA
 
-    // Caches/IPA/<id><version>.mp4, or nothing when Caches/IPA is not there now or the version is refused.
+    // Caches/IPA/<id>-<version>.mp4, or nothing when Caches/IPA is not there now or the version is refused.
     std::optional<std::string> getIpaFilePathWith(std::uint64_t appId, const std::string& version) const;
-    // Caches/IPA/<id><version>.tmp, or nothing in the same cases.
+    // Caches/IPA/<id>-<version>.tmp, or nothing in the same cases.
     std::optional<std::string> getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const;
-    // Copies the download file to Documents/IPA/<id><version>.mp4, repaired (see PackageRepair::copyRepaired),
+    // Copies the download file to Documents/IPA/<id>-<version>.mp4, repaired (see PackageRepair::copyRepaired),
     // and answers that path whether or not the copy worked; nothing for a refused version. The copy appears
     // whole or not at all; an install copy already there is kept and not touched again.
     std::optional<std::string> getInstallIpaPathWith(std::uint64_t appId, const std::string& version) const;

@@ -3,6 +3,7 @@
 #include "core/DeviceMoniter.h"
 #include "core/NetModule.h"
 #include "core/NetworkChecker.h"
+#include "device/Settings.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -11,6 +12,12 @@
 #include "foundation/Timer.h"
 
 #include <utility>
+
+double NetManager::tickInterval()
+{
+    const ns::Value setting = device::Settings::shared().value("SchedulerTickSeconds");
+    return setting.isNumber() && setting.doubleValue() > 0 ? setting.doubleValue() : kTickInterval;
+}
 
 NetManager& NetManager::getInstance()
 {
@@ -38,7 +45,7 @@ ns::Ref<NetManager> NetManager::init()
 void NetManager::moniterThread()
 {
     // The timer keeps the manager alive until it is invalidated, as the platform's timers retain their target.
-    m_timer = ns::Timer::scheduledTimer(kTickInterval, self<NetManager>(), &NetManager::moniterThreadUpdate, ns::Timer::Repeats::Yes);
+    m_timer = ns::Timer::scheduledTimer(tickInterval(), self<NetManager>(), &NetManager::moniterThreadUpdate, ns::Timer::Repeats::Yes);
     const auto loop = ns::RunLoop::current();
     while (loop->runOnce(ns::Clock::distantFuture())) {
     }

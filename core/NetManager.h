@@ -1,5 +1,5 @@
 #pragma once
-// The net-module scheduler: a thread of its own with a run loop and a repeating 3.0 s timer. Registered
+// The net-module scheduler: a thread of its own with a run loop and a repeating 3.0 s timer (tickInterval). Registered
 // modules (NetModule) are polled in registration order at every tick, on that thread, with the seconds
 // since the manager was made. When the network changes (kNotificationNetworkStateNotify from any checker,
 // on the main thread) the manager reads DeviceMoniter's answer and carries it to its thread, where it is
@@ -28,7 +28,9 @@ class NetModule;
 
 class NetManager : public ns::Object {
 public:
+    // The tick's period unless the setting "SchedulerTickSeconds" gives another (a positive number).
     static constexpr double kTickInterval = 3.0;
+    static double tickInterval();
 
     NetManager() = default;
 

@@ -83,6 +83,9 @@ public:
     double currentVersionRateStar = 0;
     bool isAd = false;
     bool isInvalidUrl = false;
+    // The download engine gave up on the item after repeated failures; a resume clears it. Changed under the
+    // engine's lock.
+    bool isDownloadFailed = false;
     bool isPin = false;
     // The TracCategory code; a cached video's asset type.
     std::int32_t categoryID = 0;

@@ -41,6 +41,8 @@ void AppDelegate::applicationDidFinishLaunching(ui::Application& application)
     const std::string databasePath = m_services->databasePath();
     m_services->installSeedDatabase(databasePath);
     m_services->openDatabase(databasePath);
+    m_services->loadDownloads();
+    m_services->registerDownloadEngine();
     m_services->scheduleCacheClearing(kCacheClearingDelaySeconds);
     m_services->setBarAppearance();
     m_services->registerRoutes();

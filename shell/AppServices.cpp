@@ -8,6 +8,7 @@
 #include "core/DeviceMoniter.h"
 #include "core/FilePathHelper.h"
 #include "core/NetManager.h"
+#include "downloads/DownloadManager.h"
 #include "core/UIDeviceSystemVersion.h"
 #include "device/Settings.h"
 #include "console/UIApplicationMain.h"
@@ -130,6 +131,16 @@ void AppServices::installSeedDatabase(const std::string& path)
 void AppServices::openDatabase(const std::string& path)
 {
     SQLiteHelper::getInstance().openDatabase(path);
+}
+
+void AppServices::loadDownloads()
+{
+    DownloadManager::getInstance().initDownloadFromDB();
+}
+
+void AppServices::registerDownloadEngine()
+{
+    NetManager::getInstance().registerNetModule(DownloadManager::getInstance().self<DownloadManager>());
 }
 
 void AppServices::scheduleCacheClearing(double seconds)

@@ -34,6 +34,10 @@ public:
     // Copies the bundle's seed database to the path when no file is there; the outcome is not looked at.
     virtual void installSeedDatabase(const std::string& path);
     virtual void openDatabase(const std::string& path);
+    // The download engine's start-up load from the download database, then its registration with the
+    // scheduler, which ticks it from then on.
+    virtual void loadDownloads();
+    virtual void registerDownloadEngine();
     virtual void scheduleCacheClearing(double seconds);
     virtual void setBarAppearance();
     virtual void registerRoutes();

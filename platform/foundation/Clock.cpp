@@ -19,6 +19,11 @@ namespace {
             using namespace std::chrono;
             return duration<double>(system_clock::now().time_since_epoch()).count();
         }
+        double monotonicTime() const override
+        {
+            using namespace std::chrono;
+            return duration<double>(steady_clock::now().time_since_epoch()).count();
+        }
 
         void sleep(double seconds) override
         {
@@ -84,6 +89,11 @@ void Clock::install(std::shared_ptr<Clock> clock)
 double Clock::now()
 {
     return current()->currentTime();
+}
+
+double Clock::monotonicNow()
+{
+    return current()->monotonicTime();
 }
 
 Date Clock::date()

@@ -23,6 +23,9 @@ public:
 
     // Seconds since 1970-01-01 00:00:00 UTC on the installed clock.
     static double now();
+    // Seconds on a clock that never jumps (for measuring spans such as speeds): the real clock's steady
+    // time, or a manual clock's own time.
+    static double monotonicNow();
     static Date date();
     // A date later than anything the system waits for; a run until it never times out.
     static Date distantFuture();
@@ -50,6 +53,8 @@ public:
 
     // This clock's time, seconds since 1970.
     virtual double currentTime() const = 0;
+    // This clock's steady time (any origin); a clock that cannot jump answers its own time.
+    virtual double monotonicTime() const { return currentTime(); }
     // Blocks for the given seconds of this clock's time.
     virtual void sleep(double seconds) = 0;
     // When a run loop waits for `date` (seconds since 1970): the real moment to wake up, or nothing

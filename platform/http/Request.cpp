@@ -301,8 +301,10 @@ TransferOptions Request::transferOptions(const Headers& extraHeaders, bool async
     options.followRedirects = m_shouldRedirect;
     options.resumeOffset = m_resumeOffset;
     options.streamBody = asynchronous && m_hasDataReceiver;
-    if (!options.streamBody)
+    if (!options.streamBody) {
         options.destinationPath = m_destinationPath;
+        options.acceptsBodyInFile = m_bodyFileGate;
+    }
     options.maxBodySize = m_maxBodySize;
     return options;
 }

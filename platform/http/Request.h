@@ -109,6 +109,11 @@ public:
     // The file that receives the body of a 2xx reply (see the class comment). Empty: none.
     const std::string& downloadDestinationPath() const { return m_destinationPath; }
     void setDownloadDestinationPath(const std::string& path) { m_destinationPath = path; }
+    // Decides, on the network thread and before any byte of it is written, whether a 2xx reply's body goes to
+    // the destination file; a refused body stays in memory (bounded by maxBodySize). It must not touch
+    // anything another thread changes. Unset: every 2xx body goes to the file.
+    using BodyFileGate = std::function<bool(int status, const Headers& headers)>;
+    void setBodyFileGate(BodyFileGate gate) { m_bodyFileGate = std::move(gate); }
     // Bound on a body kept in memory; a longer body fails the request with BodyTooLarge.
     std::uint64_t maxBodySize() const { return m_maxBodySize; }
     void setMaxBodySize(std::uint64_t bytes) { m_maxBodySize = bytes; }
@@ -230,6 +235,7 @@ private:
     bool m_continueInBackground = false;
     std::uint64_t m_resumeOffset = 0;
     std::string m_destinationPath;
+    BodyFileGate m_bodyFileGate;
     std::uint64_t m_maxBodySize = kDefaultMaxBodySize;
 
     std::weak_ptr<RequestDelegate> m_delegate;

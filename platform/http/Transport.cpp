@@ -203,7 +203,9 @@ struct Transfer {
         if (auto length = headerValue(head.headers, "Content-Length"))
             expected = parseUnsigned(trim(*length)).value_or(0);
         base = (head.status == 206) ? options.resumeOffset : 0;
-        if (!options.destinationPath.empty() && !options.streamBody && head.status >= 200 && head.status < 300) {
+        const bool fileTakesBody = !options.destinationPath.empty() && !options.streamBody && head.status >= 200
+            && head.status < 300 && (!options.acceptsBodyInFile || options.acceptsBodyInFile(head.status, head.headers));
+        if (fileTakesBody) {
             bool resume = head.status == 206 && options.resumeOffset > 0;
             int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resume ? 0 : O_TRUNC);
             fd = ::open(options.destinationPath.c_str(), flags, 0644);

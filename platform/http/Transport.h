@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ struct TransferOptions {
     bool followRedirects = false;
     std::uint64_t resumeOffset = 0;   // above 0: "Range: bytes=<offset>-"
     std::string destinationPath;      // 2xx bodies go to this file (206 from the offset, else from 0)
+    // Asked on the network thread once the final head is complete, before the body goes to the file:
+    // false keeps the body out of the file (in memory, bounded by maxBodySize). Unset: every 2xx body goes.
+    std::function<bool(int status, const Headers& headers)> acceptsBodyInFile;
     bool streamBody = false;          // bodies go to the observer piece by piece
     std::uint64_t maxBodySize = 0;    // bound on a body kept in memory (0: none)
 };

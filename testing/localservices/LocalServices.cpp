@@ -2,12 +2,14 @@
 
 #include "localservices/AdvertService.h"
 #include "localservices/DetailService.h"
+#include "localservices/DownloadFileService.h"
 #include "localservices/FaultService.h"
 #include "localservices/ImageService.h"
 #include "localservices/OnlineConfigService.h"
 #include "localservices/PlaySources.h"
 #include "localservices/ResolverService.h"
 #include "localservices/SampleFileService.h"
+#include "localservices/StoreService.h"
 #include "localservices/VideoCatalogue.h"
 #include "localservices/VersionService.h"
 #include "localservices/VideoFileService.h"
@@ -140,6 +142,8 @@ LocalServices::LocalServices(Options options)
     , m_detail(std::make_unique<DetailService>(PlaySources::shared()))
     , m_resolver(std::make_unique<ResolverService>(PlaySources::shared()))
     , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath))
+    , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
+    , m_store(std::make_unique<StoreService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -152,6 +156,7 @@ LocalServices::LocalServices(Options options)
     m_detail->addRoutes(m_router);
     m_resolver->addRoutes(m_router);
     m_videos->addRoutes(m_router);
+    m_store->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()
@@ -180,6 +185,7 @@ bool LocalServices::start(int port)
         // mishandles a range past the end). The request object is the library's own, not a constant.
         const_cast<httplib::Request&>(request).ranges.clear();
     };
+    m_downloads->addRoutes(server->http);
     server->http.Get(".*", handler);
     server->http.Post(".*", handler);
 
@@ -195,6 +201,7 @@ bool LocalServices::start(int port)
     m_port = bound;
     m_adverts->holdSlowAnswers();
     m_videos->holdSlowAnswers();
+    m_downloads->holdSlowAnswers();
     httplib::Server& http = server->http;
     server->thread = std::thread([&http] { http.listen_after_bind(); });
     // stop() only takes effect once the loop runs, so wait for it before answering.
@@ -211,6 +218,7 @@ void LocalServices::stop()
     // A slow answer would hold its server thread, and so the stop, for its whole delay.
     m_adverts->releaseSlowAnswers();
     m_videos->releaseSlowAnswers();
+    m_downloads->releaseSlowAnswers();
     m_server->http.stop();
     if (m_server->thread.joinable())
         m_server->thread.join();

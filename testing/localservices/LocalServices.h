@@ -9,6 +9,7 @@
 
 #include "localservices/Router.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,11 @@ namespace localservices {
 
 class AdvertService;
 class DetailService;
+class DownloadFileService;
 class ImageService;
 class OnlineConfigService;
 class ResolverService;
+class StoreService;
 class VersionService;
 class VideoFileService;
 class VideoIndexService;
@@ -31,6 +34,9 @@ public:
         // The folder of the video files; empty for the clips made at build time. (Braced, so that callers
         // that give the first member alone need not name this one.)
         std::string clipsPath {};
+        // The pace of the download files' bodies, bytes a second per connection, for requests that name
+        // no rate of their own; 0 for unpaced.
+        std::uint64_t downloadRate {};
     };
 
     explicit LocalServices(Options options);
@@ -48,6 +54,10 @@ public:
 
     // The advert service, whose record of asks tests read.
     AdvertService& adverts() { return *m_adverts; }
+    // The download files, whose record of asks tests read.
+    DownloadFileService& downloads() { return *m_downloads; }
+    // The app-store service, whose record of reference-link hits tests read.
+    StoreService& store() { return *m_store; }
 
 private:
     struct Server;
@@ -62,6 +72,8 @@ private:
     std::unique_ptr<DetailService> m_detail;
     std::unique_ptr<ResolverService> m_resolver;
     std::unique_ptr<VideoFileService> m_videos;
+    std::unique_ptr<DownloadFileService> m_downloads;
+    std::unique_ptr<StoreService> m_store;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

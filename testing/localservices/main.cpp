@@ -1,10 +1,12 @@
 // zelvano-services: the local services as a program of their own.
 //
-//   zelvano-services [--port N] [--config FILE] [--clips DIR]
+//   zelvano-services [--port N] [--config FILE] [--clips DIR] [--download-rate N]
 //
 // --port N      the port on 127.0.0.1 (default 0: a free port is picked)
 // --config FILE the JSON object file of the online configuration parameters (default: none, an empty set)
 // --clips DIR   the folder of the video files (default: the clips made at build time)
+// --download-rate N  the pace of the download files' bodies, bytes a second per connection, for requests
+//               that name no rate (default 0: unpaced)
 //
 // The first line on standard output is "listening on http://127.0.0.1:PORT", flushed at once, so a caller
 // can read the port. The program then serves until it receives SIGINT or SIGTERM, and exits with 0.
@@ -24,7 +26,7 @@ namespace {
 int usage(const char* message)
 {
     std::cerr << "zelvano-services: " << message << "\n"
-              << "usage: zelvano-services [--port N] [--config FILE] [--clips DIR]\n";
+              << "usage: zelvano-services [--port N] [--config FILE] [--clips DIR] [--download-rate N]\n";
     return 2;
 }
 
@@ -36,6 +38,15 @@ bool parsePort(const std::string& text, int& port)
     return port <= 65535;
 }
 
+// 1 to 12 digits.
+bool parseDownloadRate(const std::string& text, std::uint64_t& rate)
+{
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    rate = std::stoull(text);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,7 +55,8 @@ int main(int argc, char** argv)
     localservices::LocalServices::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if ((argument == "--port" || argument == "--config" || argument == "--clips") && i + 1 >= argc)
+        if ((argument == "--port" || argument == "--config" || argument == "--clips" || argument == "--download-rate")
+            && i + 1 >= argc)
             return usage("missing value");
         if (argument == "--port") {
             if (!parsePort(argv[++i], port))
@@ -53,6 +65,9 @@ int main(int argc, char** argv)
             options.configPath = argv[++i];
         } else if (argument == "--clips") {
             options.clipsPath = argv[++i];
+        } else if (argument == "--download-rate") {
+            if (!parseDownloadRate(argv[++i], options.downloadRate))
+                return usage("bad download rate");
         } else {
             return usage("unknown argument");
         }

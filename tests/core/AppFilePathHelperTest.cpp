@@ -61,16 +61,19 @@ TEST_F(AppFilePathHelperTest, CreationMakesTheWorkingInstallAndDownloadFolders)
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
 }
 
-TEST_F(AppFilePathHelperTest, FileNamesAreTheIdInDecimalFollowedByTheVersion)
+TEST_F(AppFilePathHelperTest, FileNamesAreTheIdInDecimalADashAndTheVersion)
 {
     AppFilePathHelper& paths = helper();
-    EXPECT_EQ(paths.getIpaFilePathWith(12345, "1.0"), caches("IPA/123451.0.mp4"));
-    EXPECT_EQ(paths.getIpaTempFilePathWith(12345, "1.0"), caches("IPA/123451.0.tmp"));
+    EXPECT_EQ(paths.getIpaFilePathWith(12345, "1.0"), caches("IPA/12345-1.0.mp4"));
+    EXPECT_EQ(paths.getIpaTempFilePathWith(12345, "1.0"), caches("IPA/12345-1.0.tmp"));
     EXPECT_EQ(paths.getIpaFilePathWith(std::numeric_limits<std::uint64_t>::max(), "2"),
-        caches("IPA/184467440737095516152.mp4"));
+        caches("IPA/18446744073709551615-2.mp4"));
     // A missing version is stored as an empty text.
-    EXPECT_EQ(paths.getIpaFilePathWith(7, ""), caches("IPA/7.mp4"));
-    EXPECT_EQ(paths.getIpaFilePathWith(7, "1..2 beta"), caches("IPA/71..2 beta.mp4"));
+    EXPECT_EQ(paths.getIpaFilePathWith(7, ""), caches("IPA/7-.mp4"));
+    EXPECT_EQ(paths.getIpaFilePathWith(7, "1..2 beta"), caches("IPA/7-1..2 beta.mp4"));
+    // Two items never share a file, however their id and version texts run together.
+    EXPECT_NE(paths.getIpaFilePathWith(12, "3"), paths.getIpaFilePathWith(1, "23"));
+    EXPECT_NE(paths.getInstallIpaPathWith(12, "3"), paths.getInstallIpaPathWith(1, "23"));
 }
 
 TEST_F(AppFilePathHelperTest, VersionsThatAreNotOnePathComponentAreRefused)
@@ -97,7 +100,7 @@ TEST_F(AppFilePathHelperTest, DownloadPathsAnswerNothingOnceTheDownloadFolderIsG
 
     // The install step still answers its path; there was nothing to copy.
     ns::LogCapture log;
-    const std::string install = documents("IPA/123451.0.mp4");
+    const std::string install = documents("IPA/12345-1.0.mp4");
     EXPECT_EQ(paths.getInstallIpaPathWith(12345, "1.0"), install);
     EXPECT_EQ(log.lines(),
         std::vector<std::string> { "AppFilePathHelper: the download of item 12345 is not there to install" });
@@ -120,8 +123,8 @@ protected:
             = test_archive::build(test_archive::repaired(entries), std::string(PackageRepair::kRepairedComment)).bytes;
         write(*helper().getIpaFilePathWith(12345, "1.0"), m_marked);
     }
-    static std::string install() { return documents("IPA/123451.0.mp4"); }
-    static std::string download() { return caches("IPA/123451.0.mp4"); }
+    static std::string install() { return documents("IPA/12345-1.0.mp4"); }
+    static std::string download() { return caches("IPA/12345-1.0.mp4"); }
     // After a killed install: no install copy, or the whole repaired one; the next install leaves it repaired.
     // (The files are compared as a yes or no: a failure would print all of their bytes.)
     void expectNothingOrTheRepairedCopyThenAnInstallCompletesIt(const std::string& when) const
@@ -189,7 +192,7 @@ TEST_F(AppFilePathHelperTest, PackagesInDocumentsThenAnywhereBelowTheInbox)
     EXPECT_EQ(paths.getAllIpaPathsInDocument(), std::vector<std::string> {});
 
     for (const char* name : { "b.ipa", "a.ipa", "c.IPA", "d.ipa.zip", "Inbox/x.ipa", "Inbox/deep/er/y.ipa",
-             "Inbox/z.txt", "IPA/123451.0.mp4", "CacheData/w.ipa" })
+             "Inbox/z.txt", "IPA/12345-1.0.mp4", "CacheData/w.ipa" })
         write(documents(name), "package");
     const std::vector<std::string> expected { documents("a.ipa"), documents("b.ipa"), documents("Inbox/deep/er/y.ipa"),
         documents("Inbox/x.ipa") };
@@ -216,7 +219,7 @@ TEST_F(AppFilePathHelperTest, AfterAResetTheFirstCallsMayComeFromSeveralThreadsA
     for (std::thread& thread : threads)
         thread.join();
     for (const auto& answer : answers)
-        EXPECT_EQ(answer, caches("IPA/91.mp4"));
+        EXPECT_EQ(answer, caches("IPA/9-1.mp4"));
 }
 
 } // namespace

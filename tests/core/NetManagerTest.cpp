@@ -2,6 +2,7 @@
 
 #include "core/NetManager.h"
 #include "core/NetModule.h"
+#include "device/Settings.h"
 #include "foundation/Clock.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
@@ -142,6 +143,19 @@ TEST_F(NetManagerTest, ResettingStopsTheSchedulerAndCutsItsModulesOff)
     EXPECT_EQ(fresh.timeWatcher(), ns::Clock::now());
     tick();
     EXPECT_TRUE(module->checks().empty());
+}
+
+TEST_F(NetManagerTest, TheTickPeriodIsTheSettingWhenItIsAPositiveNumber)
+{
+    const std::vector<std::pair<ns::Value, double>> cases = {
+        { ns::Value(0.5), 0.5 }, { ns::Value(std::int64_t(7)), 7.0 }, { ns::Value(), NetManager::kTickInterval },
+        { ns::Value(0.0), NetManager::kTickInterval }, { ns::Value(-2.0), NetManager::kTickInterval },
+        { ns::Value(std::string("fast")), NetManager::kTickInterval },
+    };
+    for (const auto& [setting, period] : cases) {
+        device::Settings::shared().setValue("SchedulerTickSeconds", setting);
+        EXPECT_EQ(NetManager::tickInterval(), period) << setting.stringValue();
+    }
 }
 
 } // namespace

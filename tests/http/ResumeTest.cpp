@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 using namespace http_tests;
@@ -101,6 +102,37 @@ TEST_F(ResumeTest, AnUnsuccessfulReplyLeavesTheFileAlone)
     EXPECT_EQ(request->responseStatusCode(), 404);
     EXPECT_EQ(request->responseString(), "no such file");
     EXPECT_EQ(ns::readTextFile(path), "kept bytes");
+}
+
+TEST_F(ResumeTest, TheBodyFileGateDecidesBeforeAnyByteReachesTheFile)
+{
+    // The gate refuses a whole file in answer to a range request; the same reply is written when it agrees.
+    for (const bool accept : { false, true }) {
+        SCOPED_TRACE(accept);
+        honourRange = false;
+        const std::string path = container().scratch() + "/video.mp4";
+        writeFile(path, source.substr(0, 1000));
+        auto delegate = std::make_shared<RecordingDelegate>();
+        auto request = makeRequest(server.url("/video.bin"));
+        request->setResumeOffset(1000);
+        request->setDownloadDestinationPath(path);
+        std::atomic<int> asked { 0 };
+        request->setBodyFileGate([&asked, accept](int status, const http::Headers& headers) {
+            ++asked;
+            return accept && status == 200 && http::headerValue(headers, "Content-Length") == "300000";
+        });
+        request->setDelegate(delegate);
+        request->startAsynchronous();
+        ASSERT_TRUE(spinUntil([&] { return delegate->ended(); }));
+        EXPECT_EQ(asked.load(), 1);
+        if (accept) {
+            EXPECT_EQ(ns::fileSHA1Hex(path), ns::sha1Hex(source));
+            EXPECT_TRUE(request->responseData().empty());
+        } else {
+            EXPECT_EQ(ns::readTextFile(path), source.substr(0, 1000)) << "the file is untouched";
+            EXPECT_EQ(request->responseData().size(), source.size()) << "the refused body stays in memory";
+        }
+    }
 }
 
 TEST_F(ResumeTest, AFileThatCannotBeWrittenFailsTheRequest)

@@ -7,11 +7,16 @@
 
 #include "AppRunFixture.h"
 
+#include "SDK/SQLiteHelper/DBResultSet.h"
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
+
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
+#include "foundation/Sandbox.h"
 #include "foundation/SharedInstance.h"
 #include "localservices/IndexDocument.h"
 #include "localservices/PlaySources.h"
+#include "localservices/VideoFileService.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/SQLiteQueryParameter.h"
 #include "storage/SQLiteResultSet.h"
@@ -81,6 +86,15 @@ protected:
     {
         EXPECT_TRUE(ns::writeFileAtomically(configPath(), std::string_view(text)));
         return configPath();
+    }
+
+    // Lays the settings (the entries of a property-list dictionary) over the bundle's for the app's runs.
+    void useSettings(const std::string& entries)
+    {
+        const std::string settings = container().scratch() + "/settings.plist";
+        ASSERT_TRUE(ns::writeFileAtomically(settings,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n"));
+        setenv("ZELVANO_SETTINGS", settings.c_str(), 1);
     }
 
     // Runs the script with the pictures of its screens written to the scratch folder.
@@ -156,11 +170,7 @@ TEST_F(PlaybackEndToEndTest, AnAdvertServiceThatNeverAnswersTimesOutAndTheMovieP
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     writtenConfig(R"({"player_tab": "YES", "player_adchinafull": "YES", "adverts": {"answer": "silent"}})");
     // A short time-out keeps the run short; the default is eight seconds.
-    const std::string settings = container().scratch() + "/settings.plist";
-    ASSERT_TRUE(ns::writeFileAtomically(settings,
-        std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                         "<key>AdvertStepTimeoutSeconds</key><integer>2</integer></dict></plist>\n")));
-    setenv("ZELVANO_SETTINGS", settings.c_str(), 1);
+    useSettings("<key>AdvertStepTimeoutSeconds</key><integer>2</integer>");
     auto script = openDetailOf(Case::Plays);
     script.insert(script.end(), { "tap 标清播放", "wait 1", "screen", "expect playing 10" });
     ASSERT_EQ(runApp(script), 0) << shown();
@@ -182,6 +192,31 @@ TEST_F(PlaybackEndToEndTest, ADeadLinkAlertsOnceAndCellularPlayAsksForWifi)
     const std::string printed = shown().substr(shown().find("> wait 2"));
     const std::string afterWait = printed.substr(printed.find("> screen"));
     EXPECT_EQ(occurrences(afterWait.substr(0, afterWait.find("\n> ", 1)), "网络异常"), 1u) << afterWait;
+}
+
+TEST_F(PlaybackEndToEndTest, OfflineCachingBringsTheHighDefinitionFileWholeIntoTheCache)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
+    // The scheduler ticks and the install step waits as in the app, only sooner.
+    useSettings("<key>SchedulerTickSeconds</key><real>0.3</real><key>InstallCheckDelaySeconds</key><real>0.3</real>");
+    auto script = openDetailOf(Case::Plays);
+    script.insert(script.end(), { "expect \"] 离线缓存\"", "tap 离线缓存", "wait 4" });
+    ASSERT_EQ(runApp(script), 0) << shown();
+
+    const std::string cache = ns::Sandbox::cachesPath() + "/IPA";
+    const auto files = ns::FileManager::defaultManager().contentsOfDirectoryAtPath(cache);
+    ASSERT_EQ(files.size(), 1u);
+    const auto cached = ns::readFile(cache + "/" + files.front());
+    const auto served = ns::readFile(localservices::VideoFileService::defaultClipsPath() + "/film-hd.mp4");
+    ASSERT_TRUE(cached && served);
+    EXPECT_TRUE(*cached == *served) << "the cached file is the served one, byte for byte";
+    ASSERT_TRUE(SQLiteHelper::getInstance().openDatabase(ns::Sandbox::documentsPath() + "/ZelvanoDB.data"));
+    auto rows = SQLiteHelper::getInstance().syncExecuteQuery("select UpdateState, DownloadSize from DownloadInfo");
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->intForColumn("UpdateState"), 8) << "a cached video's final state";
+    EXPECT_EQ(static_cast<std::size_t>(rows->longLongIntForColumn("DownloadSize")), served->size());
+    EXPECT_FALSE(rows->next()) << "one row";
 }
 
 } // namespace

@@ -42,6 +42,8 @@ public:
     void createAppFilePathHelper() override { m_steps.push_back("AppFilePathHelper"); }
     void installSeedDatabase(const std::string& path) override { m_steps.push_back("install " + path); }
     void openDatabase(const std::string& path) override { m_steps.push_back("open " + path); }
+    void loadDownloads() override { m_steps.push_back("DownloadManager.initDownloadFromDB"); }
+    void registerDownloadEngine() override { m_steps.push_back("NetManager.registerNetModule"); }
     void scheduleCacheClearing(double seconds) override { m_steps.push_back("clearCacheData after " + std::to_string(int(seconds))); }
     void setBarAppearance() override { m_steps.push_back("bar appearance"); }
     void registerRoutes() override { m_steps.push_back("routes"); }
@@ -91,7 +93,8 @@ TEST_F(StartupOrderTest, LaunchingRunsEveryStepOnceInOrder)
     EXPECT_THAT(steps,
         testing::ElementsAre("scheduler.handleReceivedNotification", "analytics.start", "analytics.checkUpdate",
             "analytics.updateOnlineConfig", "navigator.window", "initUserDefaults", "ConfigCfgManager.start", "AppFilePathHelper",
-            "install Documents/ZelvanoDB.data", "open Documents/ZelvanoDB.data", "clearCacheData after 30", "bar appearance", "routes",
+            "install Documents/ZelvanoDB.data", "open Documents/ZelvanoDB.data", "DownloadManager.initDownloadFromDB",
+            "NetManager.registerNetModule", "clearCacheData after 30", "bar appearance", "routes",
             "tt://tabBar", "cycleNotifyLocal", "sharing.configure"));
 }
 

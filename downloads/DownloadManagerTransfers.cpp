@@ -1,0 +1,318 @@
+// The download engine's transfers, on the main thread: starting a request with its task and install step,
+// reading the reply's head, finishing, failing, retrying and ending stalled transfers.
+
+#include "downloads/DownloadManager.h"
+
+#include "core/AppFilePathHelper.h"
+#include "core/DeviceMoniter.h"
+#include "device/Settings.h"
+#include "downloads/DownloadManagerState.h"
+#include "downloads/DownloadReply.h"
+#include "downloads/DownloadTask.h"
+#include "downloads/InstallOperation.h"
+#include "downloads/InstallationManager.h"
+#include "foundation/Clock.h"
+#include "foundation/FileHandle.h"
+#include "foundation/FileManager.h"
+#include "foundation/Format.h"
+#include "foundation/OperationQueue.h"
+#include "foundation/Timer.h"
+#include "http/Queue.h"
+#include "http/Request.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kRequestTimeOutSeconds = 30;
+constexpr double kStallCheckSeconds = 1;
+// The fields that the file-hosting site's confirmation pages expect of a browser.
+constexpr const char* kBrowserUserAgent = "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)";
+constexpr const char* kBrowserAccept = "text/html, application/xhtml+xml, */*";
+
+// The bytes the item's file holds, at most the stored count: a resume never leaves a hole.
+std::uint64_t resumeOffset(const AppUpdateInfo& item, const std::string& path)
+{
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    const std::uint64_t held = files.fileExistsAtPath(path) ? files.fileSizeAtPath(path) : 0;
+    return std::min(item.downloadSize(), held);
+}
+
+} // namespace
+
+void DownloadManager::startTransfers(const std::vector<ns::Ref<AppUpdateInfo>>& items)
+{
+    for (const auto& item : items)
+        startTransfer(item);
+}
+
+void DownloadManager::startTransfer(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (taskForItem(item))
+        return;
+    std::string url;
+    std::optional<std::string> path;
+    {
+        std::lock_guard guard(m_lock);
+        const bool queued = std::find(m_downloadingArray.begin(), m_downloadingArray.end(), item) != m_downloadingArray.end();
+        if (!queued || item->state() != DownloadItemStateDownloading) {
+            attemptsFor(item).transferring = false; // paused or removed in the meantime
+            return;
+        }
+        url = item->downloadUrl;
+        path = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->version);
+    }
+    if (!path || !isDownloadAddress(url)) {
+        giveUp(item, !path ? "no file can be named for it" : "its address is not http or https");
+        return;
+    }
+    const std::uint64_t offset = resumeOffset(*item, *path);
+    auto task = ns::alloc<DownloadTask>()->initWithAppUpdateInfo(item, offset);
+    std::weak_ptr<DownloadManager> weak = self<DownloadManager>();
+    task->setReplyHandler([weak](DownloadTask& replying, const DownloadReply& reply) {
+        if (auto engine = weak.lock())
+            engine->handleReply(replying, reply);
+    });
+
+    auto request = ns::alloc<http::Request>()->initWithURL(url);
+    request->setTimeOutSeconds(kRequestTimeOutSeconds);
+    request->setNumberOfTimesToRetryOnTimeout(0);
+    request->setShouldRedirect(false);
+    request->setResumeOffset(offset);
+    request->setDelegate(task);
+    request->setDownloadProgressDelegate(task);
+    request->setShouldContinueWhenAppEntersBackground(true);
+    request->setDownloadDestinationPath(*path);
+    request->setBodyFileGate(task->bodyFileGate());
+    request->setUserInfo(ns::Dictionary { { "name", ns::Value(std::string("request1")) } });
+    const std::string webDisk = device::Settings::shared().text("WebDiskSiteDomain");
+    if (!webDisk.empty() && item->downloadName.starts_with(webDisk)) {
+        request->addRequestHeader("User-Agent", kBrowserUserAgent);
+        request->addRequestHeader("Accept", kBrowserAccept);
+        request->addRequestHeader("Referer", item->downloadUrlReal);
+    }
+    task->setRequest(request);
+
+    auto step = ns::alloc<InstallOperation>()->initCustom();
+    step->setAppInfo(item);
+    step->addDependency(request);
+    task->setInstallStep(step);
+
+    m_state->downloadTaskArray.push_back(task);
+    m_state->networkQueue->addOperation(request);
+    InstallationManager::getInstance().installTaskQueue()->addOperation(step);
+    if (!m_state->stallTimer) {
+        m_state->stallTimer = ns::Timer::scheduledTimer(kStallCheckSeconds, ns::Timer::Repeats::Yes, [weak](ns::Timer&) {
+            if (auto engine = weak.lock())
+                engine->checkStalledTransfers();
+        });
+    }
+}
+
+ns::Ref<DownloadTask> DownloadManager::taskForItem(const ns::Ref<AppUpdateInfo>& item) const
+{
+    for (const auto& task : m_state->downloadTaskArray) {
+        if (task->appInfo() == item)
+            return task;
+    }
+    return nullptr;
+}
+
+ns::Ref<DownloadTask> DownloadManager::taskForRequest(const std::shared_ptr<http::Request>& request) const
+{
+    for (const auto& task : m_state->downloadTaskArray) {
+        if (task->request() == request)
+            return task;
+    }
+    return nullptr;
+}
+
+std::vector<ns::Ref<DownloadTask>> DownloadManager::downloadTaskArray() const
+{
+    return m_state->downloadTaskArray;
+}
+
+void DownloadManager::stopTask(const ns::Ref<DownloadTask>& task, bool cancelInstallStep)
+{
+    if (const auto& request = task->request())
+        request->clearDelegatesAndCancel();
+    task->endBody();
+    if (cancelInstallStep && task->installStep())
+        task->installStep()->cancel();
+    std::erase(m_state->downloadTaskArray, task);
+    {
+        std::lock_guard guard(m_lock);
+        attemptsFor(task->appInfo()).transferring = false;
+    }
+    if (m_state->downloadTaskArray.empty() && m_state->stallTimer) {
+        m_state->stallTimer->invalidate();
+        m_state->stallTimer = nullptr;
+    }
+}
+
+void DownloadManager::handleReply(DownloadTask& replying, const DownloadReply& reply)
+{
+    const ns::Ref<DownloadTask> task = replying.self<DownloadTask>();
+    const ns::Ref<AppUpdateInfo>& item = task->appInfo();
+    switch (reply.kind) {
+    case DownloadReply::Kind::Redirect: {
+        stopTask(task, true);
+        bool tooMany = false;
+        {
+            std::lock_guard guard(m_lock);
+            Attempts& attempts = attemptsFor(item);
+            tooMany = ++attempts.redirects > kMaximumRedirects;
+            if (!tooMany) {
+                // The item moves to the new address and waits for the next tick.
+                item->downloadUrl = reply.location;
+                if (item->state() == DownloadItemStateDownloading)
+                    item->updateState(DownloadItemStateWaiting);
+            }
+        }
+        if (tooMany)
+            giveUp(item, "too many redirects");
+        else
+            postDownloadNotice(kWaitCountNotification);
+        break;
+    }
+    case DownloadReply::Kind::DeadLink:
+        stopTask(task, true);
+        {
+            std::lock_guard guard(m_lock);
+            item->isInvalidUrl = true;
+            // The dead link gives its download place back; a resume tries the address again.
+            if (item->state() == DownloadItemStateDownloading)
+                item->updateState(DownloadItemStatePaused);
+        }
+        ns::logFormat("DownloadManager: item %@ has a dead link (%@)", item->appId, reply.reason);
+        postDownloadNotice(kInvalidURLNotification, ns::Value(item));
+        postDownloadNotice(kWaitCountNotification);
+        postDownloadNotice(kLockScreenNotification);
+        break;
+    case DownloadReply::Kind::Complete:
+        // The file holds every byte already: the transfer is over. The install step behind it stays.
+        if (const auto& request = task->request())
+            request->clearDelegatesAndCancel();
+        finishTransfer(task);
+        break;
+    case DownloadReply::Kind::Failure:
+        if (reply.permanent) {
+            stopTask(task, true);
+            giveUp(item, reply.reason);
+        } else {
+            failTransfer(task, reply.reason);
+        }
+        break;
+    case DownloadReply::Kind::Continue:
+    case DownloadReply::Kind::Restart:
+        break;
+    }
+}
+
+void DownloadManager::requestDidFinish(const std::shared_ptr<http::Request>& request)
+{
+    const auto task = taskForRequest(request);
+    if (!task)
+        return;
+    const std::uint64_t total = task->appInfo()->totalSize;
+    if (!task->isWritingBody() && task->currentFileSize() == 0 && total == 0) {
+        failTransfer(task, "the reply ended before its body");
+        return;
+    }
+    if (total > 0 && task->currentFileSize() != total) {
+        failTransfer(task, ns::format("the body ended at %@ of %@ bytes", task->currentFileSize(), total));
+        return;
+    }
+    finishTransfer(task);
+}
+
+void DownloadManager::finishTransfer(const ns::Ref<DownloadTask>& task)
+{
+    const ns::Ref<AppUpdateInfo>& item = task->appInfo();
+    task->endBody();
+    const std::uint64_t size = task->currentFileSize();
+    // A file that held more than the transfer ends with (a changed file on the server) is cut to it.
+    if (const auto path = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->version)) {
+        if (ns::FileManager::defaultManager().fileSizeAtPath(*path) > size) {
+            if (auto file = ns::FileHandle::fileHandleForUpdatingAtPath(*path); !file || !file->truncateFileAtOffset(size)) {
+                failTransfer(task, "the file cannot be cut to its length");
+                return;
+            }
+        }
+    }
+    std::erase(m_state->downloadTaskArray, task);
+    {
+        std::lock_guard guard(m_lock);
+        if (item->totalSize == 0)
+            item->totalSize = size;
+        item->updateDownloadInfo(size);
+        attemptsFor(item).transferring = false;
+        const auto queued = std::find(m_downloadingArray.begin(), m_downloadingArray.end(), item);
+        if (queued != m_downloadingArray.end()) {
+            m_downloadingArray.erase(queued);
+            m_installingArray.push_back(item);
+        }
+    }
+    if (auto delegate = m_state->delegate.lock())
+        delegate->updateModal();
+    postDownloadNotice(kLockScreenNotification);
+}
+
+void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& request)
+{
+    if (const auto task = taskForRequest(request))
+        failTransfer(task, request->error() ? request->error()->message : std::string("the transfer failed"));
+}
+
+void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason)
+{
+    const ns::Ref<AppUpdateInfo>& item = task->appInfo();
+    const std::uint64_t offsetBefore = task->request() ? task->request()->resumeOffset() : 0;
+    stopTask(task, true);
+    const bool progressed = task->currentFileSize() > offsetBefore;
+    // Failures while the phone has no network do not count: the network's return starts the item again.
+    const bool counts = DeviceMoniter::getInstance().getNetworkState();
+    bool exhausted = false;
+    {
+        std::lock_guard guard(m_lock);
+        Attempts& attempts = attemptsFor(item);
+        if (progressed)
+            attempts.failures = 0;
+        if (counts)
+            ++attempts.failures;
+        exhausted = attempts.failures >= kMaximumFailures;
+        const int exponent = std::max(attempts.failures - 1, 0);
+        attempts.retryNotBefore = ns::Clock::monotonicNow() + kRetryBaseDelaySeconds * std::ldexp(1.0, exponent);
+    }
+    ns::logFormat("DownloadManager: a transfer of item %@ failed: %@", item->appId, reason);
+    if (exhausted)
+        giveUp(item, "it failed again and again");
+    postDownloadNotice(kLockScreenNotification);
+}
+
+void DownloadManager::giveUp(const ns::Ref<AppUpdateInfo>& item, const std::string& reason)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Attempts& attempts = attemptsFor(item);
+        attempts.transferring = false;
+        item->isDownloadFailed = true;
+        if (item->state() == DownloadItemStateDownloading || item->state() == DownloadItemStateWaiting)
+            item->updateState(DownloadItemStatePaused);
+    }
+    ns::logFormat("DownloadManager: gave up item %@: %@", item->appId, reason);
+    postDownloadNotice(DownloadTask::kDownloadUpdateNotification, ns::Value(item));
+    postDownloadNotice(kWaitCountNotification);
+}
+
+void DownloadManager::checkStalledTransfers()
+{
+    const double now = ns::Clock::monotonicNow();
+    for (const auto& task : downloadTaskArray()) {
+        if (now - task->lastActivity() >= kStallSeconds)
+            failTransfer(task, "nothing arrived for 30 s");
+    }
+}

@@ -1,0 +1,164 @@
+#include "downloads/InstallOperation.h"
+
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "core/AppFilePathHelper.h"
+#include "core/FileSHA1Hash.h"
+#include "device/Settings.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/InstallNotifications.h"
+#include "foundation/Bundle.h"
+#include "foundation/Format.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Text.h"
+#include "foundation/Thread.h"
+#include "foundation/Timer.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+#include "uikit/Device.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A digest of this many characters or fewer counts as missing.
+constexpr std::size_t kShortDigestLength = 10;
+
+} // namespace
+
+double InstallOperation::checkDelaySeconds()
+{
+    const ns::Value setting = device::Settings::shared().value(kCheckDelaySettingKey);
+    return setting.isNumber() && setting.doubleValue() >= 0 ? setting.doubleValue() : kDefaultCheckDelaySeconds;
+}
+
+ns::Ref<InstallOperation> InstallOperation::initCustom()
+{
+    m_shouldContinueWhenAppEntersBackground = true;
+    return self<InstallOperation>();
+}
+
+ns::Ref<AppUpdateInfo> InstallOperation::appInfo() const
+{
+    std::lock_guard guard(m_lock);
+    return m_appInfo;
+}
+
+void InstallOperation::setAppInfo(ns::Ref<AppUpdateInfo> item)
+{
+    std::lock_guard guard(m_lock);
+    m_appInfo = std::move(item);
+}
+
+void InstallOperation::main()
+{
+    std::lock_guard guard(m_cancelledLock);
+    const bool background = shouldContinueWhenAppEntersBackground();
+    if (background)
+        beginBackgroundTask();
+    if (const ns::Ref<AppUpdateInfo> item = appInfo())
+        installIpaApp(item);
+    if (background)
+        endBackgroundTask();
+}
+
+void InstallOperation::beginBackgroundTask()
+{
+    ns::performOnMainThread(
+        [me = self<InstallOperation>()] {
+            auto& application = ui::Application::sharedApplication();
+            me->m_backgroundTask = application.beginBackgroundTaskWithExpirationHandler(
+                [weak = ns::Weak<InstallOperation>(me)] {
+                    const auto step = weak.lock();
+                    if (!step || step->m_backgroundTask == ui::kBackgroundTaskInvalid)
+                        return;
+                    ui::Application::sharedApplication().endBackgroundTask(step->m_backgroundTask);
+                    step->m_backgroundTask = ui::kBackgroundTaskInvalid;
+                    step->cancel();
+                });
+        },
+        ns::Wait::No);
+}
+
+void InstallOperation::endBackgroundTask()
+{
+    ns::performOnMainThread(
+        [me = self<InstallOperation>()] {
+            if (me->m_backgroundTask == ui::kBackgroundTaskInvalid)
+                return;
+            ui::Application::sharedApplication().endBackgroundTask(me->m_backgroundTask);
+            me->m_backgroundTask = ui::kBackgroundTaskInvalid;
+        },
+        ns::Wait::No);
+}
+
+bool InstallOperation::waitForCheck(double seconds)
+{
+    const ns::Ref<ns::RunLoop> loop = ns::RunLoop::current();
+    auto due = std::make_shared<std::atomic<bool>>(false);
+    const ns::Ref<ns::Timer> timer = loop->postAfter(seconds, [due] { *due = true; });
+    if (!timer)
+        return false;
+    {
+        std::lock_guard guard(m_lock);
+        m_waitLoop = loop;
+    }
+    m_waiting = true;
+    while (!*due && !m_stopWaiting)
+        loop->runOnce();
+    m_waiting = false;
+    timer->invalidate();
+    std::lock_guard guard(m_lock);
+    m_waitLoop.reset();
+    return *due;
+}
+
+void InstallOperation::stopWaiting()
+{
+    m_stopWaiting = true;
+    std::lock_guard guard(m_lock);
+    // Wakes the loop, so that the wait sees the flag.
+    if (m_waitLoop)
+        m_waitLoop->post([] {});
+}
+
+void InstallOperation::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!waitForCheck(checkDelaySeconds()))
+        return;
+    DownloadManager& engine = DownloadManager::getInstance();
+    if (!engine.isInstallingAppExist(item))
+        return;
+    if (checkIPA(item)) {
+        (void)AppFilePathHelper::getInstance().getInstallIpaPathWith(item->appId, item->version);
+        if (engine.moveToLocalList(item))
+            item->updateState(DownloadItemStateLocalPackage);
+        return;
+    }
+    if (engine.moveToLocalList(item))
+        downloadAppEror(item);
+}
+
+bool InstallOperation::checkIPA(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item || ns::codePointCount(item->ipaSha) <= kShortDigestLength)
+        return false;
+    const std::optional<std::string> path = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->version);
+    if (!path)
+        return false;
+    const std::optional<std::string> digest = FileSHA1HashCreateWithPath(*path);
+    return digest && ns::trim(*digest) == ns::trim(item->ipaSha);
+}
+
+void InstallOperation::downloadAppEror(const ns::Ref<AppUpdateInfo>& item)
+{
+    item->setState(DownloadItemStateUnverified);
+    SQLiteHelper::getInstance().asynExecuteUpdate(AppUpdateInfo::kUpdateStateSQL,
+        ns::Array { static_cast<std::int32_t>(DownloadItemStateUnverified), static_cast<std::int64_t>(item->appId), item->version });
+    const ui::Device& device = ui::Device::currentDevice();
+    const std::string error = ns::format("%d-SHA1 Check error-%@-%@-%@", item->categoryID, device.model(),
+        device.systemVersion(), ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion"));
+    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppInstalledError, ns::Value(item),
+        ns::Dictionary { { install_notice::kErrorKey, error } });
+}

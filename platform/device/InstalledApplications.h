@@ -1,0 +1,43 @@
+#pragma once
+// The applications installed on the simulated phone, as the phone lists them to an application that may
+// read other applications' folders. The list is a property list in the container:
+//     <container>/Device/InstalledApplications.plist
+// a dictionary from bundle identifier (text) to a dictionary describing the application:
+//     "Name"    text     the name shown under its icon
+//     "Version" text     the installed version (dotted numbers)
+//     "Path"    text     the folder the application is installed in
+//     "AppID"   integer  its store id, when the phone knows it (absent or 0: unknown)
+// Any of these may be missing; an entry that is not a dictionary still lists its bundle identifier.
+//
+// No file means a phone with no applications of the user's: an empty list. A file that exists but cannot be
+// read as a dictionary (not a property list, another kind of value, a folder) means the phone did not answer:
+// no list at all, and one log line.
+//
+// Tests and the console set the list with write(). Any thread; every call reads or writes the file anew.
+
+#include "foundation/Value.h"
+
+#include <optional>
+#include <string>
+
+namespace device {
+
+class InstalledApplications {
+public:
+    static constexpr const char* kNameKey = "Name";
+    static constexpr const char* kVersionKey = "Version";
+    static constexpr const char* kPathKey = "Path";
+    static constexpr const char* kAppIDKey = "AppID";
+
+    // <container>/Device/InstalledApplications.plist of the current sandbox.
+    static std::string path();
+
+    // The list: empty when there is no file, nothing when the file is not a readable dictionary.
+    static std::optional<ns::Dictionary> read();
+
+    // Replaces the list (made atomically, its folder made when missing); false (and a log line) when it
+    // cannot be written.
+    [[nodiscard]] static bool write(const ns::Dictionary& applications);
+};
+
+} // namespace device

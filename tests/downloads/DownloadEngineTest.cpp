@@ -1,0 +1,227 @@
+// The engine's rules: the start-up load with its back-off, promotion in list order, duplicates, pause and
+// resume, the retry limit, the network change and the share marks.
+
+#include "DownloadEngineFixture.h"
+
+#include "downloads/DownloadManager.h"
+#include "downloads/DownloadTask.h"
+#include "foundation/NotificationCenter.h"
+#include "localservices/DownloadContent.h"
+#include "models/DownloadItemState.h"
+#include "core/DeviceMoniter.h"
+#include "device/Network.h"
+#include "sdk/StatusBarOverlay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using downloads_tests::DownloadEngineFixture;
+
+class DownloadEngineTest : public DownloadEngineFixture {
+protected:
+    std::vector<int> states(const std::vector<ns::Ref<AppUpdateInfo>>& items)
+    {
+        std::lock_guard guard(engine().lock());
+        std::vector<int> found;
+        for (const auto& item : items)
+            found.push_back(item->state());
+        return found;
+    }
+};
+
+TEST_F(DownloadEngineTest, TheStartUpLoadBacksOffAndFilesRowsByState)
+{
+    struct RowCase {
+        int state;
+        std::uint64_t storedSize;
+        std::uint64_t heldBytes;
+        int categoryID;
+        // Where the row goes, and the Range its first request asks ("-" for no request).
+        const char* list;
+        const char* range;
+    };
+    const std::vector<RowCase> cases = {
+        { DownloadItemStateDownloading, 20480, 20480, 10, "queue", "" },
+        { DownloadItemStateDownloading, 20481, 20481, 11, "queue", "bytes=1-" },
+        { DownloadItemStateDownloading, 90000, 1000, 10, "queue", "bytes=1000-" }, // the file holds less: no hole
+        { DownloadItemStateWaiting, 30000, 30000, 0, "queue", "-" },
+        { DownloadItemStatePaused, 30000, 30000, 10, "queue", "-" },
+        { DownloadItemStateUnverified, 300000, 300000, 12, "local", "-" },
+        { DownloadItemStateLocalPackage, 300000, 300000, 0, "local", "-" },
+        { DownloadItemStateRecorded, 0, 0, 10, "none", "-" },
+        { DownloadItemStateNew, 0, 0, 10, "none", "-" },
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "load-" + std::to_string(i) + ".mp4";
+        const auto& c = cases[i];
+        auto row = video(i + 1, address("ok", 300000, name));
+        writePartialFile(row, name, c.heldBytes);
+        storeRow(i + 1, row->downloadUrl, c.state, c.storedSize, 300000, c.categoryID);
+    }
+    engine().initDownloadFromDB();
+    engine().networkFlag = true;
+    // The queue is released by the first tick; only the stored downloads have requests.
+    tick();
+    spinUntil([&] { return engine().downloadTaskArray().empty() && !engine().installingArray().empty(); }, "the transfers");
+    std::lock_guard guard(engine().lock());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        const std::string name = "load-" + std::to_string(i) + ".mp4";
+        SCOPED_TRACE(name);
+        auto in = [&](const DownloadManager::ItemList& list) {
+            return std::any_of(list.begin(), list.end(), [&](const auto& item) { return item->appId == i + 1; });
+        };
+        const bool queued = in(engine().downloadingArray()) || in(engine().installingArray());
+        EXPECT_EQ(queued, std::string(c.list) == "queue");
+        EXPECT_EQ(in(engine().localAppIpaArray()), std::string(c.list) == "local");
+        const auto ranges = rangesAskedFor(name);
+        if (std::string(c.range) == "-") {
+            // The waiting item stays waiting: three stored downloads hold more than the two places.
+            EXPECT_TRUE(ranges.empty());
+        } else {
+            EXPECT_EQ(ranges, std::vector<std::string> { c.range });
+        }
+    }
+    for (const auto& item : engine().localAppIpaArray())
+        EXPECT_EQ(item->categoryID, item->appId == 7 ? 5008 : 12);
+}
+
+TEST_F(DownloadEngineTest, PromotionKeepsTwoTransfersInListOrder)
+{
+    std::vector<ns::Ref<AppUpdateInfo>> items;
+    for (int i = 1; i <= 4; ++i) {
+        items.push_back(video(i, address("ok", 2u << 20, "slow-" + std::to_string(i) + ".mp4") + "?rate=65536"));
+        startDownload(items.back());
+    }
+    EXPECT_EQ(states(items), (std::vector<int> { 3, 3, 3, 3 }));
+    tick();
+    EXPECT_EQ(states(items), (std::vector<int> { 2, 2, 3, 3 }));
+    // Pausing the first lets the third in at the next tick; the fourth still waits.
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(items[0]));
+    spinUntil([&] { return !hasTask(items[0]); }, "the pause");
+    tick();
+    EXPECT_EQ(states(items), (std::vector<int> { 4, 2, 2, 3 }));
+    EXPECT_EQ(engine().downloadTaskArray().size(), 2u);
+    // A resumed item waits at the end of the promotion order it had: it goes before the fourth.
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(items[0]));
+    spinUntil([&] { return states(items)[0] == 3; }, "the resume");
+    EXPECT_EQ(engine().getWaittingCount(), 2);
+}
+
+TEST_F(DownloadEngineTest, AStartOfAQueuedOrCachedIdIsRefusedAndOneRowIsKept)
+{
+    auto first = video(5, address("ok", 300000, "dup.mp4"));
+    startDownload(first);
+    auto again = video(5, address("ok", 300000, "dup.mp4"));
+    again->version = "2.0";
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(again));
+    tick();
+    spinUntil([&] { return isInstalling(first); }, "the transfer");
+    EXPECT_EQ(engine().downloadingArray().size() + engine().installingArray().size(), 1u);
+    {
+        std::lock_guard guard(engine().lock());
+        std::erase(engine().installingArray(), first);
+        engine().localAppIpaArray().push_back(first);
+    }
+    sdk::StatusBarOverlay::sharedInstance().clearHistory();
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(again));
+    spinUntil([] { return !sdk::StatusBarOverlay::sharedInstance().messageHistory().empty(); }, "the refusal's message");
+    EXPECT_EQ(sdk::StatusBarOverlay::sharedInstance().messageHistory().front().text, "该视频已缓存");
+    EXPECT_TRUE(engine().downloadingArray().empty());
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].downloadSize, 300000u);
+}
+
+TEST_F(DownloadEngineTest, AStaleRowOfAnItemThatNeverStartedIsReplaced)
+{
+    storeRow(8, address("ok", 300000, "stale.mp4"), DownloadItemStateRecorded, 0, 0);
+    engine().initDownloadFromDB();
+    startDownload(video(8, address("ok", 300000, "stale.mp4")));
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].state, DownloadItemStateWaiting);
+}
+
+TEST_F(DownloadEngineTest, PausingAWaitingItemOnlyStoresItsState)
+{
+    auto item = video(3, address("ok", 300000, "pause.mp4"));
+    startDownload(item);
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(item));
+    spinUntil([&] { return item->state() == DownloadItemStatePaused; }, "the pause");
+    tick();
+    EXPECT_FALSE(hasTask(item));
+    EXPECT_TRUE(services().downloads().asks().empty());
+    EXPECT_EQ(rows().at(0).state, DownloadItemStatePaused);
+}
+
+TEST_F(DownloadEngineTest, FailuresAreRetriedLaterAndAtMostFiveTimesThenShowAsFailed)
+{
+    auto item = video(4, address("ok", 300000, "fail.mp4"));
+    startDownload(item);
+    services().stop(); // every attempt now fails to connect
+    for (int attempt = 1; attempt <= DownloadManager::kMaximumFailures; ++attempt) {
+        SCOPED_TRACE(attempt);
+        tick();
+        EXPECT_TRUE(hasTask(item) || item->isDownloadFailed);
+        spinUntil([&] { return !hasTask(item); }, "the failure");
+        if (attempt < DownloadManager::kMaximumFailures) {
+            EXPECT_EQ(item->state(), DownloadItemStateDownloading);
+            // Before the delay has passed, a tick leaves the item alone.
+            tick();
+            EXPECT_FALSE(hasTask(item));
+            advance(DownloadManager::kRetryBaseDelaySeconds * (1 << (attempt - 1)));
+        }
+    }
+    EXPECT_EQ(item->state(), DownloadItemStatePaused);
+    EXPECT_TRUE(item->isDownloadFailed);
+    EXPECT_EQ(engine().getDownloadingCount(), 0);
+    // The user's resume clears the mark and lets it wait for a place again.
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(item));
+    spinUntil([&] { return item->state() == DownloadItemStateWaiting; }, "the resume");
+    EXPECT_FALSE(item->isDownloadFailed);
+}
+
+TEST_F(DownloadEngineTest, OnlyAChangeFromNoNetworkToANetworkRestartsItems)
+{
+    auto item = video(6, address("ok", 2u << 20, "net.mp4") + "?rate=65536");
+    startDownload(item);
+    auto notify = [] { ns::NotificationCenter::defaultCenter().postNotificationName("NetworkState_Notify"); };
+    notify(); // a network all along: nothing starts
+    EXPECT_FALSE(hasTask(item));
+    device::Network::setKind(device::NetworkKind::None);
+    spinUntil([] { return !DeviceMoniter::getInstance().getNetworkState(); }, "the network's loss");
+    notify();
+    EXPECT_FALSE(hasTask(item));
+    device::Network::setKind(device::NetworkKind::WiFi);
+    spinUntil([] { return DeviceMoniter::getInstance().getNetworkState(); }, "the network's return");
+    notify();
+    spinUntil([&] { return hasTask(item); }, "the restart");
+    EXPECT_EQ(item->state(), DownloadItemStateDownloading);
+}
+
+TEST_F(DownloadEngineTest, ShareMarksLeaveTogetherAndKeepTheirItemsFromDeletion)
+{
+    auto kept = video(1, "http://127.0.0.1:9/a");
+    auto other = video(2, "http://127.0.0.1:9/b");
+    other->appName = "B";
+    engine();
+    {
+        std::lock_guard guard(engine().lock());
+        engine().localAppIpaArray() = { kept, other };
+    }
+    auto& center = ns::NotificationCenter::defaultCenter();
+    center.postNotificationName(DownloadManager::kShareStartNotification, ns::Value(kept));
+    center.postNotificationName(DownloadManager::kShareStartNotification, ns::Value(kept));
+    center.postNotificationName(DownloadManager::kShareStartNotification, ns::Value(other));
+    engine().deleteAllIPA();
+    EXPECT_EQ(engine().localAppIpaArray().size(), 2u);
+    center.postNotificationName(DownloadManager::kShareEndNotification, ns::Value(video(1, "")));
+    center.postNotificationName(DownloadManager::kShareEndNotification, ns::Value(std::string("B")));
+    EXPECT_TRUE(engine().shareingArray().empty());
+    engine().deleteAllIPA();
+    EXPECT_TRUE(engine().localAppIpaArray().empty());
+}
+
+} // namespace
