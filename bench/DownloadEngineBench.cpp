@@ -26,6 +26,7 @@
 #include "ServicesProgram.h"
 
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "catalogue/CachedVideoRecord.h"
 #include "core/AppFilePathHelper.h"
 #include "core/DeviceMoniter.h"
 #include "core/FilePathHelper.h"
@@ -182,17 +183,7 @@ private:
 // A cached-video item of that id and address, as the detail page makes it.
 ns::Ref<AppUpdateInfo> video(std::uint64_t appId, const std::string& address)
 {
-    auto item = ns::alloc<AppUpdateInfo>()->init();
-    item->appId = appId;
-    item->appName = "video " + std::to_string(appId);
-    item->version = "1.0";
-    item->cmpVersion = "1.0";
-    item->categoryID = 10;
-    item->setAppSize("0");
-    item->downloadUrl = address;
-    item->downloadUrlReal = address;
-    item->isCDN = true;
-    return item;
+    return CachedVideoRecord::makeItem(appId, "video " + std::to_string(appId), 10, address);
 }
 
 // The engine in a fresh container, set up as the app sets it up before registering it with the scheduler.

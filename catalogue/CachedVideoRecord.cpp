@@ -41,18 +41,24 @@ ns::Ref<AppUpdateInfo> CachedVideoRecord::make(const PlayerObject& record, const
         ns::log("offline caching refused for \"" + record.assetName().value_or(std::string {}) + "\": " + refusal);
         return nullptr;
     }
-    auto item = ns::alloc<AppUpdateInfo>()->init();
-    item->appId = *id;
-    item->appName = record.assetName().value_or(std::string {});
+    auto item = makeItem(*id, record.assetName().value_or(std::string {}), ns::intValue(record.assetType().value_or(std::string {})), address);
     item->category = record.categoryName().value_or(std::string {});
-    item->categoryID = ns::intValue(record.assetType().value_or(std::string {}));
+    item->iconUrl = imageServiceAddress() + record.iconUrl().value_or(std::string {});
+    return item;
+}
+
+ns::Ref<AppUpdateInfo> CachedVideoRecord::makeItem(std::uint64_t appId, const std::string& title, std::int32_t assetType, const std::string& address)
+{
+    auto item = ns::alloc<AppUpdateInfo>()->init();
+    item->appId = appId;
+    item->appName = title;
+    item->categoryID = assetType;
     item->setAppSize("0");
     item->version = "1.0";
     item->cmpVersion = "1.0";
     item->downloadUrl = address;
     item->downloadUrlReal = address;
     item->isCDN = true;
-    item->iconUrl = imageServiceAddress() + record.iconUrl().value_or(std::string {});
     item->setState(0);
     return item;
 }

@@ -25,4 +25,7 @@ struct CachedVideoRecord {
     // the store's own server, and the icon at the image server. Null, with a log line naming the video, when
     // the video has no id.
     static ns::Ref<AppUpdateInfo> make(const PlayerObject& record, const std::string& address);
+    // The part of such a record that is not read from the video: the id, the title, the asset type as
+    // category id, and the fixed fields above (size text, versions, address, server).
+    static ns::Ref<AppUpdateInfo> makeItem(std::uint64_t appId, const std::string& title, std::int32_t assetType, const std::string& address);
 };

@@ -237,31 +237,28 @@ void DownloadManager::performCommand(std::function<void()> command)
         ns::RunLoop::main()->post(std::move(command));
 }
 
-void DownloadManager::appFileStartDownload(const ns::Notification& notification)
+void DownloadManager::carryItemCommand(const ns::Notification& notification, ItemCommand command)
 {
     auto item = itemOf(notification);
     if (!item || item->state() == DownloadItemStateFrozen)
         return;
     auto self = this->self<DownloadManager>();
-    performCommand([self, item] { self->onAppFileStartDownload(item); });
+    performCommand([self, item, command] { ((*self).*command)(item); });
+}
+
+void DownloadManager::appFileStartDownload(const ns::Notification& notification)
+{
+    carryItemCommand(notification, &DownloadManager::onAppFileStartDownload);
 }
 
 void DownloadManager::appFilePauseDownload(const ns::Notification& notification)
 {
-    auto item = itemOf(notification);
-    if (!item || item->state() == DownloadItemStateFrozen)
-        return;
-    auto self = this->self<DownloadManager>();
-    performCommand([self, item] { self->onAppFilePauseDownload(item); });
+    carryItemCommand(notification, &DownloadManager::onAppFilePauseDownload);
 }
 
 void DownloadManager::appFileResumeDownload(const ns::Notification& notification)
 {
-    auto item = itemOf(notification);
-    if (!item || item->state() == DownloadItemStateFrozen)
-        return;
-    auto self = this->self<DownloadManager>();
-    performCommand([self, item] { self->onAppFileResumeDownload(item); });
+    carryItemCommand(notification, &DownloadManager::onAppFileResumeDownload);
 }
 
 void DownloadManager::updateAllStartDownload(const ns::Notification& notification)

@@ -176,8 +176,11 @@ private:
 
     // The tear-down of a reset for tests (main thread).
     void shutdown();
+    using ItemCommand = void (DownloadManager::*)(const ns::Ref<AppUpdateInfo>&);
     // Carries a command to the scheduler thread, or the main thread before registration.
     void performCommand(std::function<void()> command);
+    // The same for the command of a notification's item (not a frozen one).
+    void carryItemCommand(const ns::Notification& notification, ItemCommand command);
     // Under the lock: the bookkeeping of the item's transfers.
     Attempts& attemptsFor(const ns::Ref<AppUpdateInfo>& item);
     // Under the lock: marks the item as transferring, stores state 2 and has the main thread start it.

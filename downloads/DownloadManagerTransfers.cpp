@@ -3,6 +3,7 @@
 
 #include "downloads/DownloadManager.h"
 
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "core/AppFilePathHelper.h"
 #include "core/DeviceMoniter.h"
 #include "device/Settings.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr double kRequestTimeOutSeconds = 30;
+constexpr const char* kStoreAddressSQL = "update DownloadInfo set DownloadUrl=? where AppID=? and Version=?";
 constexpr double kStallCheckSeconds = 1;
 // The fields that the file-hosting site's confirmation pages expect of a browser.
 constexpr const char* kBrowserUserAgent = "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)";
@@ -166,8 +168,10 @@ void DownloadManager::handleReply(DownloadTask& replying, const DownloadReply& r
             Attempts& attempts = attemptsFor(item);
             tooMany = ++attempts.redirects > kMaximumRedirects;
             if (!tooMany) {
-                // The item moves to the new address and waits for the next tick.
+                // The item moves to the new address, kept with its row, and waits for the next tick.
                 item->downloadUrl = reply.location;
+                SQLiteHelper::getInstance().asynExecuteUpdate(kStoreAddressSQL,
+                    ns::Array { ns::Value(reply.location), ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
                 if (item->state() == DownloadItemStateDownloading)
                     item->updateState(DownloadItemStateWaiting);
             }

@@ -2,6 +2,7 @@
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "catalogue/CachedVideoRecord.h"
 #include "core/AppFilePathHelper.h"
 #include "core/DeviceMoniter.h"
 #include "core/FilePathHelper.h"
@@ -53,17 +54,7 @@ std::string DownloadEngineFixture::address(const std::string& fault, std::uint64
 
 ns::Ref<AppUpdateInfo> DownloadEngineFixture::video(std::uint64_t appId, const std::string& url)
 {
-    auto item = ns::alloc<AppUpdateInfo>()->init();
-    item->appId = appId;
-    item->appName = "video " + std::to_string(appId);
-    item->version = "1.0";
-    item->cmpVersion = "1.0";
-    item->categoryID = 10;
-    item->setAppSize("0");
-    item->downloadUrl = url;
-    item->downloadUrlReal = url;
-    item->isCDN = true;
-    return item;
+    return CachedVideoRecord::makeItem(appId, "video " + std::to_string(appId), 10, url);
 }
 
 void DownloadEngineFixture::startDownload(const ns::Ref<AppUpdateInfo>& item)

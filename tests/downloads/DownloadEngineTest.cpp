@@ -3,6 +3,8 @@
 
 #include "DownloadEngineFixture.h"
 
+#include "SDK/SQLiteHelper/DBResultSet.h"
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
 #include "foundation/NotificationCenter.h"
@@ -142,6 +144,21 @@ TEST_F(DownloadEngineTest, AStaleRowOfAnItemThatNeverStartedIsReplaced)
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].state, DownloadItemStateWaiting);
+}
+
+TEST_F(DownloadEngineTest, ARedirectMovesTheItemToItsTargetForTheNextTickAndKeepsItWithTheRow)
+{
+    auto item = video(9, services().baseAddress() + "/videos/redirect/film.mp4");
+    startDownload(item);
+    tick();
+    spinUntil([&] { return !hasTask(item); }, "the redirect");
+    EXPECT_EQ(item->downloadUrl, services().baseAddress() + "/videos/film.mp4");
+    EXPECT_EQ(item->state(), DownloadItemStateWaiting);
+    tick();
+    spinUntil([&] { return isInstalling(item); }, "the transfer from the target");
+    auto stored = SQLiteHelper::getInstance().syncExecuteQuery("select DownloadUrl from DownloadInfo where AppID = 9");
+    ASSERT_TRUE(stored && stored->next());
+    EXPECT_EQ(stored->stringForColumn("DownloadUrl"), item->downloadUrl);
 }
 
 TEST_F(DownloadEngineTest, PausingAWaitingItemOnlyStoresItsState)

@@ -11,6 +11,7 @@
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "catalogue/CachedVideoRecord.h"
 #include "console/LaunchOptions.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -30,17 +31,7 @@ constexpr std::int32_t kVideoCategory = 10;
 
 ns::Ref<AppUpdateInfo> itemFor(std::size_t index, const std::string& address)
 {
-    auto item = ns::alloc<AppUpdateInfo>()->init();
-    item->appId = index + 1;
-    item->appName = "video " + std::to_string(index + 1);
-    item->version = "1.0";
-    item->cmpVersion = "1.0";
-    item->categoryID = kVideoCategory;
-    item->setAppSize("0");
-    item->downloadUrl = address;
-    item->downloadUrlReal = address;
-    item->isCDN = true;
-    return item;
+    return CachedVideoRecord::makeItem(index + 1, "video " + std::to_string(index + 1), kVideoCategory, address);
 }
 
 // How many rows are in the final state of a cached video; a waited query, so it also waits for every
