@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -130,13 +131,22 @@ void InstallOperation::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
     DownloadManager& engine = DownloadManager::getInstance();
     if (!engine.isInstallingAppExist(item))
         return;
-    if (checkIPA(item)) {
+    const bool verified = checkIPA(item);
+    if (verified)
         (void)AppFilePathHelper::getInstance().getInstallIpaPathWith(item->appId, item->version);
-        if (engine.moveToLocalList(item))
+    bool moved = false;
+    {
+        // The item reaches the local list with its final state: a screen that walks the list under the
+        // engine's lock never sees it there still downloading.
+        std::lock_guard guard(engine.lock());
+        moved = engine.moveToLocalList(item);
+        if (moved && verified)
             item->updateState(DownloadItemStateLocalPackage);
-        return;
+        else if (moved)
+            item->setState(DownloadItemStateUnverified);
     }
-    if (engine.moveToLocalList(item))
+    // The notice goes out after the lock: its observers may wait for the main thread, which may wait for it.
+    if (moved && !verified)
         downloadAppEror(item);
 }
 

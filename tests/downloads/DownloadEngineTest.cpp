@@ -9,6 +9,8 @@
 #include "downloads/DownloadTask.h"
 #include "foundation/NotificationCenter.h"
 #include "localservices/DownloadContent.h"
+#include "localservices/LocalServices.h"
+#include "localservices/StoreService.h"
 #include "models/DownloadItemState.h"
 #include "core/DeviceMoniter.h"
 #include "device/Network.h"
@@ -134,6 +136,33 @@ TEST_F(DownloadEngineTest, AStartOfAQueuedOrCachedIdIsRefusedAndOneRowIsKept)
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].downloadSize, 300000u);
+}
+
+TEST_F(DownloadEngineTest, AStartPingsTheItemsReferenceLinkWithItsAgent)
+{
+    struct PingCase {
+        std::string link;
+        std::string agent;
+        std::optional<std::string> sentAgent; // nothing: no ping at all
+    };
+    const std::vector<PingCase> cases = {
+        { services().baseAddress() + "/store/rlink/31", "StoreAgent/2.0", std::string("StoreAgent/2.0") },
+        { services().baseAddress() + "/store/rlink/32", "x", std::nullopt }, // an agent of one character is not sent
+        { "ftp://127.0.0.1/store/rlink/33", "StoreAgent/2.0", std::nullopt },
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto item = video(30 + i, address("ok", 300000, "ping.mp4"));
+        item->refrenceLink = cases[i].link;
+        item->httpAgent = cases[i].agent;
+        startDownload(item);
+    }
+    spinUntil([&] { return services().store().rlinkHits().size() >= 2; }, "the pings");
+    const auto hits = services().store().rlinkHits();
+    ASSERT_EQ(hits.size(), 2u) << "a link that is not http is not fetched";
+    EXPECT_EQ(hits[0].appId, "31");
+    EXPECT_EQ(hits[0].userAgent, cases[0].sentAgent);
+    EXPECT_EQ(hits[1].appId, "32");
+    EXPECT_NE(hits[1].userAgent, std::optional<std::string>("x"));
 }
 
 TEST_F(DownloadEngineTest, AStaleRowOfAnItemThatNeverStartedIsReplaced)

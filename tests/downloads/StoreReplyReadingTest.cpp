@@ -155,6 +155,18 @@ TEST_F(StoreReplyReading, OnlyTheSizeTextZeroMeansUnknown)
     }
 }
 
+TEST_F(StoreReplyReading, ANegativeTotalSizeSaysNothing)
+{
+    for (const std::int64_t total : { std::int64_t(-1), std::int64_t(0), std::int64_t(4096) }) {
+        SCOPED_TRACE(total);
+        const ns::Data body
+            = packed(wrappedList({ storeApp(1, { storeVersion("1", {}, { fastVariant("http://127.0.0.1/d.html", "d.ipa", total) }) }) }));
+        const auto records = UpVerInfoParser::getUpVerInfo(body);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]->totalSize, static_cast<std::uint64_t>(std::max<std::int64_t>(total, 0)));
+    }
+}
+
 TEST_F(StoreReplyReading, RankTypeFollowsTheDeviceAndTheAppsDevice)
 {
     struct Case {

@@ -157,8 +157,9 @@ TEST_F(AudioPlayerTest, ASoundFileIsReadAgainOnceItChanged)
         step.change();
         const auto player = ns::alloc<media::AudioPlayer>()->initWithContentsOfFile(path);
         ASSERT_EQ(player != nullptr, step.duration.has_value());
-        if (player)
+        if (player) {
             EXPECT_DOUBLE_EQ(player->duration(), *step.duration);
+        }
     }
     EXPECT_EQ(log.lines().size(), 2u) << "each failed load says why";
 }

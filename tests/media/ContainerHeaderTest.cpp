@@ -84,8 +84,9 @@ TEST(ContainerHeader, AnISOBaseMediaFirstBoxNamesTheContainerAndNothingElseDoes)
         const auto* format = ContainerHeader::formatNamedBy(
             std::span(reinterpret_cast<const std::uint8_t*>(test.bytes.data()), test.bytes.size()));
         ASSERT_EQ(format != nullptr, test.named);
-        if (format)
+        if (format) {
             EXPECT_STREQ(format->name, "mov,mp4,m4a,3gp,3g2,mj2");
+        }
     }
 }
 
