@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using downloads_tests::DownloadEngineFixture;
@@ -157,8 +159,10 @@ TEST_F(DownloadEngineTest, AStartPingsTheItemsReferenceLinkWithItsAgent)
         startDownload(item);
     }
     spinUntil([&] { return services().store().rlinkHits().size() >= 2; }, "the pings");
-    const auto hits = services().store().rlinkHits();
+    auto hits = services().store().rlinkHits();
     ASSERT_EQ(hits.size(), 2u) << "a link that is not http is not fetched";
+    // The two pings run at once; they may arrive in either order.
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.appId < b.appId; });
     EXPECT_EQ(hits[0].appId, "31");
     EXPECT_EQ(hits[0].userAgent, cases[0].sentAgent);
     EXPECT_EQ(hits[1].appId, "32");
