@@ -1,10 +1,8 @@
 #include "PlayerVideoScreenFixture.h"
 
-#include "device/Settings.h"
 #include "foundation/FileIO.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
-#include "foundation/SharedInstance.h"
 #include "media/MoviePlayerController.h"
 #include "player/PlayerScreens.h"
 
@@ -17,30 +15,9 @@ std::string playerClassName(PlayerClass playerClass)
     return playerClass == PlayerClass::Interstitial ? "Interstitial" : "FullScreenAdvert";
 }
 
-void PlayerVideoScreenFixture::SetUp()
-{
-    m_configPath = container().scratch() + "/onlineconfig.json";
-    m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options { m_configPath, {} });
-    ASSERT_TRUE(m_services->start());
-    device::Settings::shared().setValue("ServicesBase", ns::Value(m_services->baseAddress()));
-    window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
-    root = ns::alloc<ui::ViewController>()->init();
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-}
-
-void PlayerVideoScreenFixture::TearDown()
-{
-    window = nullptr;
-    root = nullptr;
-    // The screens and their advert asks end before the services do.
-    ns::resetSharedInstancesForTesting();
-    m_services->stop();
-}
-
 void PlayerVideoScreenFixture::setAdvertAnswer(const std::string& answer)
 {
-    ASSERT_TRUE(ns::writeFileAtomically(m_configPath, R"({"adverts": {"answer": ")" + answer + R"("}})"));
+    ASSERT_TRUE(ns::writeFileAtomically(configPath(), R"({"adverts": {"answer": ")" + answer + R"("}})"));
 }
 
 void PlayerVideoScreenFixture::setOnlineParameters(const std::map<std::string, std::string>& parameters)
@@ -55,12 +32,12 @@ void PlayerVideoScreenFixture::setOnlineParameters(const std::map<std::string, s
 
 std::string PlayerVideoScreenFixture::clipAddress(const std::string& name) const
 {
-    return m_services->baseAddress() + "/videos/" + name;
+    return services().baseAddress() + "/videos/" + name;
 }
 
 std::string PlayerVideoScreenFixture::deadAddress() const
 {
-    return m_services->baseAddress() + "/videos/removed/film.mp4";
+    return services().baseAddress() + "/videos/removed/film.mp4";
 }
 
 ns::Ref<PlayerVideoBaseViewController> PlayerVideoScreenFixture::open(PlayerClass playerClass, const std::string& address,
@@ -81,7 +58,7 @@ void PlayerVideoScreenFixture::finishTransition()
 
 std::vector<localservices::AdvertService::Ask> PlayerVideoScreenFixture::asks(const std::string& format)
 {
-    auto all = m_services->adverts().asks();
+    auto all = services().adverts().asks();
     std::erase_if(all, [&](const auto& ask) { return ask.format != format; });
     return all;
 }

@@ -10,7 +10,7 @@
 #include "player/PlayerVideoAdViewDelegate.h"
 #include "player/PlayerVideoBaseViewController.h"
 #include "player/PlayerVideoViewDelegate.h"
-#include "support/MainLoopFixture.h"
+#include "stage/ServicesWindowFixture.h"
 #include "uikit/ViewController.h"
 #include "uikit/Window.h"
 
@@ -35,11 +35,8 @@ public:
     std::vector<std::string> journal;
 };
 
-class PlayerVideoScreenFixture : public testing_support::MainLoopFixture {
+class PlayerVideoScreenFixture : public testing_support::ServicesWindowFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // What the advert service answers for every id: "fill", "nofill", "failing" or "silent".
     void setAdvertAnswer(const std::string& answer);
     // The online parameters, as the analytics client finds them at their first use in the test.
@@ -66,12 +63,6 @@ protected:
     // Moves the clock on, a second at a time, until the movie has finished.
     bool playToEnd(const PlayerVideoBaseViewController& screen);
 
-    ns::Ref<ui::Window> window;
-    ns::Ref<ui::ViewController> root;
-
-private:
-    std::string m_configPath;
-    std::unique_ptr<localservices::LocalServices> m_services;
 };
 
 } // namespace player_testing

@@ -1,7 +1,5 @@
 #include "AdvertBannerFixture.h"
 
-#include "device/Settings.h"
-#include "foundation/SharedInstance.h"
 #include "uikit/View.h"
 
 namespace advert_testing {
@@ -21,35 +19,14 @@ std::string errorName(const sdk::AdvertError& error)
     return "?";
 }
 
-void AdvertBannerFixture::SetUp()
-{
-    m_configPath = container().scratch() + "/onlineconfig.json";
-    m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options { m_configPath });
-    ASSERT_TRUE(m_services->start());
-    device::Settings::shared().setValue("ServicesBase", ns::Value(m_services->baseAddress()));
-    window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
-    root = ns::alloc<ui::ViewController>()->init();
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-}
-
-void AdvertBannerFixture::TearDown()
-{
-    window = nullptr;
-    root = nullptr;
-    // The clients' requests end before their server does.
-    ns::resetSharedInstancesForTesting();
-    m_services->stop();
-}
-
 void AdvertBannerFixture::setAdverts(const std::string& json)
 {
-    ASSERT_TRUE(ns::writeFileAtomically(m_configPath, R"({"adverts": )" + json + "}"));
+    ASSERT_TRUE(ns::writeFileAtomically(configPath(), R"({"adverts": )" + json + "}"));
 }
 
 std::string AdvertBannerFixture::clickAddressOf(const std::string& id) const
 {
-    return m_services->baseAddress() + "/pages/advert-" + id + ".html";
+    return services().baseAddress() + "/pages/advert-" + id + ".html";
 }
 
 ns::Ref<sdk::SpaceBannerView> AdvertBannerFixture::makeSpaceBanner(const ns::Ref<SpaceBannerJournal>& journal)

@@ -9,7 +9,7 @@
 #include "localservices/LocalServices.h"
 #include "sdk/PlacementBannerView.h"
 #include "sdk/SpaceBannerView.h"
-#include "support/MainLoopFixture.h"
+#include "stage/ServicesWindowFixture.h"
 #include "uikit/ViewController.h"
 #include "uikit/Window.h"
 
@@ -57,19 +57,15 @@ public:
     Journal journal;
 };
 
-class AdvertBannerFixture : public testing_support::MainLoopFixture {
+class AdvertBannerFixture : public testing_support::ServicesWindowFixture {
 protected:
     static constexpr const char* kSpaceId = "7318406";
     static constexpr const char* kPublisherId = "Zv4Q9mT2kH7pL3xB8c";
     static constexpr const char* kPlacementId = "17XlvM5wQe9Ra2Tn_HbK6sYd";
 
-    void SetUp() override;
-    void TearDown() override;
-
     // The configuration file's "adverts" part, as JSON.
     void setAdverts(const std::string& json);
-    std::vector<localservices::AdvertService::Ask> asks() { return m_services->adverts().asks(); }
-    localservices::LocalServices& services() { return *m_services; }
+    std::vector<localservices::AdvertService::Ask> asks() { return services().adverts().asks(); }
     // "http://127.0.0.1:PORT/pages/advert-<id>.html"
     std::string clickAddressOf(const std::string& id) const;
 
@@ -78,12 +74,6 @@ protected:
     // Runs the loop until the journal holds that many entries.
     bool waitForJournal(const Journal& journal, std::size_t size);
 
-    ns::Ref<ui::Window> window;
-    ns::Ref<ui::ViewController> root;
-
-private:
-    std::string m_configPath;
-    std::unique_ptr<localservices::LocalServices> m_services;
 };
 
 } // namespace advert_testing
