@@ -104,10 +104,12 @@ TEST_F(TricklingReplyTest, AConnectionTimesOutWhileBytesStillArrive)
 
 TEST_F(TricklingReplyTest, ADownloadThatKeepsMovingOutlivesItsTimeOut)
 {
-    // Well above the floor, in all longer than the time-out.
+    // Well above the floor, in all longer than the time-out. The time-out is longer than the other tests':
+    // under a thread checker on a busy machine a one-second window can pass with the server's thread never run.
     // Shared with the server's thread, which may still be in its last write when the client has read it all.
     const auto piece = std::make_shared<const std::string>(HTTPTestServer::patternBytes(64 * 1024));
-    constexpr int kPieces = 15;
+    constexpr double kTimeOut = 2.5;
+    constexpr int kPieces = 30;
     server.get("/steady", [piece](const HTTPTestServer::Request&) {
         HTTPTestServer::Reply reply;
         reply.streamLength = piece->size() * kPieces;
@@ -120,7 +122,7 @@ TEST_F(TricklingReplyTest, ADownloadThatKeepsMovingOutlivesItsTimeOut)
     auto delegate = std::make_shared<RecordingDelegate>();
     auto request = makeRequest(server.url("/steady"));
     request->setDownloadDestinationPath(container().scratch() + "/steady.bin");
-    request->setTimeOutSeconds(kShortTimeOut);
+    request->setTimeOutSeconds(kTimeOut);
     request->setDelegate(delegate);
     request->startAsynchronous();
     ASSERT_TRUE(spinUntil([&] { return delegate->ended(); }, "the download to end"));
