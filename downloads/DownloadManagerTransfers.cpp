@@ -222,8 +222,8 @@ void DownloadManager::requestDidFinish(const std::shared_ptr<http::Request>& req
     if (!task)
         return;
     const std::uint64_t total = task->appInfo()->totalSize;
-    if (!task->isWritingBody() && task->currentFileSize() == 0 && total == 0) {
-        failTransfer(task, "the reply ended before its body");
+    if (!task->isWritingBody()) {
+        failTransfer(task, "the reply ended without a head read as the file's");
         return;
     }
     if (total > 0 && task->currentFileSize() != total) {

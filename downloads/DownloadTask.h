@@ -77,12 +77,12 @@ public:
     void setProgress(float progress) override;
     void didReceiveBytes(const std::shared_ptr<http::Request>& request, std::uint64_t received, std::uint64_t expectedTotal) override;
 
-    // Stores the count the file holds and takes a speed sample over the time gathered.
-    void storeProgress();
     // The end of the body: stores the last count; nothing more is followed.
     void endBody();
 
 private:
+    // Stores the count the file holds and takes a speed sample over the time gathered.
+    void storeProgress();
     void takeSpeedSample(double seconds, std::uint64_t bytes);
 
     ns::Ref<AppUpdateInfo> m_appInfo;
