@@ -1,34 +1,24 @@
 #include "catalogue/HistoryViewController.h"
 
 #include "catalogue/InterfaceSound.h"
-#include "catalogue/PlayerDetailReceiver.h"
-#include "catalogue/PlayerObject.h"
+#include "catalogue/PlayHistoryClearing.h"
+#include "catalogue/PlayHistoryGrid.h"
+#include "storage/DBPlayerObjectHistoryStat.h"
 #include "catalogue/SharedTabBar.h"
 #include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "core/UIDeviceSystemVersion.h"
 #include "foundation/Bundle.h"
-#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
-#include "foundation/Thread.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
-#include "framework/Navigator.h"
-#include "framework/URLAction.h"
-#include "framework/URLCache.h"
 #include "sdk/Analytics.h"
-#include "storage/DBPlayerObjectHistoryStat.h"
-#include "storage/SQLiteResultRow.h"
-#include "storage/SQLiteResultSet.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Font.h"
-#include "uikit/Image.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationItem.h"
 
-#include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace {
@@ -37,7 +27,6 @@ constexpr double kHistoryTabBarHeight = 49;
 constexpr double kHistoryRowHeight = 100;
 constexpr std::int64_t kHistoryColumnCount = 4;
 constexpr double kHistoryBarButtonWidth = 60;
-constexpr double kHistoryStatusMessageSeconds = 2;
 constexpr const char* kHistoryEditableParameter = "player_control";
 constexpr const char* kHistorySoundName = "pageslider";
 constexpr const char* kHistorySoundType = "caf";
@@ -46,52 +35,6 @@ constexpr const char* kHistorySoundType = "caf";
 double historyBarSpace()
 {
     return UIDeviceSystemVersion::byVersion7(2.0, -14.0);
-}
-
-// A text column of a history row, empty for NULL.
-std::string historyText(const SQLiteResultRow& row, const char* column)
-{
-    return row.textValueAtColumnWithName(column, std::string()).value_or(std::string());
-}
-
-// The columns a history row hands to the detail screen, and the record fields they fill.
-constexpr std::pair<const char*, PlayerObject::Field> kHistoryDetailColumns[] = {
-    { "assetname", PlayerObject::Field::AssetName },
-    { "assetid", PlayerObject::Field::AssetId },
-    { "assetidx", PlayerObject::Field::AssetIdx },
-    { "assetidt", PlayerObject::Field::AssetIdt },
-    { "assetactor", PlayerObject::Field::AssetActor },
-    { "assetdirector", PlayerObject::Field::AssetDirector },
-    { "assetregion", PlayerObject::Field::AssetRegion },
-    { "assetpinyin", PlayerObject::Field::AssetPinyin },
-    { "iconurl", PlayerObject::Field::IconUrl },
-    { "photourl", PlayerObject::Field::PhotoUrl },
-    { "lastdatetime", PlayerObject::Field::LastDatetime },
-    { "description", PlayerObject::Field::Description },
-    { "assettype", PlayerObject::Field::AssetType },
-    { "clicktotal", PlayerObject::Field::ClickTotal },
-    { "categoryname", PlayerObject::Field::CategoryName },
-    { "assetvote", PlayerObject::Field::AssetVote },
-    { "assethd", PlayerObject::Field::AssetHD },
-    { "assetyear", PlayerObject::Field::AssetYear },
-};
-
-// The icon of a history row: its stored picture, or the app's icon when it has none or it cannot be read.
-ns::Ref<ui::Image> historyIcon(const SQLiteResultRow& row)
-{
-    if (const auto bytes = row.blobValueAtColumnWithName("iconimage", std::nullopt)) {
-        if (auto image = ui::Image::imageWithData(*bytes))
-            return image;
-    }
-    return ui::Image::imageNamed("Icon.png");
-}
-
-// What tells one stored row from another: its key (a row may have none) and when it was written.
-using HistoryRowStamp = std::pair<std::optional<std::string>, std::optional<std::string>>;
-
-HistoryRowStamp historyRowStamp(const SQLiteResultRow& row)
-{
-    return { row.textValueAtColumnWithName("assetkey", std::nullopt), row.textValueAtColumnWithName("createdate", std::nullopt) };
 }
 
 } // namespace
@@ -114,18 +57,6 @@ void HistoryViewController::setTitleEx(const std::string& text)
     setTitle(text);
 }
 
-std::string HistoryViewController::badgeForAssetType(const std::optional<std::string>& assetType)
-{
-    const std::string type = assetType.value_or(std::string());
-    if (type == "11")
-        return "视";
-    if (type == "12")
-        return "艺";
-    if (type == "13")
-        return "漫";
-    return "影";
-}
-
 std::string HistoryViewController::itemURLForKey(const std::string& key)
 {
     return kItemURLPrefix + key;
@@ -133,10 +64,7 @@ std::string HistoryViewController::itemURLForKey(const std::string& key)
 
 std::string HistoryViewController::keyForItemURL(const std::string& url)
 {
-    if (url.starts_with(kItemURLPrefix))
-        return url.substr(std::string_view(kItemURLPrefix).size());
-    const auto dash = url.rfind('-');
-    return dash == std::string::npos ? url : url.substr(dash + 1);
+    return PlayHistoryGrid::keyForItemURL(kItemURLPrefix, url);
 }
 
 std::int64_t HistoryViewController::rowsPerPage(double viewHeight)
@@ -189,20 +117,7 @@ void HistoryViewController::viewDidLoad()
 void HistoryViewController::viewWillAppear(bool animated)
 {
     fw::ViewController::viewWillAppear(animated);
-    if (const auto rows = DBPlayerObjectHistoryStat::instance().getStat()) {
-        for (const auto& row : *rows) {
-            const std::string url = itemURLForKey(historyText(*row, "assetkey"));
-            auto item = launcherView->itemWithURL(url);
-            if (item) {
-                item->setImage(historyIcon(*row));
-            } else {
-                item = ns::alloc<fw::LauncherItem>()->initWithTitle(historyText(*row, "assetname"), kIconImageURL, url, true);
-                item->setImage(historyIcon(*row));
-                launcherView->addItem(item, true);
-            }
-            item->setBadgeValue(badgeForAssetType(historyText(*row, "assettype")));
-        }
-    }
+    PlayHistoryGrid::refreshItems(*launcherView, kItemURLPrefix);
     launcherView->persistLauncherItems();
     showSharedTabBar(true);
 }
@@ -241,19 +156,7 @@ void HistoryViewController::didRemoveItem(const ns::Ref<fw::LauncherView>& launc
 
 void HistoryViewController::didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item)
 {
-    const std::string key = keyForItemURL(item->URL);
-    const auto rows = DBPlayerObjectHistoryStat::instance().getStatByKey(key);
-    if (rows && rows->rowCount() > 0) {
-        auto open = fw::URLAction::actionWithURLPath(kPlayerDetailRoute);
-        open->animated = true;
-        fw::Navigator::navigator().openURLAction(open);
-        const auto& row = *rows->rowAtIndex(0);
-        auto record = ns::alloc<PlayerObject>();
-        for (const auto& [column, field] : kHistoryDetailColumns)
-            record->setValue(field, historyText(row, column));
-        record->setAssetKey(key);
-        handPlayerObjectToDetail(record);
-    }
+    PlayHistoryGrid::openPlayedVideo(keyForItemURL(item->URL));
     audioplayer(kHistorySoundName, kHistorySoundType);
 }
 
@@ -293,59 +196,24 @@ void HistoryViewController::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& a
 
 void HistoryViewController::startClearing()
 {
-    std::erase_if(m_clearingThreads, [](const ns::Ref<ns::Thread>& thread) { return thread->isFinished(); });
     initStatusBarOverlay();
     postStatusBarOverlay();
-    auto thread = ns::alloc<ns::Thread>()->initWithBlock(
-        [screen = ns::Weak<HistoryViewController>(self<HistoryViewController>())] { cleanCache(screen); });
-    thread->setName("history clearing");
-    if (!thread->start()) {
-        clearingDidEnd(ClearingOutcome {});
-        return;
-    }
-    m_clearingThreads.push_back(thread);
-}
-
-void HistoryViewController::cleanCache(const ns::Weak<HistoryViewController>& screen)
-{
-    auto& store = DBPlayerObjectHistoryStat::instance();
-    ClearingOutcome outcome;
-    if (const auto rows = store.getStat()) {
-        store.delStat();
-        // The clearing worked when no row it read is still there (a row the main thread writes meanwhile is
-        // another row: it has a newer date, or a key the reading did not see).
-        std::set<HistoryRowStamp> kept;
-        const auto remaining = store.getStat();
-        if (remaining) {
-            for (const auto& row : *remaining)
-                kept.insert(historyRowStamp(*row));
-        }
-        outcome.succeeded = remaining && std::none_of(rows->begin(), rows->end(),
-            [&kept](const ns::Ref<SQLiteResultRow>& row) { return kept.contains(historyRowStamp(*row)); });
-        for (const auto& row : *rows)
-            outcome.clearedItemURLs.push_back(itemURLForKey(historyText(*row, "assetkey")));
-    }
-    fw::URLCache::sharedCache().removeAll(true);
-    // The screen is locked on the main loop only: the clearing thread never holds it, so the screen is never
-    // destroyed (and never waits for this thread) here.
-    ns::RunLoop::main()->post([screen, outcome = std::move(outcome)] {
+    m_clearing.start([screen = ns::Weak<HistoryViewController>(self<HistoryViewController>())](const PlayHistoryClearing::Outcome& outcome) {
         if (auto history = screen.lock())
             history->clearingDidEnd(outcome);
     });
 }
 
-void HistoryViewController::clearingDidEnd(const ClearingOutcome& outcome)
+void HistoryViewController::clearingDidEnd(const PlayHistoryClearing::Outcome& outcome)
 {
     if (!outcome.succeeded) {
-        auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-        overlay.animation = 1;
-        overlay.postErrorMessage(kClearingFailedMessage, kHistoryStatusMessageSeconds, true);
+        PlayHistoryClearing::showFailed();
         return;
     }
     if (launcherView) {
         m_removingClearedItems = true;
-        for (const std::string& url : outcome.clearedItemURLs) {
-            if (auto item = launcherView->itemWithURL(url))
+        for (const std::string& key : outcome.clearedKeys) {
+            if (auto item = launcherView->itemWithURL(itemURLForKey(key)))
                 launcherView->removeItem(item, true);
         }
         m_removingClearedItems = false;
@@ -356,28 +224,17 @@ void HistoryViewController::clearingDidEnd(const ClearingOutcome& outcome)
 
 void HistoryViewController::initStatusBarOverlay()
 {
-    auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-    overlay.animation = 2;
-    overlay.detailViewMode = 0;
-    overlay.setDelegate(std::static_pointer_cast<sdk::StatusBarOverlayDelegate>(self<HistoryViewController>()));
-    overlay.setProgress(0);
-    overlay.postMessage("启动清理缓存", kHistoryStatusMessageSeconds, true);
+    PlayHistoryClearing::showStarted(std::static_pointer_cast<sdk::StatusBarOverlayDelegate>(self<HistoryViewController>()));
 }
 
 void HistoryViewController::postStatusBarOverlay()
 {
-    auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-    overlay.animation = 1;
-    overlay.postMessage("正在努力清除中...", kHistoryStatusMessageSeconds, true);
-    overlay.setProgress(0.5);
+    PlayHistoryClearing::showUnderWay();
 }
 
 void HistoryViewController::finishStatusBarOverlay()
 {
-    auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-    overlay.animation = 1;
-    overlay.postFinishMessage(kClearedMessage, kHistoryStatusMessageSeconds, true);
-    overlay.setProgress(1.0);
+    PlayHistoryClearing::showFinished();
 }
 
 void HistoryViewController::audioplayer(std::string_view name, std::string_view type)

@@ -6,18 +6,14 @@
 // with messages over the status bar. The grid keeps its items in the user defaults under "history_launcher",
 // so it shows its last items before the store is read; items whose rows have gone stay until deleted.
 //
-// The clearing: the confirmation shows "启动清理缓存" and queues "正在努力清除中..."; the clearing thread reads
-// the store, empties it and the framework's URL cache, and posts its outcome to the main loop. There the
-// grid drops the icons of the rows it cleared and saves itself, and "已成功清理缓存" replaces the messages
-// still waiting; when the store could not be read or kept rows it read, nothing leaves the grid and a failure
-// message shows instead. The grid, its persistence and the overlay are used on the main thread only; the
-// store and the URL cache are safe from both threads (each serialises its calls). A clearing whose screen
-// has gone by the time it ends shows nothing.
+// The clearing goes as PlayHistoryClearing says; a clearing whose screen has gone by the time it ends shows
+// nothing.
 //
 // Alerts are told apart by which alert they are (the screen keeps the ones it shows), not by their titles.
 // An icon's store key is the text after the items' address prefix "fb://history_item-", so keys that hold a
-// "-" themselves are kept whole. Main thread only, but for the clearing thread (cleanCache).
+// "-" themselves are kept whole. Main thread only.
 
+#include "catalogue/PlayHistoryClearing.h"
 #include "framework/LauncherViewDelegate.h"
 #include "framework/ViewController.h"
 #include "sdk/StatusBarOverlay.h"
@@ -27,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace fw {
 class LauncherItem;
@@ -36,18 +31,14 @@ class LauncherView;
 namespace media {
 class AudioPlayer;
 }
-namespace ns {
-class Thread;
-}
 
 class HistoryViewController : public fw::ViewController, public fw::LauncherViewDelegate,
                               public sdk::StatusBarOverlayDelegate, public ui::AlertViewDelegate {
 public:
     static constexpr const char* kPersistenceKey = "history_launcher";
     static constexpr const char* kItemURLPrefix = "fb://history_item-";
-    static constexpr const char* kIconImageURL = "bundle://Icon.png";
-    static constexpr const char* kClearedMessage = "已成功清理缓存";
-    static constexpr const char* kClearingFailedMessage = "清理缓存失败";
+    static constexpr const char* kClearedMessage = PlayHistoryClearing::kClearedMessage;
+    static constexpr const char* kClearingFailedMessage = PlayHistoryClearing::kClearingFailedMessage;
 
     // The grid; from loadView to viewDidUnload.
     ns::Ref<fw::LauncherView> launcherView;
@@ -83,16 +74,10 @@ public:
     void initStatusBarOverlay();
     void postStatusBarOverlay();
     void finishStatusBarOverlay();
-    // The clearing itself, on the clearing thread: empties the play-history store and the URL cache, then posts
-    // the outcome to the screen on the main loop.
-    static void cleanCache(const ns::Weak<HistoryViewController>& screen);
-
     // Plays the bundle's sound of that name and type in a new player kept in audioPlayer; a sound that
     // fails to load plays nothing.
     void audioplayer(std::string_view name, std::string_view type);
 
-    // The badge of a type: "10" 影, "11" 视, "12" 艺, "13" 漫, anything else 影.
-    static std::string badgeForAssetType(const std::optional<std::string>& assetType);
     // The store key an item's address stands for (see the class comment).
     static std::string keyForItemURL(const std::string& url);
     static std::string itemURLForKey(const std::string& key);
@@ -105,20 +90,14 @@ public:
     const ns::Ref<ui::AlertView>& clearAlert() const { return m_clearAlert; }
 
 private:
-    // What a clearing posts back: the addresses of the items whose rows it deleted, and whether it did.
-    struct ClearingOutcome {
-        std::vector<std::string> clearedItemURLs;
-        bool succeeded = false;
-    };
-
     void startClearing();
-    void clearingDidEnd(const ClearingOutcome& outcome);
+    void clearingDidEnd(const PlayHistoryClearing::Outcome& outcome);
     void installEditButton(const char* titleKey, void (fw::LauncherView::*action)());
 
     ns::Ref<ui::AlertView> m_deleteAlert;
     ns::Ref<ui::AlertView> m_clearAlert;
     // Set while the icons of a finished clearing leave the grid: their rows are gone already.
     bool m_removingClearedItems = false;
-    // The clearing threads started and not yet seen finished; destroying the screen waits for them.
-    std::vector<ns::Ref<ns::Thread>> m_clearingThreads;
+    // Destroying the screen waits for the clearing threads it started.
+    PlayHistoryClearing m_clearing;
 };

@@ -4,6 +4,7 @@
 
 #include "HistoryScreenFixture.h"
 
+#include "catalogue/PlayHistoryGrid.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileIO.h"
 #include "foundation/SharedInstance.h"
@@ -36,7 +37,7 @@ TEST(HistoryRules, TheBadgeTellsTheType)
     };
     for (const auto& [type, badge] : cases) {
         SCOPED_TRACE(type.value_or("(none)"));
-        EXPECT_EQ(HistoryViewController::badgeForAssetType(type), badge);
+        EXPECT_EQ(PlayHistoryGrid::badgeForAssetType(type), badge);
     }
 }
 
