@@ -141,7 +141,7 @@ LocalServices::LocalServices(Options options)
     , m_adverts(std::make_unique<AdvertService>(m_options.configPath))
     , m_detail(std::make_unique<DetailService>(PlaySources::shared()))
     , m_resolver(std::make_unique<ResolverService>(PlaySources::shared()))
-    , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath))
+    , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath, m_options.configPath))
     , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
     , m_store(std::make_unique<StoreService>())
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/JSON.h"
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 #include "foundation/Value.h"
 #include "localservices/ConfigurationFile.h"
 
@@ -14,10 +15,10 @@ OnlineConfigService::OnlineConfigService(std::string configPath)
 
 void OnlineConfigService::addRoutes(Router& router) const
 {
-    router.addExact("GET", kPath, [this](const ServiceRequest&) { return reply(); });
+    router.addExact("GET", kPath, [this](const ServiceRequest& request) { return reply(request.host()); });
 }
 
-ServiceResponse OnlineConfigService::reply() const
+ServiceResponse OnlineConfigService::reply(const std::string& host) const
 {
     const auto configuration = readConfigurationFile(m_configPath);
     if (!configuration) {
@@ -27,8 +28,10 @@ ServiceResponse OnlineConfigService::reply() const
     // Only texts and numbers are parameters; other parts of the file (the adverts') are not.
     ns::Dictionary answer;
     for (const auto& [key, value] : *configuration) {
-        if (value.isText() || value.isNumber())
-            answer.emplace(key, value.isText() ? value.asText() : value.stringValue());
+        if (value.isText())
+            answer.emplace(key, ns::replaceAll(value.asText(), kServicesPlaceholder, "http://" + host));
+        else if (value.isNumber())
+            answer.emplace(key, value.stringValue());
     }
     return ServiceResponse::content("application/json; charset=utf-8", ns::JSON::write(ns::Value(std::move(answer))));
 }

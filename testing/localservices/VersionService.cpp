@@ -12,12 +12,12 @@ VersionService::VersionService(const OnlineConfigService& configuration)
 
 void VersionService::addRoutes(Router& router) const
 {
-    router.addExact("GET", kPath, [this](const ServiceRequest&) { return reply(); });
+    router.addExact("GET", kPath, [this](const ServiceRequest& request) { return reply(request.host()); });
 }
 
-ServiceResponse VersionService::reply() const
+ServiceResponse VersionService::reply(const std::string& host) const
 {
-    ServiceResponse configuration = m_configuration.reply();
+    ServiceResponse configuration = m_configuration.reply(host);
     if (configuration.status != 200)
         return configuration;
     const ns::Value parameters = ns::JSON::parse(configuration.body);

@@ -19,7 +19,8 @@ public:
     explicit VersionService(const OnlineConfigService& configuration);
 
     void addRoutes(Router& router) const;
-    ServiceResponse reply() const;
+    // host: the request's host (and port).
+    ServiceResponse reply(const std::string& host) const;
 
 private:
     const OnlineConfigService& m_configuration;

@@ -1,10 +1,15 @@
 #include "localservices/VideoFileService.h"
 
 #include "foundation/FileIO.h"
+#include "foundation/Value.h"
+#include "localservices/ConfigurationFile.h"
+#include "localservices/DownloadPace.h"
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace localservices {
 
@@ -38,8 +43,9 @@ std::string VideoFileService::defaultClipsPath()
     return ZELVANO_CLIPS_DIR;
 }
 
-VideoFileService::VideoFileService(std::string clipsPath)
+VideoFileService::VideoFileService(std::string clipsPath, std::string configPath)
     : m_clipsPath(clipsPath.empty() ? defaultClipsPath() : std::move(clipsPath))
+    , m_configPath(std::move(configPath))
 {
 }
 
@@ -67,7 +73,23 @@ ServiceResponse VideoFileService::reply(const ServiceRequest& request)
     }
     if (subpath.starts_with(kSlowFolder))
         return slowClip(nameAfter(kSlowFolder));
+    if (const std::uint64_t rate = configuredRate())
+        return pacedClip(subpath, rate);
     return clip(subpath);
+}
+
+std::uint64_t VideoFileService::configuredRate() const
+{
+    if (m_configPath.empty())
+        return 0;
+    const auto configuration = readConfigurationFile(m_configPath);
+    if (!configuration)
+        return 0;
+    const auto videos = configuration->find("videos");
+    if (videos == configuration->end())
+        return 0;
+    const ns::Value& rate = videos->second["rate"];
+    return rate.isNumber() && rate.integerValue() > 0 ? static_cast<std::uint64_t>(rate.integerValue()) : 0;
 }
 
 ServiceResponse VideoFileService::clip(std::string_view name) const
@@ -98,6 +120,31 @@ ServiceResponse VideoFileService::slowClip(std::string_view name)
             m_gate.wait(kSlowInterval);
         *started = true;
         return bytes->substr(static_cast<std::size_t>(offset), std::min(length, kSlowPieceBytes));
+    };
+    return response;
+}
+
+ServiceResponse VideoFileService::pacedClip(std::string_view name, std::uint64_t rate)
+{
+    ServiceResponse whole = clip(name);
+    if (whole.status != 200 || whole.body.empty())
+        return whole;
+    ServiceResponse response;
+    response.contentType = whole.contentType;
+    response.streamLength = whole.body.size();
+    // The pieces of one reply are asked for one after the other, on one thread; each waits until it is due,
+    // counted from the first piece (which goes at once). A range starts its own count at its first piece.
+    auto bytes = std::make_shared<const std::string>(std::move(whole.body));
+    auto started = std::make_shared<std::optional<std::pair<std::chrono::steady_clock::time_point, std::uint64_t>>>();
+    response.producer = [this, bytes, started, pace = DownloadPace(rate)](std::uint64_t offset, std::size_t length) {
+        if (!*started)
+            *started = std::make_pair(std::chrono::steady_clock::now(), offset);
+        const auto due = (*started)->first
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pace.dueAfter(offset - (*started)->second));
+        const auto wait = due - std::chrono::steady_clock::now();
+        if (wait > std::chrono::steady_clock::duration::zero())
+            m_gate.wait(wait);
+        return bytes->substr(static_cast<std::size_t>(offset), std::min(length, pace.chunkBytes()));
     };
     return response;
 }

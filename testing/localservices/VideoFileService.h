@@ -11,6 +11,10 @@
 //   anything else                 404: a name that is not a file of the folder, and every address under
 //                                 /videos/removed/ (the dead link)
 //
+// The configuration file's "videos" part may pace the clips: {"videos": {"rate": N}} sends every clip's body
+// at N bytes a second per connection (DownloadPace), so a download of one shows its progress; read at every
+// request, no part (or 0) for unpaced.
+//
 // A name is one path component of letters, digits, ".", "-" and "_" that does not begin with ".", so no
 // address reaches outside the folder. The folder is read at every request. Any server thread.
 
@@ -18,6 +22,7 @@
 #include "localservices/SlowAnswerGate.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,8 +42,8 @@ public:
     // The clips made at build time.
     static std::string defaultClipsPath();
 
-    // An empty path stands for the default folder.
-    explicit VideoFileService(std::string clipsPath);
+    // An empty clips path stands for the default folder; the configuration file may be empty (no file).
+    VideoFileService(std::string clipsPath, std::string configPath);
 
     const std::string& clipsPath() const { return m_clipsPath; }
 
@@ -52,8 +57,13 @@ public:
 private:
     ServiceResponse clip(std::string_view name) const;
     ServiceResponse slowClip(std::string_view name);
+    // The clip's body sent at the rate.
+    ServiceResponse pacedClip(std::string_view name, std::uint64_t rate);
+    // The configuration's clip rate; 0 when unpaced.
+    std::uint64_t configuredRate() const;
 
     std::string m_clipsPath;
+    std::string m_configPath;
     SlowAnswerGate m_gate;
 };
 

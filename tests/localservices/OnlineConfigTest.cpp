@@ -61,6 +61,14 @@ TEST_F(OnlineConfigTest, NumbersAndFlagsAnswerAsTextsAndNestedValuesAreLeftOut)
     EXPECT_FALSE(answer.contains("inner"));
 }
 
+TEST_F(OnlineConfigTest, ThePlaceholderOfATextNamesTheServicesThemselves)
+{
+    writeConfig(R"({"sport_item_cctv5": "{services}/videos/film.mp4", "plain": "services"})");
+    ns::Value answer = fetch();
+    EXPECT_EQ(answer["sport_item_cctv5"].stringValue(), "http://127.0.0.1:" + std::to_string(services().port()) + "/videos/film.mp4");
+    EXPECT_EQ(answer["plain"].stringValue(), "services");
+}
+
 TEST_F(OnlineConfigTest, FileThatIsNotAJSONObjectAnswers500)
 {
     ns::LogCapture capture;

@@ -92,6 +92,26 @@ TEST_F(VideoFileTest, ClipsWholeAndInRanges)
     }
 }
 
+TEST_F(VideoFileTest, ARateInTheConfigurationPacesTheClipsAndKeepsTheirBytes)
+{
+    // At 40000 bytes a second the 5000 bytes come in pieces of 2000, the second due 50 ms after the first.
+    ASSERT_TRUE(ns::writeFileAtomically(configPath(), std::string_view(R"({"videos": {"rate": 40000}})")));
+    const std::string film = clipBytes(kFilmLength);
+    const std::pair<std::string, std::size_t> cases[] = { { "", 0 }, { "bytes=1000-", 1000 }, { "bytes=10-4009", 10 } };
+    for (const auto& [range, first] : cases) {
+        SCOPED_TRACE(range);
+        std::map<std::string, std::string> headers;
+        if (!range.empty())
+            headers["Range"] = range;
+        const Reply reply = get(std::string(VideoFileService::kPrefix) + "film.mp4", headers);
+        ASSERT_EQ(reply.status, range.empty() ? 200 : 206);
+        EXPECT_EQ(reply.body, film.substr(first, range == "bytes=10-4009" ? 4000 : kFilmLength - first));
+    }
+    // A broken rate is no rate.
+    ASSERT_TRUE(ns::writeFileAtomically(configPath(), std::string_view(R"({"videos": {"rate": "fast"}})")));
+    EXPECT_EQ(get(std::string(VideoFileService::kPrefix) + "film.mp4").body, film);
+}
+
 TEST_F(VideoFileTest, HeadAnswersTheLengthWithoutTheBody)
 {
     httplib::Client client("127.0.0.1", services().port());
