@@ -423,6 +423,20 @@ void LauncherView::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrol
         scrollViewDidEndDecelerating(scrollView);
 }
 
+namespace {
+
+// What an item reads as: its title, or the name of its picture when it has none (a channel's logo).
+std::string readingOf(const LauncherItem& item)
+{
+    if (!item.title().empty())
+        return item.title();
+    const std::string& image = item.imageURL();
+    const auto slash = image.rfind('/');
+    return slash == std::string::npos ? image : image.substr(slash + 1);
+}
+
+} // namespace
+
 ui::ViewDescription LauncherView::describe() const
 {
     ui::ViewDescription description = ui::View::describe();
@@ -445,7 +459,7 @@ ui::ViewDescription LauncherView::describe() const
         const ns::Weak<LauncherItem> weakItem(item);
         ui::ViewElement element { .frame = place,
             .placement = ui::ViewElement::Placement::Anchored,
-            .text = item->title(),
+            .text = readingOf(*item),
             .mark = badge && !badge->empty() ? " (" + *badge + ")" : "" };
         if (!m_editing) {
             element.tap = [me, weakItem] {
@@ -459,7 +473,7 @@ ui::ViewDescription LauncherView::describe() const
         if (m_editing && item->canDelete) {
             description.elements.push_back(ui::ViewElement { .frame = ui::Rect(place.minX() + 0.1, place.minY(), 0.1, 0.5),
                 .placement = ui::ViewElement::Placement::Anchored,
-                .text = "✕ " + item->title(),
+                .text = "✕ " + readingOf(*item),
                 .inertText = "",
                 .tap = [me, weakItem] {
                     auto strong = me.lock();

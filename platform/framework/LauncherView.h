@@ -106,7 +106,8 @@ public:
     void closeItem(const ns::Ref<LauncherItem>& item);
 
     void layoutSubviews() override;
-    // Reads as the shown page's items, a line per row of the grid (the badge after the title), a tap
+    // Reads as the shown page's items (an item without a title as its picture's name), a line per row of the
+    // grid (the badge after the title), a tap
     // selecting an item while not editing; while editing, the close marks of the items that can be deleted;
     // then "page N/M" when there are more pages. The buttons and the page control paint themselves.
     ui::ViewDescription describe() const override;

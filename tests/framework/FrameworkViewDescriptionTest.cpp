@@ -43,23 +43,25 @@ TEST_F(FrameworkViewDescriptionTest, LauncherReadsItsShownPageRowByRow)
     history->setBadgeNumber(3);
     auto settings = ns::alloc<fw::LauncherItem>()->initWithTitle("设置", "", "tt://settings", false);
     auto more = ns::alloc<fw::LauncherItem>()->initWithTitle("更多", "", "tt://more", true);
-    launcher->setPages({ { history, settings, more }, { ns::alloc<fw::LauncherItem>()->initWithTitle("下页", "", "tt://next", true) } });
+    // An item without a title reads as its picture's name.
+    auto channel = ns::alloc<fw::LauncherItem>()->initWithTitle("", "bundle://cctv5.png", "tv://cctv5", false);
+    launcher->setPages({ { history, settings, more, channel }, { ns::alloc<fw::LauncherItem>()->initWithTitle("下页", "", "tt://next", true) } });
 
     auto description = launcher->describe();
     EXPECT_EQ(description.role, ui::ViewRole::Launcher);
     EXPECT_EQ(description.children, ui::ChildrenReading::Skip);
-    EXPECT_EQ(readingOf(description), (std::vector<std::string> { "历史 (3) (tap)", "设置 (tap)", "更多 (tap)", "page 1/2" }));
+    EXPECT_EQ(readingOf(description), (std::vector<std::string> { "历史 (3) (tap)", "设置 (tap)", "更多 (tap)", "cctv5.png (tap)", "page 1/2" }));
     // Two to a row: the third item starts the next row, the page line comes after the rows.
     EXPECT_EQ(description.elements[0].frame.minY(), description.elements[1].frame.minY());
     EXPECT_LT(description.elements[1].frame.minY(), description.elements[2].frame.minY());
-    EXPECT_LT(description.elements[2].frame.maxY(), description.elements[3].frame.minY());
+    EXPECT_LT(description.elements[2].frame.maxY(), description.elements[4].frame.minY());
     description.elements[1].tap();
     EXPECT_EQ(chooser->chosen, (std::vector<std::string> { "tt://settings" }));
 
     // While editing, the items take no tap and those that can go show their close mark, which closes them.
     launcher->beginEditing();
     description = launcher->describe();
-    EXPECT_EQ(readingOf(description), (std::vector<std::string> { "历史 (3)", "✕ 历史 (tap)", "设置", "更多", "✕ 更多 (tap)", "page 1/2" }));
+    EXPECT_EQ(readingOf(description), (std::vector<std::string> { "历史 (3)", "✕ 历史 (tap)", "设置", "更多", "✕ 更多 (tap)", "cctv5.png", "page 1/2" }));
     EXPECT_EQ(description.elements[1].inertText, "");
     description.elements[4].tap();
     EXPECT_FALSE(launcher->indexPathOfItem(more));
