@@ -1,8 +1,14 @@
 #include "AppRunFixture.h"
 
 #include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace shell_tests {
 
@@ -25,6 +31,60 @@ AppRunFixture::AppRunFixture(const std::string& configPath)
     const std::string& line = m_services.output();
     if (line.rfind(prefix, 0) == 0)
         m_address = line.substr(prefix.size(), line.find('\n') - prefix.size());
+}
+
+AppRunFixture::~AppRunFixture()
+{
+    unsetenv("ZELVANO_SETTINGS");
+    std::error_code ignored;
+    std::filesystem::remove(onlineConfigPath(), ignored);
+}
+
+std::string AppRunFixture::onlineConfigPath()
+{
+    return (std::filesystem::temp_directory_path() / ("zelvano-onlineconfig-" + std::to_string(getpid()) + ".json")).string();
+}
+
+std::string AppRunFixture::writtenOnlineConfig(const std::string& text)
+{
+    EXPECT_TRUE(ns::writeFileAtomically(onlineConfigPath(), std::string_view(text)));
+    return onlineConfigPath();
+}
+
+void AppRunFixture::useSettings(const std::string& entries)
+{
+    const std::string settings = container().scratch() + "/settings.plist";
+    ASSERT_TRUE(ns::writeFileAtomically(settings,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n"));
+    setenv("ZELVANO_SETTINGS", settings.c_str(), 1);
+}
+
+int AppRunFixture::runWithShots(const std::vector<std::string>& commands)
+{
+    const std::string shots = container().scratch() + "/shots";
+    EXPECT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(shots, true));
+    return runApp(commands, {}, { "--shots", shots });
+}
+
+std::size_t AppRunFixture::shotCount()
+{
+    return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(container().scratch() + "/shots").size();
+}
+
+std::vector<std::string> AppRunFixture::openDetailOf(const std::string& name)
+{
+    // A result row reads as the name, two blanks and the stars; the search field as "search: " and the name.
+    return { "tap buttonbar_search.png", "type " + name, "wait 1", "tap \"" + name + "  \"", "expect 剧情简介",
+        // The play button is numbered (tappable) once its address is resolved.
+        "expect \"] 标清播放\"" };
+}
+
+std::size_t AppRunFixture::occurrences(const std::string& output, const std::string& text)
+{
+    std::size_t count = 0;
+    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
+        ++count;
+    return count;
 }
 
 int AppRunFixture::runApp(const std::vector<std::string>& commands, std::string home, const std::vector<std::string>& options)

@@ -18,11 +18,29 @@ protected:
     AppRunFixture();
     // Starts the services with the configuration file given.
     explicit AppRunFixture(const std::string& configPath);
+    ~AppRunFixture() override;
 
     // Runs the app in a container (this test's, unless another is given) on a script of the console commands,
     // each on its own line, between waiting for the first screen (the tab bar) and quitting; answers its exit
     // status. Extra options (such as "--shots DIR") go on the app's command line.
     int runApp(const std::vector<std::string>& commands, std::string home = {}, const std::vector<std::string>& options = {});
+
+    // Runs the script with the pictures of its screens written to the scratch folder's "shots".
+    int runWithShots(const std::vector<std::string>& commands);
+    std::size_t shotCount();
+    // Lays the settings (the entries of a property-list dictionary) over the bundle's for the app's runs.
+    void useSettings(const std::string& entries);
+
+    // An online configuration of the test's own: its path (in the system's temporary folder, as it is written
+    // before the fixture's container exists; the services read it again at every request), and the file
+    // written with the text. The fixture removes it.
+    static std::string onlineConfigPath();
+    static std::string writtenOnlineConfig(const std::string& text);
+
+    // The commands that open the detail page of a film through a search by its name.
+    static std::vector<std::string> openDetailOf(const std::string& name);
+    // How many times the text stands in the output.
+    static std::size_t occurrences(const std::string& output, const std::string& text);
 
     // The services' address ("http://127.0.0.1:PORT"), empty when they did not start.
     const std::string& servicesAddress() const { return m_address; }

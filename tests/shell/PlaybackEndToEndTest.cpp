@@ -25,12 +25,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -43,32 +40,6 @@ std::string nameOf(Case which)
     return field ? field->value : std::string();
 }
 
-// Commands that open the detail page of the case's film through a search by its name.
-std::vector<std::string> openDetailOf(Case which)
-{
-    const std::string name = nameOf(which);
-    // A result row reads as the name, two blanks and the stars; the search field as "search: " and the name.
-    return { "tap buttonbar_search.png", "type " + name, "wait 1", "tap \"" + name + "  \"", "expect 剧情简介",
-        // The play button is numbered (tappable) once its address is resolved.
-        "expect \"] 标清播放\"" };
-}
-
-// How many times the text stands in the output.
-std::size_t occurrences(const std::string& output, const std::string& text)
-{
-    std::size_t count = 0;
-    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
-        ++count;
-    return count;
-}
-
-// The services' configuration lives in the system's temporary folder (it is written before the fixture's
-// container exists); the services read it again at every request, so each test writes its own.
-std::string configPath()
-{
-    return (std::filesystem::temp_directory_path() / ("zelvano-playback-" + std::to_string(getpid()) + ".json")).string();
-}
-
 class PlaybackEndToEndTest : public shell_tests::AppRunFixture {
 protected:
     PlaybackEndToEndTest()
@@ -76,39 +47,7 @@ protected:
     {
     }
 
-    ~PlaybackEndToEndTest() override
-    {
-        unsetenv("ZELVANO_SETTINGS");
-        std::filesystem::remove(configPath());
-    }
-
-    static std::string writtenConfig(const std::string& text)
-    {
-        EXPECT_TRUE(ns::writeFileAtomically(configPath(), std::string_view(text)));
-        return configPath();
-    }
-
-    // Lays the settings (the entries of a property-list dictionary) over the bundle's for the app's runs.
-    void useSettings(const std::string& entries)
-    {
-        const std::string settings = container().scratch() + "/settings.plist";
-        ASSERT_TRUE(ns::writeFileAtomically(settings,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n"));
-        setenv("ZELVANO_SETTINGS", settings.c_str(), 1);
-    }
-
-    // Runs the script with the pictures of its screens written to the scratch folder.
-    int runWithShots(std::vector<std::string> commands)
-    {
-        const std::string shots = container().scratch() + "/shots";
-        EXPECT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(shots, true));
-        return runApp(commands, {}, { "--shots", shots });
-    }
-
-    std::size_t shotCount()
-    {
-        return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(container().scratch() + "/shots").size();
-    }
+    static std::string writtenConfig(const std::string& text) { return writtenOnlineConfig(text); }
 };
 
 TEST_F(PlaybackEndToEndTest, AServedAdvertIsSkippedTheFilmPlaysToItsEndAndLeadsTheHistory)
@@ -116,7 +55,7 @@ TEST_F(PlaybackEndToEndTest, AServedAdvertIsSkippedTheFilmPlaysToItsEndAndLeadsT
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     writtenConfig(R"({"player_tab": "YES", "player_adchinafull": "YES", "adverts": {"answer": "fill"}})");
     const std::string name = nameOf(Case::Plays);
-    auto script = openDetailOf(Case::Plays);
+    auto script = openDetailOf(nameOf(Case::Plays));
     script.insert(script.end(), {
                                     "expect 主演:", "expect 导演:", "expect 年代:", "expect 分]", "expect \"] 高清播放\"",
                                     "expect \"] 离线缓存\"",
@@ -151,7 +90,7 @@ TEST_F(PlaybackEndToEndTest, ThreeSegmentsPlayInTurnAndLeavingTheFirstOpensNoMor
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
-    auto script = openDetailOf(Case::Segments);
+    auto script = openDetailOf(nameOf(Case::Segments));
     script.insert(script.end(), {
                                     "tap 标清播放", "expect segment-1.mp4 10", "expect segment-2.mp4 15",
                                     "expect segment-3.mp4 15", "expect 剧情简介 15", "wait 4", "screen",
@@ -171,7 +110,7 @@ TEST_F(PlaybackEndToEndTest, AnAdvertServiceThatNeverAnswersTimesOutAndTheMovieP
     writtenConfig(R"({"player_tab": "YES", "player_adchinafull": "YES", "adverts": {"answer": "silent"}})");
     // A short time-out keeps the run short; the default is eight seconds.
     useSettings("<key>AdvertStepTimeoutSeconds</key><integer>2</integer>");
-    auto script = openDetailOf(Case::Plays);
+    auto script = openDetailOf(nameOf(Case::Plays));
     script.insert(script.end(), { "tap 标清播放", "wait 1", "screen", "expect playing 10" });
     ASSERT_EQ(runApp(script), 0) << shown();
     const std::string beforeTimeOut = shown().substr(shown().rfind("> wait 1"), shown().rfind("> expect playing") - shown().rfind("> wait 1"));
@@ -182,9 +121,9 @@ TEST_F(PlaybackEndToEndTest, ADeadLinkAlertsOnceAndCellularPlayAsksForWifi)
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
-    auto script = openDetailOf(Case::DeadLink);
+    auto script = openDetailOf(nameOf(Case::DeadLink));
     script.insert(script.end(), { "tap 标清播放", "expect 网络异常 10", "wait 2", "screen", "tap 继续", "back", "back" });
-    const auto cellular = openDetailOf(Case::Plays);
+    const auto cellular = openDetailOf(nameOf(Case::Plays));
     script.insert(script.end(), cellular.begin(), cellular.end());
     script.insert(script.end(), { "net cellular", "tap 标清播放", "expect 请打开Wifi网络", "tap 确定" });
     ASSERT_EQ(runWithShots(script), 0) << shown();
@@ -200,7 +139,7 @@ TEST_F(PlaybackEndToEndTest, OfflineCachingBringsTheHighDefinitionFileWholeIntoT
     writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
     // The scheduler ticks and the install step waits as in the app, only sooner.
     useSettings("<key>SchedulerTickSeconds</key><real>0.3</real><key>InstallCheckDelaySeconds</key><real>0.3</real>");
-    auto script = openDetailOf(Case::Plays);
+    auto script = openDetailOf(nameOf(Case::Plays));
     script.insert(script.end(), { "expect \"] 离线缓存\"", "tap 离线缓存", "wait 4" });
     ASSERT_EQ(runApp(script), 0) << shown();
 
