@@ -77,11 +77,13 @@ void paintView(Canvas& canvas, const ns::Ref<ui::View>& view)
     const ui::Rect frame = view->convertRectToView(description.bounds, nullptr);
     if (description.backgroundColor)
         canvas.fillRect(frame, *description.backgroundColor);
-    paintDrawings(canvas, description, [&view](const ui::Rect& rect) { return view->convertRectToView(rect, nullptr); });
+    // A view that clips cuts what it paints itself (a picture that fills it past its edges) as well as its
+    // subviews.
     if (description.clipsToBounds) {
         canvas.save();
         canvas.clip(frame);
     }
+    paintDrawings(canvas, description, [&view](const ui::Rect& rect) { return view->convertRectToView(rect, nullptr); });
     const auto subviews = view->subviews();
     for (const auto& subview : subviews)
         paintView(canvas, subview);

@@ -139,6 +139,8 @@ ViewDescription ImageView::describe() const
     const bool tapRecognizer = static_cast<bool>(description.tap);
     description.role = ViewRole::Picture;
     description.readOwnElementsOnly();
+    // What stands on the picture (a caption on a strip) reads on its own.
+    description.children = ChildrenReading::Walk;
     const ns::Ref<Image> image = displayedImage();
     const std::string name = accessibilityLabel.value_or(imageNameOf(image));
     if (tapRecognizer)

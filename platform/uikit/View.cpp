@@ -403,7 +403,8 @@ ViewDescription View::describe() const
     description.backgroundColor = m_backgroundColor;
     description.alpha = m_alpha;
     description.hidden = m_hidden;
-    description.clipsToBounds = clipsToBounds;
+    // The layer's mask is the same clipping as the view's own.
+    description.clipsToBounds = clipsToBounds || (m_layer && m_layer->masksToBounds);
     description.userInteractionEnabled = userInteractionEnabled;
     for (const auto& record : drawingRecords())
         description.drawings.push_back(drawingOfRecord(record));

@@ -151,13 +151,13 @@ TEST_F(ViewDescriptionTest, EachKindReadsAsWhatItShows)
              auto view = std::static_pointer_cast<ui::ImageView>(ns::alloc<ui::ImageView>()->initWithImage(ui::Image::imageNamed("tabbar_film.png")));
              return view;
          },
-            ui::ViewRole::Picture, R"~(Text "tabbar_film.png")~", ui::ChildrenReading::Skip },
+            ui::ViewRole::Picture, R"~(Text "tabbar_film.png")~", ui::ChildrenReading::Walk },
         { "picture to tap without an image", [](KitFixture&) {
              auto view = std::static_pointer_cast<ui::ImageView>(ns::alloc<ui::ImageView>()->initWithFrame(ui::Rect(0, 0, 40, 40)));
              view->addGestureRecognizer(tapRecognizer());
              return view;
          },
-            ui::ViewRole::Picture, R"~(Text "(picture)" inert "" tap)~", ui::ChildrenReading::Skip },
+            ui::ViewRole::Picture, R"~(Text "(picture)" inert "" tap)~", ui::ChildrenReading::Walk },
         { "text field", [](KitFixture&) {
              auto field = std::static_pointer_cast<ui::TextField>(ns::alloc<ui::TextField>()->initWithFrame(ui::Rect(0, 0, 100, 30)));
              field->placeholder = "片名";
