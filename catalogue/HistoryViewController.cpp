@@ -148,8 +148,6 @@ bool HistoryViewController::willRemoveItem(const ns::Ref<fw::LauncherView>&, con
 
 void HistoryViewController::didRemoveItem(const ns::Ref<fw::LauncherView>& launcher, const ns::Ref<fw::LauncherItem>& item)
 {
-    if (m_removingClearedItems)
-        return;
     DBPlayerObjectHistoryStat::instance().delStatByKey(keyForItemURL(item->URL));
     launcher->persistLauncherItems();
 }
@@ -210,15 +208,8 @@ void HistoryViewController::clearingDidEnd(const PlayHistoryClearing::Outcome& o
         PlayHistoryClearing::showFailed();
         return;
     }
-    if (launcherView) {
-        m_removingClearedItems = true;
-        for (const std::string& key : outcome.clearedKeys) {
-            if (auto item = launcherView->itemWithURL(itemURLForKey(key)))
-                launcherView->removeItem(item, true);
-        }
-        m_removingClearedItems = false;
-        launcherView->persistLauncherItems();
-    }
+    if (launcherView)
+        PlayHistoryGrid::dropItems(*launcherView, kItemURLPrefix, outcome.clearedKeys);
     finishStatusBarOverlay();
 }
 

@@ -96,8 +96,6 @@ private:
 
     ns::Ref<ui::AlertView> m_deleteAlert;
     ns::Ref<ui::AlertView> m_clearAlert;
-    // Set while the icons of a finished clearing leave the grid: their rows are gone already.
-    bool m_removingClearedItems = false;
     // Destroying the screen waits for the clearing threads it started.
     PlayHistoryClearing m_clearing;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/PlayerObject.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
+#include "framework/LauncherViewDelegate.h"
 #include "framework/Navigator.h"
 #include "framework/URLAction.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
@@ -92,6 +93,18 @@ void PlayHistoryGrid::refreshItems(fw::LauncherView& launcher, std::string_view 
         }
         item->setBadgeValue(badgeForAssetType(historyText(*row, "assettype")));
     }
+}
+
+void PlayHistoryGrid::dropItems(fw::LauncherView& launcher, std::string_view itemURLPrefix, const std::vector<std::string>& keys)
+{
+    const auto delegate = launcher.delegate();
+    launcher.setDelegate(nullptr);
+    for (const std::string& key : keys) {
+        if (auto item = launcher.itemWithURL(std::string(itemURLPrefix) + key))
+            launcher.removeItem(item, true);
+    }
+    launcher.setDelegate(delegate);
+    launcher.persistLauncherItems();
 }
 
 bool PlayHistoryGrid::openPlayedVideo(const std::string& key)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 class LauncherView;
@@ -26,6 +27,9 @@ struct PlayHistoryGrid {
     // For every history row, newest first: the item with the row's address gets the row's picture (its title
     // stays), or a new item (the row's title, deletable) is added, animated; then its badge is set.
     static void refreshItems(fw::LauncherView& launcher, std::string_view itemURLPrefix);
+    // Removes the items of those keys, animated, without telling the grid's delegate (their rows are gone
+    // already), and saves the grid.
+    static void dropItems(fw::LauncherView& launcher, std::string_view itemURLPrefix, const std::vector<std::string>& keys);
     // Opens the shared detail screen with the history row of the key and answers YES; NO (nothing opens)
     // when the store holds no row of that key.
     static bool openPlayedVideo(const std::string& key);

@@ -125,6 +125,8 @@ ns::Ref<ui::View> CornerRadiusImageView::initWithFrame(const ui::Rect& frame)
         return nullptr;
     layer()->masksToBounds = true;
     layer()->cornerRadius = 0;
+    // An item's icon beside its title: a decoration, not read.
+    accessibilityLabel = std::string();
     return self<ui::View>();
 }
 

@@ -56,7 +56,8 @@ private:
 };
 
 // The icon view of the download and installer lists: content clipped to its square-cornered bounds, loaded
-// pictures aspect-filled, a given picture on a clear background.
+// pictures aspect-filled, a given picture on a clear background; a decoration beside the item's title, which a
+// person does not read.
 class CornerRadiusImageView : public AsyncImageViewBase {
 public:
     ns::Ref<ui::View> initWithFrame(const ui::Rect& frame) override;

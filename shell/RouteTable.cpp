@@ -6,6 +6,7 @@
 #include "catalogue/PlayerDetailViewController.h"
 #include "catalogue/PlayerObjectViewController.h"
 #include "catalogue/PlayerSetObjectViewController.h"
+#include "downloads/ui/DownloadManagerController.h"
 #include "foundation/Class.h"
 #include "framework/URLMap.h"
 #include "shell/HelpPhotoViewController.h"
@@ -24,6 +25,8 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     map.fromShared(PlayerSetObjectViewController::kRoutePattern, PlayerSetObjectViewController::routeClass());
     // The page of one video, one screen for every video: each opener hands it the record to show.
     map.fromShared(kPlayerDetailRoute, ns::Class::of<PlayerDetailViewController>());
+    // Tab 5 when the online configuration turns it on: the my-videos screen, kept for the life of the process.
+    map.fromShared(DownloadManagerController::kRoutePattern, DownloadManagerController::routeClass());
     // The stills of a video, a new viewer per open.
     map.from("tt://appPhotoView", ns::Class::of<AppPhotoViewController>());
     // The play history, a new screen per open (tab 5 when the my-videos screen is off).

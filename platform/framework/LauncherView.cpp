@@ -484,6 +484,17 @@ ui::ViewDescription LauncherView::describe() const
         }
     }
     if (m_pages.size() > 1) {
+        // A drag sideways turns to the page beside the shown one.
+        description.scrollsSideways = true;
+        description.scroll = [me](ui::ScrollDirection direction) {
+            auto strong = me.lock();
+            if (!strong)
+                return;
+            if (direction == ui::ScrollDirection::Right)
+                strong->setCurrentPageIndex(strong->currentPageIndex() + 1);
+            else if (direction == ui::ScrollDirection::Left)
+                strong->setCurrentPageIndex(strong->currentPageIndex() - 1);
+        };
         description.elements.push_back(ui::ViewElement { .frame = ui::Rect(area.minX(), area.maxY() - 1, 0.5, 0.5),
             .text = "page " + std::to_string(index + 1) + "/" + std::to_string(m_pages.size()) });
     }

@@ -109,7 +109,7 @@ public:
     // Reads as the shown page's items (an item without a title as its picture's name), a line per row of the
     // grid (the badge after the title), a tap
     // selecting an item while not editing; while editing, the close marks of the items that can be deleted;
-    // then "page N/M" when there are more pages. The buttons and the page control paint themselves.
+    // then "page N/M" when there are more pages, which a drag sideways turns. The buttons and the page control paint themselves.
     ui::ViewDescription describe() const override;
     // The page control follows the page the scroll view settles on.
     void scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView) override;

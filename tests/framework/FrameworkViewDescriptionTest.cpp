@@ -66,8 +66,14 @@ TEST_F(FrameworkViewDescriptionTest, LauncherReadsItsShownPageRowByRow)
     description.elements[4].tap();
     EXPECT_FALSE(launcher->indexPathOfItem(more));
 
-    launcher->setCurrentPageIndex(1);
+    // A drag sideways turns the page, and stops at the last one.
+    ASSERT_TRUE(description.scrollsSideways && description.scroll);
+    description.scroll(ui::ScrollDirection::Right);
+    description.scroll(ui::ScrollDirection::Right);
+    EXPECT_EQ(launcher->currentPageIndex(), 1);
     EXPECT_EQ(readingOf(launcher->describe()), (std::vector<std::string> { "下页", "✕ 下页 (tap)", "page 2/2" }));
+    launcher->describe().scroll(ui::ScrollDirection::Left);
+    EXPECT_EQ(launcher->currentPageIndex(), 0);
 }
 
 TEST_F(FrameworkViewDescriptionTest, NetworkImageViewReadsAsItsPictureAndPaintsIt)

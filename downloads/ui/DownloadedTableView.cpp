@@ -1,0 +1,283 @@
+#include "downloads/ui/DownloadedTableView.h"
+
+#include "core/AppFilePathHelper.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/ui/AlertTableView.h"
+#include "downloads/ui/DownloadTableHeader.h"
+#include "downloads/ui/InstallingCellViewiPhone.h"
+#include "downloads/ui/LoadedCellViewiPhone.h"
+#include "foundation/Bundle.h"
+#include "foundation/FileManager.h"
+#include "foundation/Format.h"
+#include "foundation/RunLoop.h"
+#include "foundation/URLEscaping.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+#include "player/PlayerScreens.h"
+#include "uikit/NavigationItem.h"
+#include "uikit/ViewController.h"
+#include "uikit/Window.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+ns::Ref<ui::View> DownloadedTableView::initWithFrame(const ui::Rect& frame)
+{
+    if (!ui::TableView::initWithFrame(frame, ui::TableViewStyle::Plain))
+        return nullptr;
+    setBackgroundColor(ui::Color::clearColor());
+    separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    rowHeight = kRowHeight;
+    auto me = self<DownloadedTableView>();
+    setDelegate(me);
+    setDataSource(me);
+    m_downloadManager = DownloadManager::getInstance().self<DownloadManager>();
+    ns::Weak<DownloadedTableView> weak = me;
+    m_archiveObservation = ns::NotificationCenter::defaultCenter().addObserverForName(
+        kArchiveFinishedNotification, {}, [weak](const ns::Notification&) { reloadLater(weak); });
+    return me;
+}
+
+void DownloadedTableView::loadedTableReload()
+{
+    reloadData();
+}
+
+void DownloadedTableView::refreshTable(const ns::Notification& notification)
+{
+    reloadLater(self<DownloadedTableView>());
+}
+
+void DownloadedTableView::reloadLater(const ns::Weak<DownloadedTableView>& pane)
+{
+    // The pane is reached only on the main loop: the notice may come from a backup job's thread.
+    ns::RunLoop::main()->post([pane] {
+        if (auto me = pane.lock())
+            me->loadedTableReload();
+    });
+}
+
+bool DownloadedTableView::hasInstallingSection() const
+{
+    return !m_downloadManager->installingArray().empty();
+}
+
+bool DownloadedTableView::isInstallingSection(std::int64_t section) const
+{
+    return section == 0 && hasInstallingSection();
+}
+
+std::int64_t DownloadedTableView::numberOfSectionsInTableView(const ns::Ref<ui::TableView>& tableView)
+{
+    std::lock_guard guard(m_downloadManager->lock());
+    return hasInstallingSection() ? 2 : 1;
+}
+
+std::int64_t DownloadedTableView::numberOfRowsInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
+{
+    if (auto parent = parentController())
+        parent->switchBarButton();
+    std::lock_guard guard(m_downloadManager->lock());
+    return std::int64_t(isInstallingSection(section) ? m_downloadManager->installingArray().size()
+                                                     : m_downloadManager->localAppIpaArray().size());
+}
+
+ns::Ref<ui::TableViewCell> DownloadedTableView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
+{
+    ns::Ref<AppUpdateInfo> item;
+    bool installing = false;
+    {
+        std::lock_guard guard(m_downloadManager->lock());
+        installing = isInstallingSection(indexPath.section);
+        const auto& list = installing ? m_downloadManager->installingArray() : m_downloadManager->localAppIpaArray();
+        // A list may have shrunk since the rows were counted: such a row stays empty.
+        if (indexPath.row >= 0 && std::size_t(indexPath.row) < list.size())
+            item = list[std::size_t(indexPath.row)];
+    }
+    if (!item)
+        return nullptr;
+
+    const char* identifier = installing ? kInstallingCellIdentifier : kLoadedCellIdentifier;
+    auto cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (cell) {
+        if (auto row = std::dynamic_pointer_cast<DownloadedItemCell>(cell))
+            row->clearOldData();
+    } else {
+        cell = installing ? ns::alloc<InstallingCellViewiPhone>()->initWithStyle(ui::TableViewCellStyle::Default, identifier)
+                          : ns::alloc<LoadedCellViewiPhone>()->initWithStyle(ui::TableViewCellStyle::Default, identifier);
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    }
+    if (auto row = std::dynamic_pointer_cast<InstallingCellViewiPhone>(cell))
+        row->reloadNewData(item);
+    else if (auto row = std::dynamic_pointer_cast<LoadedCellViewiPhone>(cell))
+        row->reloadNewData(item);
+    return cell;
+}
+
+DownloadedTableView::Header DownloadedTableView::headerForSection(std::int64_t section) const
+{
+    if (isInstallingSection(section))
+        return { kInstallingHeaderText, kHeaderHeight, false };
+    const bool hasLocalItems = !m_downloadManager->localAppIpaArray().empty();
+    const auto parent = parentController();
+    if (!parent || parent->tableFlag() != kCachedVideosPane)
+        return { nullptr, hasLocalItems ? kHeaderHeight : 0, false };
+    if (hasLocalItems)
+        return { kLocalHeaderFormat, kHeaderHeight, false };
+    return { nullptr, 0, true };
+}
+
+double DownloadedTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
+{
+    std::lock_guard guard(m_downloadManager->lock());
+    return headerForSection(section).height;
+}
+
+ns::Ref<ui::View> DownloadedTableView::viewForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
+{
+    std::lock_guard guard(m_downloadManager->lock());
+    const Header header = headerForSection(section);
+    if (header.removesRightBarItem) {
+        if (auto parent = parentController())
+            parent->parentViewController().navigationItem()->setRightBarButtonItems({});
+    }
+    if (!header.text)
+        return nullptr;
+    const auto& list = isInstallingSection(section) ? m_downloadManager->installingArray() : m_downloadManager->localAppIpaArray();
+    return makeDownloadTableHeader(ns::format(header.text, std::int64_t(list.size())), header.height);
+}
+
+void DownloadedTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
+{
+    ns::Ref<AppUpdateInfo> item;
+    {
+        std::lock_guard guard(m_downloadManager->lock());
+        if (isInstallingSection(indexPath.section))
+            return;
+        const auto& local = m_downloadManager->localAppIpaArray();
+        if (indexPath.row >= 0 && std::size_t(indexPath.row) < local.size())
+            item = local[std::size_t(indexPath.row)];
+    }
+    if (!item)
+        return;
+
+    m_appUpdateInfo = item;
+    m_sheetKind = item->state() == DownloadItemStateUnverified ? SheetKind::CachedVideo : SheetKind::Package;
+    const bool video = m_sheetKind == SheetKind::CachedVideo;
+    auto sheet = ns::alloc<ui::ActionSheet>()->initWithTitle(ns::format("选中 %@", item->appName), self<DownloadedTableView>(),
+        std::string("取消"), std::nullopt,
+        video ? std::vector<std::string> { "播放", "删除" } : std::vector<std::string> { "无线分享", "重装", "删除" });
+    sheet->destructiveButtonIndex = video ? kDeleteVideoButton : kDeletePackageButton;
+    sheet->actionSheetStyle = ui::ActionSheetStyle::Default;
+    m_sheet = sheet;
+
+    ns::Ref<ui::View> host;
+    if (auto parent = parentController())
+        host = parent->parentViewController().view()->window();
+    sheet->showInView(host ? host : self<ui::View>());
+}
+
+ns::Ref<AppUpdateInfo> DownloadedTableView::sheetItemStillLocal() const
+{
+    auto item = m_appUpdateInfo.lock();
+    if (!item)
+        return nullptr;
+    std::lock_guard guard(m_downloadManager->lock());
+    const auto& local = m_downloadManager->localAppIpaArray();
+    return std::find(local.begin(), local.end(), item) != local.end() ? item : nullptr;
+}
+
+void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& actionSheet, std::int64_t buttonIndex)
+{
+    if (!actionSheet || actionSheet != m_sheet.lock())
+        return;
+    m_sheet.reset();
+    if (buttonIndex == actionSheet->cancelButtonIndex)
+        return;
+    auto item = sheetItemStillLocal();
+    if (!item)
+        return;
+    if (m_sheetKind == SheetKind::CachedVideo) {
+        if (buttonIndex == kPlayButton)
+            playCachedVideo(*item);
+        else if (buttonIndex == kDeleteVideoButton)
+            confirmDelete(*item);
+        return;
+    }
+    if (buttonIndex == kShareButton)
+        openDevicePicker();
+    else if (buttonIndex == kReinstallButton)
+        reinstall(item);
+    else if (buttonIndex == kDeletePackageButton)
+        deleteLocalItem(item);
+}
+
+void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
+{
+    if (!alertView || alertView != m_confirmation.lock())
+        return;
+    m_confirmation.reset();
+    if (buttonIndex != kConfirmButton)
+        return;
+    if (auto item = sheetItemStillLocal())
+        deleteLocalItem(item);
+}
+
+void DownloadedTableView::didSelectNSNetService(const ns::Ref<sys::NetService>& service)
+{
+    if (auto item = sheetItemStillLocal())
+        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kShareStartNotification, ns::Value(item));
+}
+
+void DownloadedTableView::playCachedVideo(const AppUpdateInfo& item)
+{
+    const auto path = AppFilePathHelper::getInstance().getIpaFilePathWith(item.appId, item.version);
+    bool isDirectory = false;
+    if (!path || !ns::FileManager::defaultManager().fileExistsAtPath(*path, isDirectory) || isDirectory) {
+        auto alert = ns::alloc<ui::AlertView>()->initWithTitle(ns::Bundle::mainBundle().localizedStringForKey("Zelvano"),
+            kMissingFileMessage, nullptr, std::string("确定"), {});
+        alert->show();
+        return;
+    }
+    auto parent = parentController();
+    if (!parent)
+        return;
+    presentPlayerScreen(parent->parentViewController(), playerControlFull(), "file://" + ns::stringByAddingPercentEscapesUsingEncoding(*path),
+        0, nullptr);
+}
+
+void DownloadedTableView::confirmDelete(const AppUpdateInfo& item)
+{
+    auto alert = ns::alloc<ui::AlertView>()->initWithTitle(ns::Bundle::mainBundle().localizedStringForKey("Zelvano"),
+        ns::format("确定要从本地缓存中删除影片“%@”?", item.appName), self<DownloadedTableView>(), std::string("取消"), { "确定" });
+    m_confirmation = alert;
+    alert->show();
+}
+
+void DownloadedTableView::openDevicePicker()
+{
+    ns::alloc<AlertTableView>()->initWithCaller(self<DownloadedTableView>())->show();
+}
+
+void DownloadedTableView::reinstall(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (m_downloadManager->addApp2InstallingArray(item))
+        ns::NotificationCenter::defaultCenter().postNotificationName(kReInstalledStartNotification, ns::Value(item));
+}
+
+void DownloadedTableView::deleteLocalItem(const ns::Ref<AppUpdateInfo>& item)
+{
+    {
+        std::lock_guard guard(m_downloadManager->lock());
+        auto& local = m_downloadManager->localAppIpaArray();
+        const auto found = std::find(local.begin(), local.end(), item);
+        if (found == local.end())
+            return;
+        local.erase(found);
+    }
+    item->removeUpdateApp();
+    reloadLater(self<DownloadedTableView>());
+}

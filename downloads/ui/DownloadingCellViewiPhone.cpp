@@ -1,0 +1,263 @@
+#include "downloads/ui/DownloadingCellViewiPhone.h"
+
+#include "core/AsyncImageViewBase.h"
+#include "core/UIDeviceSystemVersion.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/DownloadTask.h"
+#include "downloads/ui/CustomProgressView_iphone.h"
+#include "downloads/ui/DownloadQueueTexts.h"
+#include "foundation/Format.h"
+#include "foundation/NotificationCenter.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+#include "uikit/Button.h"
+#include "uikit/Font.h"
+#include "uikit/Image.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kQueueRowBackgroundImage = "playerobject_tableviewcell.png";
+constexpr const char* kQueueRowDefaultIcon = "Icon1.png";
+constexpr const char* kQueueRowFont = "Arial";
+constexpr const char* kQueueRowBoldFont = "Arial-BoldMT";
+// The size line stands here whenever it shows no dead-link mark.
+constexpr ui::Rect kQueueRowInfoFrame(68, 46, 210, 12);
+// A dead link's size text is measured in this font, within this box.
+constexpr double kQueueRowInvalidMeasureFontSize = 14;
+constexpr ui::Size kQueueRowInvalidMeasureBox { 200, 200 };
+
+ui::Color queueRowTextColor()
+{
+    return ui::Color::fromRGB255(103, 95, 82);
+}
+
+ns::Ref<ui::Label> makeQueueRowLabel(const ui::Rect& frame, const char* font, double size, const ui::Color& color, ui::TextAlignment alignment)
+{
+    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(frame));
+    label->setFont(ui::Font::fontWithName(font, size));
+    label->setTextColor(color);
+    label->setTextAlignment(alignment);
+    label->setBackgroundColor(ui::Color::clearColor());
+    return label;
+}
+
+// A picture that is part of the row's look: it reads as nothing.
+ns::Ref<ui::ImageView> queueRowDecoration(const ui::Rect& frame, const char* imageName)
+{
+    auto view = std::static_pointer_cast<ui::ImageView>(ns::alloc<ui::ImageView>()->initWithFrame(frame));
+    view->setImage(ui::Image::imageNamed(imageName));
+    view->accessibilityLabel = "";
+    return view;
+}
+
+} // namespace
+
+DownloadingCellViewiPhone::~DownloadingCellViewiPhone()
+{
+    ns::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+ns::Ref<ui::TableViewCell> DownloadingCellViewiPhone::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    if (!ui::TableViewCell::initWithStyle(style, reuseIdentifier))
+        return nullptr;
+    selectionStyle = ui::TableViewCellSelectionStyle::None;
+    setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
+    setBackgroundView(queueRowDecoration(bounds(), kQueueRowBackgroundImage));
+
+    m_combineView = ns::alloc<ui::View>()->initWithFrame(ui::Rect(kCombineX, 0, 235, 81));
+    m_combineView->setBackgroundColor(ui::Color::clearColor());
+    addSubview(m_combineView);
+
+    m_defaultPicture = queueRowDecoration(ui::Rect(0, 6, 53, 53), kQueueRowDefaultIcon);
+    m_combineView->addSubview(m_defaultPicture);
+    m_titleLabel = makeQueueRowLabel(ui::Rect(68, 7, 280, 18), kQueueRowBoldFont, 12, queueRowTextColor(), ui::TextAlignment::Left);
+    m_combineView->addSubview(m_titleLabel);
+    m_progressBar = std::static_pointer_cast<CustomProgressView_iphone>(
+        ns::alloc<CustomProgressView_iphone>()->initWithFrame(ui::Rect(68, 29, 195, 9)));
+    m_combineView->addSubview(m_progressBar);
+    m_progressLabel = makeQueueRowLabel(ui::Rect(), kQueueRowFont, 8, ui::Color::blackColor(), ui::TextAlignment::Center);
+    m_combineView->addSubview(m_progressLabel);
+    m_infoLabel = makeQueueRowLabel(kQueueRowInfoFrame, kQueueRowFont, 10, queueRowTextColor(), ui::TextAlignment::Left);
+    m_combineView->addSubview(m_infoLabel);
+    m_alertLabel = makeQueueRowLabel(ui::Rect(68, 57, 210, 20), kQueueRowFont, 10, ui::Color::redColor(), ui::TextAlignment::Left);
+    m_combineView->addSubview(m_alertLabel);
+
+    m_pauseBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    m_pauseBtn->setFrame(ui::Rect(276, 13, 40, 40));
+    m_pauseBtn->addTarget(ui::Action(self<DownloadingCellViewiPhone>(), &DownloadingCellViewiPhone::pauseDownloading),
+        ui::ControlEvent::TouchUpInside);
+    addSubview(m_pauseBtn);
+    return self<ui::TableViewCell>();
+}
+
+void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item)
+        return;
+    m_app = item;
+    if (m_logo)
+        m_logo->removeFromSuperview();
+    m_logo = std::static_pointer_cast<CornerRadiusImageView>(ns::alloc<CornerRadiusImageView>()->initWithFrame(ui::Rect(-4, 6, 66, 52)));
+    m_logo->accessibilityLabel = "";
+    m_combineView->insertSubviewAboveSubview(m_logo, m_defaultPicture);
+    m_logo->loadImageFromURL(ns::Value(item->iconUrl));
+
+    m_titleLabel->setText(queueTitleText(item->appName));
+    m_progressBar->setDownloadingState(item->state() != DownloadItemStatePaused);
+    const std::uint64_t downloaded = item->downloadSize();
+    if (item->totalSize != 0)
+        showProgress(queueDownloadedFraction(downloaded, item->totalSize));
+    else
+        showProgress(std::nullopt);
+    showLine(*item, queueRemainingSeconds(item->totalSize, downloaded, item->downloadSpeed));
+
+    if (item->state() == DownloadItemStatePaused)
+        setButtonImage(kResumeImage);
+    else
+        setButtonImage(item->downloadUrl.empty() ? kDeleteImage : kPauseImage);
+    observeItem();
+}
+
+void DownloadingCellViewiPhone::observeItem()
+{
+    auto& center = ns::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    auto me = self<DownloadingCellViewiPhone>();
+    ns::Weak<DownloadingCellViewiPhone> weak = me;
+    // Both notices come from the engine and its tasks on the main thread.
+    center.addObserver(me, [weak](const ns::Notification& notification) {
+        if (auto cell = weak.lock())
+            cell->invalidUrlProcess(notification);
+    }, DownloadManager::kInvalidURLNotification, ns::Value(m_app));
+    center.addObserver(me, [weak](const ns::Notification& notification) {
+        if (auto cell = weak.lock())
+            cell->freshProgreesBar(notification);
+    }, DownloadTask::kDownloadUpdateNotification, ns::Value(m_app));
+}
+
+void DownloadingCellViewiPhone::freshProgreesBar(const ns::Notification& notification)
+{
+    const auto item = notification.object().asObject<AppUpdateInfo>();
+    if (!item || !m_app || item->appId != m_app->appId)
+        return;
+    if (item->appSize() == "0" && item->totalSize >= 1048576)
+        item->setAppSize(queueMegabytesText(item->totalSize));
+    const float fraction = std::min(item->downloadPercent, 1.0f);
+    if (item->totalSize != 0)
+        showProgress(fraction);
+    else
+        showProgress(std::nullopt);
+    const float remainingBytes = (1.0f - fraction) * static_cast<float>(item->totalSize);
+    showLine(*item, queueRemainingSeconds(remainingBytes, item->downloadSpeed));
+}
+
+void DownloadingCellViewiPhone::invalidUrlProcess(const ns::Notification& notification)
+{
+    const auto item = notification.object().asObject<AppUpdateInfo>();
+    if (!item || !m_app)
+        return;
+    // A cached video has no bundle identifier: its own record is what names it (its row must show the
+    // dead-link mark too).
+    const bool sameIdentifier = !m_app->identifier.empty() && item->identifier == m_app->identifier;
+    if (item == m_app || sameIdentifier)
+        freshProgreesBar(notification);
+}
+
+void DownloadingCellViewiPhone::pauseDownloading(const ns::Ref<ns::Object>& sender)
+{
+    const ns::Ref<AppUpdateInfo> item = m_app;
+    if (!item)
+        return;
+    auto& center = ns::NotificationCenter::defaultCenter();
+    if (item->state() == DownloadItemStatePaused) {
+        center.postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(item));
+        setButtonImage(kPauseImage);
+        m_progressBar->setDownloadingState(true);
+        return;
+    }
+    if (!item->downloadUrl.empty()) {
+        center.postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(item));
+        setButtonImage(kResumeImage);
+        m_progressBar->setDownloadingState(false);
+        return;
+    }
+    DownloadManager& engine = DownloadManager::getInstance();
+    {
+        std::lock_guard guard(engine.lock());
+        std::erase(engine.downloadingArray(), item);
+        item->removeUpdateApp();
+    }
+    center.postNotificationName(DownloadManager::kWaitCountNotification);
+}
+
+void DownloadingCellViewiPhone::clearOldData()
+{
+    if (m_logo) {
+        m_logo->removeFromSuperview();
+        m_logo = nullptr;
+    }
+    m_app = nullptr;
+    m_titleLabel->setText("");
+    m_infoLabel->setText("");
+    m_progressBar->setProgress(0);
+    m_progressLabel->setText("0.00%");
+    ns::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::string DownloadingCellViewiPhone::getTimeFormat(std::uint64_t seconds)
+{
+    if (seconds >= kQueueNoEstimateSeconds)
+        return "99:59:59";
+    return ns::format("%02ld:%02ld:%02ld", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+}
+
+void DownloadingCellViewiPhone::showProgress(std::optional<float> fraction)
+{
+    m_progressBar->setProgress(fraction.value_or(0));
+    // The label sat a point lower under the older system look.
+    const double labelY = m_progressBar->frame().y() + UIDeviceSystemVersion::byVersion7(1.0, 0.0);
+    const QueueProgressLabel label = queueProgressLabel(fraction, labelY);
+    m_progressLabel->setText(label.text);
+    m_progressLabel->setFrame(label.frame);
+}
+
+void DownloadingCellViewiPhone::showLine(const AppUpdateInfo& item, std::uint64_t remainingSeconds)
+{
+    const std::string size = item.appSize();
+    if (item.isInvalidUrl) {
+        const std::string text = ns::format("%@ | ", size);
+        m_infoLabel->setText(text);
+        const ui::Size needed = ui::TextMetrics::sizeWithFont(
+            text, *ui::Font::fontWithName(kQueueRowFont, kQueueRowInvalidMeasureFontSize), kQueueRowInvalidMeasureBox, ui::LineBreakMode::WordWrap);
+        const ui::Rect info = m_infoLabel->frame();
+        m_infoLabel->setFrame(ui::Rect(info.x(), info.y(), needed.width, info.height()));
+        const ui::Rect alert = m_alertLabel->frame();
+        m_alertLabel->setFrame(ui::Rect(info.x() + needed.width, info.y(), alert.width(), alert.height()));
+        m_alertLabel->setText(kInvalidURLText);
+        return;
+    }
+    m_infoLabel->setFrame(kQueueRowInfoFrame);
+    switch (item.state()) {
+    case DownloadItemStateWaiting:
+        m_infoLabel->setText(ns::format("%@ | 等待中", size));
+        break;
+    case DownloadItemStatePaused:
+        m_infoLabel->setText(ns::format("%@ | 暂停中", size));
+        break;
+    default:
+        m_infoLabel->setText(ns::format("%@ | %.2fKB/s | %@", size, item.downloadSpeed, getTimeFormat(remainingSeconds)));
+        break;
+    }
+    m_alertLabel->setText("");
+}
+
+void DownloadingCellViewiPhone::setButtonImage(const char* name)
+{
+    m_pauseBtn->setImage(ui::Image::imageNamed(name), ui::ControlStates::Normal);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// One row of the download queue: the item's icon and name, a progress bar with the percentage moved along
+// it, a line with the size and the speed and remaining time (or "等待中" / "暂停中"), the red "链接已经失效"
+// of a dead link, and a button that pauses, resumes or drops the item.
+//
+// The row holds its item with an owning reference, so a row still on screen after the item left the
+// queue never reaches a freed record. From reloadNewData to clearOldData (or the row's end) it observes the
+// item's progress and dead-link notices, registered for that item as the notices' object; the progress
+// notice updates the bar, the percentage and the line, never the bar's look nor the button's picture.
+//
+// The button: a paused item is resumed ("AppFile_Resume_Download"), any other item with an address is
+// paused ("AppFile_Pause_Download"); the button's picture and the bar's look change at once, the engine
+// does the rest. An item without an address is dropped: out of the engine's queue list (under the engine's
+// lock), its file and stored row deleted, then "Wait_Download_Count_Update" (no object).
+//
+// The row reads on the console as its title, percentage, line and dead-link mark, then its button as the
+// picture it shows (download_pause.png, download_resume.png or download_delete.png). Main thread only.
+
+#include "uikit/TableViewCell.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class AppUpdateInfo;
+class CornerRadiusImageView;
+class CustomProgressView_iphone;
+
+namespace ns {
+class Notification;
+}
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}
+
+class DownloadingCellViewiPhone : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "Loading_Cell_ReuseIdentifier";
+    static constexpr const char* kPauseImage = "download_pause.png";
+    static constexpr const char* kResumeImage = "download_resume.png";
+    static constexpr const char* kDeleteImage = "download_delete.png";
+    static constexpr const char* kInvalidURLText = "链接已经失效";
+    // Where combineView stands in the row, and while the pane edits.
+    static constexpr double kCombineX = 10;
+    static constexpr double kCombineEditingX = 32;
+
+    ~DownloadingCellViewiPhone() override;
+
+    // Builds the row's views (no selection highlight).
+    ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+
+    // Fills the row from the item and starts observing its notices; nothing for no item.
+    void reloadNewData(const ns::Ref<AppUpdateInfo>& item);
+    // "App_Download_Update": the live update, for a notice object that is an item with the row's appId.
+    void freshProgreesBar(const ns::Notification& notification);
+    // "App_Download_Invalid_URL": the live update, when the notice's object is the row's item, or an item
+    // with the same non-empty bundle identifier.
+    void invalidUrlProcess(const ns::Notification& notification);
+    // The row's button (see the top of this file).
+    void pauseDownloading(const ns::Ref<ns::Object>& sender);
+    // Empties the row for reuse: no icon, no item, empty title and line, an empty bar at "0.00%", and no
+    // notices observed.
+    void clearOldData();
+
+    // The remaining-time text: "%02ld:%02ld:%02ld" below 360000 seconds, "99:59:59" from there on.
+    static std::string getTimeFormat(std::uint64_t seconds);
+
+    const ns::Ref<AppUpdateInfo>& app() const { return m_app; }
+    const ns::Ref<CornerRadiusImageView>& logo() const { return m_logo; }
+    const ns::Ref<ui::Label>& titleLabel() const { return m_titleLabel; }
+    const ns::Ref<CustomProgressView_iphone>& progressBar() const { return m_progressBar; }
+    const ns::Ref<ui::Label>& progressLabel() const { return m_progressLabel; }
+    const ns::Ref<ui::Button>& pauseBtn() const { return m_pauseBtn; }
+    const ns::Ref<ui::Label>& infoLabel() const { return m_infoLabel; }
+    const ns::Ref<ui::Label>& alertLabel() const { return m_alertLabel; }
+    // Holds everything but the button; the pane moves it right while it edits.
+    const ns::Ref<ui::View>& combineView() const { return m_combineView; }
+
+private:
+    // The bar and the percentage for a fraction, or for an item whose total is not known yet.
+    void showProgress(std::optional<float> fraction);
+    // The size line, or the size and the dead-link mark.
+    void showLine(const AppUpdateInfo& item, std::uint64_t remainingSeconds);
+    void setButtonImage(const char* name);
+    void observeItem();
+
+    ns::Ref<AppUpdateInfo> m_app;
+    ns::Ref<ui::ImageView> m_defaultPicture;
+    ns::Ref<CornerRadiusImageView> m_logo;
+    ns::Ref<ui::Label> m_titleLabel;
+    ns::Ref<CustomProgressView_iphone> m_progressBar;
+    ns::Ref<ui::Label> m_progressLabel;
+    ns::Ref<ui::Button> m_pauseBtn;
+    ns::Ref<ui::Label> m_infoLabel;
+    ns::Ref<ui::Label> m_alertLabel;
+    ns::Ref<ui::View> m_combineView;
+};

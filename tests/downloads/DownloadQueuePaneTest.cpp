@@ -1,0 +1,352 @@
+// The download-queue pane over the engine's queue list (items put straight into it, no transfers): the
+// header and the screen's bar button, what a row shows per item, the row's button, swipe deletion, live
+// progress and the shift while editing.
+
+#include "CachedVideosPaneFixture.h"
+#include "DownloadEngineFixture.h"
+#include "InstallTestSupport.h"
+
+#include "downloads/DownloadManager.h"
+#include "downloads/DownloadTask.h"
+#include "downloads/ui/CustomProgressView_iphone.h"
+#include "downloads/ui/DownloadingCellViewiPhone.h"
+#include "downloads/ui/DownloadingTableView.h"
+#include "foundation/FileManager.h"
+#include "foundation/NotificationCenter.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+#include "uikit/Button.h"
+#include "uikit/Image.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/ViewController.h"
+#include "uikit/ViewDescription.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace queue_pane_tests {
+
+using install_tests::NoticeRecorder;
+
+constexpr const char* kAddress = "http://127.0.0.1:9/video.mp4";
+
+// What the row's button reads as on the console: the picture it shows, tappable.
+std::string buttonReading(const DownloadingCellViewiPhone& cell)
+{
+    const ui::ViewDescription description = cell.pauseBtn()->describe();
+    if (description.elements.empty() || !description.elements.front().tap)
+        return "(not tappable)";
+    return description.elements.front().text;
+}
+
+bool downloadingLook(const DownloadingCellViewiPhone& cell)
+{
+    const auto& fill = cell.progressBar()->pView()->backgroundColor();
+    return fill && *fill == ui::Color::fromRGB255(188, 26, 36);
+}
+
+bool pausedLook(const DownloadingCellViewiPhone& cell)
+{
+    const auto& fill = cell.progressBar()->pView()->backgroundColor();
+    return fill && ui::imageNameOf(fill->patternImage()) == CustomProgressView_iphone::kPausedFillImage;
+}
+
+class DownloadQueuePaneTest : public downloads_tests::DownloadEngineFixture {
+protected:
+    DownloadQueuePaneTest()
+    {
+        pane = std::static_pointer_cast<DownloadingTableView>(ns::alloc<DownloadingTableView>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
+        parent->flag = kDownloadQueuePane;
+        parent->controller = ns::alloc<ui::ViewController>()->init();
+        pane->setParentController(parent);
+    }
+
+    // A cached video in the queue list, with its stored row and a file; 2 MB, half of it downloaded.
+    ns::Ref<AppUpdateInfo> queue(std::uint64_t appId, std::int32_t state, const std::string& address = kAddress)
+    {
+        auto item = video(appId, address);
+        item->setAppSize("1.91M");
+        item->totalSize = 2000000;
+        item->setDownloadSize(1000000);
+        item->downloadSpeed = 100;
+        item->updateState(DownloadItemStateRecorded);
+        item->setState(state);
+        EXPECT_TRUE(ns::FileManager::defaultManager().createFileAtPath(filePath(item), ns::Data(16, std::uint8_t('x'))));
+        std::lock_guard guard(engine().lock());
+        engine().downloadingArray().push_back(item);
+        return item;
+    }
+
+    bool queued(const ns::Ref<AppUpdateInfo>& item)
+    {
+        std::lock_guard guard(engine().lock());
+        const auto& list = engine().downloadingArray();
+        return std::find(list.begin(), list.end(), item) != list.end();
+    }
+
+    static bool stored(const ns::Ref<AppUpdateInfo>& item)
+    {
+        const auto all = rows();
+        return std::any_of(all.begin(), all.end(), [&](const Row& row) { return row.appId == item->appId; });
+    }
+
+    ns::Ref<DownloadingCellViewiPhone> row(std::int64_t index)
+    {
+        return std::dynamic_pointer_cast<DownloadingCellViewiPhone>(pane->cellForRowAtIndexPath(ui::IndexPath { 0, index }));
+    }
+
+    static void postProgress(const ns::Ref<AppUpdateInfo>& item)
+    {
+        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadTask::kDownloadUpdateNotification, ns::Value(item));
+    }
+
+    // The my-videos screen as the pane sees it.
+    std::shared_ptr<cached_pane_tests::FakeScreen> parent = std::make_shared<cached_pane_tests::FakeScreen>();
+    ns::Ref<DownloadingTableView> pane;
+};
+
+TEST_F(DownloadQueuePaneTest, HeaderCountsTheQueueAndEveryCountMovesTheBarButton)
+{
+    pane->loadingTableReload();
+    EXPECT_EQ(parent->switches, 1);
+    EXPECT_EQ(pane->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(pane->headerViewForSection(0), nullptr);
+    EXPECT_EQ(pane->rectForHeaderInSection(0).height(), 0);
+
+    queue(1, DownloadItemStateDownloading);
+    queue(2, DownloadItemStateWaiting);
+    queue(3, DownloadItemStatePaused);
+    pane->loadingTableReload();
+    EXPECT_EQ(parent->switches, 2);
+    EXPECT_EQ(pane->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(pane->rectForHeaderInSection(0).height(), DownloadingTableView::kHeaderHeight);
+    EXPECT_EQ(pane->rectForRowAtIndexPath(ui::IndexPath { 0, 1 }).height(), DownloadingTableView::kRowHeight);
+    const auto header = pane->headerViewForSection(0);
+    ASSERT_TRUE(header && header->subviews().size() == 1);
+    const auto label = std::dynamic_pointer_cast<ui::Label>(header->subviews().front());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "  共有3部影片");
+}
+
+TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
+{
+    struct Case {
+        const char* what;
+        std::int32_t state;
+        std::string address;
+        bool invalid;
+        std::uint64_t total;
+        const char* line;
+        const char* percent;
+        double percentX;
+        const char* button;
+        bool downloading;
+    };
+    const Case cases[] = {
+        { "downloading", DownloadItemStateDownloading, kAddress, false, 2000000, "1.91M | 100.00KB/s | 00:00:10", "50.00%", 160.5,
+            "download_pause.png", true },
+        { "waiting", DownloadItemStateWaiting, kAddress, false, 2000000, "1.91M | 等待中", "50.00%", 160.5, "download_pause.png", true },
+        { "paused", DownloadItemStatePaused, kAddress, false, 2000000, "1.91M | 暂停中", "50.00%", 160.5, "download_resume.png", false },
+        { "no address", DownloadItemStateWaiting, "", false, 2000000, "1.91M | 等待中", "50.00%", 160.5, "download_delete.png", true },
+        { "total not known", DownloadItemStateDownloading, kAddress, false, 0, "1.91M | 100.00KB/s | 00:00:00", "0.00%", 68,
+            "download_pause.png", true },
+        { "dead link", DownloadItemStatePaused, kAddress, true, 2000000, "1.91M | ", "50.00%", 160.5, "download_resume.png", false },
+    };
+    std::uint64_t appId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = queue(appId, c.state, c.address);
+        item->appName = "星际穿越第一季全集高清版";
+        item->totalSize = c.total;
+        item->isInvalidUrl = c.invalid;
+        pane->loadingTableReload();
+        auto cell = row(static_cast<std::int64_t>(appId - 1));
+        ++appId;
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->app(), item);
+        EXPECT_EQ(cell->titleLabel()->text(), "星际穿越第一季全集高...");
+        EXPECT_EQ(cell->infoLabel()->text(), c.line);
+        EXPECT_EQ(cell->progressLabel()->text(), c.percent);
+        EXPECT_NEAR(cell->progressLabel()->frame().x(), c.percentX, 0.001);
+        EXPECT_EQ(buttonReading(*cell), c.button);
+        EXPECT_EQ(downloadingLook(*cell), c.downloading);
+        EXPECT_EQ(pausedLook(*cell), !c.downloading);
+        if (c.invalid) {
+            EXPECT_EQ(cell->alertLabel()->text(), DownloadingCellViewiPhone::kInvalidURLText);
+            // The mark follows the size on the same line.
+            EXPECT_EQ(cell->alertLabel()->frame().x(), cell->infoLabel()->frame().maxX());
+            EXPECT_EQ(cell->alertLabel()->frame().y(), cell->infoLabel()->frame().y());
+        } else {
+            EXPECT_EQ(cell->alertLabel()->text(), "");
+        }
+        EXPECT_EQ(cell->progressBar()->pView()->frame().width(), c.total == 0 ? 0 : 97.5);
+    }
+}
+
+TEST_F(DownloadQueuePaneTest, ButtonPausesResumesOrDrops)
+{
+    struct Case {
+        const char* what;
+        std::int32_t state;
+        std::string address;
+        const char* notice;
+        bool noticeHasItem;
+        const char* buttonAfter;
+        bool downloadingAfter;
+        bool staysQueued;
+    };
+    const Case cases[] = {
+        { "paused", DownloadItemStatePaused, kAddress, DownloadManager::kResumeDownloadNotification, true, "download_pause.png", true, true },
+        { "downloading", DownloadItemStateDownloading, kAddress, DownloadManager::kPauseDownloadNotification, true, "download_resume.png",
+            false, true },
+        { "waiting", DownloadItemStateWaiting, kAddress, DownloadManager::kPauseDownloadNotification, true, "download_resume.png", false, true },
+        { "no address", DownloadItemStateWaiting, "", DownloadManager::kWaitCountNotification, false, nullptr, true, false },
+    };
+    std::uint64_t appId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = queue(appId++, c.state, c.address);
+        pane->loadingTableReload();
+        auto cell = row(pane->numberOfRowsInSection(0) - 1);
+        ASSERT_TRUE(cell);
+        NoticeRecorder recorder({ DownloadManager::kResumeDownloadNotification, DownloadManager::kPauseDownloadNotification,
+            DownloadManager::kWaitCountNotification });
+        cell->pauseBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+
+        const auto notices = recorder.notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices.front().name, c.notice);
+        EXPECT_EQ(notices.front().object.asObject<AppUpdateInfo>(), c.noticeHasItem ? item : nullptr);
+        EXPECT_EQ(queued(item), c.staysQueued);
+        EXPECT_EQ(stored(item), c.staysQueued);
+        EXPECT_EQ(ns::FileManager::defaultManager().fileExistsAtPath(filePath(item)), c.staysQueued);
+        if (c.buttonAfter) {
+            EXPECT_EQ(buttonReading(*cell), c.buttonAfter);
+        }
+        EXPECT_EQ(downloadingLook(*cell), c.downloadingAfter);
+    }
+}
+
+TEST_F(DownloadQueuePaneTest, SwipeDeletionRemovesTheItemItsFileAndItsRow)
+{
+    struct Case {
+        const char* what;
+        std::int32_t state;
+        std::string address;
+        bool pauseFirst;
+    };
+    const Case cases[] = {
+        { "downloading", DownloadItemStateDownloading, kAddress, true },
+        { "waiting", DownloadItemStateWaiting, kAddress, false },
+        { "paused", DownloadItemStatePaused, kAddress, false },
+        { "no address", DownloadItemStateWaiting, "", false },
+    };
+    auto keep = queue(100, DownloadItemStateWaiting);
+    std::uint64_t appId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = queue(appId++, c.state, c.address);
+        pane->loadingTableReload();
+        ASSERT_EQ(pane->numberOfRowsInSection(0), 2);
+        NoticeRecorder recorder({ DownloadManager::kPauseDownloadNotification, DownloadManager::kInfoUpdateNotification });
+        ASSERT_TRUE(pane->commitEditingForRowAtIndexPath(ui::IndexPath { 0, 1 }));
+
+        std::vector<std::string> names;
+        for (const auto& notice : recorder.notices())
+            names.push_back(notice.name);
+        std::vector<std::string> expected;
+        if (c.pauseFirst)
+            expected.push_back(DownloadManager::kPauseDownloadNotification);
+        expected.push_back(DownloadManager::kInfoUpdateNotification);
+        EXPECT_EQ(names, expected);
+        // An item with an address is announced with the item; one without only as a change of the queue.
+        EXPECT_EQ(recorder.named(DownloadManager::kInfoUpdateNotification).front().object.asObject<AppUpdateInfo>(),
+            c.address.empty() ? nullptr : item);
+        EXPECT_FALSE(queued(item));
+        EXPECT_TRUE(queued(keep));
+        EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(filePath(item)));
+        EXPECT_FALSE(stored(item));
+        EXPECT_TRUE(stored(keep));
+        // The rows follow on the main loop.
+        spinUntil([&] { return pane->numberOfRowsInSection(0) == 1; }, "the pane reloaded");
+        EXPECT_EQ(row(0)->app(), keep);
+    }
+}
+
+TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
+{
+    auto first = queue(1, DownloadItemStateDownloading);
+    auto second = queue(2, DownloadItemStateDownloading);
+    first->setAppSize("0");
+    pane->loadingTableReload();
+    auto cell = row(0);
+    ASSERT_TRUE(cell && cell->app() == first);
+    const std::string lineBefore = cell->infoLabel()->text();
+
+    // Another item's progress, as a notice or handed to the row directly, changes nothing.
+    second->downloadPercent = 0.9f;
+    postProgress(second);
+    cell->freshProgreesBar(ns::Notification(DownloadTask::kDownloadUpdateNotification, ns::Value(second)));
+    cell->invalidUrlProcess(ns::Notification(DownloadManager::kInvalidURLNotification, ns::Value(second)));
+    EXPECT_EQ(cell->infoLabel()->text(), lineBefore);
+    EXPECT_EQ(cell->progressLabel()->text(), "50.00%");
+
+    // The size text "0" stays until the total reaches a mebibyte.
+    first->totalSize = 1048575;
+    first->downloadPercent = 0.25f;
+    first->downloadSpeed = 10;
+    postProgress(first);
+    EXPECT_EQ(first->appSize(), "0");
+    EXPECT_EQ(cell->progressLabel()->text(), "25.00%");
+    first->totalSize = 1048576;
+    postProgress(first);
+    EXPECT_EQ(first->appSize(), "1.00M");
+    EXPECT_EQ(cell->infoLabel()->text(), "1.00M | 10.00KB/s | 00:01:18");
+    EXPECT_NEAR(cell->progressBar()->progress(), 0.25f, 1e-6);
+
+    // A dead link of a cached video (no bundle identifier) marks its own row.
+    first->isInvalidUrl = true;
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kInvalidURLNotification, ns::Value(first));
+    EXPECT_EQ(cell->alertLabel()->text(), DownloadingCellViewiPhone::kInvalidURLText);
+    EXPECT_EQ(cell->infoLabel()->text(), "1.00M | ");
+
+    // A row given to another item hears only that one.
+    const std::vector<ns::Ref<DownloadingCellViewiPhone>> before { row(0), row(1) };
+    {
+        std::lock_guard guard(engine().lock());
+        engine().downloadingArray().clear();
+    }
+    auto third = queue(3, DownloadItemStateWaiting);
+    pane->loadingTableReload();
+    cell = row(0);
+    ASSERT_TRUE(cell && cell->app() == third);
+    ASSERT_NE(std::find(before.begin(), before.end(), cell), before.end());
+    EXPECT_EQ(cell->infoLabel()->text(), "1.91M | 等待中");
+    for (const auto& old : { first, second }) {
+        old->isInvalidUrl = true;
+        postProgress(old);
+        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kInvalidURLNotification, ns::Value(old));
+    }
+    EXPECT_EQ(cell->infoLabel()->text(), "1.91M | 等待中");
+    EXPECT_EQ(cell->alertLabel()->text(), "");
+}
+
+TEST_F(DownloadQueuePaneTest, RowsShiftRightWhileThePaneEdits)
+{
+    queue(1, DownloadItemStateDownloading);
+    for (const bool editing : { true, false }) {
+        pane->setEditing(editing, false);
+        pane->loadingTableReload();
+        auto cell = row(0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->combineView()->frame(), ui::Rect(editing ? 32 : 10, 0, 235, 81));
+        // The button keeps its place.
+        EXPECT_EQ(cell->pauseBtn()->frame(), ui::Rect(276, 13, 40, 40));
+    }
+}
+
+} // namespace queue_pane_tests
