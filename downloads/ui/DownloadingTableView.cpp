@@ -2,16 +2,13 @@
 
 #include "downloads/DownloadManager.h"
 #include "downloads/InstallationManager.h"
+#include "downloads/ui/DownloadTableHeader.h"
 #include "downloads/ui/DownloadingCellViewiPhone.h"
 #include "foundation/Format.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
-#include "uikit/Font.h"
-#include "uikit/Image.h"
-#include "uikit/ImageView.h"
-#include "uikit/Label.h"
 
 #include <mutex>
 
@@ -120,15 +117,5 @@ ns::Ref<ui::View> DownloadingTableView::viewForHeaderInSection(const ns::Ref<ui:
     const std::size_t count = queueCount();
     if (count == 0)
         return nullptr;
-    auto header = std::static_pointer_cast<ui::ImageView>(ns::alloc<ui::ImageView>()->initWithFrame(ui::Rect(0, 0, 320, kHeaderHeight)));
-    header->setImage(ui::Image::imageNamed(kHeaderImage));
-    // The strip is the header's look; its label says what it holds.
-    header->accessibilityLabel = "";
-    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, 2, 320, kHeaderHeight)));
-    label->setTextColor(ui::Color::whiteColor());
-    label->setFont(ui::Font::fontWithName("Arial-BoldMT", 12));
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setText(ns::format("  共有%ld部影片", count));
-    header->addSubview(label);
-    return header;
+    return makeDownloadTableHeader(ns::format("  共有%ld部影片", count), kHeaderHeight);
 }

@@ -32,7 +32,6 @@ class DownloadingTableView : public ui::TableView, public ui::TableViewDataSourc
 public:
     static constexpr double kRowHeight = 65;
     static constexpr double kHeaderHeight = 15.5;
-    static constexpr const char* kHeaderImage = "download_tableheader.png";
 
     // A clear table without separators, its own data source and delegate, over the engine singleton.
     using ui::TableView::initWithFrame;
