@@ -194,38 +194,13 @@ void HistoryViewController::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& a
 
 void HistoryViewController::startClearing()
 {
-    initStatusBarOverlay();
-    postStatusBarOverlay();
-    m_clearing.start([screen = ns::Weak<HistoryViewController>(self<HistoryViewController>())](const PlayHistoryClearing::Outcome& outcome) {
-        if (auto history = screen.lock())
-            history->clearingDidEnd(outcome);
-    });
-}
-
-void HistoryViewController::clearingDidEnd(const PlayHistoryClearing::Outcome& outcome)
-{
-    if (!outcome.succeeded) {
-        PlayHistoryClearing::showFailed();
-        return;
-    }
-    if (launcherView)
-        PlayHistoryGrid::dropItems(*launcherView, kItemURLPrefix, outcome.clearedKeys);
-    finishStatusBarOverlay();
-}
-
-void HistoryViewController::initStatusBarOverlay()
-{
     PlayHistoryClearing::showStarted(std::static_pointer_cast<sdk::StatusBarOverlayDelegate>(self<HistoryViewController>()));
-}
-
-void HistoryViewController::postStatusBarOverlay()
-{
     PlayHistoryClearing::showUnderWay();
-}
-
-void HistoryViewController::finishStatusBarOverlay()
-{
-    PlayHistoryClearing::showFinished();
+    m_clearing.start([weak = ns::Weak<HistoryViewController>(self<HistoryViewController>())](const PlayHistoryClearing::Outcome& outcome) {
+        // A clearing whose screen has gone shows nothing.
+        if (auto screen = weak.lock())
+            PlayHistoryClearing::finishForGrid(outcome, screen->launcherView.get(), kItemURLPrefix);
+    });
 }
 
 void HistoryViewController::audioplayer(std::string_view name, std::string_view type)

@@ -70,10 +70,6 @@ public:
     void cleanData(const ns::Ref<ns::Object>& sender);
     void clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex) override;
 
-    // The clearing's messages over the status bar: the start, the work under way, and the end.
-    void initStatusBarOverlay();
-    void postStatusBarOverlay();
-    void finishStatusBarOverlay();
     // Plays the bundle's sound of that name and type in a new player kept in audioPlayer; a sound that
     // fails to load plays nothing.
     void audioplayer(std::string_view name, std::string_view type);
@@ -91,7 +87,6 @@ public:
 
 private:
     void startClearing();
-    void clearingDidEnd(const PlayHistoryClearing::Outcome& outcome);
     void installEditButton(const char* titleKey, void (fw::LauncherView::*action)());
 
     ns::Ref<ui::AlertView> m_deleteAlert;

@@ -1,5 +1,6 @@
 #include "catalogue/PlayHistoryClearing.h"
 
+#include "catalogue/PlayHistoryGrid.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Thread.h"
 #include "framework/URLCache.h"
@@ -87,17 +88,16 @@ void PlayHistoryClearing::showUnderWay()
     overlay.setProgress(0.5);
 }
 
-void PlayHistoryClearing::showFinished()
+void PlayHistoryClearing::finishForGrid(const Outcome& outcome, fw::LauncherView* grid, std::string_view itemURLPrefix)
 {
     auto& overlay = sdk::StatusBarOverlay::sharedInstance();
     overlay.animation = 1;
+    if (!outcome.succeeded) {
+        overlay.postErrorMessage(kClearingFailedMessage, kStatusMessageSeconds, true);
+        return;
+    }
+    if (grid)
+        PlayHistoryGrid::dropItems(*grid, itemURLPrefix, outcome.clearedKeys);
     overlay.postFinishMessage(kClearedMessage, kStatusMessageSeconds, true);
     overlay.setProgress(1.0);
-}
-
-void PlayHistoryClearing::showFailed()
-{
-    auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-    overlay.animation = 1;
-    overlay.postErrorMessage(kClearingFailedMessage, kStatusMessageSeconds, true);
 }

@@ -14,8 +14,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+namespace fw {
+class LauncherView;
+}
 namespace ns {
 class Thread;
 }
@@ -46,12 +50,13 @@ public:
     // The clearing itself (on the clearing thread).
     static Outcome clear();
 
-    // The messages over the status bar: the start (the overlay reports to the delegate), the work under way,
-    // the end, and a failure.
+    // The messages over the status bar of a clearing that starts (the overlay reports to the delegate) and is
+    // under way.
     static void showStarted(const ns::Ref<sdk::StatusBarOverlayDelegate>& delegate);
     static void showUnderWay();
-    static void showFinished();
-    static void showFailed();
+    // The end of a screen's clearing, on the main thread: the grid (when the screen has one) drops the items of
+    // the cleared rows and saves itself, and the end shows; or the failure shows.
+    static void finishForGrid(const Outcome& outcome, fw::LauncherView* grid, std::string_view itemURLPrefix);
 
 private:
     // The clearing threads started and not yet seen finished.

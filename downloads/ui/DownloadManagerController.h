@@ -134,10 +134,6 @@ public:
     // Plays the bundle's sound of that name and type, kept in audioPlayer.
     void audioplayer(std::string_view name, std::string_view type);
 
-    // The clearing's messages over the status bar.
-    void initStatusBarOverlay();
-    void postStatusBarOverlay();
-    void finishStatusBarOverlay();
 
     // The launcher grid's delegate.
     void didSelectItem(const ns::Ref<fw::LauncherView>& launcher, const ns::Ref<fw::LauncherItem>& item) override;
@@ -189,7 +185,6 @@ private:
     void showAlert(AlertKind kind, const std::string& title, const std::string& message,
         const std::optional<std::string>& cancel, const std::vector<std::string>& others);
     void startClearing();
-    void clearingDidEnd(const PlayHistoryClearing::Outcome& outcome);
     // Performs a member on the main loop without waiting, holding the screen weakly.
     void performOnMain(void (DownloadManagerController::*member)());
     static bool isApplicationActive();

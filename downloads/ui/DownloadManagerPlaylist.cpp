@@ -94,36 +94,11 @@ void DownloadManagerController::cleanData(const ns::Ref<ns::Object>&)
 
 void DownloadManagerController::startClearing()
 {
-    initStatusBarOverlay();
-    postStatusBarOverlay();
-    m_clearing.start([weak = ns::Weak<DownloadManagerController>(self<DownloadManagerController>())](const PlayHistoryClearing::Outcome& outcome) {
-        if (auto screen = weak.lock())
-            screen->clearingDidEnd(outcome);
-    });
-}
-
-void DownloadManagerController::clearingDidEnd(const PlayHistoryClearing::Outcome& outcome)
-{
-    if (!outcome.succeeded) {
-        PlayHistoryClearing::showFailed();
-        return;
-    }
-    if (launcherView)
-        PlayHistoryGrid::dropItems(*launcherView, kItemURLPrefix, outcome.clearedKeys);
-    finishStatusBarOverlay();
-}
-
-void DownloadManagerController::initStatusBarOverlay()
-{
     PlayHistoryClearing::showStarted(std::static_pointer_cast<sdk::StatusBarOverlayDelegate>(self<DownloadManagerController>()));
-}
-
-void DownloadManagerController::postStatusBarOverlay()
-{
     PlayHistoryClearing::showUnderWay();
-}
-
-void DownloadManagerController::finishStatusBarOverlay()
-{
-    PlayHistoryClearing::showFinished();
+    m_clearing.start([weak = ns::Weak<DownloadManagerController>(self<DownloadManagerController>())](const PlayHistoryClearing::Outcome& outcome) {
+        // A clearing whose screen has gone shows nothing.
+        if (auto screen = weak.lock())
+            PlayHistoryClearing::finishForGrid(outcome, screen->launcherView.get(), kItemURLPrefix);
+    });
 }
