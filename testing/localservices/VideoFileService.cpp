@@ -102,7 +102,7 @@ ServiceResponse VideoFileService::clip(std::string_view name) const
     return ServiceResponse::content(std::string(contentTypeOf(name)), std::move(*bytes));
 }
 
-ServiceResponse VideoFileService::slowClip(std::string_view name)
+ServiceResponse VideoFileService::streamedClip(std::string_view name, const ProducerMaker& producerFor) const
 {
     ServiceResponse whole = clip(name);
     if (whole.status != 200 || whole.body.empty())
@@ -110,43 +110,43 @@ ServiceResponse VideoFileService::slowClip(std::string_view name)
     ServiceResponse response;
     response.contentType = whole.contentType;
     response.streamLength = whole.body.size();
+    response.producer = producerFor(std::make_shared<const std::string>(std::move(whole.body)));
+    return response;
+}
+
+ServiceResponse VideoFileService::slowClip(std::string_view name)
+{
     // The server asks for the next piece once the last one is written, and stops asking when the client
     // has gone; so one piece per call is one piece per interval. The first piece goes at once. One reply's
     // pieces are asked for one after the other, on one thread.
-    auto bytes = std::make_shared<const std::string>(std::move(whole.body));
-    auto started = std::make_shared<bool>(false);
-    response.producer = [this, bytes, started](std::uint64_t offset, std::size_t length) {
-        if (*started)
-            m_gate.wait(kSlowInterval);
-        *started = true;
-        return bytes->substr(static_cast<std::size_t>(offset), std::min(length, kSlowPieceBytes));
-    };
-    return response;
+    return streamedClip(name, [this](std::shared_ptr<const std::string> bytes) -> ServiceResponse::Producer {
+        auto started = std::make_shared<bool>(false);
+        return [this, bytes, started](std::uint64_t offset, std::size_t length) {
+            if (*started)
+                m_gate.wait(kSlowInterval);
+            *started = true;
+            return bytes->substr(static_cast<std::size_t>(offset), std::min(length, kSlowPieceBytes));
+        };
+    });
 }
 
 ServiceResponse VideoFileService::pacedClip(std::string_view name, std::uint64_t rate)
 {
-    ServiceResponse whole = clip(name);
-    if (whole.status != 200 || whole.body.empty())
-        return whole;
-    ServiceResponse response;
-    response.contentType = whole.contentType;
-    response.streamLength = whole.body.size();
-    // The pieces of one reply are asked for one after the other, on one thread; each waits until it is due,
-    // counted from the first piece (which goes at once). A range starts its own count at its first piece.
-    auto bytes = std::make_shared<const std::string>(std::move(whole.body));
-    auto started = std::make_shared<std::optional<std::pair<std::chrono::steady_clock::time_point, std::uint64_t>>>();
-    response.producer = [this, bytes, started, pace = DownloadPace(rate)](std::uint64_t offset, std::size_t length) {
-        if (!*started)
-            *started = std::make_pair(std::chrono::steady_clock::now(), offset);
-        const auto due = (*started)->first
-            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pace.dueAfter(offset - (*started)->second));
-        const auto wait = due - std::chrono::steady_clock::now();
-        if (wait > std::chrono::steady_clock::duration::zero())
-            m_gate.wait(wait);
-        return bytes->substr(static_cast<std::size_t>(offset), std::min(length, pace.chunkBytes()));
-    };
-    return response;
+    // Each piece waits until it is due, counted from the first piece (which goes at once); a range starts its
+    // own count at its first piece.
+    return streamedClip(name, [this, rate](std::shared_ptr<const std::string> bytes) -> ServiceResponse::Producer {
+        auto started = std::make_shared<std::optional<std::pair<std::chrono::steady_clock::time_point, std::uint64_t>>>();
+        return [this, bytes, started, pace = DownloadPace(rate)](std::uint64_t offset, std::size_t length) {
+            if (!*started)
+                *started = std::make_pair(std::chrono::steady_clock::now(), offset);
+            const auto due = (*started)->first
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pace.dueAfter(offset - (*started)->second));
+            const auto wait = due - std::chrono::steady_clock::now();
+            if (wait > std::chrono::steady_clock::duration::zero())
+                m_gate.wait(wait);
+            return bytes->substr(static_cast<std::size_t>(offset), std::min(length, pace.chunkBytes()));
+        };
+    });
 }
 
 } // namespace localservices

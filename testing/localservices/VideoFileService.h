@@ -23,6 +23,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,10 @@ public:
 
 private:
     ServiceResponse clip(std::string_view name) const;
+    // The clip's body sent in the pieces of the producer made over its bytes; the clip's own answer when it
+    // has no body to send.
+    using ProducerMaker = std::function<ServiceResponse::Producer(std::shared_ptr<const std::string> bytes)>;
+    ServiceResponse streamedClip(std::string_view name, const ProducerMaker& producerFor) const;
     ServiceResponse slowClip(std::string_view name);
     // The clip's body sent at the rate.
     ServiceResponse pacedClip(std::string_view name, std::uint64_t rate);
