@@ -188,6 +188,8 @@ private:
     // Performs a member on the main loop without waiting, holding the screen weakly.
     void performOnMain(void (DownloadManagerController::*member)());
     static bool isApplicationActive();
+    // Whether the engine's list is empty, read under its lock.
+    static bool isListEmpty(DownloadManager& engine, DownloadManager::ItemList& (DownloadManager::*list)());
 
     ns::Ref<DownloadingTableView> m_downloadingTable;
     ns::Ref<DownloadedTableView> m_downloadedTable;
