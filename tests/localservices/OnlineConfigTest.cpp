@@ -89,7 +89,7 @@ TEST(OnlineConfigDefault, CommittedFileHoldsTheKeysTheAppReads)
              "player_adchina", "player_adchinafull", "player_domob", "player_domobfull"}) {
         EXPECT_TRUE(config[key].isText()) << key;
     }
-    EXPECT_EQ(config["player_tab"].asText(), "no");
+    EXPECT_EQ(config["player_tab"].asText(), "yes");
     EXPECT_EQ(config["player_parserule"].asText(), "r1");
     EXPECT_EQ(config["player_parsehdrule"].asText(), "r1");
 }
