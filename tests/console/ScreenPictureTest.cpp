@@ -13,6 +13,7 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/Layer.h"
 #include "uikit/PNGWriter.h"
 #include "uikit/Window.h"
 
@@ -119,6 +120,15 @@ TEST_F(ScreenPictureTest, ViewsPaintAsTheyShow)
     picture->setImage(ui::Image::imageWithContentsOfFile(file));
     ground->addSubview(picture);
 
+    // A tall picture filling a wide view whose layer masks: what the view cuts off stays ground.
+    std::string tall = container().scratch() + "/tall.png";
+    ASSERT_TRUE(ns::writeFileAtomically(tall, ui::PNGWriter::opaque(20, 80, 0, 0, 160)));
+    auto filled = makeView<ui::ImageView>(ui::Rect(200, 300, 40, 20));
+    filled->contentMode = ui::ContentMode::ScaleAspectFill;
+    filled->layer()->masksToBounds = true;
+    filled->setImage(ui::Image::imageWithContentsOfFile(tall));
+    ground->addSubview(filled);
+
     auto faded = makeView<ui::View>(ui::Rect(100, 300, 40, 40));
     faded->setBackgroundColor(ui::Color::blackColor());
     faded->setAlpha(0.5);
@@ -130,6 +140,9 @@ TEST_F(ScreenPictureTest, ViewsPaintAsTheyShow)
     EXPECT_EQ(shot.atPoint(175, 225), (Pixel { 0, 0, 0 })) << "inside the clipping view";
     EXPECT_EQ(shot.atPoint(225, 225), kPaper) << "cut off by the clipping view";
     EXPECT_EQ(shot.atPoint(40, 320), (Pixel { 0, 160, 0 })) << "the image's pixels";
+    EXPECT_EQ(shot.atPoint(220, 310), (Pixel { 0, 0, 160 })) << "the filled picture inside its view";
+    EXPECT_EQ(shot.atPoint(220, 330), kPaper) << "the filled picture cut off below its view";
+    EXPECT_EQ(shot.atPoint(220, 290), kPaper) << "the filled picture cut off above its view";
     Pixel half = shot.atPoint(120, 320);
     EXPECT_NEAR(half.red, 128, 3) << half;
     EXPECT_NEAR(half.blue, 100, 3) << half;
