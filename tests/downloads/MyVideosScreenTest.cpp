@@ -14,8 +14,10 @@
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
 #include "models/AppUpdateInfo.h"
+#include "sdk/StatusBarOverlay.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/PlayerObjectHistoryStat.h"
+#include "storage/SQLiteResultSet.h"
 #include "device/Network.h"
 #include "uikit/AlertView.h"
 #include "uikit/BarButtonItem.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -229,6 +232,32 @@ TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideos
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("a-b")), 0);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("v1")), 1);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("b")), 0);
+}
+
+TEST_F(MyVideosScreenTest, ClearingEmptiesTheHistoryAndLeavesTheChannelsAndSaysSoOnlyWhenDone)
+{
+    addHistoryRow("v1", "旧片", "11");
+    addHistoryRow("v2", "新片", "10");
+    auto screen = appearedScreen();
+    ASSERT_EQ(gridAddresses(*screen).size(), 18u);
+    screen->cleanData(nullptr);
+    ASSERT_FALSE(alerts().empty());
+    EXPECT_EQ(alerts().back()->message, "确定要清除所有网络缓存数据和图片及播放列表吗?");
+    alerts().back()->tapButtonAtIndex(1);
+    const auto messages = [] {
+        std::vector<std::string> texts;
+        for (const auto& message : sdk::StatusBarOverlay::sharedInstance().messageHistory())
+            texts.push_back(message.text);
+        return texts;
+    };
+    ASSERT_TRUE(spinUntil([&] { return std::ranges::count(messages(), std::string("已成功清理缓存")) == 1; }, "the end of the clearing"));
+    EXPECT_EQ(messages().front(), "启动清理缓存");
+    const auto addresses = gridAddresses(*screen);
+    EXPECT_EQ(addresses.size(), 16u) << "the channels stay";
+    EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getStat()->rowCount(), 0);
+    const auto saved = ns::UserDefaults::standardUserDefaults().arrayForKey(DownloadManagerController::kPersistenceKey);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->size(), 1u) << "one saved page of channels";
 }
 
 TEST_F(MyVideosScreenTest, AChannelPlaysOnlyOnWifiAndOnlyWithAStream)
