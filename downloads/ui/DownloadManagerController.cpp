@@ -1,3 +1,6 @@
+// The my-videos screen: its creation (switch, panes, grid, bar buttons, notices), its appearance, the switch,
+// the right bar item per pane, the list reloads and the screen's alerts.
+
 #include "downloads/ui/DownloadManagerController.h"
 
 #include "catalogue/PlayHistoryGrid.h"
@@ -14,6 +17,7 @@
 #include "foundation/Class.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
 #include "uikit/Animation.h"
@@ -392,6 +396,40 @@ void DownloadManagerController::launcherViewDidBeginEditing(const ns::Ref<fw::La
 void DownloadManagerController::launcherViewDidEndEditing(const ns::Ref<fw::LauncherView>&)
 {
     setRightBarItem(gridEditItem(false));
+}
+
+bool DownloadManagerController::isApplicationActive()
+{
+    return ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active;
+}
+
+void DownloadManagerController::performOnMain(void (DownloadManagerController::*member)())
+{
+    ns::RunLoop::main()->post([weak = ns::Weak<DownloadManagerController>(self<DownloadManagerController>()), member] {
+        if (auto screen = weak.lock())
+            ((*screen).*member)();
+    });
+}
+
+void DownloadManagerController::loadingTableReload()
+{
+    if (isApplicationActive() && m_downloadingTable)
+        m_downloadingTable->loadingTableReload();
+}
+
+void DownloadManagerController::loadedTableReload()
+{
+    if (isApplicationActive() && m_downloadedTable)
+        m_downloadedTable->loadedTableReload();
+}
+
+void DownloadManagerController::installedTableReload()
+{
+    // The installed list belongs to the store's screens; what stays is the count every list reports and the
+    // grid saved.
+    switchBarButton();
+    if (launcherView)
+        launcherView->persistLauncherItems();
 }
 
 void DownloadManagerController::showAlert(AlertKind kind, const std::string& title, const std::string& message,

@@ -1,6 +1,6 @@
-// The my-videos screen's side of the download engine: the list reloads (only while the application is
-// active), the engine's and the install step's notices, a finished download, re-installs, clearing all cached
-// videos and the update-all of installer items.
+// The my-videos screen's side of the download engine: the engine's and the install step's notices, a finished
+// download, the queue's edit button, re-installs, clearing all cached videos and the update-all of installer
+// items.
 
 #include "downloads/ui/DownloadManagerController.h"
 
@@ -13,42 +13,7 @@
 #include "foundation/Thread.h"
 #include "models/AppUpdateInfo.h"
 #include "models/TracCategory.h"
-#include "uikit/Application.h"
 #include "uikit/Button.h"
-
-bool DownloadManagerController::isApplicationActive()
-{
-    return ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active;
-}
-
-void DownloadManagerController::performOnMain(void (DownloadManagerController::*member)())
-{
-    ns::RunLoop::main()->post([weak = ns::Weak<DownloadManagerController>(self<DownloadManagerController>()), member] {
-        if (auto screen = weak.lock())
-            ((*screen).*member)();
-    });
-}
-
-void DownloadManagerController::loadingTableReload()
-{
-    if (isApplicationActive() && m_downloadingTable)
-        m_downloadingTable->loadingTableReload();
-}
-
-void DownloadManagerController::loadedTableReload()
-{
-    if (isApplicationActive() && m_downloadedTable)
-        m_downloadedTable->loadedTableReload();
-}
-
-void DownloadManagerController::installedTableReload()
-{
-    // The installed list belongs to the store's screens; what stays is the count every list reports and the
-    // grid saved.
-    switchBarButton();
-    if (launcherView)
-        launcherView->persistLauncherItems();
-}
 
 void DownloadManagerController::freshLoadingTable(const ns::Notification&)
 {
