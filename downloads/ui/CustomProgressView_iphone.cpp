@@ -1,5 +1,6 @@
 #include "downloads/ui/CustomProgressView_iphone.h"
 
+#include "downloads/ui/DownloadRowViews.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Layer.h"
@@ -43,10 +44,7 @@ ns::Ref<ui::View> CustomProgressView_iphone::initWithFrame(const ui::Rect& frame
     ns::Ref<ui::Image> track = ui::Image::imageNamed(kTrackImage);
     if (track)
         track = track->stretchableImageWithLeftCapWidth(kBarTrackCap, kBarTrackCap);
-    m_track = std::static_pointer_cast<ui::ImageView>(ns::alloc<ui::ImageView>()->initWithFrame(bounds()));
-    m_track->setImage(track);
-    // The track is the bar's look, not something to read.
-    m_track->accessibilityLabel = "";
+    m_track = makeDownloadDecoration(bounds(), track);
     addSubview(m_track);
     roundBarCorners(*this, barTrackBorderColor());
 

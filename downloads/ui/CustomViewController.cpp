@@ -1,5 +1,6 @@
 #include "downloads/ui/CustomViewController.h"
 
+#include "downloads/ui/DownloadRowViews.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 
@@ -8,7 +9,6 @@ void CustomViewController::viewWillAppear(bool animated)
     fw::ViewController::viewWillAppear(animated);
     if (m_barShadow)
         return;
-    m_barShadow = ns::alloc<ui::ImageView>()->initWithImage(ui::Image::imageNamed(kBarShadowImage));
-    m_barShadow->setFrame(ui::Rect(0, 0, 320, 7));
+    m_barShadow = makeDownloadDecoration(ui::Rect(0, 0, 320, 7), ui::Image::imageNamed(kBarShadowImage));
     view()->addSubview(m_barShadow);
 }

@@ -9,6 +9,7 @@
 #include "core/UIBarButtonItemCustomImage.h"
 #include "core/UIDeviceSystemVersion.h"
 #include "downloads/InstallNotifications.h"
+#include "downloads/ui/DownloadRowViews.h"
 #include "downloads/ui/DownloadedTableView.h"
 #include "downloads/ui/DownloadingTableView.h"
 #include "downloads/ui/PaneSwitchView.h"
@@ -88,23 +89,18 @@ PaneLook paneLook(std::int64_t pane)
 
 ns::Ref<ui::Label> switchLabel(const ui::Rect& frame, const std::string& text, const ui::Color& color)
 {
-    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(frame));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::fontWithName("Arial-BoldMT", 14));
-    label->setTextColor(color);
-    label->setBackgroundColor(ui::Color::clearColor());
+    auto label = makeDownloadLabel(frame, "Arial-BoldMT", 14, color, ui::TextAlignment::Center);
     label->shadowColor = ui::Color::clearColor();
     label->shadowOffset = ui::Size { 0, 1 };
     label->setText(text);
     return label;
 }
 
+// A picture of the switch's look, stretched between its left caps.
 ns::Ref<ui::ImageView> capImageView(const ui::Rect& frame, const char* name, std::int64_t leftCap)
 {
     auto image = ui::Image::imageNamed(name);
-    auto view = ns::alloc<ui::ImageView>()->initWithImage(image ? image->stretchableImageWithLeftCapWidth(leftCap, 0) : nullptr);
-    view->setFrame(frame);
-    return view;
+    return makeDownloadDecoration(frame, image ? image->stretchableImageWithLeftCapWidth(leftCap, 0) : nullptr);
 }
 
 } // namespace
@@ -145,12 +141,8 @@ ns::Ref<DownloadManagerController> DownloadManagerController::initWithTitle(cons
     DownloadManager::getInstance().setDelegate(std::static_pointer_cast<DownloadManagerDelegate>(screen));
     m_tableFlag = kPlaylistPane;
 
-    m_hintView = ns::alloc<ui::ImageView>()->initWithImage(ui::Image::imageNamed("hint_bg.png"));
-    m_hintView->setFrame(ui::Rect(0, 414, 320, 20));
-    m_hintAppName = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, 0, 320, 20)));
-    m_hintAppName->setBackgroundColor(ui::Color::clearColor());
-    m_hintAppName->setTextAlignment(ui::TextAlignment::Center);
-    m_hintAppName->setFont(ui::Font::fontWithName("Arial-BoldMT", 10));
+    m_hintView = makeDownloadDecoration(ui::Rect(0, 414, 320, 20), ui::Image::imageNamed("hint_bg.png"));
+    m_hintAppName = makeDownloadLabel(ui::Rect(0, 0, 320, 20), "Arial-BoldMT", 10, ui::Color::blackColor(), ui::TextAlignment::Center);
     m_hintView->addSubview(m_hintAppName);
 
     auto& center = ns::NotificationCenter::defaultCenter();
@@ -182,6 +174,7 @@ void DownloadManagerController::buildSwitch()
     auto image = ui::Image::imageNamed("download_switch_bg.png");
     m_stateSwith = std::static_pointer_cast<PaneSwitchView>(ns::alloc<PaneSwitchView>()->initWithFrame(ui::Rect(kSwitchX, 2, 249, 35)));
     m_stateSwith->setImage(image ? image->stretchableImageWithLeftCapWidth(12, 0) : nullptr);
+    m_stateSwith->accessibilityLabel = std::string();
     const ui::Color grey = ui::Color::fromRGB255(113, 113, 113);
     std::vector<ns::Ref<ui::Label>> captions;
     for (std::int64_t pane : { kPlaylistPane, kDownloadQueuePane, kCachedVideosPane }) {

@@ -2,34 +2,23 @@
 
 #include "core/AsyncImageViewBase.h"
 #include "core/DecodeHTMLEntities.h"
+#include "downloads/ui/DownloadRowViews.h"
 #include "foundation/Value.h"
 #include "models/AppUpdateInfo.h"
-#include "uikit/Font.h"
 #include "uikit/Image.h"
-#include "uikit/ImageView.h"
 #include "uikit/Label.h"
 
 void DownloadedItemCell::buildRow(double defaultLogoX)
 {
     setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
-    auto background = ns::alloc<ui::ImageView>()->initWithImage(ui::Image::imageNamed(kBackgroundImage));
-    background->accessibilityLabel = std::string();
-    setBackgroundView(background);
-
-    auto defaultLogo = ns::alloc<ui::ImageView>()->initWithImage(ui::Image::imageNamed(kDefaultLogoImage));
-    defaultLogo->setFrame(ui::Rect(defaultLogoX, 6, 53, 53));
-    defaultLogo->accessibilityLabel = std::string();
-    contentView()->addSubview(defaultLogo);
+    setBackgroundView(makeDownloadDecoration(bounds(), ui::Image::imageNamed(kBackgroundImage)));
+    contentView()->addSubview(makeDownloadDecoration(ui::Rect(defaultLogoX, 6, 53, 53), ui::Image::imageNamed(kDefaultLogoImage)));
 }
 
 ns::Ref<ui::Label> DownloadedItemCell::addLabel(const ui::Rect& frame, const std::string& fontName, double fontSize,
     const ui::Color& color, ui::TextAlignment alignment)
 {
-    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(frame));
-    label->setFont(ui::Font::fontWithName(fontName, fontSize));
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(ui::Color::clearColor());
+    auto label = makeDownloadLabel(frame, fontName, fontSize, color, alignment);
     contentView()->addSubview(label);
     return label;
 }

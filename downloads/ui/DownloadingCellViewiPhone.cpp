@@ -6,14 +6,15 @@
 #include "downloads/DownloadTask.h"
 #include "downloads/ui/CustomProgressView_iphone.h"
 #include "downloads/ui/DownloadQueueTexts.h"
+#include "downloads/ui/DownloadRowViews.h"
 #include "foundation/Format.h"
 #include "foundation/NotificationCenter.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "uikit/Button.h"
 #include "uikit/Font.h"
-#include "uikit/Image.h"
 #include "uikit/ImageView.h"
+#include "uikit/Image.h"
 #include "uikit/Label.h"
 
 #include <algorithm>
@@ -36,25 +37,6 @@ ui::Color queueRowTextColor()
     return ui::Color::fromRGB255(103, 95, 82);
 }
 
-ns::Ref<ui::Label> makeQueueRowLabel(const ui::Rect& frame, const char* font, double size, const ui::Color& color, ui::TextAlignment alignment)
-{
-    auto label = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(frame));
-    label->setFont(ui::Font::fontWithName(font, size));
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(ui::Color::clearColor());
-    return label;
-}
-
-// A picture that is part of the row's look: it reads as nothing.
-ns::Ref<ui::ImageView> queueRowDecoration(const ui::Rect& frame, const char* imageName)
-{
-    auto view = std::static_pointer_cast<ui::ImageView>(ns::alloc<ui::ImageView>()->initWithFrame(frame));
-    view->setImage(ui::Image::imageNamed(imageName));
-    view->accessibilityLabel = "";
-    return view;
-}
-
 } // namespace
 
 DownloadingCellViewiPhone::~DownloadingCellViewiPhone()
@@ -68,24 +50,24 @@ ns::Ref<ui::TableViewCell> DownloadingCellViewiPhone::initWithStyle(ui::TableVie
         return nullptr;
     selectionStyle = ui::TableViewCellSelectionStyle::None;
     setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
-    setBackgroundView(queueRowDecoration(bounds(), kQueueRowBackgroundImage));
+    setBackgroundView(makeDownloadDecoration(bounds(), ui::Image::imageNamed(kQueueRowBackgroundImage)));
 
     m_combineView = ns::alloc<ui::View>()->initWithFrame(ui::Rect(kCombineX, 0, 235, 81));
     m_combineView->setBackgroundColor(ui::Color::clearColor());
     addSubview(m_combineView);
 
-    m_defaultPicture = queueRowDecoration(ui::Rect(0, 6, 53, 53), kQueueRowDefaultIcon);
+    m_defaultPicture = makeDownloadDecoration(ui::Rect(0, 6, 53, 53), ui::Image::imageNamed(kQueueRowDefaultIcon));
     m_combineView->addSubview(m_defaultPicture);
-    m_titleLabel = makeQueueRowLabel(ui::Rect(68, 7, 280, 18), kQueueRowBoldFont, 12, queueRowTextColor(), ui::TextAlignment::Left);
+    m_titleLabel = makeDownloadLabel(ui::Rect(68, 7, 280, 18), kQueueRowBoldFont, 12, queueRowTextColor(), ui::TextAlignment::Left);
     m_combineView->addSubview(m_titleLabel);
     m_progressBar = std::static_pointer_cast<CustomProgressView_iphone>(
         ns::alloc<CustomProgressView_iphone>()->initWithFrame(ui::Rect(68, 29, 195, 9)));
     m_combineView->addSubview(m_progressBar);
-    m_progressLabel = makeQueueRowLabel(ui::Rect(), kQueueRowFont, 8, ui::Color::blackColor(), ui::TextAlignment::Center);
+    m_progressLabel = makeDownloadLabel(ui::Rect(), kQueueRowFont, 8, ui::Color::blackColor(), ui::TextAlignment::Center);
     m_combineView->addSubview(m_progressLabel);
-    m_infoLabel = makeQueueRowLabel(kQueueRowInfoFrame, kQueueRowFont, 10, queueRowTextColor(), ui::TextAlignment::Left);
+    m_infoLabel = makeDownloadLabel(kQueueRowInfoFrame, kQueueRowFont, 10, queueRowTextColor(), ui::TextAlignment::Left);
     m_combineView->addSubview(m_infoLabel);
-    m_alertLabel = makeQueueRowLabel(ui::Rect(68, 57, 210, 20), kQueueRowFont, 10, ui::Color::redColor(), ui::TextAlignment::Left);
+    m_alertLabel = makeDownloadLabel(ui::Rect(68, 57, 210, 20), kQueueRowFont, 10, ui::Color::redColor(), ui::TextAlignment::Left);
     m_combineView->addSubview(m_alertLabel);
 
     m_pauseBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -104,7 +86,6 @@ void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item
     if (m_logo)
         m_logo->removeFromSuperview();
     m_logo = std::static_pointer_cast<CornerRadiusImageView>(ns::alloc<CornerRadiusImageView>()->initWithFrame(ui::Rect(-4, 6, 66, 52)));
-    m_logo->accessibilityLabel = "";
     m_combineView->insertSubviewAboveSubview(m_logo, m_defaultPicture);
     m_logo->loadImageFromURL(ns::Value(item->iconUrl));
 
