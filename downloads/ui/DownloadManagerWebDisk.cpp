@@ -7,7 +7,6 @@
 #include "downloads/ui/DownloadWebViewController.h"
 #include "downloads/ui/WebDiskLinkRule.h"
 #include "foundation/Format.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/Animation.h"
@@ -54,14 +53,10 @@ bool DownloadManagerController::shouldStartLoadWithRequest(const ns::Ref<ui::Web
     ui::WebViewNavigationType)
 {
     const auto& page = m_webViewController;
-    if (!page || page->webView() != webView || page->isDownloadStarted || !m_downloadWebAppUpdateInfo || !m_linkRule)
+    if (!page || page->webView() != webView || !m_linkRule)
         return true;
-    if (m_linkRule->takePackageLink(*m_downloadWebAppUpdateInfo, url, page->isPageLoadFinished)) {
-        page->isDownloadStarted = true;
-        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification,
-            ns::Value(m_downloadWebAppUpdateInfo));
+    if (m_linkRule->startDownloadIfPackage(m_downloadWebAppUpdateInfo, url, page->isPageLoadFinished, page->isDownloadStarted))
         downloadAnimation();
-    }
     return true;
 }
 

@@ -1,13 +1,11 @@
 #include "downloads/ui/DownloadWebView.h"
 
-#include "downloads/DownloadManager.h"
+#include "downloads/ui/DownloadRowViews.h"
 #include "foundation/Bundle.h"
-#include "foundation/NotificationCenter.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
-#include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/WebView.h"
 
@@ -36,9 +34,7 @@ ns::Ref<DownloadWebView> DownloadWebView::initWithFrame(const ui::Rect& frame, c
     setBackgroundColor(ui::Color::clearColor());
     opaque = false;
 
-    auto topStrip = ns::alloc<ui::ImageView>()->initWithImage(ui::Image::imageNamed(kTopStripImage));
-    topStrip->setFrame(ui::Rect(0, 0, width, kTopStripHeight));
-    addSubview(topStrip);
+    addSubview(makeDownloadDecoration(ui::Rect(0, 0, width, kTopStripHeight), ui::Image::imageNamed(kTopStripImage)));
 
     m_backButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     m_backButton->setFrame(ui::Rect(15, 5, 33, 33));
@@ -82,11 +78,8 @@ void DownloadWebView::onCancelWebLoad(const ns::Ref<ns::Object>&)
 
 bool DownloadWebView::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, const std::string& url, ui::WebViewNavigationType)
 {
-    if (isDownloadStarted || !m_rule->takePackageLink(*m_record, url, isWebViewFinishLoad))
-        return true;
-    isDownloadStarted = true;
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, m_record);
-    onCancelWebLoad(nullptr);
+    if (m_rule->startDownloadIfPackage(m_record, url, isWebViewFinishLoad, isDownloadStarted))
+        onCancelWebLoad(nullptr);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "downloads/ui/DownloadWebViewController.h"
 
-#include "downloads/DownloadManager.h"
-#include "foundation/NotificationCenter.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
@@ -112,11 +110,8 @@ void DownloadWebViewController::animationDidStop(const std::string& animationID,
 bool DownloadWebViewController::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, const std::string& url,
     ui::WebViewNavigationType)
 {
-    if (isDownloadStarted || !m_rule->takePackageLink(*m_record, url, isPageLoadFinished))
-        return true;
-    isDownloadStarted = true;
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, m_record);
-    downloadAnimation();
+    if (m_rule->startDownloadIfPackage(m_record, url, isPageLoadFinished, isDownloadStarted))
+        downloadAnimation();
     return true;
 }
 

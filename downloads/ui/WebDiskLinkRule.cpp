@@ -1,6 +1,8 @@
 #include "downloads/ui/WebDiskLinkRule.h"
 
 #include "device/Settings.h"
+#include "downloads/DownloadManager.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
 
@@ -93,5 +95,15 @@ bool WebDiskLinkRule::takePackageLink(AppUpdateInfo& record, const std::string& 
     if (!pageFinished || !url.ends_with(m_packageEnding) || !webDiskHostMatches(host, m_packageDomain))
         return false;
     record.downloadUrl = address;
+    return true;
+}
+
+bool WebDiskLinkRule::startDownloadIfPackage(const ns::Ref<AppUpdateInfo>& record, const std::string& url, bool pageFinished,
+    bool& downloadStarted) const
+{
+    if (downloadStarted || !record || !takePackageLink(*record, url, pageFinished))
+        return false;
+    downloadStarted = true;
+    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(record));
     return true;
 }

@@ -13,6 +13,8 @@
 // One rule serves the web-disk page screen, its tablet panel and the my-videos screen. The rule changes the
 // record under the record's lock. Main thread.
 
+#include "foundation/Object.h"
+
 #include <string>
 
 class AppUpdateInfo;
@@ -32,6 +34,11 @@ public:
     // spaces and tabs at both ends, and answers true: the caller then posts "AppFile_Start_Download" with
     // the record (once) and closes the page. Answers false otherwise. Never refuses a load.
     [[nodiscard]] bool takePackageLink(AppUpdateInfo& record, const std::string& url, bool pageFinished) const;
+    // What every page does with a request: unless its download has started, runs the rule, and when the request
+    // is the package, marks the download started and posts "AppFile_Start_Download" with the record. Answers
+    // whether it did so now (the page then closes), so a page starts one download at the most.
+    bool startDownloadIfPackage(const ns::Ref<AppUpdateInfo>& record, const std::string& url, bool pageFinished,
+        bool& downloadStarted) const;
 
 private:
     // The host confirmation pages must come from; empty when the record is not on the confirmation-page site.
