@@ -156,7 +156,7 @@ ns::Ref<DownloadManagerController> DownloadManagerController::initWithTitle(cons
     };
     center.addObserver(observer, handler(&DownloadManagerController::freshLoadingTable), DownloadManager::kWaitCountNotification);
     center.addObserver(observer, handler(&DownloadManagerController::appFromWifiReceivedFinish), kFromWifiReceivedFinishNotification);
-    center.addObserver(observer, handler(&DownloadManagerController::appReInstalledStart), kReInstalledStartNotification);
+    center.addObserver(observer, handler(&DownloadManagerController::appReInstalledStart), DownloadedTableView::kReInstalledStartNotification);
     center.addObserver(observer, handler(&DownloadManagerController::installedSucceed), install_notice::kAppInstalledFinished);
     center.addObserver(observer, handler(&DownloadManagerController::installedError), install_notice::kAppInstalledError);
     return screen;

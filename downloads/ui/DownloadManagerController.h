@@ -74,8 +74,6 @@ public:
     static constexpr const char* kFilmURLPrefix = "fb://";
     // The width of each caption of the switch.
     static constexpr double kSwitchCaptionWidth = 83;
-    // The notice the cached pane posts for a re-install.
-    static constexpr const char* kReInstalledStartNotification = "App_ReInstalled_Start";
     static constexpr const char* kFromWifiReceivedFinishNotification = "App_From_Wifi_Received_Finish";
 
     // The class the route makes, with its initialiser.

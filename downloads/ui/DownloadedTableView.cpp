@@ -10,7 +10,6 @@
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/RunLoop.h"
-#include "foundation/URLEscaping.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "player/PlayerScreens.h"
@@ -245,8 +244,7 @@ void DownloadedTableView::playCachedVideo(const AppUpdateInfo& item)
     auto parent = parentController();
     if (!parent)
         return;
-    presentPlayerScreen(parent->parentViewController(), playerControlFull(), "file://" + ns::stringByAddingPercentEscapesUsingEncoding(*path),
-        0, nullptr);
+    presentPlayerScreen(parent->parentViewController(), playerControlFull(), *path, 0, nullptr);
 }
 
 void DownloadedTableView::confirmDelete(const AppUpdateInfo& item)
