@@ -159,22 +159,22 @@ TEST_F(MyVideosEndToEndTest, ThePlaylistShowsChannelsAndPlayedFilmsAndADeadLinkF
 {
     const std::string film = kFilms[0];
     const std::string dead = nameOf(PlaySources::shared().film(PlaySources::Case::DeadLink));
-    // The dead link is cached from its page, found by a search; then a film is cached and another played, both
-    // from the list.
+    // The dead link is cached from its page, found by a search; a film is played from the list.
     auto script = openDetailOf(dead);
     script.insert(script.end(), { "tap 离线缓存", "back", "tap Cancel" });
-    const auto cacheSecond = cacheFromList(kFilms[1]);
-    script.insert(script.end(), cacheSecond.begin(), cacheSecond.end());
     script.insert(script.end(), { "tap " + film, "expect \"] 标清播放\"", "tap 标清播放", "expect playing 10", "expect 剧情简介 30", "back" });
     script.insert(script.end(), {
                                     "tab 5", "tap 播放列表", "expect cctv5.png", "screen", "scroll right", "expect \"" + film + " (影)\"",
                                     "screen", "scroll left",
                                     // A channel asks for Wi-Fi on a cellular network, and plays on Wi-Fi.
                                     "net cellular", "tap cctv5.png", "expect 请打开Wifi网络", "screen", "tap 确定", "net wifi",
-                                    "tap cctv5.png", "expect playing 10", "stop", "wait 1",
-                                    // The dead link shows in its row; the other video downloads beside it.
-                                    "tap 下载队列", "expect 链接已经失效 20", "expect KB/s 20", "screen",
+                                    "tap cctv5.png", "expect playing 10", "stop", "wait 1", "tab 1",
                                 });
+    // Another film is cached last, so that it still downloads (about 15 s) when the queue is shown: the dead
+    // link shows in its row and holds no place.
+    const auto cacheSecond = cacheFromList(kFilms[1]);
+    script.insert(script.end(), cacheSecond.begin(), cacheSecond.end());
+    script.insert(script.end(), { "tab 5", "tap 下载队列", "expect 链接已经失效 20", "expect KB/s 20", "screen" });
     ASSERT_EQ(runWithShots(script), 0) << shown();
     const std::string grid = printedBy(shown(), "screen");
     for (const char* channel : { "btvty.png", "cctv5.png", "zhejiang.png" })
