@@ -40,7 +40,11 @@ TEST_F(PlayerDetailScreenTest, ANewPageShowsEmptyLabelsUnderTheOverlay)
              page->regionlabel(), page->downloadlabel() })
         EXPECT_EQ(label->text(), "");
     EXPECT_EQ(page->title(), "影片详情");
-    EXPECT_EQ(server().requestCount(), 0u);
+    // Loading the page asks the advert service for its banner, on the network thread, so the request may
+    // arrive after the page is shown: wait for it. Nothing else is asked before a refresh.
+    spinUntil([&] { return server().requestCount("/adverts/banner") == 1; }, "the banner's request");
+    for (const auto& request : server().requests())
+        EXPECT_EQ(request.path, "/adverts/banner");
 }
 
 TEST_F(PlayerDetailScreenTest, RefreshShowsTheRecord)
