@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Starts the local services on 127.0.0.1 and runs the app in the console against them; scripts/run.sh builds
+# first and then calls this. Usage: scripts/launch.sh [app options, e.g. --script FILE].
+#
+# The app's container (Documents, Library, tmp) is kept from run to run: its path holds "Application", as an
+# app container's does, else the app's path helpers use fixed folders outside it. The services listen on the
+# same port for a container at every run, because the download rows keep the addresses they were started
+# with: the port is kept in the file "<container>.port" beside the container (8460 the first time). When the
+# port is taken, the run stops with a message instead of moving the services elsewhere.
+#
+# Environment: ZELVANO_BUILD the build folder (default build), ZELVANO_HOME the container (default
+# $ZELVANO_BUILD/home/Application/zelvano), ZELVANO_SERVICES_CONFIG the services' online configuration (default
+# testing/localservices/onlineconfig.json). The services' log is $ZELVANO_BUILD/services.log.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+build=${ZELVANO_BUILD:-$root/build}
+home=${ZELVANO_HOME:-$build/home/Application/zelvano}
+config=${ZELVANO_SERVICES_CONFIG:-$root/testing/localservices/onlineconfig.json}
+home=${home%/}
+port_file=$home.port
+log=$build/services.log
+
+mkdir -p "$home"
+port=8460
+if [[ -f "$port_file" ]]; then
+  port=$(tr -d '[:space:]' <"$port_file")
+  [[ "$port" =~ ^[0-9]{1,5}$ ]] && ((port > 0 && port <= 65535)) || {
+    echo "run: $port_file does not hold a port (1 to 65535)" >&2
+    exit 1
+  }
+fi
+
+port_taken() {
+  echo "run: port $port on 127.0.0.1 is taken (is another run of the app still open?)." >&2
+  echo "run: this container's downloads keep the services' address, so the services do not move by themselves:" >&2
+  echo "run: free the port, or write another port into $port_file (unfinished downloads then fail to connect)." >&2
+  exit 1
+}
+# The services' server shares its port with another listener that allows it, so ask first whether anyone
+# answers there.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+  port_taken
+fi
+
+"$build/testing/localservices/zelvano-services" --port "$port" --config "$config" >"$log" 2>&1 &
+services=$!
+trap 'kill "$services" 2>/dev/null || true; wait "$services" 2>/dev/null || true' EXIT
+
+address=""
+for _ in $(seq 1 100); do
+  address=$(sed -n 's/^listening on \(http:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p' "$log")
+  [[ -n "$address" ]] && break
+  if ! kill -0 "$services" 2>/dev/null; then
+    grep -q "cannot listen" "$log" && port_taken
+    cat "$log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+[[ -n "$address" ]] || { echo "run: the local services did not start" >&2; exit 1; }
+echo "$port" >"$port_file"
+
+"$build/zelvano" --home "$home" --services "$address" "$@"

@@ -1,0 +1,141 @@
+// The app started the way a person starts it (scripts/launch.sh, which scripts/run.sh calls after building):
+// a video whose download was cut short by the end of one run goes on at the next run and arrives whole,
+// because the services listen on the address its row keeps; a port that is taken stops the run with a
+// message instead of moving the services.
+
+#include "AppRunFixture.h"
+
+#include "SDK/SQLiteHelper/DBResultSet.h"
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
+#include "foundation/Sandbox.h"
+#include "localservices/VideoFileService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kLaunchLimitSeconds = 90;
+
+// A socket listening on a free loopback port; closed when it goes.
+class LoopbackListener {
+public:
+    LoopbackListener()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_socket, 1) == 0
+            && getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~LoopbackListener() { close(m_socket); }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+class RunCommandTest : public shell_tests::AppRunFixture {
+protected:
+    void SetUp() override
+    {
+        // The scheduler ticks and the install step waits as in the app, only sooner.
+        useSettings("<key>SchedulerTickSeconds</key><real>0.3</real><key>InstallCheckDelaySeconds</key><real>1</real>");
+    }
+
+    std::string portFile() const { return m_home + ".port"; }
+
+    // Runs the launcher on the commands (then quit); answers its exit status and keeps what it printed,
+    // its messages included.
+    int launch(const std::vector<std::string>& commands)
+    {
+        std::string script;
+        for (const auto& command : commands)
+            script += command + "\n";
+        script += "quit\n";
+        const std::string scriptPath = container().scratch() + "/launch-script.txt";
+        EXPECT_TRUE(ns::writeFileAtomically(scriptPath, std::string_view(script)));
+        const std::string build = std::filesystem::path(ZELVANO_APP_PROGRAM).parent_path().string();
+        testing_support::ChildProcess run({ "/usr/bin/env", "ZELVANO_BUILD=" + build, "ZELVANO_HOME=" + m_home,
+            "ZELVANO_SERVICES_CONFIG=" + writtenOnlineConfig(kConfig), "/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1",
+            ZELVANO_LAUNCH_SCRIPT, "--script", scriptPath });
+        if (!run.waitForExit(kLaunchLimitSeconds)) {
+            ADD_FAILURE() << "the run did not end; it showed:\n" << run.output();
+            return -1;
+        }
+        m_printed = run.output();
+        return run.exitStatus();
+    }
+
+    const std::string& printed() const { return m_printed; }
+
+    // The tab is on; the clips come at 6000 bytes a second, so the film's high-definition clip (about 88 KB)
+    // takes some 15 s.
+    static constexpr const char* kConfig = R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 6000}})";
+
+private:
+    // The launcher's container: the test's own container, which the sandbox of this process reads too.
+    std::string m_home = container().home();
+    std::string m_printed;
+};
+
+TEST_F(RunCommandTest, ADownloadCutShortByTheEndOfARunArrivesWholeAtTheNextRun)
+{
+    {
+        LoopbackListener free;
+        ASSERT_NE(free.port(), 0);
+        ASSERT_TRUE(ns::writeFileAtomically(portFile(), std::to_string(free.port()) + "\n"));
+    }
+    // The first run fetches the online configuration that turns the tab on; the second starts the download
+    // and ends while it runs.
+    ASSERT_EQ(launch({ "expect tabbar_download.png", "wait 2" }), 0) << printed();
+    ASSERT_EQ(launch({ "expect tabbar_download.png", "tap 碧海追踪", "expect \"] 离线缓存\"", "tap 离线缓存", "back", "tab 5",
+                  "tap 下载队列", "expect KB/s 20", "wait 2" }),
+        0)
+        << printed();
+    const std::string cache = ns::Sandbox::cachesPath() + "/IPA";
+    ASSERT_EQ(ns::FileManager::defaultManager().contentsOfDirectoryAtPath(cache).size(), 1u);
+
+    // The next run resumes it from the same services' address, to its end.
+    ASSERT_EQ(launch({ "expect tabbar_download.png", "tab 5", "expect \"缓存视频 *\" 60", "expect 选中播放 20" }), 0) << printed();
+    EXPECT_EQ(printed().find("Couldn't connect"), std::string::npos) << printed();
+    const auto files = ns::FileManager::defaultManager().contentsOfDirectoryAtPath(cache);
+    ASSERT_EQ(files.size(), 1u);
+    const auto served = ns::readFile(localservices::VideoFileService::defaultClipsPath() + "/film-hd.mp4");
+    const auto bytes = ns::readFile(cache + "/" + files.front());
+    ASSERT_TRUE(served && bytes);
+    EXPECT_TRUE(*bytes == *served) << "the cached file is the served one, byte for byte";
+    ASSERT_TRUE(SQLiteHelper::getInstance().openDatabase(ns::Sandbox::documentsPath() + "/ZelvanoDB.data"));
+    auto rows = SQLiteHelper::getInstance().syncExecuteQuery("select UpdateState from DownloadInfo");
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->intForColumn("UpdateState"), 8);
+}
+
+TEST_F(RunCommandTest, ATakenPortStopsTheRunWithAMessage)
+{
+    LoopbackListener taken;
+    ASSERT_NE(taken.port(), 0);
+    ASSERT_TRUE(ns::writeFileAtomically(portFile(), std::to_string(taken.port()) + "\n"));
+    EXPECT_EQ(launch({ "expect tabbar_download.png" }), 1) << printed();
+    EXPECT_NE(printed().find("port " + std::to_string(taken.port()) + " on 127.0.0.1 is taken"), std::string::npos) << printed();
+    EXPECT_EQ(printed().find("tabbar_download.png"), std::string::npos) << "the app did not start" << printed();
+}
+
+} // namespace
