@@ -48,11 +48,11 @@ void PlayerVideoBaseViewController::observeMoviePlayer()
         { media::kMoviePlayerPlaybackStateDidChangeNotification, &PlayerVideoBaseViewController::playbackStateDidChange },
         { media::kMoviePlayerLoadStateDidChangeNotification, &PlayerVideoBaseViewController::loadStateDidChange },
     };
-    for (const auto& [name, handler] : registrations) {
-        center.addObserver(self, [weak, handler](const ns::Notification& notification) {
+    for (const auto& registration : registrations) {
+        center.addObserver(self, [weak, handler = registration.second](const ns::Notification& notification) {
             if (auto screen = weak.lock())
                 ((*screen).*handler)(notification);
-        }, name, ns::Value(moviePlayer()));
+        }, registration.first, ns::Value(moviePlayer()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
+#include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/WebView.h"
 
