@@ -50,6 +50,24 @@ std::optional<std::uint64_t> parseUnsigned(const std::string& text)
     return value;
 }
 
+// The one value of a Content-Length field. A reply may repeat the field (the values are then joined by
+// ", ") as long as every value is the same; nothing when they differ, for the end of the body is then
+// unknown.
+std::optional<std::string> singleLengthValue(std::string_view joined)
+{
+    std::optional<std::string> value;
+    for (;;) {
+        auto comma = joined.find(',');
+        auto piece = trim(joined.substr(0, comma));
+        if (value && *value != piece)
+            return std::nullopt;
+        value = std::move(piece);
+        if (comma == std::string_view::npos)
+            return value;
+        joined.remove_prefix(comma + 1);
+    }
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return !CaseInsensitiveLess {}(a, b) && !CaseInsensitiveLess {}(b, a);
@@ -200,8 +218,16 @@ struct Transfer {
         }
         finalHeadSeen = true;
         head.url = currentURL;
-        if (auto length = headerValue(head.headers, "Content-Length"))
-            expected = parseUnsigned(trim(*length)).value_or(0);
+        if (auto length = head.headers.find("Content-Length"); length != head.headers.end()) {
+            auto value = singleLengthValue(length->second);
+            if (!value) {
+                abortError = Error { ErrorKind::ConnectionFailure,
+                    "malformed reply: its Content-Length fields differ (" + length->second + ")" };
+                return false;
+            }
+            length->second = *value;
+            expected = parseUnsigned(*value).value_or(0);
+        }
         base = (head.status == 206) ? options.resumeOffset : 0;
         const bool fileTakesBody = !options.destinationPath.empty() && !options.streamBody && head.status >= 200
             && head.status < 300 && (!options.acceptsBodyInFile || options.acceptsBodyInFile(head.status, head.headers));
