@@ -19,6 +19,10 @@ std::atomic<NetworkKind>& currentKind()
     return ns::SharedInstance<NetworkKindRecord>::get().kind;
 }
 
+// Not part of the record: a count that went back to 0 would look like a new loss to those holding a
+// higher one.
+std::atomic<std::uint64_t> disconnectionCount { 0 };
+
 } // namespace
 
 NetworkKind Network::kind()
@@ -28,8 +32,16 @@ NetworkKind Network::kind()
 
 void Network::setKind(NetworkKind kind)
 {
-    if (currentKind().exchange(kind) != kind)
-        ns::NotificationCenter::defaultCenter().postNotificationName(kNetworkDidChangeNotification);
+    if (currentKind().exchange(kind) == kind)
+        return;
+    if (kind == NetworkKind::None)
+        ++disconnectionCount;
+    ns::NotificationCenter::defaultCenter().postNotificationName(kNetworkDidChangeNotification);
+}
+
+std::uint64_t Network::disconnections()
+{
+    return disconnectionCount.load();
 }
 
 std::optional<NetworkKind> Network::kindFromText(std::string_view text)

@@ -1,5 +1,6 @@
 #include "http/Transport.h"
 
+#include "device/Network.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 
@@ -131,6 +132,7 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     int attemptsLeft = 0;
+    std::uint64_t disconnectionsAtStart = 0; // the phone's network losses before the transfer began
 
     // The attempt in progress.
     TransferHead head;          // fields of the response being read
@@ -346,6 +348,7 @@ struct Transport::Impl {
     std::uint64_t nextId = 1;
     CURLM* multi = nullptr;
     std::map<std::uint64_t, std::shared_ptr<Transfer>> transfers; // network thread only
+    std::uint64_t disconnectionsSeen = 0;                         // network thread only
 
     void post(std::function<void()> command)
     {
@@ -366,6 +369,7 @@ struct Transport::Impl {
             }
             for (auto& command : pending)
                 command();
+            endTransfersCutOff();
             int running = 0;
             curl_multi_perform(multi, &running);
             int queued = 0;
@@ -384,20 +388,41 @@ struct Transport::Impl {
 
     void add(const std::shared_ptr<Transfer>& transfer)
     {
-        if (auto refused = unsupportedSchemeError(transfer->options.url)) {
+        auto refuse = [&](Error error) {
             TransferOutcome outcome;
-            outcome.error = std::move(refused);
+            outcome.error = std::move(error);
             transfer->observer->transferEnded(std::move(outcome));
-            return;
-        }
-        if (!configure(*transfer)) {
-            TransferOutcome outcome;
-            outcome.error = Error { ErrorKind::ConnectionFailure, "cannot set up a transfer for " + transfer->options.url };
-            transfer->observer->transferEnded(std::move(outcome));
-            return;
-        }
+        };
+        if (auto refused = unsupportedSchemeError(transfer->options.url))
+            return refuse(std::move(*refused));
+        // Noted before the switch is read: a loss in between is then seen by endTransfersCutOff.
+        transfer->disconnectionsAtStart = device::Network::disconnections();
+        if (device::Network::kind() == device::NetworkKind::None)
+            return refuse(notConnectedError());
+        if (!configure(*transfer))
+            return refuse(Error { ErrorKind::ConnectionFailure, "cannot set up a transfer for " + transfer->options.url });
         transfers.emplace(transfer->id, transfer);
         beginAttempt(*transfer);
+    }
+
+    // Ends, as a phone does, the transfers that were running when the phone lost its network, even when
+    // it has come back since.
+    void endTransfersCutOff()
+    {
+        const auto disconnections = device::Network::disconnections();
+        const bool offline = device::Network::kind() == device::NetworkKind::None;
+        if (!offline && disconnections == disconnectionsSeen)
+            return;
+        disconnectionsSeen = disconnections;
+        std::vector<std::uint64_t> cutOff;
+        for (const auto& [id, transfer] : transfers) {
+            if (offline || transfer->disconnectionsAtStart != disconnections)
+                cutOff.push_back(id);
+        }
+        for (auto id : cutOff) {
+            curl_multi_remove_handle(multi, transfers.at(id)->easy);
+            finish(id, notConnectedError());
+        }
     }
 
     bool configure(Transfer& transfer)
@@ -582,6 +607,10 @@ Transport::Transport() : m_impl(std::make_unique<Impl>())
 {
     curl_global_init(CURL_GLOBAL_ALL);
     m_impl->multi = curl_multi_init();
+    // No limit per host or in all: a transfer waiting inside libcurl for a connection would spend its time-out
+    // waiting (these are libcurl's defaults, kept on purpose).
+    curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 0L);
+    curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 0L);
     std::thread([impl = m_impl.get()] { impl->run(); }).detach();
 }
 
