@@ -2,7 +2,8 @@
 // The simulated phone's network: Wi-Fi (the default), a cellular network, or none. The console and tests
 // switch it; reachability and the device reachability helper read it. A change posts
 // kNetworkDidChangeNotification (no object) on the default notification centre, on the thread that made it.
-// The kind is a shared record: a reset for tests puts Wi-Fi back, without a notification. Any thread.
+// The kind lives for the process, so that any thread may read it at any time; a reset for tests
+// (ns::resetSharedInstancesForTesting) puts Wi-Fi back, without a notification. Any thread.
 //
 // The platform's HTTP client reads the switch too: with no network it fails new transfers and ends
 // running ones, as a phone does, whatever their address.
