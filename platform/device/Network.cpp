@@ -10,26 +10,38 @@ namespace device {
 
 namespace {
 
-struct NetworkKindRecord {
-    std::atomic<NetworkKind> kind { NetworkKind::WiFi };
+// The switch lives for the process, not in a shared record, so that the HTTP client's network thread may
+// read it at any time, across resets for tests too.
+std::atomic<NetworkKind> currentKind { NetworkKind::WiFi };
+
+// Registered by every change, so that the next reset for tests puts Wi-Fi back.
+struct ChangedKindRecord {
+    void putWiFiBack() { currentKind = NetworkKind::WiFi; }
 };
 
-std::atomic<NetworkKind>& currentKind()
-{
-    return ns::SharedInstance<NetworkKindRecord>::get().kind;
-}
+// Not reset either: a count that went back to 0 would look like a new loss to those holding a higher one.
+std::atomic<std::uint64_t> disconnectionCount { 0 };
 
 } // namespace
 
 NetworkKind Network::kind()
 {
-    return currentKind().load();
+    return currentKind.load();
 }
 
 void Network::setKind(NetworkKind kind)
 {
-    if (currentKind().exchange(kind) != kind)
-        ns::NotificationCenter::defaultCenter().postNotificationName(kNetworkDidChangeNotification);
+    ns::SharedInstance<ChangedKindRecord>::get(&ChangedKindRecord::putWiFiBack);
+    if (currentKind.exchange(kind) == kind)
+        return;
+    if (kind == NetworkKind::None)
+        ++disconnectionCount;
+    ns::NotificationCenter::defaultCenter().postNotificationName(kNetworkDidChangeNotification);
+}
+
+std::uint64_t Network::disconnections()
+{
+    return disconnectionCount.load();
 }
 
 std::optional<NetworkKind> Network::kindFromText(std::string_view text)

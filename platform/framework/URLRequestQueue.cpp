@@ -29,6 +29,8 @@ std::string errorText(const http::Error& error)
         return "The reply is too large.";
     case http::ErrorKind::Cancelled:
         return "The request was cancelled.";
+    case http::ErrorKind::NotConnectedToInternet:
+        return error.message;
     case http::ErrorKind::ConnectionFailure:
     case http::ErrorKind::FileWriteFailure:
         break;

@@ -7,6 +7,8 @@ const char* describe(ErrorKind kind)
     switch (kind) {
     case ErrorKind::ConnectionFailure:
         return "connection failure";
+    case ErrorKind::NotConnectedToInternet:
+        return "not connected";
     case ErrorKind::TimedOut:
         return "time-out";
     case ErrorKind::Cancelled:
@@ -17,6 +19,11 @@ const char* describe(ErrorKind kind)
         return "file write failure";
     }
     return "unknown";
+}
+
+Error notConnectedError()
+{
+    return Error { ErrorKind::NotConnectedToInternet, "The Internet connection appears to be offline." };
 }
 
 } // namespace http

@@ -7,11 +7,20 @@
 namespace http {
 
 enum class ErrorKind {
-    ConnectionFailure, // no connection, refused, reset, bad address, or nothing to load (see the cache policies)
-    TimedOut,          // the reply outlasted the time-out (a download: stalled or crawled), on every attempt
-    Cancelled,         // cancel() before the end
-    BodyTooLarge,      // the in-memory body passed the request's bound
-    FileWriteFailure,  // the destination file could not be opened or written
+    // No connection, refused, reset, bad address, a malformed reply, or nothing to load (see the cache
+    // policies).
+    ConnectionFailure,
+    // The phone has no network: nothing was sent, or the running transfer was cut off.
+    NotConnectedToInternet,
+    // The reply outlasted the time-out (a download: stalled, or crawled below its rate floor) on every
+    // attempt, whatever bytes it brought.
+    TimedOut,
+    // cancel() before the end.
+    Cancelled,
+    // The in-memory body passed the request's bound.
+    BodyTooLarge,
+    // The destination file could not be opened or written.
+    FileWriteFailure,
 };
 
 struct Error {
@@ -19,7 +28,10 @@ struct Error {
     std::string message;
 };
 
-// A short name of the kind, for log lines ("connection failure", "time-out", "cancelled", ...).
+// A short name of the kind, for log lines ("connection failure", "not connected", "time-out", ...).
 const char* describe(ErrorKind kind);
+
+// The error of a transfer the phone's lack of network stopped, with the text the phone shows for it.
+Error notConnectedError();
 
 } // namespace http

@@ -1,6 +1,8 @@
 #pragma once
 // Header fields of a request or a reply: names compare without regard to letter case, so a lookup of
-// "content-length" finds "Content-Length". A reply that repeats a field keeps the values joined by ", ".
+// "content-length" finds "Content-Length". A reply that repeats a field keeps the values joined by ", ",
+// except Content-Length: a reply may repeat it only with the same value, kept once (two different
+// lengths fail the transfer as a malformed reply).
 
 #include <map>
 #include <optional>

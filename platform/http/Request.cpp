@@ -499,7 +499,9 @@ void Request::takeReply(Reply&& reply)
 std::optional<Error> Request::settleReply(std::optional<Error> error, bool asynchronous)
 {
     auto policy = effectiveCachePolicy();
-    bool loadFailed = error && (error->kind == ErrorKind::ConnectionFailure || error->kind == ErrorKind::TimedOut);
+    bool loadFailed = error
+        && (error->kind == ErrorKind::ConnectionFailure || error->kind == ErrorKind::NotConnectedToInternet
+            || error->kind == ErrorKind::TimedOut);
     if (loadFailed && m_cache && (policy & FallbackToCacheIfLoadFailsCachePolicy) && requestMethod() == "GET"
         && m_cache->cachedResponseForURL(m_originalURL)) {
         useCachedResponse(asynchronous);

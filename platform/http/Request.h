@@ -11,7 +11,14 @@
 // Time-out: a reply read into memory or by a receiver must end within the time-out, counted from the
 // start of each attempt. A download (a destination path or a resume offset) may run as long as it moves:
 // it times out after the time-out with no progress, or with fewer than kDownloadLowSpeedBytesPerSecond
-// bytes a second, so a stalled server frees the request's queue place.
+// bytes a second, so a stalled server frees the request's queue place. Either end is a TimedOut error,
+// whatever bytes the attempt brought (totalBytesRead() tells how many). An attempt starts when the request
+// starts, that is, on a Queue, when it gets its place (requestStarted follows on the main loop): time spent
+// waiting in a queue never counts.
+//
+// No network: while the simulated phone's network is switched off, a request that starts fails with a
+// NotConnectedToInternet error and sends nothing; switching it off fails the running ones with that error.
+// A reply the cache answers is still given (see the cache policies).
 //
 // Defaults: method "GET" ("POST" when a body is set and no method was given), time-out 10 s, no retry, no redirect followed (a 302 reply is the reply: status, fields, body), body bound
 // 64 MiB, session storage in the cache. A resume offset above 0 sends "Range: bytes=<offset>-"; with a

@@ -1,5 +1,6 @@
 #include "http/Transport.h"
 
+#include "device/Network.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 
@@ -48,6 +49,24 @@ std::optional<std::uint64_t> parseUnsigned(const std::string& text)
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
+}
+
+// The one value of a Content-Length field. A reply may repeat the field (the values are then joined by
+// ", ") as long as every value is the same; nothing when they differ, for the end of the body is then
+// unknown.
+std::optional<std::string> singleLengthValue(std::string_view joined)
+{
+    std::optional<std::string> value;
+    for (;;) {
+        auto comma = joined.find(',');
+        auto piece = trim(joined.substr(0, comma));
+        if (value && *value != piece)
+            return std::nullopt;
+        value = std::move(piece);
+        if (comma == std::string_view::npos)
+            return value;
+        joined.remove_prefix(comma + 1);
+    }
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
@@ -113,6 +132,7 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     int attemptsLeft = 0;
+    std::uint64_t disconnectionsAtStart = 0; // the phone's network losses before the transfer began
 
     // The attempt in progress.
     TransferHead head;          // fields of the response being read
@@ -200,8 +220,16 @@ struct Transfer {
         }
         finalHeadSeen = true;
         head.url = currentURL;
-        if (auto length = headerValue(head.headers, "Content-Length"))
-            expected = parseUnsigned(trim(*length)).value_or(0);
+        if (auto length = head.headers.find("Content-Length"); length != head.headers.end()) {
+            auto value = singleLengthValue(length->second);
+            if (!value) {
+                abortError = Error { ErrorKind::ConnectionFailure,
+                    "malformed reply: its Content-Length fields differ (" + length->second + ")" };
+                return false;
+            }
+            length->second = *value;
+            expected = parseUnsigned(*value).value_or(0);
+        }
         base = (head.status == 206) ? options.resumeOffset : 0;
         const bool fileTakesBody = !options.destinationPath.empty() && !options.streamBody && head.status >= 200
             && head.status < 300 && (!options.acceptsBodyInFile || options.acceptsBodyInFile(head.status, head.headers));
@@ -320,6 +348,7 @@ struct Transport::Impl {
     std::uint64_t nextId = 1;
     CURLM* multi = nullptr;
     std::map<std::uint64_t, std::shared_ptr<Transfer>> transfers; // network thread only
+    std::uint64_t disconnectionsSeen = 0;                         // network thread only
 
     void post(std::function<void()> command)
     {
@@ -340,6 +369,7 @@ struct Transport::Impl {
             }
             for (auto& command : pending)
                 command();
+            endTransfersCutOff();
             int running = 0;
             curl_multi_perform(multi, &running);
             int queued = 0;
@@ -358,20 +388,41 @@ struct Transport::Impl {
 
     void add(const std::shared_ptr<Transfer>& transfer)
     {
-        if (auto refused = unsupportedSchemeError(transfer->options.url)) {
+        auto refuse = [&](Error error) {
             TransferOutcome outcome;
-            outcome.error = std::move(refused);
+            outcome.error = std::move(error);
             transfer->observer->transferEnded(std::move(outcome));
-            return;
-        }
-        if (!configure(*transfer)) {
-            TransferOutcome outcome;
-            outcome.error = Error { ErrorKind::ConnectionFailure, "cannot set up a transfer for " + transfer->options.url };
-            transfer->observer->transferEnded(std::move(outcome));
-            return;
-        }
+        };
+        if (auto refused = unsupportedSchemeError(transfer->options.url))
+            return refuse(std::move(*refused));
+        // Noted before the switch is read: a loss in between is then seen by endTransfersCutOff.
+        transfer->disconnectionsAtStart = device::Network::disconnections();
+        if (device::Network::kind() == device::NetworkKind::None)
+            return refuse(notConnectedError());
+        if (!configure(*transfer))
+            return refuse(Error { ErrorKind::ConnectionFailure, "cannot set up a transfer for " + transfer->options.url });
         transfers.emplace(transfer->id, transfer);
         beginAttempt(*transfer);
+    }
+
+    // Ends, as a phone does, the transfers that were running when the phone lost its network, even when
+    // it has come back since.
+    void endTransfersCutOff()
+    {
+        const auto disconnections = device::Network::disconnections();
+        const bool offline = device::Network::kind() == device::NetworkKind::None;
+        if (!offline && disconnections == disconnectionsSeen)
+            return;
+        disconnectionsSeen = disconnections;
+        std::vector<std::uint64_t> cutOff;
+        for (const auto& [id, transfer] : transfers) {
+            if (offline || transfer->disconnectionsAtStart != disconnections)
+                cutOff.push_back(id);
+        }
+        for (auto id : cutOff) {
+            curl_multi_remove_handle(multi, transfers.at(id)->easy);
+            finish(id, notConnectedError());
+        }
     }
 
     bool configure(Transfer& transfer)
@@ -556,6 +607,10 @@ Transport::Transport() : m_impl(std::make_unique<Impl>())
 {
     curl_global_init(CURL_GLOBAL_ALL);
     m_impl->multi = curl_multi_init();
+    // No limit per host or in all: a transfer waiting inside libcurl for a connection would spend its time-out
+    // waiting (these are libcurl's defaults, kept on purpose).
+    curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 0L);
+    curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 0L);
     std::thread([impl = m_impl.get()] { impl->run(); }).detach();
 }
 

@@ -9,8 +9,15 @@
 // Time-outs read the real clock. A reply read whole must end within the transfer's time-out, counted
 // from the start of the attempt, however steadily it trickles. A download (see TransferOptions) may take
 // long: it ends when nothing has moved for the time-out (waiting for the connection or the reply counts
-// as nothing moving), or when it moves slower than its low-speed floor for the time-out. Any thread may
-// call start(), cancel() and resume().
+// as nothing moving), or when it moves slower than its low-speed floor for the time-out. Either way it
+// ends with a TimedOut error. A transfer's clock starts when the network thread takes it up, which start()
+// asks for at once: the transport runs every transfer it is given side by side (no limit per host or in
+// all), so time a request spends waiting, in a Queue say, never counts against it.
+//
+// The simulated phone's network switch (device::Network) holds for every address, loopback included:
+// while it is off, a new transfer ends at once with notConnectedError() and nothing is sent; switching it
+// off ends every running transfer with the same error (also when it is switched on again before the
+// network thread looks). Any thread may call start(), cancel() and resume().
 
 #include "foundation/Value.h"
 #include "http/Error.h"

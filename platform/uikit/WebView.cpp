@@ -259,6 +259,9 @@ WebViewError errorFor(const http::Error& error, const std::string& url)
     case http::ErrorKind::ConnectionFailure:
         code = WebViewError::kCannotConnectToHost;
         break;
+    case http::ErrorKind::NotConnectedToInternet:
+        code = WebViewError::kNotConnectedToInternet;
+        break;
     case http::ErrorKind::TimedOut:
         code = WebViewError::kTimedOut;
         break;

@@ -27,6 +27,7 @@ struct WebViewError {
     static constexpr std::int64_t kUnsupportedURL = -1002;
     static constexpr std::int64_t kCannotConnectToHost = -1004;
     static constexpr std::int64_t kResourceUnavailable = -1008;
+    static constexpr std::int64_t kNotConnectedToInternet = -1009;
     static constexpr std::int64_t kFileDoesNotExist = -1100;
     static constexpr std::int64_t kDataLengthExceedsMaximum = -1103;
 

@@ -2,6 +2,7 @@
 #include "system/DeviceReachability.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "support/FreshSharedInstances.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,19 @@ TEST_F(NetworkTest, OnlyARealChangeIsAnnounced)
     device::Network::setKind(device::NetworkKind::Cellular);
     device::Network::setKind(device::NetworkKind::None);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(NetworkTest, EveryLossIsCountedAndAResetKeepsTheCount)
+{
+    const auto before = device::Network::disconnections();
+    device::Network::setKind(device::NetworkKind::None);
+    device::Network::setKind(device::NetworkKind::None);
+    device::Network::setKind(device::NetworkKind::Cellular);
+    device::Network::setKind(device::NetworkKind::None);
+    EXPECT_EQ(device::Network::disconnections(), before + 2);
+    ns::resetSharedInstancesForTesting();
+    EXPECT_EQ(device::Network::kind(), device::NetworkKind::WiFi);
+    EXPECT_EQ(device::Network::disconnections(), before + 2) << "a count that went back would look like a new loss";
 }
 
 TEST_F(NetworkTest, KindsAreReadFromTheirNames)

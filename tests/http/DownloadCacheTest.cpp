@@ -3,6 +3,7 @@
 
 #include "RecordingDelegate.h"
 
+#include "device/Network.h"
 #include "foundation/FileIO.h"
 #include "http/DownloadCache.h"
 #include "http/Request.h"
@@ -329,18 +330,32 @@ TEST_F(DownloadCacheTest, AFailedLoadFallsBackToTheStoredReply)
         HTTPTestServer gone;
         deadURL = gone.url("/doc");
     }
-    ASSERT_TRUE(cache->storeResponse(deadURL, 200, {}, ns::Data { 'o', 'l', 'd' }, 0, http::CacheStoragePolicy::Permanent));
-    auto fallback = cachedRequest(deadURL, http::UseDefaultCachePolicy);
-    auto delegate = run(fallback);
-    EXPECT_EQ(delegate->count("finished"), 1u);
-    EXPECT_FALSE(fallback->error());
-    EXPECT_TRUE(fallback->didUseCachedResponse());
-    EXPECT_EQ(fallback->responseString(), "old");
+    const struct {
+        const char* name;
+        std::string url;
+        device::NetworkKind network;
+        http::ErrorKind failure;
+    } cases[] = {
+        { "the server is gone", deadURL, device::NetworkKind::WiFi, http::ErrorKind::ConnectionFailure },
+        { "the phone has no network", server.url("/doc"), device::NetworkKind::None, http::ErrorKind::NotConnectedToInternet },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        device::Network::setKind(testCase.network);
+        ASSERT_TRUE(cache->storeResponse(testCase.url, 200, {}, ns::Data { 'o', 'l', 'd' }, 0, http::CacheStoragePolicy::Permanent));
+        auto fallback = cachedRequest(testCase.url, http::UseDefaultCachePolicy);
+        auto delegate = run(fallback);
+        EXPECT_EQ(delegate->count("finished"), 1u);
+        EXPECT_FALSE(fallback->error());
+        EXPECT_TRUE(fallback->didUseCachedResponse());
+        EXPECT_EQ(fallback->responseString(), "old");
 
-    auto noFallback = cachedRequest(deadURL, http::AskServerIfModifiedWhenStaleCachePolicy);
-    run(noFallback);
-    ASSERT_TRUE(noFallback->error());
-    EXPECT_EQ(noFallback->error()->kind, http::ErrorKind::ConnectionFailure);
+        auto noFallback = cachedRequest(testCase.url, http::AskServerIfModifiedWhenStaleCachePolicy);
+        run(noFallback);
+        ASSERT_TRUE(noFallback->error());
+        EXPECT_EQ(noFallback->error()->kind, testCase.failure);
+    }
+    EXPECT_EQ(server.requestCount("/doc"), 0u);
 }
 
 TEST_F(DownloadCacheTest, OnlyWholeSuccessfulGetRepliesAreStored)

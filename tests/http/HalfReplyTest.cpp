@@ -1,6 +1,7 @@
-// Replies cut short by the server: a connection closed inside the header block or before the body's
-// Content-Length is a failed request, both for a request and for a connection; a body closed without a
-// length is all HTTP can know of, and stays a reply.
+// Replies cut short or framed two ways by the server: a connection closed inside the header block or before
+// the body's Content-Length, or a reply that gives two different lengths, is a failed request, both for a
+// request and for a connection; a body closed without a length is all HTTP can know of, and stays a reply,
+// as does a reply that repeats the same length.
 
 #include "RawReplyServer.h"
 #include "RecordingDelegate.h"
@@ -19,7 +20,8 @@ struct HalfReplyCase {
     const char* name;
     const char* reply;
     bool fails;
-    const char* body; // of a reply that does not fail
+    const char* body;   // of a reply that does not fail
+    const char* length; // the Content-Length field of a reply that does not fail ("" when it has none)
 };
 
 void PrintTo(const HalfReplyCase& param, std::ostream* out) { *out << param.name; }
@@ -29,7 +31,7 @@ protected:
     RawReplyServer server { GetParam().reply };
 };
 
-TEST_P(HalfReplyTest, ARequestFailsOnlyWhenTheReplyIsKnownToBeCut)
+TEST_P(HalfReplyTest, ARequestFailsOnlyWhenTheReplyIsKnownToBeBroken)
 {
     const auto& param = GetParam();
     auto delegate = std::make_shared<RecordingDelegate>();
@@ -45,6 +47,7 @@ TEST_P(HalfReplyTest, ARequestFailsOnlyWhenTheReplyIsKnownToBeCut)
         EXPECT_EQ(delegate->count("finished"), 1u);
         EXPECT_FALSE(request->error());
         EXPECT_EQ(request->responseString(), param.body);
+        EXPECT_EQ(request->responseHeader("Content-Length").value_or(""), param.length);
     }
 }
 
@@ -63,11 +66,14 @@ TEST_P(HalfReplyTest, ASynchronousRequestAndAConnectionSeeTheSame)
 
 INSTANTIATE_TEST_SUITE_P(Replies, HalfReplyTest,
     ::testing::Values(
-        HalfReplyCase { "ClosedInsideTheHeaderBlock", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n", true, "" },
-        HalfReplyCase { "ClosedAfterTheStatusLine", "HTTP/1.1 200 OK\r\n", true, "" },
-        HalfReplyCase { "BodyShorterThanItsLength", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, "" },
-        HalfReplyCase { "WholeBody", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nwhole", false, "whole" },
-        HalfReplyCase { "BodyClosedWithoutALength", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhalf", false, "half" }),
+        HalfReplyCase { "ClosedInsideTheHeaderBlock", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n", true, "", "" },
+        HalfReplyCase { "ClosedAfterTheStatusLine", "HTTP/1.1 200 OK\r\n", true, "", "" },
+        HalfReplyCase { "BodyShorterThanItsLength", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, "", "" },
+        HalfReplyCase { "WholeBody", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nwhole", false, "whole", "5" },
+        HalfReplyCase { "BodyClosedWithoutALength", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhalf", false, "half", "" },
+        HalfReplyCase { "TwoDifferentLengths", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nContent-Length: 5\r\n\r\nwhole!!", true, "", "" },
+        HalfReplyCase { "TwoDifferentLengthsInOneField", "HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n\r\nwhole", true, "", "" },
+        HalfReplyCase { "TheSameLengthTwice", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 5\r\n\r\nwhole", false, "whole", "5" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

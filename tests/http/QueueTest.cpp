@@ -1,5 +1,6 @@
-// Queues of requests: the width bound, suspension, priorities, the cancel-all-on-failure default and
-// its switch, cancelAllOperations, and the queue delegate's calls on the main loop.
+// Queues of requests: the width bound, suspension, priorities, time spent waiting for a place, the
+// cancel-all-on-failure default and its switch, cancelAllOperations, and the queue delegate's calls on the
+// main loop.
 
 #include "RecordingDelegate.h"
 
@@ -133,6 +134,44 @@ TEST_F(QueueTest, HigherPriorityStartsFirst)
     for (const auto& request : server.requests())
         order.push_back(request.target.substr(request.target.find('?') + 1));
     EXPECT_EQ(order, (std::vector<std::string> { "high", "normal1", "normal2", "low" }));
+}
+
+TEST_F(QueueTest, TimeSpentWaitingForAPlaceIsNoFailure)
+{
+    // A request waits behind two held ones in a queue of width two for longer than its time-out: as long as a
+    // request with the same time-out, started beside it outside the queue, takes to time out.
+    constexpr double kTimeOut = 1;
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto queue = makeQueue(delegate);
+    queue->setMaxConcurrentOperationCount(2);
+    for (const char* held : { "/gated?first", "/gated?second" }) {
+        auto request = makeRequest(server.url(held));
+        request->setTimeOutSeconds(60);
+        queue->addOperation(request);
+    }
+    auto waiting = makeRequest(server.url("/fast?waiting"));
+    waiting->setTimeOutSeconds(kTimeOut);
+    auto waitingDelegate = std::make_shared<RecordingDelegate>();
+    waiting->setDelegate(waitingDelegate);
+    queue->addOperation(waiting);
+    queue->go();
+    ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == 2; }, "the held requests filling the queue"));
+
+    auto witness = makeRequest(server.url("/gated?witness"));
+    witness->setTimeOutSeconds(kTimeOut);
+    auto witnessDelegate = std::make_shared<RecordingDelegate>();
+    witness->setDelegate(witnessDelegate);
+    witness->startAsynchronous();
+    ASSERT_TRUE(spinUntil([&] { return witnessDelegate->ended(); }, "the witness to time out"));
+    ASSERT_TRUE(witness->error());
+    ASSERT_EQ(witness->error()->kind, http::ErrorKind::TimedOut);
+    EXPECT_EQ(waitingDelegate->events, std::vector<std::string> {}) << "not even started while it waits";
+
+    releaseAll = true;
+    ASSERT_TRUE(spinUntil([&] { return delegate->count("queue done") == 1; }));
+    EXPECT_FALSE(waiting->error()) << waiting->error()->message;
+    EXPECT_EQ(waiting->responseString(), "/fast?waiting");
+    EXPECT_EQ(waitingDelegate->events, (std::vector<std::string> { "started", "headers", "finished" }));
 }
 
 TEST_F(QueueTest, OneFailureCancelsTheOthersUnlessSwitchedOff)

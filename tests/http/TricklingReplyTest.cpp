@@ -1,12 +1,13 @@
-// A server that keeps sending a byte now and then never holds a request for ever: a reply read whole
-// fails once its time-out has passed, a download once it stays below the rate floor for the time-out.
-// A download that keeps moving is not cut by its time-out.
+// A server that keeps sending a byte now and then, or stops after the reply's fields, never holds a request
+// for ever: a reply read whole fails once its time-out has passed, a download once it stays below the rate
+// floor for the time-out; either is a time-out, whatever bytes came. A download that keeps moving is not
+// cut by its time-out.
 
+#include "ConnectionEndRecorder.h"
 #include "RecordingDelegate.h"
 
 #include "http/Request.h"
 #include "http/URLConnection.h"
-#include "http/URLConnectionDelegate.h"
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
 
@@ -38,6 +39,13 @@ protected:
             };
             return reply;
         });
+        // The fields, then nothing until the client goes.
+        server.get("/stall", [this](const HTTPTestServer::Request&) {
+            HTTPTestServer::Reply reply;
+            reply.streamLength = 1000000;
+            reply.stream = [this](HTTPTestServer::StreamSink& sink) { server.holdWhile(sink, [this] { return !stopping; }); };
+            return reply;
+        });
     }
     ~TricklingReplyTest() override { stopping = true; }
 
@@ -45,21 +53,9 @@ protected:
     HTTPTestServer server;
 };
 
-class EndRecorder : public http::URLConnectionDelegate {
-public:
-    void didFailWithError(const std::shared_ptr<http::URLConnection>&, const http::Error& failure) override
-    {
-        error = failure;
-        ended = true;
-    }
-    void connectionDidFinishLoading(const std::shared_ptr<http::URLConnection>&) override { ended = true; }
-
-    bool ended = false;
-    std::optional<http::Error> error;
-};
-
 struct TrickleCase {
     const char* name;
+    const char* path;
     bool download;
 };
 
@@ -67,11 +63,12 @@ void PrintTo(const TrickleCase& param, std::ostream* out) { *out << param.name; 
 
 class TrickledRequestTest : public TricklingReplyTest, public ::testing::WithParamInterface<TrickleCase> {};
 
-TEST_P(TrickledRequestTest, TimesOutWhileBytesStillArrive)
+TEST_P(TrickledRequestTest, TimesOutHoweverLittleArrives)
 {
     auto delegate = std::make_shared<RecordingDelegate>();
-    auto request = makeRequest(server.url("/trickle"));
-    if (GetParam().download)
+    const auto& param = GetParam();
+    auto request = makeRequest(server.url(param.path));
+    if (param.download)
         request->setDownloadDestinationPath(container().scratch() + "/trickled.bin");
     request->setTimeOutSeconds(kShortTimeOut);
     request->setDelegate(delegate);
@@ -80,10 +77,12 @@ TEST_P(TrickledRequestTest, TimesOutWhileBytesStillArrive)
     EXPECT_EQ(delegate->count("failed"), 1u);
     ASSERT_TRUE(request->error());
     EXPECT_EQ(request->error()->kind, http::ErrorKind::TimedOut);
+    EXPECT_EQ(request->totalBytesRead() > 0, std::string(param.path) == "/trickle") << "the bytes the attempt brought";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TrickledRequestTest,
-    ::testing::Values(TrickleCase { "ReadWhole", false }, TrickleCase { "Download", true }),
+    ::testing::Values(TrickleCase { "ReadWhole", "/trickle", false }, TrickleCase { "Download", "/trickle", true },
+        TrickleCase { "StalledDownload", "/stall", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TricklingReplyTest, AConnectionTimesOutWhileBytesStillArrive)
@@ -91,7 +90,7 @@ TEST_F(TricklingReplyTest, AConnectionTimesOutWhileBytesStillArrive)
     http::URLRequest plain;
     plain.url = server.url("/trickle");
     plain.timeoutInterval = kShortTimeOut;
-    auto recorder = std::make_shared<EndRecorder>();
+    auto recorder = std::make_shared<ConnectionEndRecorder>();
     auto connection = ns::alloc<http::URLConnection>()->initWithRequest(plain, recorder, true);
     ASSERT_TRUE(spinUntil([&] { return recorder->ended; }, "the trickling connection to end"));
     ASSERT_TRUE(recorder->error);
