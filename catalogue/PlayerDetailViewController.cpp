@@ -189,7 +189,7 @@ void PlayerDetailViewController::shareArticle()
 {
     const std::string text = "分享星澜视界这部影片：" + (m_namelabel ? m_namelabel->text() : std::string {}) + " "
         + (m_pricelabel ? m_pricelabel->text() : std::string {}) + "。APP下载地址："
-        + device::Settings::shared().text("StorePageAddress");
+        + device::Settings::shared().serviceAddress("StorePageAddress");
     const auto image = m_launcherImage ? m_launcherImage : ui::Image::imageNamed(kStandInIconName);
     std::vector<sdk::SharePlatform> platforms;
     for (int platform = 0; platform < sdk::kSharePlatformCount; ++platform)

@@ -299,7 +299,8 @@ TEST_F(PlayerDetailActionsTest, TheShareSheetCarriesTheCurrentVideosIcon)
     screen()->shareArticle();
     const auto* sheet = sdk::SharingClient::currentSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->text, "分享星澜视界这部影片：影片91 主演:甲乙丙。APP下载地址：http://127.0.0.1/store.html");
+    // The store page is a path on the services' base, as the bundle's settings give it.
+    EXPECT_EQ(sheet->text, "分享星澜视界这部影片：影片91 主演:甲乙丙。APP下载地址：" + server().url("/pages/store.html"));
     EXPECT_EQ(sheet->image, screen()->launcherImage());
     ASSERT_EQ(sheet->platforms.size(), static_cast<std::size_t>(sdk::kSharePlatformCount));
     EXPECT_EQ(sheet->platforms.front(), sdk::SharePlatform::Microblog);

@@ -171,7 +171,8 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
     EXPECT_GT(filesIn(shots), 20u);
 }
 
-// With "player_tab" on, the search results end with the row that searches the web for the same text.
+// With "player_tab" on, the search results end with the row that searches the web for the same text, on a
+// page the local services answer.
 class WebSearchEndToEndTest : public CatalogueEndToEndTest {
 protected:
     WebSearchEndToEndTest()
@@ -197,8 +198,9 @@ TEST_F(WebSearchEndToEndTest, SearchEndsWithTheWebSearchRow)
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     const std::string title = fieldText(*headsOfType("10").front(), "assetName");
+    // The row opens the local services' web search page, which names the text in its title.
     ASSERT_EQ(runApp({ "tap buttonbar_search.png", "type " + title, "wait 1", "expect 星澜搜索", "tap 星澜搜索",
-                  "expect wd=" + ns::stringByAddingPercentEscapesForComponent(title) }),
+                  "expect wd=" + ns::stringByAddingPercentEscapesForComponent(title), "expect \"web: 星澜搜索：" + title + "\"" }),
         0)
         << shown();
 }
