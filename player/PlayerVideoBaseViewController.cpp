@@ -48,11 +48,12 @@ void PlayerVideoBaseViewController::observeMoviePlayer()
         { media::kMoviePlayerPlaybackStateDidChangeNotification, &PlayerVideoBaseViewController::playbackStateDidChange },
         { media::kMoviePlayerLoadStateDidChangeNotification, &PlayerVideoBaseViewController::loadStateDidChange },
     };
-    for (const auto& [name, handler] : registrations) {
+    for (const auto& registration : registrations) {
+        const Handler handler = registration.second;
         center.addObserver(self, [weak, handler](const ns::Notification& notification) {
             if (auto screen = weak.lock())
                 ((*screen).*handler)(notification);
-        }, name, ns::Value(moviePlayer()));
+        }, registration.first, ns::Value(moviePlayer()));
     }
 }
 
