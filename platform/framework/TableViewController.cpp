@@ -159,6 +159,29 @@ void TableViewController::viewWillAppear(bool animated)
         if (auto selected = m_tableView->indexPathForSelectedRow())
             m_tableView->deselectRowAtIndexPath(*selected, animated);
     }
+    if (m_searchDisplay)
+        m_searchDisplay->beginContentsAppearance(true, animated);
+}
+
+void TableViewController::viewDidAppear(bool animated)
+{
+    ModelViewController::viewDidAppear(animated);
+    if (m_searchDisplay)
+        m_searchDisplay->endContentsAppearance();
+}
+
+void TableViewController::viewWillDisappear(bool animated)
+{
+    ModelViewController::viewWillDisappear(animated);
+    if (m_searchDisplay)
+        m_searchDisplay->beginContentsAppearance(false, animated);
+}
+
+void TableViewController::viewDidDisappear(bool animated)
+{
+    ModelViewController::viewDidDisappear(animated);
+    if (m_searchDisplay)
+        m_searchDisplay->endContentsAppearance();
 }
 
 // Status views and the overlay share one container over the table, made while one of them is set.

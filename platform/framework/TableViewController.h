@@ -111,7 +111,11 @@ public:
     // The controller's life and the model's states.
     void loadView() override;
     void viewDidUnload() override;
+    // The appearance calls reach the search results shown over the list too.
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void showLoading(bool show) override;
     void showModel(bool show) override;
     void showEmpty(bool show) override;
