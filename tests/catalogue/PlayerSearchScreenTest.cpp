@@ -14,6 +14,7 @@
 #include "catalogue/PlayerSetObjectViewController.h"
 #include "catalogue/TableSearchImageItem.h"
 #include "device/Settings.h"
+#include "foundation/RunLoop.h"
 #include "framework/Navigator.h"
 #include "framework/SearchDisplay.h"
 #include "framework/URLCache.h"
