@@ -145,7 +145,8 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
         "expect \"« " + played + " »\"", "expect 主演:", "back",
         // One is deleted after its question; then everything is cleared.
         "tap 编辑", "tap \"✕ " + deleted + "\"", "expect \"删除“" + deleted + "”\"", "tap 删除", "tap 完成", "screen",
-        "tap 清理", "tap 确定", "expect 已成功清理缓存", "screen"
+        // The clearing's three messages show in turn over the status bar.
+        "tap 清理", "tap 确定", "expect 启动清理缓存", "expect 正在努力清除中...", "expect 已成功清理缓存", "screen"
     };
     ASSERT_EQ(runApp(script, {}, { "--shots", shots }), 0) << shown();
 
