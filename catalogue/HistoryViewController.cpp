@@ -78,6 +78,8 @@ void HistoryViewController::loadView()
     const ui::Rect bounds = view()->bounds();
     launcherView = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(
         ui::Rect(bounds.origin.x, bounds.origin.y, bounds.width(), bounds.height() - kHistoryTabBarHeight)));
+    // The view is laid out by its containers after it is built; the grid keeps the tab bar's height free.
+    launcherView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     launcherView->setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
     launcherView->opaque = true;
     launcherView->setDelegate(std::static_pointer_cast<fw::LauncherViewDelegate>(self<HistoryViewController>()));

@@ -2,9 +2,9 @@
 // Clearing the play history and the cached network data, as the history screen and the my-videos screen do
 // it. The screen's confirmation shows "启动清理缓存" and queues "正在努力清除中..." over the status bar; a thread
 // of its own reads the play-history store, empties it and the framework's URL cache, and hands its outcome to
-// the main loop, where the screen drops the grid items of the rows it cleared, saves its grid and shows
-// "已成功清理缓存" (which replaces the messages still waiting), or a failure message when the store could not be
-// read or kept rows it read. The store and the URL cache are safe from both threads (each serialises its
+// the main loop, where the screen drops the grid items of the rows it cleared, saves its grid and queues
+// "已成功清理缓存" behind the messages still showing (each keeps its whole time), or a failure message when the
+// store could not be read or kept rows it read. The store and the URL cache are safe from both threads (each serialises its
 // calls); the grid, its persistence and the overlay stay on the main thread.
 //
 // An owner holds one PlayHistoryClearing; destroying it waits for the clearing threads it started. The

@@ -142,6 +142,8 @@ void PlayerDetailViewController::showRecordTexts()
     m_iconthumbview->setUrlPath("");
     if (const auto icon = imageAddressForPath(record.iconUrl()))
         m_iconthumbview->setUrlPath(*icon);
+    else
+        iconArrived(ui::Image::imageNamed(kStandInIconName));
     m_textView->setText(PlayerDetailTexts::descriptionText(record.descriptionText(), *m_textView->font(),
         m_textView->frame().width(), isTallPlayerDetailScreen()));
 }
@@ -187,8 +189,8 @@ void PlayerDetailViewController::shareArticle()
 {
     const std::string text = "分享星澜视界这部影片：" + (m_namelabel ? m_namelabel->text() : std::string {}) + " "
         + (m_pricelabel ? m_pricelabel->text() : std::string {}) + "。APP下载地址："
-        + device::Settings::shared().text("StorePageAddress");
-    const auto image = m_launcherImage ? m_launcherImage : ui::Image::imageNamed("Icon");
+        + device::Settings::shared().serviceAddress("StorePageAddress");
+    const auto image = m_launcherImage ? m_launcherImage : ui::Image::imageNamed(kStandInIconName);
     std::vector<sdk::SharePlatform> platforms;
     for (int platform = 0; platform < sdk::kSharePlatformCount; ++platform)
         platforms.push_back(static_cast<sdk::SharePlatform>(platform));

@@ -14,7 +14,9 @@
 // played alone; a list of segments is played one after the other: when a player screen reports that a
 // segment ended, the next one opens 1 s later in a new screen of the same kind, while there is one.
 //
-// The icon gates the buttons: until the current video's icon has arrived a tap only plays its sound. A tap
+// The icon gates the buttons: until the current video's icon has arrived a tap only plays its sound. A video
+// whose icon cannot be had (no icon address, or a load that failed) gets the app's icon "Icon" in its place,
+// so that it still plays, and so that its history row and share sheet show an icon of this app. A tap
 // plays its sound and writes the play-history row, and plays (on Wi-Fi; otherwise the alert "请打开Wifi网络")
 // or, for offline caching with the online switch "player_tab" on, posts "AppFile_Start_Download" with a
 // download record (CachedVideoRecord). A play presents its player first, so that the address opens while the
@@ -67,6 +69,8 @@ class PlayerDetailViewController : public fw::ViewController,
 public:
     // The side of the stored icon, in points.
     static constexpr double kLauncherImageSide = 57;
+    // The bundle picture that stands in for an icon that cannot be had.
+    static constexpr const char* kStandInIconName = "Icon";
     // Seconds between the end of a segment and the opening of the next one.
     static constexpr double kNextSegmentDelay = 1.0;
     // The notice that hands a download record to the download engine.
@@ -157,8 +161,9 @@ public:
     void resolverDidReadDetail() override;
     void resolverDidResolve(Purpose purpose, bool playable) override;
 
-    // fw::ImageViewDelegate: the icon arrived.
+    // fw::ImageViewDelegate: the icon arrived, or could not be had (the stand-in icon takes its place).
     void didLoadImage(const ns::Ref<fw::ImageView>& imageView, const ns::Ref<ui::Image>& image) override;
+    void didFailLoadWithError(const ns::Ref<fw::ImageView>& imageView, const std::string& error) override;
 
     // The advert banner: shown once an advert arrived, when the online switch "player_domob" is "yes".
     void bannerViewDidLoadAd(const ns::Ref<sdk::PlacementBannerView>& banner) override;
@@ -174,6 +179,8 @@ public:
 private:
     void buildHeaderViews();
     void showRecordTexts();
+    // The icon of the video shown is there: kept, the browse record written and the overlay taken away.
+    void iconArrived(const ns::Ref<ui::Image>& image);
     void play(const std::optional<std::string>& singleAddress);
     void scheduleSegment(std::int64_t nextIndex, bool controlFull);
     void openSegment(const std::string& index, bool controlFull);

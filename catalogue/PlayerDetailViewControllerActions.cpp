@@ -171,8 +171,18 @@ void PlayerDetailViewController::transformImage(const ns::Ref<ui::Image>& image)
 
 void PlayerDetailViewController::didLoadImage(const ns::Ref<fw::ImageView>& imageView, const ns::Ref<ui::Image>& image)
 {
-    if (!imageView || imageView != m_iconthumbview)
-        return;
+    if (imageView && imageView == m_iconthumbview)
+        iconArrived(image);
+}
+
+void PlayerDetailViewController::didFailLoadWithError(const ns::Ref<fw::ImageView>& imageView, const std::string&)
+{
+    if (imageView && imageView == m_iconthumbview)
+        iconArrived(ui::Image::imageNamed(kStandInIconName));
+}
+
+void PlayerDetailViewController::iconArrived(const ns::Ref<ui::Image>& image)
+{
     transformImage(image);
     statbrowse();
     showLoading(false);

@@ -49,7 +49,8 @@ void PlayerVideoBaseViewController::observeMoviePlayer()
         { media::kMoviePlayerLoadStateDidChangeNotification, &PlayerVideoBaseViewController::loadStateDidChange },
     };
     for (const auto& registration : registrations) {
-        center.addObserver(self, [weak, handler = registration.second](const ns::Notification& notification) {
+        const Handler handler = registration.second;
+        center.addObserver(self, [weak, handler](const ns::Notification& notification) {
             if (auto screen = weak.lock())
                 ((*screen).*handler)(notification);
         }, registration.first, ns::Value(moviePlayer()));

@@ -42,6 +42,12 @@ std::string setting(const char* key)
     return device::Settings::shared().text(key);
 }
 
+// An address setting: a path on the services' base, or an address of its own.
+std::string serviceAddress(const char* key)
+{
+    return device::Settings::shared().serviceAddress(key);
+}
+
 } // namespace
 
 void AppServices::createPathHelper()
@@ -87,8 +93,8 @@ void AppServices::refreshOnlineConfig()
 void AppServices::configureSharing()
 {
     sdk::SharingClient::setAppKey(setting("AnalyticsAppKey"));
-    sdk::SharingClient::setWXAppId(setting("MessagingAppId"), setting("MessagingAppSecret"), setting("StorePageAddress"));
-    sdk::SharingClient::openSSOWithRedirectURL(setting("MicroblogRedirectAddress"));
+    sdk::SharingClient::setWXAppId(setting("MessagingAppId"), setting("MessagingAppSecret"), serviceAddress("StorePageAddress"));
+    sdk::SharingClient::openSSOWithRedirectURL(serviceAddress("MicroblogRedirectAddress"));
     sdk::SharingClient::setInstagramConfiguration(false, ui::Color::blackColor());
     sdk::SharingClient::setLineEnabled(true);
 }

@@ -29,8 +29,8 @@ ns::Ref<ui::ViewController> HelpPhotoViewController::initWithNibName(const std::
 void HelpPhotoViewController::setTitleEx(const std::string& text)
 {
     setTitle(text);
-    navigationItem()->setTitleView(
-        BaseViewController::navigationTitleLabel(text, ui::Font::systemFontOfSize(22), ui::Color::fromRGB255(61, 144, 219)));
+    // White like every other title: the app's bar picture is red.
+    navigationItem()->setTitleView(BaseViewController::navigationTitleLabel(text, ui::Font::systemFontOfSize(22)));
 }
 
 void HelpPhotoViewController::viewDidLoad()

@@ -10,6 +10,9 @@ ns::Ref<ui::ViewController> WebViewController::initWithNibName(const std::option
 {
     if (!fw::WebController::initWithNibName(nibName, bundle))
         return nullptr;
+    // The tab buttons slide away while the page is shown: its view, and the toolbar at its bottom, take
+    // their place.
+    hidesBottomBarWhenPushed = true;
     UIBarButtonItemCustomImage::installBackButton(*this, ui::Action(self<WebViewController>(), &WebViewController::reply));
     return self<WebViewController>();
 }

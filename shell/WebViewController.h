@@ -1,7 +1,8 @@
 #pragma once
 // The catch-all web page: every address the navigator shows in the app that no other route takes opens a new
 // one. The framework's web-page controller with the app's back button and a right swipe to go back; the tab
-// buttons are hidden while the page is shown. Main thread.
+// buttons are hidden while the page is shown, and the page reaches down to the bottom of the screen in their
+// place. Main thread.
 
 #include "framework/WebController.h"
 

@@ -35,6 +35,18 @@ void SearchDisplay::setActive(bool active, bool)
         showResults(false);
 }
 
+void SearchDisplay::beginContentsAppearance(bool appearing, bool animated)
+{
+    if (m_showingResults && m_resultsController)
+        m_resultsController->beginAppearanceTransition(appearing, animated);
+}
+
+void SearchDisplay::endContentsAppearance()
+{
+    if (m_showingResults && m_resultsController)
+        m_resultsController->endAppearanceTransition();
+}
+
 void SearchDisplay::textDidChange(const ns::Ref<ui::SearchBar>&, const std::string& searchText)
 {
     if (m_resultsController) {

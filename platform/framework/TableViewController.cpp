@@ -18,13 +18,16 @@ namespace fw {
 
 namespace {
 
-// An ErrorView for the texts, or null when there is nothing to show.
-ns::Ref<ui::View> statusView(const ui::Rect& frame, const std::string& title, const std::string& subtitle, const ns::Ref<ui::Image>& image)
+// An ErrorView for the texts, or null when there is nothing to show. It takes the table's background, so
+// that what the table still shows (a header, a footer) does not show through its texts.
+ns::Ref<ui::View> statusView(const ui::TableView& table, const ui::Rect& frame, const std::string& title,
+    const std::string& subtitle, const ns::Ref<ui::Image>& image)
 {
     if (title.empty() && subtitle.empty() && !image)
         return nullptr;
     auto view = ns::alloc<ErrorView>();
     view->initWithFrame(frame);
+    view->setBackgroundColor(table.backgroundColor());
     view->setTitle(title);
     view->setSubtitle(subtitle);
     view->setImage(image);
@@ -159,6 +162,29 @@ void TableViewController::viewWillAppear(bool animated)
         if (auto selected = m_tableView->indexPathForSelectedRow())
             m_tableView->deselectRowAtIndexPath(*selected, animated);
     }
+    if (m_searchDisplay)
+        m_searchDisplay->beginContentsAppearance(true, animated);
+}
+
+void TableViewController::viewDidAppear(bool animated)
+{
+    ModelViewController::viewDidAppear(animated);
+    if (m_searchDisplay)
+        m_searchDisplay->endContentsAppearance();
+}
+
+void TableViewController::viewWillDisappear(bool animated)
+{
+    ModelViewController::viewWillDisappear(animated);
+    if (m_searchDisplay)
+        m_searchDisplay->beginContentsAppearance(false, animated);
+}
+
+void TableViewController::viewDidDisappear(bool animated)
+{
+    ModelViewController::viewDidDisappear(animated);
+    if (m_searchDisplay)
+        m_searchDisplay->endContentsAppearance();
 }
 
 // Status views and the overlay share one container over the table, made while one of them is set.
@@ -335,7 +361,7 @@ void TableViewController::showEmpty(bool show)
         setEmptyView(nullptr);
         return;
     }
-    setEmptyView(statusView(rectForOverlayView(), m_dataSource->titleForEmpty(), m_dataSource->subtitleForEmpty(),
+    setEmptyView(statusView(*tableView(), rectForOverlayView(), m_dataSource->titleForEmpty(), m_dataSource->subtitleForEmpty(),
         m_dataSource->imageForEmpty()));
 }
 
@@ -346,8 +372,8 @@ void TableViewController::showError(bool show)
         return;
     }
     auto error = modelError().value_or(std::string());
-    setErrorView(statusView(rectForOverlayView(), m_dataSource->titleForError(error), m_dataSource->subtitleForError(error),
-        m_dataSource->imageForError(error)));
+    setErrorView(statusView(*tableView(), rectForOverlayView(), m_dataSource->titleForError(error),
+        m_dataSource->subtitleForError(error), m_dataSource->imageForError(error)));
 }
 
 void TableViewController::didLoadModel(bool firstTime)

@@ -8,7 +8,8 @@
 // an ErrorView with titleForEmpty, subtitleForEmpty and imageForEmpty; after a failed load that left no
 // rows, an ErrorView with titleForError, subtitleForError and imageForError. Rows that are there stay
 // shown whatever the last load did. A status view with no text and no image is not shown. Status views
-// and tableOverlayView lie over the table at rectForOverlayView().
+// and tableOverlayView lie over the table at rectForOverlayView(); the empty and error views take the
+// table's background colour, so that they hide what they cover (a header or footer of the table).
 //
 // The table delegate is made by createDelegate() (a TableViewVarHeightDelegate when variableHeightRows,
 // else a TableViewDelegate) and kept here. A tapped row's object reaches didSelectObject() after the
@@ -111,7 +112,11 @@ public:
     // The controller's life and the model's states.
     void loadView() override;
     void viewDidUnload() override;
+    // The appearance calls reach the search results shown over the list too.
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void showLoading(bool show) override;
     void showModel(bool show) override;
     void showEmpty(bool show) override;

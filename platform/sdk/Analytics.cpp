@@ -156,7 +156,7 @@ void versionArrived(const std::optional<ns::Value>& reply, const std::string& ti
     if (const ns::Value* offered = reply->find("address"); offered && offered->isText())
         address = offered->asText();
     if (address.empty())
-        address = device::Settings::shared().text("StorePageAddress");
+        address = device::Settings::shared().serviceAddress("StorePageAddress");
     analyticsState().offer = ns::alloc<UpdateOffer>(address);
     auto alert = ns::alloc<ui::AlertView>()->initWithTitle(title, version->asText(), analyticsState().offer, cancelTitle, {otherTitle});
     if (alert)

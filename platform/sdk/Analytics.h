@@ -13,7 +13,7 @@
 // - checkUpdate: GET of the setting "VersionCheckAddress", a JSON object whose "version" is the newest
 //   version's text. When it is newer than the bundle's "CFBundleVersion" (numeric compare, component by
 //   component), an alert with the given title, cancel and other button shows; the other button opens the
-//   update address (the reply's "address" when it has one, else the setting "StorePageAddress") through
+//   update address (the reply's "address" when it has one, else the service address "StorePageAddress") through
 //   ui::Application::openURL. Every answered check posts kVersionCheckDidFinishNotification with the user
 //   info {"version": the newest version's text, "newer": whether it was offered}.
 // - event: one line per event appended to Library/Analytics/events.log: the clock date (ISO 8601 UTC),

@@ -44,26 +44,23 @@ void StatusBarOverlay::setProgress(double progress)
 
 void StatusBarOverlay::postMessage(const std::string& text, double duration, bool animated)
 {
-    Message message {text, MessageKind::Activity, duration, animated};
-    if (m_current)
-        m_queue.push_back(std::move(message));
-    else
-        show(std::move(message));
+    enqueue(Message {text, MessageKind::Activity, duration, animated});
 }
 
 void StatusBarOverlay::postImmediateMessage(const std::string& text, double duration, bool animated)
 {
-    replaceWith(Message {text, MessageKind::Activity, duration, animated});
+    m_queue.clear();
+    show(Message {text, MessageKind::Activity, duration, animated});
 }
 
 void StatusBarOverlay::postFinishMessage(const std::string& text, double duration, bool animated)
 {
-    replaceWith(Message {text, MessageKind::Finished, duration, animated});
+    enqueue(Message {text, MessageKind::Finished, duration, animated});
 }
 
 void StatusBarOverlay::postErrorMessage(const std::string& text, double duration, bool animated)
 {
-    replaceWith(Message {text, MessageKind::Error, duration, animated});
+    enqueue(Message {text, MessageKind::Error, duration, animated});
 }
 
 void StatusBarOverlay::hide(bool)
@@ -80,10 +77,12 @@ void StatusBarOverlay::hide(bool)
         delegate->statusBarOverlayDidHide(*this);
 }
 
-void StatusBarOverlay::replaceWith(Message message)
+void StatusBarOverlay::enqueue(Message message)
 {
-    m_queue.clear();
-    show(std::move(message));
+    if (m_current)
+        m_queue.push_back(std::move(message));
+    else
+        show(std::move(message));
 }
 
 void StatusBarOverlay::show(Message message)

@@ -1,8 +1,9 @@
 #pragma once
 // The status-bar overlay: short messages shown over the status bar, one at a time, each for its duration
-// on the clock. postMessage queues behind the message shown; postImmediateMessage replaces it and drops
-// the queue; postFinishMessage and postErrorMessage do the same with a finish or error mark. When the
-// last message's time is over the overlay hides itself and tells its delegate. A duration of 0 or less
+// on the clock. postMessage queues behind the message shown, and so do postFinishMessage and
+// postErrorMessage, with a finish or error mark: every queued message shows for its whole duration, in the
+// order posted. postImmediateMessage replaces the message shown and drops the queue. When the last
+// message's time is over the overlay hides itself and tells its delegate. A duration of 0 or less
 // keeps the message until another replaces it or hide() is called. Every shown message is kept in the
 // history (cleared by clearHistory). The animation style and detail mode are kept for the look only.
 // Main thread only.
@@ -68,8 +69,8 @@ public:
     void clearHistory() { m_history.clear(); }
 
 private:
+    void enqueue(Message message);
     void show(Message message);
-    void replaceWith(Message message);
     void currentMessageEnded();
     void clear();
 

@@ -15,6 +15,7 @@
 #include "localservices/VideoFileService.h"
 #include "localservices/VideoIndexService.h"
 #include "localservices/WebPageService.h"
+#include "localservices/WebSearchService.h"
 
 #include "foundation/Log.h"
 
@@ -144,6 +145,7 @@ LocalServices::LocalServices(Options options)
     , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath, m_options.configPath))
     , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
     , m_store(std::make_unique<StoreService>())
+    , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -157,6 +159,7 @@ LocalServices::LocalServices(Options options)
     m_resolver->addRoutes(m_router);
     m_videos->addRoutes(m_router);
     m_store->addRoutes(m_router);
+    m_webSearch->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

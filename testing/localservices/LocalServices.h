@@ -25,6 +25,7 @@ class StoreService;
 class VersionService;
 class VideoFileService;
 class VideoIndexService;
+class WebSearchService;
 
 class LocalServices {
 public:
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<VideoFileService> m_videos;
     std::unique_ptr<DownloadFileService> m_downloads;
     std::unique_ptr<StoreService> m_store;
+    std::unique_ptr<WebSearchService> m_webSearch;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

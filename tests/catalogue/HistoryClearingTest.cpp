@@ -1,6 +1,6 @@
-// Clearing the whole history: the messages over the status bar in order, the cleared one only once the store
-// is empty; the grid changed on the main thread; a store that keeps its rows reported as a failure; and a
-// screen that goes while its clearing runs.
+// Clearing the whole history: the messages over the status bar in order, each for its whole time, the cleared
+// one only once the store is empty; the grid changed on the main thread; a store that keeps its rows reported
+// as a failure; and a screen that goes while its clearing runs.
 
 #include "HistoryScreenFixture.h"
 
@@ -43,6 +43,24 @@ protected:
         const auto shown = statusMessages();
         return std::find(shown.begin(), shown.end(), text) != shown.end();
     }
+
+    static sdk::StatusBarOverlay& overlay() { return sdk::StatusBarOverlay::sharedInstance(); }
+
+    // Runs the main loop, the clock standing still as it does while a clearing takes a moment, until the
+    // clearing's end has queued its message behind the two shown at the start.
+    bool waitForTheClearingsEnd()
+    {
+        return spinUntil([] { return overlay().queuedMessageCount() == 2; }, "the end of the clearing");
+    }
+
+    // Lets the clock run through the three messages of a clearing, 2 s each.
+    void showTheClearingMessages()
+    {
+        for (int message = 0; message < 3; ++message)
+            advance(kClearingMessageSeconds);
+    }
+
+    static constexpr double kClearingMessageSeconds = 2;
 };
 
 TEST_F(HistoryClearingTest, TheClearedMessageComesOnlyOnceTheStoreAndTheGridAreEmpty)
@@ -61,26 +79,25 @@ TEST_F(HistoryClearingTest, TheClearedMessageComesOnlyOnceTheStoreAndTheGridAreE
 
     confirmClearing(*screen);
     EXPECT_EQ(statusMessages(), std::vector<std::string> { "启动清理缓存" });
-    EXPECT_EQ(sdk::StatusBarOverlay::sharedInstance().queuedMessageCount(), 1u);
     EXPECT_EQ(gridItems(*screen).size(), 3u) << "the grid changes on the main thread, when the clearing has ended";
-    advance(2);
-    EXPECT_EQ(statusMessages(), (std::vector<std::string> { "启动清理缓存", "正在努力清除中..." }));
 
-    std::int64_t rowsWhenCleared = -1;
-    std::size_t iconsWhenCleared = 0;
-    ASSERT_TRUE(spinUntil([&] {
-        if (!hasShown(HistoryViewController::kClearedMessage))
-            return false;
-        rowsWhenCleared = store().getCount();
-        iconsWhenCleared = gridItems(*screen).size();
-        return true;
-    }, "the cleared message"));
-    EXPECT_EQ(rowsWhenCleared, 0);
-    EXPECT_EQ(iconsWhenCleared, 0u);
+    // The clearing ends long before the first message's time is over; what it ends with waits its turn.
+    ASSERT_TRUE(waitForTheClearingsEnd());
+    EXPECT_EQ(store().getCount(), 0);
+    EXPECT_TRUE(gridItems(*screen).empty());
+    EXPECT_EQ(overlay().currentMessage()->text, "启动清理缓存");
+
+    advance(kClearingMessageSeconds - 0.1);
+    EXPECT_EQ(overlay().currentMessage()->text, "启动清理缓存") << "the first message shows for its whole time";
+    advance(0.1);
+    EXPECT_EQ(overlay().currentMessage()->text, "正在努力清除中...");
+    advance(kClearingMessageSeconds);
+    EXPECT_EQ(overlay().currentMessage()->text, HistoryViewController::kClearedMessage);
+    EXPECT_EQ(overlay().currentMessage()->kind, sdk::StatusBarOverlay::MessageKind::Finished);
+    EXPECT_EQ(overlay().progress(), 1.0);
+    advance(kClearingMessageSeconds);
+    EXPECT_TRUE(overlay().isHidden());
     EXPECT_EQ(statusMessages(), (std::vector<std::string> { "启动清理缓存", "正在努力清除中...", "已成功清理缓存" }));
-    const auto& overlay = sdk::StatusBarOverlay::sharedInstance();
-    EXPECT_EQ(overlay.currentMessage()->kind, sdk::StatusBarOverlay::MessageKind::Finished);
-    EXPECT_EQ(overlay.progress(), 1.0);
     EXPECT_FALSE(fw::URLCache::sharedCache().hasDataForKey(kHistoryClearingCacheKey));
     const auto saved = ns::UserDefaults::standardUserDefaults().arrayForKey(HistoryViewController::kPersistenceKey);
     ASSERT_TRUE(saved);
@@ -109,9 +126,11 @@ TEST_F(HistoryClearingTest, AStoreThatCannotBeEmptiedIsReportedAsAFailureAndTheI
         ASSERT_EQ(gridItems(*screen).size(), 3u);
         ASSERT_TRUE(store().sqlitewrapper()->executeQueryString(failure.breakStore));
         confirmClearing(*screen);
-        ASSERT_TRUE(spinUntil([&] { return hasShown(HistoryViewController::kClearingFailedMessage); }, "the failure message"));
-        EXPECT_FALSE(hasShown(HistoryViewController::kClearedMessage));
-        EXPECT_EQ(sdk::StatusBarOverlay::sharedInstance().currentMessage()->kind, sdk::StatusBarOverlay::MessageKind::Error);
+        ASSERT_TRUE(waitForTheClearingsEnd());
+        advance(2 * kClearingMessageSeconds);
+        EXPECT_EQ(statusMessages(), (std::vector<std::string> { "启动清理缓存", "正在努力清除中...", HistoryViewController::kClearingFailedMessage }));
+        EXPECT_EQ(overlay().currentMessage()->kind, sdk::StatusBarOverlay::MessageKind::Error);
+        advance(kClearingMessageSeconds);
         EXPECT_EQ(gridItems(*screen).size(), 3u);
         ASSERT_TRUE(store().sqlitewrapper()->executeQueryString(failure.repairStore));
     }
@@ -121,7 +140,9 @@ TEST_F(HistoryClearingTest, AStoreThatCannotBeEmptiedIsReportedAsAFailureAndTheI
     auto screen = appearedHistory();
     ASSERT_EQ(store().getCount(), 1);
     confirmClearing(*screen);
-    ASSERT_TRUE(spinUntil([&] { return hasShown(HistoryViewController::kClearedMessage); }, "the cleared message"));
+    ASSERT_TRUE(waitForTheClearingsEnd());
+    showTheClearingMessages();
+    EXPECT_TRUE(hasShown(HistoryViewController::kClearedMessage));
     EXPECT_EQ(store().getCount(), 0);
     EXPECT_FALSE(gridItem(*screen, "c4"));
     // The items of the rows the broken store lost are not the store's any more: they stay.

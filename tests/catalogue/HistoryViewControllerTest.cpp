@@ -84,6 +84,14 @@ TEST_F(HistoryScreenTest, TheGridFillsTheViewAboveTheTabBarInFourColumns)
     EXPECT_EQ(titleLabel->text(), "管理");
     EXPECT_EQ(titleLabel->font()->fontName(), "Arial-BoldMT");
     EXPECT_EQ(titleLabel->font()->pointSize(), 20);
+
+    // The navigation and tab bar controllers lay the view out once it is built: the grid still ends 49
+    // points above the view's bottom, where the tab buttons begin.
+    for (const double height : { 436.0, 416.0, 504.0 }) {
+        SCOPED_TRACE(height);
+        screen->view()->setFrame(ui::Rect(0, 44, 320, height));
+        EXPECT_EQ(screen->launcherView->frame().maxY(), height - 49);
+    }
 }
 
 TEST_F(HistoryScreenTest, RowsBecomeIconsWithTitleBadgeAndPicture)

@@ -7,6 +7,7 @@
 #include "catalogue/PlayerObject.h"
 #include "device/Network.h"
 #include "foundation/NotificationCenter.h"
+#include "framework/ImageView.h"
 #include "media/MoviePlayerController.h"
 #include "media/PlayedSounds.h"
 #include "models/AppUpdateInfo.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -39,13 +41,19 @@ protected:
     // caching, a single address ("<id>.mp4", "<id>-hd.mp4") or three segments ("<id>-1.mp4" ...).
     ns::Ref<PlayerObject> showResolved(const std::string& id, Reply standard, Reply highDefinition, bool iconServed = true)
     {
+        answerFor(id, standard, highDefinition);
+        auto record = video(id, "影片" + id, iconServed);
+        show(record);
+        return record;
+    }
+
+    // The detail and resolver replies of such a video.
+    void answerFor(const std::string& id, Reply standard, Reply highDefinition)
+    {
         const std::string source = page("sohu", id);
         setDetailReply(id, detailXML({ { "sohu", source } }));
         setResolverReply(source, 2, resolverXML(addresses(id, standard, "")));
         setResolverReply(source, 1, resolverXML(addresses(id, highDefinition, "-hd")));
-        auto record = video(id, "影片" + id, iconServed);
-        show(record);
-        return record;
     }
 
     std::vector<std::string> addresses(const std::string& id, Reply reply, const std::string& suffix) const
@@ -82,11 +90,24 @@ protected:
     static std::int64_t historyRows() { return DBPlayerObjectHistoryStat::instance().getCount(); }
 };
 
-TEST_F(PlayerDetailActionsTest, WithoutTheVideosIconATapOnlyPlaysItsSound)
+TEST_F(PlayerDetailActionsTest, BeforeTheVideosIconHasArrivedATapOnlyPlaysItsSound)
 {
     setOnlineParameters({ { "player_tab", "yes" } });
-    showResolved("41", Reply::Single, Reply::Single, false);
-    ASSERT_EQ(buttonStates(), (std::vector<bool> { true, true, true }));
+    answerFor("41", Reply::Single, Reply::Single);
+    auto record = video("41", "影片41", false);
+    std::atomic<bool> release { false };
+    server().get("/spiderImageServer/icons/41.png", [&](const testing_support::HTTPTestServer::Request&) {
+        testing_support::HTTPTestServer::Reply reply;
+        reply.streamLength = 1;
+        reply.stream = [&](testing_support::HTTPTestServer::StreamSink& sink) {
+            server().holdWhile(sink, [&] { return !release.load(); });
+        };
+        return reply;
+    });
+    screen()->setPlayerObject(record);
+    screen()->refreshPlayerDetail();
+    ASSERT_TRUE(spinUntil([&] { return buttonStates() == std::vector<bool> { true, true, true }; }, "the resolved addresses"));
+    ASSERT_TRUE(screen()->iconthumbview()->isLoading());
     auto observation = ns::NotificationCenter::defaultCenter().addObserverForName(
         PlayerDetailViewController::kStartDownloadNotification, {}, [](const ns::Notification&) { ADD_FAILURE() << "a record was posted"; });
     tap(screen()->favoritebutton());
@@ -95,6 +116,48 @@ TEST_F(PlayerDetailActionsTest, WithoutTheVideosIconATapOnlyPlaysItsSound)
     EXPECT_FALSE(screen()->presentedViewController());
     EXPECT_EQ(historyRows(), 0);
     EXPECT_EQ(soundsPlayed().back(), "download");
+    release = true;
+    waitUntilSettled();
+}
+
+// An icon that cannot be had must not keep the video from playing: the app's icon stands in for it.
+TEST_F(PlayerDetailActionsTest, AVideoWhoseIconCannotBeHadPlaysWithTheAppsIcon)
+{
+    setOnlineParameters({ { "player_tab", "yes" } });
+    enum class Icon { NotServed, NotAPicture, NoAddress };
+    const std::pair<const char*, Icon> cases[] = {
+        { "42", Icon::NotServed },
+        { "43", Icon::NotAPicture },
+        { "44", Icon::NoAddress },
+    };
+    for (const auto& [id, icon] : cases) {
+        SCOPED_TRACE(id);
+        answerFor(id, Reply::Single, Reply::Single);
+        auto record = video(id, std::string("影片") + id, false);
+        if (icon == Icon::NotAPicture) {
+            server().get(std::string("/spiderImageServer/icons/") + id + ".png", [](const testing_support::HTTPTestServer::Request&) {
+                return testing_support::HTTPTestServer::reply("no picture here", 200, { { "Content-Type", "image/png" } });
+            });
+        }
+        if (icon == Icon::NoAddress)
+            record->setIconUrl(std::nullopt);
+        show(record);
+        EXPECT_EQ(screen()->launcherImage(), ui::Image::imageNamed(PlayerDetailViewController::kStandInIconName));
+        EXPECT_FALSE(overlayShown());
+
+        tap(screen()->favoritebutton());
+        auto player = presentedPlayer();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->moviePlayer()->contentURL(), playAddress(std::string(id) + ".mp4"));
+        dismissPlayer();
+        EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey("key-" + std::string(id)), 1);
+
+        int posted = 0;
+        auto observation = ns::NotificationCenter::defaultCenter().addObserverForName(
+            PlayerDetailViewController::kStartDownloadNotification, {}, [&](const ns::Notification&) { ++posted; });
+        tap(screen()->downloadbutton());
+        EXPECT_EQ(posted, 1);
+    }
 }
 
 struct PlayerCase {
@@ -236,7 +299,8 @@ TEST_F(PlayerDetailActionsTest, TheShareSheetCarriesTheCurrentVideosIcon)
     screen()->shareArticle();
     const auto* sheet = sdk::SharingClient::currentSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->text, "分享星澜视界这部影片：影片91 主演:甲乙丙。APP下载地址：http://127.0.0.1/store.html");
+    // The store page is a path on the services' base, as the bundle's settings give it.
+    EXPECT_EQ(sheet->text, "分享星澜视界这部影片：影片91 主演:甲乙丙。APP下载地址：" + server().url("/pages/store.html"));
     EXPECT_EQ(sheet->image, screen()->launcherImage());
     ASSERT_EQ(sheet->platforms.size(), static_cast<std::size_t>(sdk::kSharePlatformCount));
     EXPECT_EQ(sheet->platforms.front(), sdk::SharePlatform::Microblog);
@@ -248,7 +312,7 @@ TEST_F(PlayerDetailActionsTest, TheShareSheetCarriesTheCurrentVideosIcon)
     sheet = sdk::SharingClient::currentSheet();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(sheet->image);
-    EXPECT_EQ(sheet->image, ui::Image::imageNamed("Icon"));
+    EXPECT_EQ(sheet->image, ui::Image::imageNamed(PlayerDetailViewController::kStandInIconName));
 }
 
 struct ChainCase {

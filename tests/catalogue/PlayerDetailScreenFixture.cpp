@@ -49,7 +49,6 @@ PlayerDetailScreenFixture::PlayerDetailScreenFixture()
     auto& settings = device::Settings::shared();
     settings.setValue("ServicesBase", ns::Value(m_server.url("")));
     settings.setValue("ImageServiceAddress", ns::Value("/spiderImageServer"));
-    settings.setValue("StorePageAddress", ns::Value("http://127.0.0.1/store.html"));
     sdk::Analytics::startWithAppkey("0123456789abcdef01234567");
 }
 

@@ -236,9 +236,8 @@ TEST_F(PlayerDetailScreenTest, ASecondVideoNeverInheritsTheFirstOnesAddresses)
         EXPECT_EQ(resolver.playerRealUrl(), Text(playAddress("b.mp4")));
         EXPECT_EQ(resolver.playerRealHdUrl(), std::nullopt);
         EXPECT_EQ(buttonStates(), (std::vector<bool> { true, false, false }));
-        // The second video's icon never comes: the gate stays closed, not open on the first one's icon.
-        EXPECT_FALSE(screen()->launcherImage());
-        EXPECT_FALSE(screen()->imageHasData());
+        // The second video's icon cannot be had: the app's icon stands in, not the first one's icon.
+        EXPECT_EQ(screen()->launcherImage(), ui::Image::imageNamed(PlayerDetailViewController::kStandInIconName));
     };
     const auto expectFirst = [&] {
         EXPECT_EQ(resolver.playerUrl(), Text(sohuA));

@@ -32,8 +32,9 @@ TEST_F(SettingsTest, ServiceAddressesDefaultToTheLocalServices)
     EXPECT_EQ(settings.serviceAddress("ImageServiceAddress"), "http://127.0.0.1:8460/spiderImageServer");
     for (const char* key : { "DetailServiceAddress", "ResolverServiceAddress", "AppStoreServiceAddress",
              "AppSearchServiceAddress", "AppDealsServiceAddress", "ForumServiceAddress", "WeatherServiceAddress",
-             "GeocodingServiceAddress", "WebSearchAddress" })
+             "GeocodingServiceAddress" })
         EXPECT_EQ(settings.serviceAddress(key), "http://127.0.0.1:8460") << key;
+    EXPECT_EQ(settings.serviceAddress("WebSearchAddress"), "http://127.0.0.1:8460/websearch");
     EXPECT_EQ(settings.text("ReachabilityHost"), "127.0.0.1");
 }
 

@@ -7,6 +7,8 @@
 
 #include "downloads/DownloadManager.h"
 #include "downloads/ui/DownloadManagerController.h"
+#include "downloads/ui/DownloadedTableView.h"
+#include "downloads/ui/DownloadingTableView.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
@@ -250,8 +252,10 @@ TEST_F(MyVideosScreenTest, ClearingEmptiesTheHistoryAndLeavesTheChannelsAndSaysS
             texts.push_back(message.text);
         return texts;
     };
-    ASSERT_TRUE(spinUntil([&] { return std::ranges::count(messages(), std::string("已成功清理缓存")) == 1; }, "the end of the clearing"));
-    EXPECT_EQ(messages().front(), "启动清理缓存");
+    // The end of the clearing waits behind the two messages of its start, 2 s each.
+    ASSERT_TRUE(spinUntil([] { return sdk::StatusBarOverlay::sharedInstance().queuedMessageCount() == 2; }, "the end of the clearing"));
+    advance(4);
+    EXPECT_EQ(messages(), (std::vector<std::string> { "启动清理缓存", "正在努力清除中...", "已成功清理缓存" }));
     const auto addresses = gridAddresses(*screen);
     EXPECT_EQ(addresses.size(), 16u) << "the channels stay";
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getStat()->rowCount(), 0);

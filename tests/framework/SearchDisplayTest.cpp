@@ -1,11 +1,13 @@
 // The search display: every change of the search bar's text reaches the results screen's data source,
-// and the results lie over the list while there is text, also when the list screen is the bar's delegate.
+// and the results lie over the list while there is text, also when the list screen is the bar's delegate;
+// shown, they come and go with the list.
 
 #include "TableControllerFixture.h"
 #include "framework/SearchDisplay.h"
 #include "framework/TableTextItem.h"
 #include "uikit/SearchBar.h"
 #include "uikit/TableView.h"
+#include "uikit/TableViewCell.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,45 @@ TEST_F(SearchDisplayTest, TheResultsLieOverTheListWhileThereIsText)
     bar->deleteBackward();
     EXPECT_FALSE(resultsShownOver(list));
     EXPECT_FALSE(results->isAppeared());
+}
+
+// A result that opened another screen stays selected until the list comes back; the results must lose the
+// selection then, as a list does, or the row shows its selected look over the list for good.
+TEST_F(SearchDisplayTest, ShownResultsComeAndGoWithTheListAndDropTheirSelectionOnReturn)
+{
+    resultsSource->loaded = true;
+    resultsSource->next = { fw::TableTextItem::itemWithText("a result") };
+    resultsSource->tableViewDidLoadModel(nullptr);
+    auto list = makeList<ListScreen>();
+    auto bar = list->searchBar();
+    bar->becomeFirstResponder();
+    bar->insertText("r");
+    ASSERT_TRUE(resultsShownOver(list));
+    auto table = results->tableView();
+    const auto first = ui::IndexPath::indexPathForRow(0, 0);
+    table->selectRowAtIndexPath(first, false, ui::TableViewScrollPosition::None);
+    ASSERT_TRUE(table->indexPathForSelectedRow());
+
+    // The opened screen covers the list, then goes.
+    list->beginAppearanceTransition(false, false);
+    list->endAppearanceTransition();
+    EXPECT_FALSE(results->isAppeared());
+    list->beginAppearanceTransition(true, false);
+    list->endAppearanceTransition();
+    EXPECT_TRUE(results->isAppeared());
+    EXPECT_EQ(results->appearances, 2);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    auto cell = table->cellForRowAtIndexPath(first);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->isSelected());
+
+    // Results taken away do not follow the list any more.
+    bar->deleteBackward();
+    list->beginAppearanceTransition(false, false);
+    list->endAppearanceTransition();
+    list->beginAppearanceTransition(true, false);
+    list->endAppearanceTransition();
+    EXPECT_EQ(results->appearances, 2);
 }
 
 TEST_F(SearchDisplayTest, CancelHidesTheResultsEvenWhenTheListIsTheBarDelegate)

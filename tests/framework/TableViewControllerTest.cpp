@@ -86,6 +86,38 @@ TEST_F(TableViewControllerTest, StatusViewsFollowTheLoadWithTheDataSourceTexts)
     EXPECT_EQ(screen->tableView()->visibleCells().size(), 3u);
 }
 
+// A list whose table keeps a header and a footer with no rows (a picture strip, a "load more" footer): the
+// status view lies over them, and must not let their texts show through its own.
+TEST_F(TableViewControllerTest, TheEmptyAndErrorViewsHideWhatTheTableStillShows)
+{
+    auto source = ns::alloc<ScriptedListSource>();
+    auto screen = makeScreen(source);
+    auto table = screen->tableView();
+    const ui::Color background = ui::Color::fromRGB255(239, 239, 239);
+    table->setBackgroundColor(background);
+    table->setTableHeaderView(ns::alloc<ui::View>()->initWithFrame(ui::Rect(0, 0, 320, 200)));
+    table->setTableFooterView(ns::alloc<ui::View>()->initWithFrame(ui::Rect(0, 0, 320, 60)));
+    screen->appear();
+
+    source->finish({});
+    auto empty = screen->emptyView();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->backgroundColor(), std::optional<ui::Color>(background));
+    const ui::Rect covered = empty->convertRectToView(empty->bounds(), screen->view());
+    for (const auto& part : { table->tableHeaderView(), table->tableFooterView() }) {
+        const ui::Rect shown = part->convertRectToView(part->bounds(), screen->view());
+        EXPECT_TRUE(covered.minY() <= shown.minY() && shown.maxY() <= covered.maxY() && covered.minX() <= shown.minX()
+            && shown.maxX() <= covered.maxX())
+            << shown.y();
+    }
+
+    source->loaded = false;
+    source->load(fw::kURLRequestCachePolicyNetwork, false);
+    source->fail("connection refused");
+    ASSERT_NE(screen->errorView(), nullptr);
+    EXPECT_EQ(screen->errorView()->backgroundColor(), std::optional<ui::Color>(background));
+}
+
 TEST_F(TableViewControllerTest, ANewDataSourceTakesAwayTheStatusViewOfTheOldOne)
 {
     auto empty = ns::alloc<ScriptedListSource>();

@@ -46,7 +46,7 @@ protected:
     {
         device::Settings::shared().setValue("ServicesBase", ns::Value(m_services->baseAddress()));
         device::Settings::shared().setValue("VersionCheckAddress", ns::Value("/analytics/version"));
-        device::Settings::shared().setValue("StorePageAddress", ns::Value("http://127.0.0.1/store/page"));
+        device::Settings::shared().setValue("StorePageAddress", ns::Value("/store/page"));
     }
 
     void writeConfig(std::string_view json) { ASSERT_TRUE(ns::writeFileAtomically(m_configPath, json)); }
@@ -135,7 +135,8 @@ TEST_F(AnalyticsTest, TheVersionCheckOffersOnlyANewerVersion)
     spinUntil([] { return !ui::AlertView::shownAlerts().empty(); }, "the update alert again");
     alert = ui::AlertView::shownAlerts().front();
     alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
-    EXPECT_EQ(ui::Application::sharedApplication().openedURLs(), (std::vector<std::string> {"http://127.0.0.1/store/page"}));
+    // The store page's setting is a path on the services' base.
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs(), (std::vector<std::string> {m_services->baseAddress() + "/store/page"}));
 }
 
 TEST_F(AnalyticsTest, EventsAreLinesOfTheLogOnlyAfterAStart)

@@ -49,26 +49,50 @@ TEST_F(StatusBarOverlayTest, QueuedMessagesShowInTurnAndTheOverlayHidesAfterTheL
     EXPECT_EQ(overlay().messageHistory().size(), 3u);
 }
 
-TEST_F(StatusBarOverlayTest, FinishAndErrorMessagesReplaceTheQueueAndKeepTheirMark)
+TEST_F(StatusBarOverlayTest, FinishAndErrorMessagesWaitTheirTurnAndKeepTheirMark)
 {
+    // A finish posted while earlier messages are shown or waiting drops none of them and cuts none short.
     overlay().postMessage("clearing", 2);
     overlay().postMessage("still clearing", 2);
     overlay().postFinishMessage("done", 2);
+    overlay().postErrorMessage("failed", 1);
+    EXPECT_EQ(shown(overlay()), "clearing");
+    EXPECT_EQ(overlay().queuedMessageCount(), 3u);
+    advance(1.9);
+    EXPECT_EQ(shown(overlay()), "clearing");
+    advance(0.1);
+    EXPECT_EQ(shown(overlay()), "still clearing");
+    advance(2);
     EXPECT_EQ(shown(overlay()), "done");
     EXPECT_EQ(overlay().currentMessage()->kind, StatusBarOverlay::MessageKind::Finished);
-    EXPECT_EQ(overlay().queuedMessageCount(), 0u);
-    advance(1);
-    overlay().postErrorMessage("failed", 2);
-    advance(1.5); // the replaced message's time does not cut the new one short
+    advance(2);
     EXPECT_EQ(shown(overlay()), "failed");
     EXPECT_EQ(overlay().currentMessage()->kind, StatusBarOverlay::MessageKind::Error);
+    advance(1);
+    EXPECT_TRUE(overlay().isHidden());
+
+    // On a hidden overlay a finish shows at once.
+    overlay().postFinishMessage("done again", 2);
+    EXPECT_EQ(shown(overlay()), "done again");
+}
+
+TEST_F(StatusBarOverlayTest, AnImmediateMessageReplacesTheShownOneAndDropsTheQueue)
+{
+    overlay().postMessage("clearing", 2);
+    overlay().postMessage("still clearing", 2);
+    advance(1);
+    overlay().postImmediateMessage("now", 2);
+    EXPECT_EQ(shown(overlay()), "now");
+    EXPECT_EQ(overlay().queuedMessageCount(), 0u);
+    advance(1.5); // the replaced message's time does not cut the new one short
+    EXPECT_EQ(shown(overlay()), "now");
     advance(0.5);
     EXPECT_TRUE(overlay().isHidden());
 
     std::vector<std::string> history;
     for (const auto& message : overlay().messageHistory())
         history.push_back(message.text);
-    EXPECT_EQ(history, (std::vector<std::string> {"clearing", "done", "failed"}));
+    EXPECT_EQ(history, (std::vector<std::string> {"clearing", "now"}));
 }
 
 TEST_F(StatusBarOverlayTest, AMessageWithoutDurationStaysUntilHidden)

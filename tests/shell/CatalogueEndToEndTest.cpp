@@ -145,7 +145,8 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
         "expect \"« " + played + " »\"", "expect 主演:", "back",
         // One is deleted after its question; then everything is cleared.
         "tap 编辑", "tap \"✕ " + deleted + "\"", "expect \"删除“" + deleted + "”\"", "tap 删除", "tap 完成", "screen",
-        "tap 清理", "tap 确定", "expect 已成功清理缓存", "screen"
+        // The clearing's three messages show in turn over the status bar.
+        "tap 清理", "tap 确定", "expect 启动清理缓存", "expect 正在努力清除中...", "expect 已成功清理缓存", "screen"
     };
     ASSERT_EQ(runApp(script, {}, { "--shots", shots }), 0) << shown();
 
@@ -171,7 +172,8 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
     EXPECT_GT(filesIn(shots), 20u);
 }
 
-// With "player_tab" on, the search results end with the row that searches the web for the same text.
+// With "player_tab" on, the search results end with the row that searches the web for the same text, on a
+// page the local services answer.
 class WebSearchEndToEndTest : public CatalogueEndToEndTest {
 protected:
     WebSearchEndToEndTest()
@@ -197,8 +199,9 @@ TEST_F(WebSearchEndToEndTest, SearchEndsWithTheWebSearchRow)
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     const std::string title = fieldText(*headsOfType("10").front(), "assetName");
+    // The row opens the local services' web search page, which names the text in its title.
     ASSERT_EQ(runApp({ "tap buttonbar_search.png", "type " + title, "wait 1", "expect 星澜搜索", "tap 星澜搜索",
-                  "expect wd=" + ns::stringByAddingPercentEscapesForComponent(title) }),
+                  "expect wd=" + ns::stringByAddingPercentEscapesForComponent(title), "expect \"web: 星澜搜索：" + title + "\"" }),
         0)
         << shown();
 }

@@ -168,7 +168,8 @@ TEST_F(HelpPicturesTest, ATitleLabelOfItsOwn)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->frame(), ui::Rect(0, 0, 155, 35));
     EXPECT_EQ(title->text(), screen->title());
-    EXPECT_EQ(title->textColor(), ui::Color::fromRGB255(61, 144, 219));
+    // White, as on every other screen: the bar's picture is red, and a blue title could not be read on it.
+    EXPECT_EQ(title->textColor(), ui::Color::whiteColor());
 }
 
 } // namespace

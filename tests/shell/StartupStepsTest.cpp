@@ -94,7 +94,8 @@ const StepCase kSteps[] = {
             // The messaging app's id is the scheme its answers come back in.
             EXPECT_TRUE(sdk::SharingClient::handleOpenURL(setting("MessagingAppId") + "://platformId=wechat"));
             EXPECT_FALSE(sdk::SharingClient::handleOpenURL("wx0000000000000000://platformId=wechat"));
-            EXPECT_EQ(sdk::SharingClient::ssoRedirectURL(), std::optional<std::string>(setting("MicroblogRedirectAddress")));
+            EXPECT_EQ(sdk::SharingClient::ssoRedirectURL(),
+                std::optional<std::string>(device::Settings::shared().serviceAddress("MicroblogRedirectAddress")));
             EXPECT_FALSE(sdk::SharingClient::instagramScalesImage());
             EXPECT_EQ(sdk::SharingClient::instagramFillColor(), ui::Color::blackColor());
             EXPECT_TRUE(sdk::SharingClient::isLineEnabled());

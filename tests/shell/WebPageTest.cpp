@@ -1,5 +1,5 @@
 // The catch-all web page: it loads its address, goes back on a right swipe only, and hides the tab buttons
-// while it is shown.
+// while it is shown, its toolbar taking their place at the bottom of the screen.
 
 #include "ShellFixture.h"
 
@@ -12,6 +12,7 @@
 #include "uikit/Button.h"
 #include "uikit/EventDispatch.h"
 #include "uikit/NavigationController.h"
+#include "uikit/Toolbar.h"
 #include "uikit/WebView.h"
 #include "uikit/Window.h"
 
@@ -63,6 +64,18 @@ TEST_F(WebPageTest, LoadsItsPageAndHidesTheTabButtonsWhileShown)
     advance(1); // the pop's animation
     spinUntil([&] { return !page->isAppeared(); }, "the page to leave");
     EXPECT_TRUE(tabButtonsShown());
+}
+
+TEST_F(WebPageTest, TheToolbarSitsAtTheBottomOfTheScreenInPlaceOfTheTabButtons)
+{
+    auto page = openPage();
+    ASSERT_TRUE(page);
+    auto window = fw::Navigator::navigator().window();
+    auto toolbar = page->toolbar();
+    const ui::Rect bar = toolbar->convertRectToView(toolbar->bounds(), window);
+    EXPECT_EQ(bar.maxY(), window->bounds().maxY());
+    const ui::Rect web = page->webView()->convertRectToView(page->webView()->bounds(), window);
+    EXPECT_EQ(web.maxY(), bar.minY());
 }
 
 TEST_F(WebPageTest, OnlyARightSwipeGoesBack)
