@@ -11,6 +11,7 @@
 #include "http/Request.h"
 #include "foundation/NotificationCenter.h"
 #include "localservices/DownloadContent.h"
+#include "localservices/DownloadFileService.h"
 #include "localservices/LocalServices.h"
 #include "localservices/StoreService.h"
 #include "models/DownloadItemState.h"

@@ -7,6 +7,8 @@
 
 #include "downloads/DownloadManager.h"
 #include "downloads/ui/DownloadManagerController.h"
+#include "downloads/ui/DownloadedTableView.h"
+#include "downloads/ui/DownloadingTableView.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
