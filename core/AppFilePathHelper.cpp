@@ -45,6 +45,8 @@ AppFilePathHelper::AppFilePathHelper()
     }
     if (const std::string downloads = getCacheIpaRootDirectory(); !paths.isDirectoryExist(downloads))
         paths.createDirectoryInCache(downloads);
+    // No install copy runs yet: whatever temporary file is in the install folder was left by a killed one.
+    PackageRepair::removeLeftTemporaries(m_zipIpaRoot);
 }
 
 AppFilePathHelper& AppFilePathHelper::getInstance()

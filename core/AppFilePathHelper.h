@@ -1,10 +1,14 @@
 #pragma once
 // The locations of downloaded items: the working folder Documents/CacheData, the install folder
 // Documents/IPA and the download folder Caches/IPA, all made when the instance is made (a folder
-// removed later is not made again). An item's files are named by its id in decimal, a "-" and its
-// version: "<id>-<version>.mp4" for the download and the install copy, "<id>-<version>.tmp" for the
-// temporary download. These operations are the one place that names an item's files. A version comes from outside, so it must be empty or one safe path component (no
-// "/", no NUL, not "." or ".."); for any other version the path operations answer nothing and log a line.
+// removed later is not made again). Making the instance (at start-up) also removes the temporary files that
+// install copies killed part-way left in the install folder.
+//
+// An item's files are named by its id in decimal, a "-" and its version: "<id>-<version>.mp4" for the
+// download and the install copy, "<id>-<version>.tmp" for the temporary download. These operations are the
+// one place that names an item's files. A version comes from outside, so it must be empty or one safe path
+// component (no "/", no NUL, not "." or ".."); for any other version the path operations answer nothing and
+// log a line.
 //
 // Also: the install step (a repaired copy of a finished download put into the install folder), the
 // packages the user put into Documents, and MD5 / SHA-1 of a text as lowercase hexadecimal.

@@ -14,9 +14,11 @@
 // A repair never writes into a file that others can see: it copies the package to a temporary file beside the
 // target (the target's name, a dot and six letters or digits), repairs the copy, flushes it and renames it into
 // place. A process killed part-way leaves the old file or the whole repaired one (and perhaps the temporary
-// file), never a file that is marked and partly repaired, which a second repair would raise again.
+// file), never a file that is marked and partly repaired, which a second repair would raise again. The next
+// repair or copy of that target first removes the temporary files left beside it; a folder's leftovers can
+// also be swept as a whole (at start-up, before any repair runs).
 //
-// Any thread; the files are held only during the call.
+// Any thread, one repair or copy of a given target at a time; the files are held only during the call.
 
 #include <array>
 #include <cstdint>
@@ -42,6 +44,10 @@ public:
     // something already there. -1 when the source cannot be opened or holds fewer than 4 bytes, or the copy
     // cannot be made or put in place; else 0. Log lines name `nameForLog` in place of either path.
     static std::int32_t copyRepaired(const std::string& source, const std::string& target, const std::string& nameForLog);
+
+    // Removes from `folder` every temporary file a repair or copy killed part-way left there: a regular file
+    // named after a target that has an extension, a dot and six letters or digits ("12-1.0.mp4.a1B2c3").
+    static void removeLeftTemporaries(const std::string& folder);
 
     // Tests only: called after every write a repair or a copy makes, with the number of writes so far in the
     // call, so that a test can end the process at a chosen step. Null (the default) calls nothing.

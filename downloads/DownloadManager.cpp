@@ -121,6 +121,7 @@ void DownloadManager::initDownloadFromDB()
             case DownloadItemStatePaused:
                 item->setDownloadSize(backedOff(item->downloadSize()));
                 m_downloadingArray.push_back(item);
+                resetAttempts(item); // turns in the queue list's order
                 if (item->state() == DownloadItemStateDownloading) {
                     attemptsFor(item).transferring = true;
                     starts.push_back(item);
@@ -160,20 +161,18 @@ void DownloadManager::updateNetModule()
     {
         std::lock_guard guard(m_lock);
         const double now = ns::Clock::monotonicNow();
-        if (networkFlag.load()) {
-            for (const auto& item : m_downloadingArray) {
-                const Attempts& attempts = attemptsFor(item);
-                if (item->state() == DownloadItemStateDownloading && !attempts.transferring && now >= attempts.retryNotBefore)
-                    scheduleTransfer(item, starts);
-            }
-        }
+        std::vector<std::pair<std::uint64_t, ns::Ref<AppUpdateInfo>>> due;
         for (const auto& item : m_downloadingArray) {
+            const Attempts& attempts = attemptsFor(item);
+            if (item->state() == DownloadItemStateWaiting && now >= attempts.retryNotBefore)
+                due.emplace_back(attempts.turn, item);
+        }
+        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [turn, item] : due) {
             if (getDownloadingCount() >= kConcurrentTransfers)
                 break;
-            if (item->state() == DownloadItemStateWaiting) {
-                scheduleTransfer(item, starts);
-                ++promoted;
-            }
+            scheduleTransfer(item, starts);
+            ++promoted;
         }
         // Forget the bookkeeping of items that left the queue list.
         std::erase_if(m_state->attempts, [this](const auto& entry) {
@@ -195,8 +194,19 @@ DownloadManager::Attempts& DownloadManager::attemptsFor(const ns::Ref<AppUpdateI
 {
     auto [entry, made] = m_state->attempts.try_emplace(item.get());
     if (made || entry->second.item.lock() != item)
-        entry->second = Attempts { item };
+        entry->second = Attempts { .item = item, .turn = nextTurn() };
     return entry->second;
+}
+
+void DownloadManager::resetAttempts(const ns::Ref<AppUpdateInfo>& item)
+{
+    m_state->attempts.erase(item.get());
+    attemptsFor(item);
+}
+
+std::uint64_t DownloadManager::nextTurn()
+{
+    return ++m_state->lastTurn;
 }
 
 void DownloadManager::scheduleTransfer(const ns::Ref<AppUpdateInfo>& item, std::vector<ns::Ref<AppUpdateInfo>>& starts)

@@ -71,10 +71,14 @@ public:
     static constexpr int kConcurrentTransfers = 2;
     // A start-up resume writes this many bytes of the file again.
     static constexpr std::uint64_t kResumeBackOffBytes = 20480;
-    // A transfer that receives nothing for this long (clock seconds) fails.
+    // A transfer whose request has started and then receives nothing for this long (clock seconds) fails;
+    // time spent waiting in the download queue does not count.
     static constexpr double kStallSeconds = 30;
-    // A failed transfer is tried again after 3, 6, 12, 24 s; the fifth failure in a row without progress
-    // leaves the item paused and marked failed (isDownloadFailed) until the user resumes it.
+    // A failed transfer gives its place back: the item waits (state 3) behind the items already waiting and
+    // is tried again no sooner than 3, 6, 12, 24 s later. The fifth failure in a row without progress leaves
+    // the item paused and marked failed (isDownloadFailed) until the user resumes it. An attempt ended by the
+    // HTTP client's rate floor or by the stall limit counts whatever bytes it brought; failures while the
+    // phone has no network do not count.
     static constexpr double kRetryBaseDelaySeconds = 3;
     static constexpr int kMaximumFailures = 5;
     // Redirects followed for one item before it is marked failed.
@@ -86,14 +90,19 @@ public:
 
     // The start-up load (main thread, right after the download database is opened, before registering the
     // engine with the scheduler): drops unfinished rows without an address, reads every row, files items in
-    // state 2 or 3 (queue list, with a task and a request waiting in the suspended queue) or 4 (queue list),
+    // state 2 (queue list, with a task and a request waiting in the suspended queue), 3 or 4 (queue list),
     // 5 to 8 (local list). A stored byte count is backed off by 20480 bytes, so the first request writes the
     // end of what the file held again.
+    //
+    // A dead link and an item given up after repeated failures are paused in memory only: their rows keep
+    // state 2 or 3, so that a restart tries them once more (and marks them again when they still fail). A
+    // transfer stores the byte count it resumes from as it starts, so a stored count never promises bytes
+    // that the file no longer holds.
     void initDownloadFromDB();
 
     // The scheduler's tick (scheduler thread): YES when more than 0.05 s passed since the last accepted
-    // tick; then updateNetModule retries, promotes waiting items while fewer than 2 download, and releases
-    // the download queue.
+    // tick; then updateNetModule promotes waiting items whose retry delay has passed, by their turn, while
+    // fewer than 2 download, and releases the download queue.
     bool checkNetModule(double seconds) override;
     void updateNetModule() override;
 
@@ -110,7 +119,9 @@ public:
     void onNetworkStateNotify(const ns::Notification& notification);
 
     // The commands (scheduler thread; the bus handlers carry them there). A start of an item whose id is
-    // queued, installing or already cached is refused (a cached one with a message to the user).
+    // queued, installing or already cached is refused (a cached one with a message to the user). A resume
+    // of a paused item always leaves it waiting for the next tick, even when the main thread has not yet
+    // stopped the transfer its pause ended.
     void onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item);
     void onAppFilePauseDownload(const ns::Ref<AppUpdateInfo>& item);
     void onAppFileResumeDownload(const ns::Ref<AppUpdateInfo>& item);
@@ -173,6 +184,9 @@ public:
 private:
     struct State;
     struct Attempts;
+    // How a transfer attempt failed: too slow (the HTTP client's rate floor or the engine's stall limit),
+    // which counts whatever bytes it brought, or otherwise.
+    enum class Failure { TooSlow, Broken };
 
     // The tear-down of a reset for tests (main thread).
     void shutdown();
@@ -181,8 +195,11 @@ private:
     void performCommand(std::function<void()> command);
     // The same for the command of a notification's item (not a frozen one).
     void carryItemCommand(const ns::Notification& notification, ItemCommand command);
-    // Under the lock: the bookkeeping of the item's transfers.
+    // Under the lock: the bookkeeping of the item's transfers; a new entry takes the next turn.
     Attempts& attemptsFor(const ns::Ref<AppUpdateInfo>& item);
+    // Under the lock: new bookkeeping for an item that starts anew.
+    void resetAttempts(const ns::Ref<AppUpdateInfo>& item);
+    std::uint64_t nextTurn();
     // Under the lock: marks the item as transferring, stores state 2 and has the main thread start it.
     void scheduleTransfer(const ns::Ref<AppUpdateInfo>& item, std::vector<ns::Ref<AppUpdateInfo>>& starts);
     void startTransfers(const std::vector<ns::Ref<AppUpdateInfo>>& items);
@@ -195,7 +212,7 @@ private:
     void stopTask(const ns::Ref<DownloadTask>& task, bool cancelInstallStep);
     void handleReply(DownloadTask& task, const DownloadReply& reply);
     void finishTransfer(const ns::Ref<DownloadTask>& task);
-    void failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason);
+    void failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason, Failure failure = Failure::Broken);
     void giveUp(const ns::Ref<AppUpdateInfo>& item, const std::string& reason);
     void checkStalledTransfers();
 

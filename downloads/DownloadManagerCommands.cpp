@@ -153,7 +153,7 @@ void DownloadManager::onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item)
         item->isInvalidUrl = false;
         item->isDownloadFailed = false;
         item->setDownloadSize(0);
-        attemptsFor(item) = Attempts { item };
+        resetAttempts(item);
         // A row of the same item left by an earlier start that never got going (it was not loaded) goes
         // first, so that (AppID, Version) stays one row.
         SQLiteHelper::getInstance().asynExecuteUpdate(
@@ -202,8 +202,9 @@ void DownloadManager::onAppFileResumeDownload(const ns::Ref<AppUpdateInfo>& item
         attempts.failures = 0;
         attempts.retryNotBefore = 0;
         attempts.redirects = 0;
-        // An item whose transfer runs keeps it (its state says so); any other waits for the next tick.
-        if (!attempts.transferring)
+        // An item whose transfer runs keeps it; any other waits for the next tick. A paused item waits even
+        // while its transfer is still marked as running: the main thread has yet to stop it for the pause.
+        if (item->state() == DownloadItemStatePaused || !attempts.transferring)
             item->updateState(DownloadItemStateWaiting);
     }
     postDownloadNotice(kWaitCountNotification);

@@ -4,6 +4,7 @@
 #include "downloads/DownloadManager.h"
 #include "foundation/NotificationCenter.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,6 +25,9 @@ struct DownloadManager::Attempts {
     // Failed transfers in a row without progress, and when the next may start (monotonic clock).
     int failures = 0;
     double retryNotBefore = 0;
+    // The item's place among the waiting ones: promotion takes the lowest first. A start gives the next turn
+    // (the queue list's order); so does a failed transfer, which so waits behind those already waiting.
+    std::uint64_t turn = 0;
     // Redirects followed since the last start or resume.
     int redirects = 0;
 };
@@ -37,6 +41,7 @@ struct DownloadManager::State {
     bool lastNetwork = false;
     // Under the engine's lock.
     std::map<const AppUpdateInfo*, Attempts> attempts;
+    std::uint64_t lastTurn = 0;
 };
 
 // Posts the notice on the main thread: at once when called there, else through the main loop.

@@ -43,6 +43,13 @@ std::uint64_t resumeOffset(const AppUpdateInfo& item, const std::string& path)
     return std::min(item.downloadSize(), held);
 }
 
+// Pauses an item the engine gave up on, in memory only: its row keeps the state it had (2 or 3), so that a
+// restart tries the item once more instead of showing it as the user's pause.
+void setAside(AppUpdateInfo& item)
+{
+    item.setState(DownloadItemStatePaused);
+}
+
 } // namespace
 
 void DownloadManager::startTransfers(const std::vector<ns::Ref<AppUpdateInfo>>& items)
@@ -60,10 +67,13 @@ void DownloadManager::startTransfer(const ns::Ref<AppUpdateInfo>& item)
     {
         std::lock_guard guard(m_lock);
         const bool queued = std::find(m_downloadingArray.begin(), m_downloadingArray.end(), item) != m_downloadingArray.end();
+        Attempts& attempts = attemptsFor(item);
         if (!queued || item->state() != DownloadItemStateDownloading) {
-            attemptsFor(item).transferring = false; // paused or removed in the meantime
+            attempts.transferring = false; // paused or removed in the meantime
             return;
         }
+        // Marked again: a pause's stop that ran after this start was scheduled has cleared the mark.
+        attempts.transferring = true;
         url = item->downloadUrl;
         path = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->version);
     }
@@ -72,6 +82,8 @@ void DownloadManager::startTransfer(const ns::Ref<AppUpdateInfo>& item)
         return;
     }
     const std::uint64_t offset = resumeOffset(*item, *path);
+    // The stored count becomes what the file surely holds before the client cuts the file back to it.
+    item->updateDownloadInfo(offset);
     auto task = ns::alloc<DownloadTask>()->initWithAppUpdateInfo(item, offset);
     std::weak_ptr<DownloadManager> weak = self<DownloadManager>();
     task->setReplyHandler([weak](DownloadTask& replying, const DownloadReply& reply) {
@@ -187,9 +199,9 @@ void DownloadManager::handleReply(DownloadTask& replying, const DownloadReply& r
         {
             std::lock_guard guard(m_lock);
             item->isInvalidUrl = true;
-            // The dead link gives its download place back; a resume tries the address again.
+            // The dead link gives its download place back; a resume, or a restart, tries the address again.
             if (item->state() == DownloadItemStateDownloading)
-                item->updateState(DownloadItemStatePaused);
+                setAside(*item);
         }
         ns::logFormat("DownloadManager: item %@ has a dead link (%@)", item->appId, reply.reason);
         postDownloadNotice(kInvalidURLNotification, ns::Value(item));
@@ -267,16 +279,23 @@ void DownloadManager::finishTransfer(const ns::Ref<DownloadTask>& task)
 
 void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& request)
 {
-    if (const auto task = taskForRequest(request))
-        failTransfer(task, request->error() ? request->error()->message : std::string("the transfer failed"));
+    const auto task = taskForRequest(request);
+    if (!task)
+        return;
+    const auto& error = request->error();
+    // A download times out only by crawling below the client's rate floor or by stalling.
+    failTransfer(task, error ? error->message : std::string("the transfer failed"),
+        error && error->kind == http::ErrorKind::TimedOut ? Failure::TooSlow : Failure::Broken);
 }
 
-void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason)
+void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason, Failure failure)
 {
     const ns::Ref<AppUpdateInfo>& item = task->appInfo();
     const std::uint64_t offsetBefore = task->request() ? task->request()->resumeOffset() : 0;
     stopTask(task, true);
-    const bool progressed = task->currentFileSize() > offsetBefore;
+    // A few bytes before the rate floor or the stall limit is no progress: two trickling transfers would
+    // otherwise never reach the limit and hold both places for ever.
+    const bool progressed = failure == Failure::Broken && task->currentFileSize() > offsetBefore;
     // Failures while the phone has no network do not count: the network's return starts the item again.
     const bool counts = DeviceMoniter::getInstance().getNetworkState();
     bool exhausted = false;
@@ -290,10 +309,17 @@ void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std:
         exhausted = attempts.failures >= kMaximumFailures;
         const int exponent = std::max(attempts.failures - 1, 0);
         attempts.retryNotBefore = ns::Clock::monotonicNow() + kRetryBaseDelaySeconds * std::ldexp(1.0, exponent);
+        // The place goes to the items already waiting; this one waits behind them.
+        if (!exhausted && item->state() == DownloadItemStateDownloading) {
+            item->updateState(DownloadItemStateWaiting);
+            attempts.turn = nextTurn();
+        }
     }
     ns::logFormat("DownloadManager: a transfer of item %@ failed: %@", item->appId, reason);
     if (exhausted)
         giveUp(item, "it failed again and again");
+    else
+        postDownloadNotice(kWaitCountNotification);
     postDownloadNotice(kLockScreenNotification);
 }
 
@@ -305,7 +331,7 @@ void DownloadManager::giveUp(const ns::Ref<AppUpdateInfo>& item, const std::stri
         attempts.transferring = false;
         item->isDownloadFailed = true;
         if (item->state() == DownloadItemStateDownloading || item->state() == DownloadItemStateWaiting)
-            item->updateState(DownloadItemStatePaused);
+            setAside(*item);
     }
     ns::logFormat("DownloadManager: gave up item %@: %@", item->appId, reason);
     postDownloadNotice(DownloadTask::kDownloadUpdateNotification, ns::Value(item));
@@ -316,7 +342,8 @@ void DownloadManager::checkStalledTransfers()
 {
     const double now = ns::Clock::monotonicNow();
     for (const auto& task : downloadTaskArray()) {
-        if (now - task->lastActivity() >= kStallSeconds)
-            failTransfer(task, "nothing arrived for 30 s");
+        const auto moved = task->lastActivity();
+        if (moved && now - *moved >= kStallSeconds)
+            failTransfer(task, "nothing arrived for 30 s", Failure::TooSlow);
     }
 }

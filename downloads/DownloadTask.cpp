@@ -22,7 +22,6 @@ ns::Ref<DownloadTask> DownloadTask::initWithAppUpdateInfo(const ns::Ref<AppUpdat
     m_resumeOffset = offset;
     m_knownTotal = item->totalSize;
     m_currentFileSize = offset;
-    m_lastActivity = ns::Clock::monotonicNow();
     return self<DownloadTask>();
 }
 
@@ -36,9 +35,15 @@ http::Request::BodyFileGate DownloadTask::bodyFileGate() const
     };
 }
 
-void DownloadTask::didReceiveResponseHeaders(const std::shared_ptr<http::Request>& request, const http::Headers& headers)
+void DownloadTask::requestStarted(const std::shared_ptr<http::Request>& request)
 {
     m_lastActivity = ns::Clock::monotonicNow();
+}
+
+void DownloadTask::didReceiveResponseHeaders(const std::shared_ptr<http::Request>& request, const http::Headers& headers)
+{
+    const double now = ns::Clock::monotonicNow();
+    m_lastActivity = now;
     const std::optional<std::uint64_t> knownTotal = m_knownTotal > 0 ? std::optional(m_knownTotal) : std::nullopt;
     const DownloadReply reply
         = readDownloadReply(request->responseStatusCode(), headers, m_resumeOffset, knownTotal, request->url());
@@ -48,9 +53,12 @@ void DownloadTask::didReceiveResponseHeaders(const std::shared_ptr<http::Request
     if (isFileBody(reply.kind)) {
         m_writingBody = true;
         m_currentFileSize = reply.kind == DownloadReply::Kind::Restart ? 0 : m_resumeOffset;
+        // The client cuts the file to 0 for a whole file: the stored count follows at once.
+        if (reply.kind == DownloadReply::Kind::Restart)
+            m_appInfo->updateDownloadInfo(0);
         m_downloadSpeedArray.clear();
         m_timeInterval = 0;
-        m_startTimestamp = m_lastActivity;
+        m_startTimestamp = now;
         m_startTimeDownloadSize = m_currentFileSize;
         return;
     }

@@ -12,7 +12,12 @@
 // Progress: the client reports the bytes it has written; once a second (on the monotonic clock) the task
 // stores that count (AppUpdateInfo::updateDownloadInfo) and takes a speed sample, and at the end of the
 // transfer (finished or failed) it stores the last count. The stored count never covers bytes the file does
-// not hold. Speed: the mean of the last 5 one-second samples, in KB/s (1000-based).
+// not hold: the engine stores the resume offset before the transfer starts, and a whole file (200), which
+// the client writes from byte 0, stores 0 as soon as its head is read. Speed: the mean of the last 5
+// one-second samples, in KB/s (1000-based).
+//
+// The stall clock starts when the request starts (it may wait in the download queue before that) and is
+// reset by every head and every progress report.
 //
 // The task holds its request and the install step queued behind it; the engine drops the task when the
 // request ends in any way.
@@ -29,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppUpdateInfo;
 
@@ -64,12 +70,14 @@ public:
     const ns::Ref<ns::Operation>& installStep() const { return m_installStep; }
     void setInstallStep(ns::Ref<ns::Operation> step) { m_installStep = std::move(step); }
 
-    // When the reply last moved (monotonic clock); a stalled transfer is ended by the engine.
-    double lastActivity() const { return m_lastActivity; }
+    // When the request started or its reply last moved (monotonic clock); nothing while the request waits
+    // in its queue. A stalled transfer is ended by the engine.
+    std::optional<double> lastActivity() const { return m_lastActivity; }
     // Whether the reply's body is the file's (written by the client), also after its end.
     bool isWritingBody() const { return m_writingBody; }
 
     // http::RequestDelegate
+    void requestStarted(const std::shared_ptr<http::Request>& request) override;
     void didReceiveResponseHeaders(const std::shared_ptr<http::Request>& request, const http::Headers& headers) override;
     void requestFinished(const std::shared_ptr<http::Request>& request) override;
     void requestFailed(const std::shared_ptr<http::Request>& request) override;
@@ -100,5 +108,5 @@ private:
     double m_timeInterval = 0;
     std::uint64_t m_startTimeDownloadSize = 0;
     std::deque<float> m_downloadSpeedArray;
-    double m_lastActivity = 0;
+    std::optional<double> m_lastActivity;
 };

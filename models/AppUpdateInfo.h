@@ -82,10 +82,11 @@ public:
     std::string requiredVersion;
     double currentVersionRateStar = 0;
     bool isAd = false;
-    bool isInvalidUrl = false;
-    // The download engine gave up on the item after repeated failures; a resume clears it. Changed under the
-    // engine's lock.
-    bool isDownloadFailed = false;
+    // The download engine's marks, read by the queue's rows on the main thread while the engine changes them
+    // on its threads: the item's address proved dead; the engine gave up on the item after repeated
+    // failures. A start or a resume clears both.
+    std::atomic<bool> isInvalidUrl { false };
+    std::atomic<bool> isDownloadFailed { false };
     bool isPin = false;
     // The TracCategory code; a cached video's asset type.
     std::int32_t categoryID = 0;

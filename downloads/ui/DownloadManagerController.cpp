@@ -260,6 +260,8 @@ void DownloadManagerController::viewWillAppear(bool animated)
     auto& engine = DownloadManager::getInstance();
     if (isListEmpty(engine, &DownloadManager::downloadingArray))
         choosePane(isListEmpty(engine, &DownloadManager::localAppIpaArray) ? kPlaylistPane : kCachedVideosPane, false);
+    // The pane shown, chosen now or before, gets its header and the right bar item of its own.
+    reloadChosenPane();
     showSharedTabBar(true);
 }
 
@@ -298,15 +300,20 @@ void DownloadManagerController::touchesEnded(const ui::Touches& touches)
     if (!pane)
         return;
     choosePane(*pane, true);
-    switch (*pane) {
+    performOnMain(&DownloadManagerController::reloadChosenPane);
+}
+
+void DownloadManagerController::reloadChosenPane()
+{
+    switch (m_tableFlag) {
     case kPlaylistPane:
-        performOnMain(&DownloadManagerController::installedTableReload);
+        installedTableReload();
         break;
     case kDownloadQueuePane:
-        performOnMain(&DownloadManagerController::loadingTableReload);
+        loadingTableReload();
         break;
     case kCachedVideosPane:
-        performOnMain(&DownloadManagerController::loadedTableReload);
+        loadedTableReload();
         break;
     }
 }

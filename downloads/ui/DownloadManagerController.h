@@ -178,6 +178,9 @@ private:
     // Chooses the pane: the marker and caption, which views show, tableFlag; the marker moves in a 0.2 s
     // ease-in animation when animated.
     void choosePane(std::int64_t pane, bool animated);
+    // The reload of the chosen pane (the playlist's: the installed list's, with the grid saved); each sets
+    // the right bar item for its pane.
+    void reloadChosenPane();
     void setRightBarItem(const ns::Ref<ui::BarButtonItem>& item);
     ns::Ref<ui::BarButtonItem> gridEditItem(bool editing);
     void showAlert(AlertKind kind, const std::string& title, const std::string& message,

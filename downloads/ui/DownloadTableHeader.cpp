@@ -8,7 +8,7 @@
 ns::Ref<ui::View> makeDownloadTableHeader(const std::string& text, double height)
 {
     auto header = makeDownloadDecoration(ui::Rect(0, 0, 320, height), ui::Image::imageNamed(kDownloadTableHeaderImage));
-    auto label = makeDownloadLabel(ui::Rect(0, 2, 320, height), "Arial-BoldMT", 12, ui::Color::whiteColor());
+    auto label = makeDownloadLabel(ui::Rect(0, 0, 320, height), "Arial-BoldMT", 12, ui::Color::whiteColor());
     label->setText(text);
     header->addSubview(label);
     return header;

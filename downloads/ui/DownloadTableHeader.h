@@ -1,7 +1,9 @@
 #pragma once
 // The section header of the my-videos screen's lists: the strip picture "download_tableheader.png"
-// (0, 0, 320, height) holding a label (0, 2, 320, height) in white "Arial-BoldMT" 12 on a clear background.
-// The strip reads as nothing on the console; its label reads. Main thread.
+// (0, 0, 320, height) holding a label (0, 0, 320, height) in white "Arial-BoldMT" 12 on a clear background.
+// The label fills the strip exactly, so its text is centred in the strip and never drawn past its bottom
+// (a label 2 points lower would be cut there by the first row). The strip reads as nothing on the console;
+// its label reads. Main thread.
 
 #include "foundation/Object.h"
 

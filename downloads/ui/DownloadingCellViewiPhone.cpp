@@ -28,7 +28,7 @@ constexpr const char* kQueueRowFont = "Arial";
 constexpr const char* kQueueRowBoldFont = "Arial-BoldMT";
 // The size line stands here whenever it shows no dead-link mark.
 constexpr ui::Rect kQueueRowInfoFrame(68, 46, 210, 12);
-// A dead link's size text is measured in this font, within this box.
+// The size text before a red mark is measured in this font, within this box.
 constexpr double kQueueRowInvalidMeasureFontSize = 14;
 constexpr ui::Size kQueueRowInvalidMeasureBox { 200, 200 };
 
@@ -211,7 +211,8 @@ void DownloadingCellViewiPhone::showProgress(std::optional<float> fraction)
 void DownloadingCellViewiPhone::showLine(const AppUpdateInfo& item, std::uint64_t remainingSeconds)
 {
     const std::string size = item.appSize();
-    if (item.isInvalidUrl) {
+    const char* mark = item.isInvalidUrl ? kInvalidURLText : item.isDownloadFailed ? kDownloadFailedText : nullptr;
+    if (mark) {
         const std::string text = ns::format("%@ | ", size);
         m_infoLabel->setText(text);
         const ui::Size needed = ui::TextMetrics::sizeWithFont(
@@ -220,7 +221,7 @@ void DownloadingCellViewiPhone::showLine(const AppUpdateInfo& item, std::uint64_
         m_infoLabel->setFrame(ui::Rect(info.x(), info.y(), needed.width, info.height()));
         const ui::Rect alert = m_alertLabel->frame();
         m_alertLabel->setFrame(ui::Rect(info.x() + needed.width, info.y(), alert.width(), alert.height()));
-        m_alertLabel->setText(kInvalidURLText);
+        m_alertLabel->setText(mark);
         return;
     }
     m_infoLabel->setFrame(kQueueRowInfoFrame);

@@ -1,7 +1,8 @@
 #pragma once
 // One row of the download queue: the item's icon and name, a progress bar with the percentage moved along
 // it, a line with the size and the speed and remaining time (or "等待中" / "暂停中"), the red "链接已经失效"
-// of a dead link, and a button that pauses, resumes or drops the item.
+// of a dead link or the red "下载失败" of an item the engine gave up on after repeated failures (paused, so
+// its button resumes it), and a button that pauses, resumes or drops the item.
 //
 // The row holds its item with an owning reference, so a row still on screen after the item left the
 // queue never reaches a freed record. From reloadNewData to clearOldData (or the row's end) it observes the
@@ -13,7 +14,7 @@
 // does the rest. An item without an address is dropped: out of the engine's queue list (under the engine's
 // lock), its file and stored row deleted, then "Wait_Download_Count_Update" (no object).
 //
-// The row reads on the console as its title, percentage, line and dead-link mark, then its button as the
+// The row reads on the console as its title, percentage, line and red mark, then its button as the
 // picture it shows (download_pause.png, download_resume.png or download_delete.png). Main thread only.
 
 #include "uikit/TableViewCell.h"
@@ -43,6 +44,7 @@ public:
     static constexpr const char* kResumeImage = "download_resume.png";
     static constexpr const char* kDeleteImage = "download_delete.png";
     static constexpr const char* kInvalidURLText = "链接已经失效";
+    static constexpr const char* kDownloadFailedText = "下载失败";
     // Where combineView stands in the row, and while the pane edits.
     static constexpr double kCombineX = 10;
     static constexpr double kCombineEditingX = 32;
@@ -82,7 +84,7 @@ public:
 private:
     // The bar and the percentage for a fraction, or for an item whose total is not known yet.
     void showProgress(std::optional<float> fraction);
-    // The size line, or the size and the dead-link mark.
+    // The size line, or the size and the dead-link or failure mark.
     void showLine(const AppUpdateInfo& item, std::uint64_t remainingSeconds);
     void setButtonImage(const char* name);
     void observeItem();

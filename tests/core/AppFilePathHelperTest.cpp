@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -45,6 +46,15 @@ protected:
         ASSERT_TRUE(ns::writeFileAtomically(path, std::string_view(bytes)));
     }
     static std::string contents(const std::string& path) { return ns::readTextFile(path).value_or("<missing>"); }
+    // The names in the folder, sorted.
+    static std::vector<std::string> namesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     testing_support::TempContainer m_container;
 };
@@ -125,14 +135,16 @@ protected:
     }
     static std::string install() { return documents("IPA/12345-1.0.mp4"); }
     static std::string download() { return caches("IPA/12345-1.0.mp4"); }
-    // After a killed install: no install copy, or the whole repaired one; the next install leaves it repaired.
-    // (The files are compared as a yes or no: a failure would print all of their bytes.)
+    // After a killed install: no install copy, or the whole repaired one; the next install leaves it repaired,
+    // and no temporary file beside it. (The files are compared as a yes or no: a failure would print all of
+    // their bytes.)
     void expectNothingOrTheRepairedCopyThenAnInstallCompletesIt(const std::string& when) const
     {
         EXPECT_TRUE(!fs::exists(install()) || contents(install()) == m_repaired) << when;
         EXPECT_EQ(helper().getInstallIpaPathWith(12345, "1.0"), install()) << when;
         EXPECT_TRUE(contents(install()) == m_repaired) << when;
         EXPECT_TRUE(contents(download()) == m_marked) << when;
+        EXPECT_EQ(namesIn(documents("IPA")), std::vector<std::string> { "12345-1.0.mp4" }) << when;
     }
 
     std::string m_marked;
@@ -184,6 +196,23 @@ TEST_F(InstallCopyTest, AKillInsideTheCopyLeavesNoTruncatedInstallCopy)
             << limit;
         expectNothingOrTheRepairedCopyThenAnInstallCompletesIt("copy stopped at " + std::to_string(limit));
     }
+}
+
+// What install copies killed part-way left in the install folder goes at start-up; nothing else does.
+TEST_F(AppFilePathHelperTest, StartUpRemovesTheTemporaryFilesOfKilledCopiesAndNothingElse)
+{
+    const std::vector<std::string> left { "12-1.0.mp4.a1B2c3", "7-2.mp4.ZZZZZZ", "7-.mp4.000000" };
+    const std::vector<std::string> kept { "12-1.0.mp4", "notes.a1B2c3", "12-1.0.mp4.a1B2c", "12-1.0.mp4.a1B2c_", "12-1.0.mp4.a1B2c3d" };
+    for (const auto& name : left)
+        write(documents("IPA/" + name), "part of a copy");
+    for (const auto& name : kept)
+        write(documents("IPA/" + name), "kept");
+    fs::create_directories(documents("IPA/13-1.0.mp4.Qw3Er5"));
+    helper();
+    std::vector<std::string> expected = kept;
+    expected.push_back("13-1.0.mp4.Qw3Er5");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(documents("IPA")), expected);
 }
 
 TEST_F(AppFilePathHelperTest, PackagesInDocumentsThenAnywhereBelowTheInbox)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -96,6 +97,9 @@ TEST_F(PackageRepairTest, AKillAtAnyWriteLeavesTheMarkedOrTheRepairedFileAndTheN
         EXPECT_EQ(PackageRepair::repairFile(file), 0);
         // Compared as a yes or no: a failure would print all of the file's bytes.
         EXPECT_TRUE(contents(file) == expected) << "killed at write " << write;
+        // The temporary file a killed repair left beside it went with the next repair.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_container.scratch()), std::filesystem::directory_iterator()), 1)
+            << "killed at write " << write;
         if (!killed)
             break;
         ++kills;

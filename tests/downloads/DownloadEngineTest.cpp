@@ -1,5 +1,6 @@
 // The engine's rules: the start-up load with its back-off, promotion in list order, duplicates, pause and
-// resume, the retry limit, the network change and the share marks.
+// resume (also one right after the other), the retry limit and what counts against it, the turn of a failed
+// attempt, the stall clock, the stored byte count, the network change and the share marks.
 
 #include "DownloadEngineFixture.h"
 
@@ -7,8 +8,10 @@
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
+#include "http/Request.h"
 #include "foundation/NotificationCenter.h"
 #include "localservices/DownloadContent.h"
+#include "localservices/DownloadFileService.h"
 #include "localservices/LocalServices.h"
 #include "localservices/StoreService.h"
 #include "models/DownloadItemState.h"
@@ -33,6 +36,21 @@ protected:
         for (const auto& item : items)
             found.push_back(item->state());
         return found;
+    }
+
+    // Whether the item's running transfer has written bytes past the offset it resumed from.
+    bool broughtBytes(const ns::Ref<AppUpdateInfo>& item)
+    {
+        for (const auto& task : engine().downloadTaskArray()) {
+            if (task->appInfo() == item)
+                return task->request() && task->currentFileSize() > task->request()->resumeOffset();
+        }
+        return false;
+    }
+
+    static void post(const char* name, const ns::Ref<AppUpdateInfo>& item)
+    {
+        ns::NotificationCenter::defaultCenter().postNotificationName(name, ns::Value(item));
     }
 };
 
@@ -217,7 +235,7 @@ TEST_F(DownloadEngineTest, FailuresAreRetriedLaterAndAtMostFiveTimesThenShowAsFa
         EXPECT_TRUE(hasTask(item) || item->isDownloadFailed);
         spinUntil([&] { return !hasTask(item); }, "the failure");
         if (attempt < DownloadManager::kMaximumFailures) {
-            EXPECT_EQ(item->state(), DownloadItemStateDownloading);
+            EXPECT_EQ(item->state(), DownloadItemStateWaiting) << "the failed attempt gives its place back";
             // Before the delay has passed, a tick leaves the item alone.
             tick();
             EXPECT_FALSE(hasTask(item));
@@ -231,6 +249,120 @@ TEST_F(DownloadEngineTest, FailuresAreRetriedLaterAndAtMostFiveTimesThenShowAsFa
     ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(item));
     spinUntil([&] { return item->state() == DownloadItemStateWaiting; }, "the resume");
     EXPECT_FALSE(item->isDownloadFailed);
+}
+
+TEST_F(DownloadEngineTest, AResumeRightAfterAPauseWaitsAndTheNextTickStartsIt)
+{
+    auto item = video(11, address("ok", 2u << 20, "again.mp4") + "?rate=65536");
+    startDownload(item);
+    tick();
+    ASSERT_TRUE(hasTask(item));
+    // Both commands run before the main thread stops the transfer for the pause.
+    post(DownloadManager::kPauseDownloadNotification, item);
+    post(DownloadManager::kResumeDownloadNotification, item);
+    spinUntil([&] { return !hasTask(item); }, "the pause's stop");
+    EXPECT_EQ(item->state(), DownloadItemStateWaiting);
+    tick();
+    EXPECT_TRUE(hasTask(item));
+    EXPECT_EQ(item->state(), DownloadItemStateDownloading);
+}
+
+// A transfer ended by the stall limit counts as a failure even when it brought bytes first, as each attempt on
+// this server does (half of what it asks for): otherwise it would be tried for ever.
+TEST_F(DownloadEngineTest, AnAttemptEndedByTheStallLimitCountsWhateverItBrought)
+{
+    auto item = video(12, address("stall", 300000, "trickle.mp4"));
+    startDownload(item);
+    for (int attempt = 1; attempt <= DownloadManager::kMaximumFailures; ++attempt) {
+        SCOPED_TRACE(attempt);
+        tick();
+        spinUntil([&] { return broughtBytes(item); }, "the attempt's first half");
+        advance(DownloadManager::kStallSeconds + 1);
+        EXPECT_FALSE(hasTask(item));
+        advance(DownloadManager::kRetryBaseDelaySeconds * 8 + 1); // past any retry delay
+    }
+    EXPECT_TRUE(item->isDownloadFailed);
+    EXPECT_EQ(item->state(), DownloadItemStatePaused);
+}
+
+TEST_F(DownloadEngineTest, AFailedAttemptGivesItsPlaceToTheItemsAlreadyWaiting)
+{
+    const std::vector<ns::Ref<AppUpdateInfo>> items { video(21, address("stall", 300000, "turn-1.mp4")),
+        video(22, address("stall", 300000, "turn-2.mp4")), video(23, address("ok", 300000, "turn-3.mp4")) };
+    for (const auto& item : items)
+        startDownload(item);
+    tick();
+    ASSERT_EQ(states(items), (std::vector<int> { 2, 2, 3 }));
+    spinUntil([&] { return broughtBytes(items[0]) && broughtBytes(items[1]); }, "the first halves");
+    // Both stall: each attempt fails and its item waits behind the third, the first one's before the second's.
+    advance(DownloadManager::kStallSeconds + 1);
+    EXPECT_EQ(states(items), (std::vector<int> { 3, 3, 3 }));
+    advance(DownloadManager::kRetryBaseDelaySeconds + 1);
+    tick();
+    EXPECT_EQ(states(items), (std::vector<int> { 2, 3, 2 }));
+}
+
+// The third of three stored downloads waits in the download queue behind two that stall: the time it waits
+// there is not a stall of its own.
+TEST_F(DownloadEngineTest, OnlyARequestThatHasStartedCanStall)
+{
+    storeRow(1, address("stall", 300000, "held-1.mp4"), DownloadItemStateDownloading, 0, 300000);
+    storeRow(2, address("stall", 300000, "held-2.mp4"), DownloadItemStateDownloading, 0, 300000);
+    storeRow(3, address("ok", 300000, "queued.mp4"), DownloadItemStateDownloading, 0, 300000);
+    engine().initDownloadFromDB();
+    std::vector<ns::Ref<AppUpdateInfo>> items;
+    {
+        std::lock_guard guard(engine().lock());
+        items = engine().downloadingArray();
+    }
+    ASSERT_EQ(items.size(), 3u);
+    tick();
+    spinUntil([&] { return broughtBytes(items[0]) && broughtBytes(items[1]); }, "the first halves");
+    ASSERT_TRUE(rangesAskedFor("queued.mp4").empty()) << "the third request waits in the queue";
+    advance(DownloadManager::kStallSeconds + 1);
+    EXPECT_FALSE(hasTask(items[0]));
+    EXPECT_FALSE(hasTask(items[1]));
+    ASSERT_TRUE(hasTask(items[2]));
+    // The places the stalled ones gave back let it run.
+    spinUntil([&] { return isInstalling(items[2]); }, "the third's transfer");
+    EXPECT_EQ(fileDigest(items[2]), localservices::DownloadContent::sha1Hex("queued.mp4", 300000));
+}
+
+// A resume cuts the file back to where it resumes, and a server that ignores the range rewrites it from byte 0;
+// the stored count follows before any byte is written, so after a kill it never promises bytes the file lacks.
+TEST_F(DownloadEngineTest, TheStoredByteCountNeverPromisesBytesTheFileLacks)
+{
+    struct Case {
+        const char* fault;
+        std::uint64_t stored;
+        std::uint64_t held;
+        std::uint64_t storedAtStart;
+        std::uint64_t storedAfterHead;
+    };
+    const Case cases[] = {
+        { "ok", 90000, 1000, 1000, 1000 },
+        { "norange", 150000 + DownloadManager::kResumeBackOffBytes, 150000, 150000, 0 },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "count-" + std::to_string(i) + ".mp4";
+        // Paced, so that no once-a-second store comes before the checks (the clock stands still meanwhile).
+        auto row = video(i + 1, address(cases[i].fault, 300000, name) + "?rate=1000");
+        writePartialFile(row, name, cases[i].held);
+        storeRow(i + 1, row->downloadUrl, DownloadItemStateDownloading, cases[i].stored, 300000);
+    }
+    engine().initDownloadFromDB();
+    auto stored = rows();
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(stored[i].downloadSize, cases[i].storedAtStart) << cases[i].fault;
+    tick();
+    spinUntil([&] {
+        const auto tasks = engine().downloadTaskArray();
+        return tasks.size() == std::size(cases) && std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task->isWritingBody(); });
+    }, "the heads");
+    stored = rows();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(stored[i].downloadSize, cases[i].storedAfterHead) << cases[i].fault;
 }
 
 TEST_F(DownloadEngineTest, OnlyAChangeFromNoNetworkToANetworkRestartsItems)

@@ -72,7 +72,7 @@ TEST_F(DownloadFaultTest, EveryFaultEndsWholeOrClearlyDeadOrFailed)
             spinUntil([&] { return engine().downloadTaskArray().empty() == false && item->downloadPercent > 0; }, "the first half");
             advance(DownloadManager::kStallSeconds + 1);
             EXPECT_FALSE(hasTask(item)) << "a stalled transfer gives up its request";
-            EXPECT_EQ(item->state(), DownloadItemStateDownloading) << "and is tried again later";
+            EXPECT_EQ(item->state(), DownloadItemStateWaiting) << "and is tried again later";
         } else {
             EXPECT_TRUE(tickUntilSettled(item));
         }
@@ -101,6 +101,10 @@ TEST_F(DownloadFaultTest, EveryFaultEndsWholeOrClearlyDeadOrFailed)
             const std::string held(bytes.begin(), bytes.end());
             EXPECT_EQ(held, localservices::DownloadContent::bytes(name, 0, held.size()));
             EXPECT_LT(engine().getDownloadingCount(), 2) << "the item gives its place back";
+        }
+        if (c.end == End::Dead || c.end == End::Failed) {
+            // Not the user's pause: the row keeps the state of the last transfer, so a restart tries it again.
+            EXPECT_EQ(rows().at(0).state, DownloadItemStateDownloading);
         }
         // Out of the engine, for the next case.
         {

@@ -130,15 +130,19 @@ TEST_F(DownloadQueuePaneTest, HeaderCountsTheQueueAndEveryCountMovesTheBarButton
     const auto label = std::dynamic_pointer_cast<ui::Label>(header->subviews().front());
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "  共有3部影片");
+    // The text is centred in the strip, never below it, where the first row covers it.
+    EXPECT_EQ(label->frame(), header->bounds());
 }
 
 TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
 {
+    // The engine's marks: none, a dead link, or given up after repeated failures.
+    enum class Mark { None, DeadLink, GivenUp };
     struct Case {
         const char* what;
         std::int32_t state;
         std::string address;
-        bool invalid;
+        Mark mark;
         std::uint64_t total;
         const char* line;
         const char* percent;
@@ -147,14 +151,16 @@ TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
         bool downloading;
     };
     const Case cases[] = {
-        { "downloading", DownloadItemStateDownloading, kAddress, false, 2000000, "1.91M | 100.00KB/s | 00:00:10", "50.00%", 160.5,
+        { "downloading", DownloadItemStateDownloading, kAddress, Mark::None, 2000000, "1.91M | 100.00KB/s | 00:00:10", "50.00%", 160.5,
             "download_pause.png", true },
-        { "waiting", DownloadItemStateWaiting, kAddress, false, 2000000, "1.91M | 等待中", "50.00%", 160.5, "download_pause.png", true },
-        { "paused", DownloadItemStatePaused, kAddress, false, 2000000, "1.91M | 暂停中", "50.00%", 160.5, "download_resume.png", false },
-        { "no address", DownloadItemStateWaiting, "", false, 2000000, "1.91M | 等待中", "50.00%", 160.5, "download_delete.png", true },
-        { "total not known", DownloadItemStateDownloading, kAddress, false, 0, "1.91M | 100.00KB/s | 00:00:00", "0.00%", 68,
+        { "waiting", DownloadItemStateWaiting, kAddress, Mark::None, 2000000, "1.91M | 等待中", "50.00%", 160.5, "download_pause.png", true },
+        { "paused", DownloadItemStatePaused, kAddress, Mark::None, 2000000, "1.91M | 暂停中", "50.00%", 160.5, "download_resume.png", false },
+        { "no address", DownloadItemStateWaiting, "", Mark::None, 2000000, "1.91M | 等待中", "50.00%", 160.5, "download_delete.png", true },
+        { "total not known", DownloadItemStateDownloading, kAddress, Mark::None, 0, "1.91M | 100.00KB/s | 00:00:00", "0.00%", 68,
             "download_pause.png", true },
-        { "dead link", DownloadItemStatePaused, kAddress, true, 2000000, "1.91M | ", "50.00%", 160.5, "download_resume.png", false },
+        { "dead link", DownloadItemStatePaused, kAddress, Mark::DeadLink, 2000000, "1.91M | ", "50.00%", 160.5, "download_resume.png", false },
+        // Not the user's pause: the row says it failed, and its button resumes it.
+        { "given up", DownloadItemStatePaused, kAddress, Mark::GivenUp, 2000000, "1.91M | ", "50.00%", 160.5, "download_resume.png", false },
     };
     std::uint64_t appId = 1;
     for (const Case& c : cases) {
@@ -162,7 +168,8 @@ TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
         auto item = queue(appId, c.state, c.address);
         item->appName = "星际穿越第一季全集高清版";
         item->totalSize = c.total;
-        item->isInvalidUrl = c.invalid;
+        item->isInvalidUrl = c.mark == Mark::DeadLink;
+        item->isDownloadFailed = c.mark == Mark::GivenUp;
         pane->loadingTableReload();
         auto cell = row(static_cast<std::int64_t>(appId - 1));
         ++appId;
@@ -175,8 +182,9 @@ TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
         EXPECT_EQ(buttonReading(*cell), c.button);
         EXPECT_EQ(downloadingLook(*cell), c.downloading);
         EXPECT_EQ(pausedLook(*cell), !c.downloading);
-        if (c.invalid) {
-            EXPECT_EQ(cell->alertLabel()->text(), DownloadingCellViewiPhone::kInvalidURLText);
+        if (c.mark != Mark::None) {
+            EXPECT_EQ(cell->alertLabel()->text(),
+                c.mark == Mark::DeadLink ? DownloadingCellViewiPhone::kInvalidURLText : DownloadingCellViewiPhone::kDownloadFailedText);
             // The mark follows the size on the same line.
             EXPECT_EQ(cell->alertLabel()->frame().x(), cell->infoLabel()->frame().maxX());
             EXPECT_EQ(cell->alertLabel()->frame().y(), cell->infoLabel()->frame().y());

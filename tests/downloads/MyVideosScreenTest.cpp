@@ -11,6 +11,7 @@
 #include "downloads/ui/DownloadingTableView.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
 #include "framework/LauncherItem.h"
@@ -22,11 +23,13 @@
 #include "storage/SQLiteResultSet.h"
 #include "device/Network.h"
 #include "uikit/AlertView.h"
+#include "uikit/Application.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
+#include "uikit/TableView.h"
 #include "uikit/Touch.h"
 #include "uikit/Window.h"
 
@@ -42,9 +45,11 @@ using Pane = DownloadPane;
 
 class MyVideosScreenTest : public testing_support::MainLoopFixture {
 protected:
-    // A new screen in a navigation controller of a window, appeared.
+    // A new screen in a navigation controller of a window, appeared, in an active application (the lists
+    // reload only then).
     ns::Ref<DownloadManagerController> appearedScreen()
     {
+        ui::Application::sharedApplication().becomeActive();
         auto screen = ns::alloc<DownloadManagerController>()->initWithTitle("1");
         m_navigation = ns::alloc<ui::NavigationController>()->initWithRootViewController(screen);
         m_window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
@@ -130,7 +135,9 @@ TEST(MyVideosSwitch, ATouchChoosesThePaneUnderItsCaptionAndABorderPicksTheLeftOn
     }
 }
 
-TEST_F(MyVideosScreenTest, AppearingPicksThePaneOnlyWhileNothingDownloads)
+// An appearance is also the return from a channel's player: the pane it shows has its header and its own
+// right bar item, whichever pane was on show before.
+TEST_F(MyVideosScreenTest, AppearingPicksThePaneOnlyWhileNothingDownloadsAndShowsItsHeaderAndBarItem)
 {
     struct Case {
         std::size_t queued;
@@ -138,30 +145,47 @@ TEST_F(MyVideosScreenTest, AppearingPicksThePaneOnlyWhileNothingDownloads)
         std::optional<Pane> before; // chosen by the switch before the appearance
         Pane expected;
         const char* caption;
+        const char* rightItem;
+        const char* header; // of the pane shown, when it is a list
     };
     const Case cases[] = {
-        { 0, 0, std::nullopt, kPlaylistPane, "播放列表" },
-        { 0, 2, std::nullopt, kCachedVideosPane, "缓存视频" },
-        { 0, 0, kDownloadQueuePane, kPlaylistPane, "播放列表" },
-        { 1, 2, std::nullopt, kPlaylistPane, "播放列表" },
-        { 1, 0, kDownloadQueuePane, kDownloadQueuePane, "下载队列" },
-        { 1, 1, kCachedVideosPane, kCachedVideosPane, "缓存视频" },
+        { 0, 0, std::nullopt, kPlaylistPane, "播放列表", "编辑", nullptr },
+        { 0, 2, std::nullopt, kCachedVideosPane, "缓存视频", "清 空", "  共有2部影片" },
+        { 0, 2, kPlaylistPane, kCachedVideosPane, "缓存视频", "清 空", "  共有2部影片" },
+        { 0, 0, kDownloadQueuePane, kPlaylistPane, "播放列表", "编辑", nullptr },
+        { 1, 2, std::nullopt, kPlaylistPane, "播放列表", "编辑", nullptr },
+        { 1, 0, kDownloadQueuePane, kDownloadQueuePane, "下载队列", "编 辑", "  共有1部影片" },
+        { 1, 1, kCachedVideosPane, kCachedVideosPane, "缓存视频", "清 空", "  共有1部影片" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.queued) + " queued, " + std::to_string(c.local) + " cached");
         ns::resetSharedInstancesForTesting();
         auto screen = appearedScreen();
         fillLists(c.queued, c.local);
-        if (c.before)
-            screen->touchesEnded({ ns::alloc<ui::Touch>(screen->view(), screen->view()->convertPointToView(
-                                                                            ui::Point { 35.5 + 83.0 * (c.before == kDownloadQueuePane ? 1.5 : 2.5), 20 }, nullptr),
+        if (c.before) {
+            const double middle = 35.5 + 83.0 * (*c.before == kPlaylistPane ? 0.5 : *c.before == kDownloadQueuePane ? 1.5 : 2.5);
+            screen->touchesEnded({ ns::alloc<ui::Touch>(screen->view(), screen->view()->convertPointToView(ui::Point { middle, 20 }, nullptr),
                 1, ui::Touch::Phase::Ended) });
+            // The switch's reload, posted to the main loop, runs first.
+            bool reloaded = false;
+            ns::RunLoop::main()->post([&reloaded] { reloaded = true; });
+            spinUntil([&] { return reloaded; }, "the switch's reload");
+        }
         screen->viewWillAppear(false);
         EXPECT_EQ(screen->tableFlag(), c.expected);
         EXPECT_EQ(screen->stateLabel()->text(), c.caption);
         EXPECT_EQ(screen->launcherView->isHidden(), c.expected != kPlaylistPane);
         EXPECT_EQ(screen->downloadingTable()->isHidden(), c.expected != kDownloadQueuePane);
         EXPECT_EQ(screen->downloadedTable()->isHidden(), c.expected != kCachedVideosPane);
+        EXPECT_EQ(rightBarText(*screen), c.rightItem);
+        if (c.header) {
+            const ns::Ref<ui::TableView> list = c.expected == kDownloadQueuePane
+                ? ns::Ref<ui::TableView>(screen->downloadingTable()) : ns::Ref<ui::TableView>(screen->downloadedTable());
+            list->layoutIfNeeded();
+            const auto header = list->headerViewForSection(list->numberOfSections() - 1);
+            const auto label = header && !header->subviews().empty() ? std::dynamic_pointer_cast<ui::Label>(header->subviews().front()) : nullptr;
+            EXPECT_EQ(label ? label->text() : "(no header)", c.header);
+        }
     }
 }
 

@@ -3,7 +3,8 @@
 // speed and remaining time, two run while the third waits, one is paused and resumed; the finished videos
 // appear under "缓存视频" with their mark, one plays from its local file to its end and one is deleted with its
 // file and row. Then the playlist: the 16 channels and a film played before with its badge, a channel on a
-// cellular network, a channel played on Wi-Fi; and a dead link, which shows in its row and frees its place.
+// cellular network, a channel played on Wi-Fi; and a dead link, which shows in its row, frees its place and
+// is shown again after a restart.
 // Every run writes the pictures of the screens it went through.
 
 #include "AppRunFixture.h"
@@ -184,6 +185,12 @@ TEST_F(MyVideosEndToEndTest, ThePlaylistShowsChannelsAndPlayedFilmsAndADeadLinkF
     EXPECT_NE(queue.find(kFilms[1]), std::string::npos) << queue;
     EXPECT_NE(printedFrom(shown(), "net cellular").find("请打开Wifi网络"), std::string::npos);
     EXPECT_NE(printedFrom(shown(), "net wifi").find("clip-10s.mp4"), std::string::npos) << "the channel's stream plays";
+
+    // After a restart the dead link is tried once more and marked again, never shown as the user's pause.
+    ASSERT_EQ(runApp({ "tab 5", "tap 下载队列", "expect 链接已经失效 20", "screen" }), 0) << shown();
+    const std::string again = printedBy(shown(), "screen");
+    EXPECT_NE(again.find(dead), std::string::npos) << again;
+    EXPECT_EQ(again.find("暂停中"), std::string::npos) << again;
 }
 
 } // namespace
