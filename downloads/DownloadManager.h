@@ -185,8 +185,9 @@ private:
     struct State;
     struct Attempts;
     // How a transfer attempt failed: too slow (the HTTP client's rate floor or the engine's stall limit),
-    // which counts whatever bytes it brought, or otherwise.
-    enum class Failure { TooSlow, Broken };
+    // which counts whatever bytes it brought; cut off by the phone's loss of its network, which does not
+    // count; or otherwise.
+    enum class Failure { TooSlow, Broken, Offline };
 
     // The tear-down of a reset for tests (main thread).
     void shutdown();

@@ -283,9 +283,14 @@ void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& reque
     if (!task)
         return;
     const auto& error = request->error();
-    // A download times out only by crawling below the client's rate floor or by stalling.
-    failTransfer(task, error ? error->message : std::string("the transfer failed"),
-        error && error->kind == http::ErrorKind::TimedOut ? Failure::TooSlow : Failure::Broken);
+    // A download times out only by crawling below the client's rate floor or by stalling. A transfer the
+    // phone's loss of its network ended is no failure of the item, even when the network is back by now.
+    Failure failure = Failure::Broken;
+    if (error && error->kind == http::ErrorKind::TimedOut)
+        failure = Failure::TooSlow;
+    else if (error && error->kind == http::ErrorKind::NotConnectedToInternet)
+        failure = Failure::Offline;
+    failTransfer(task, error ? error->message : std::string("the transfer failed"), failure);
 }
 
 void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason, Failure failure)
@@ -297,7 +302,7 @@ void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std:
     // otherwise never reach the limit and hold both places for ever.
     const bool progressed = failure == Failure::Broken && task->currentFileSize() > offsetBefore;
     // Failures while the phone has no network do not count: the network's return starts the item again.
-    const bool counts = DeviceMoniter::getInstance().getNetworkState();
+    const bool counts = failure != Failure::Offline && DeviceMoniter::getInstance().getNetworkState();
     bool exhausted = false;
     {
         std::lock_guard guard(m_lock);

@@ -285,6 +285,25 @@ TEST_F(DownloadEngineTest, AnAttemptEndedByTheStallLimitCountsWhateverItBrought)
     EXPECT_EQ(item->state(), DownloadItemStatePaused);
 }
 
+// The phone loses its network and finds it again at once: the HTTP client ends the running transfer, and the
+// engine, which by then sees a network again, must not count it against the item.
+TEST_F(DownloadEngineTest, ATransferCutOffByALossOfTheNetworkIsNoFailure)
+{
+    auto item = video(13, address("ok", 2u << 20, "cut.mp4") + "?rate=65536");
+    startDownload(item);
+    for (int loss = 1; loss <= DownloadManager::kMaximumFailures; ++loss) {
+        SCOPED_TRACE(loss);
+        tick();
+        spinUntil([&] { return broughtBytes(item); }, "the attempt's first bytes");
+        device::Network::setKind(device::NetworkKind::None);
+        device::Network::setKind(device::NetworkKind::WiFi);
+        spinUntil([&] { return !hasTask(item); }, "the transfer's end");
+        advance(DownloadManager::kRetryBaseDelaySeconds * 8 + 1); // past any retry delay
+    }
+    EXPECT_FALSE(item->isDownloadFailed);
+    EXPECT_EQ(item->state(), DownloadItemStateWaiting);
+}
+
 TEST_F(DownloadEngineTest, AFailedAttemptGivesItsPlaceToTheItemsAlreadyWaiting)
 {
     const std::vector<ns::Ref<AppUpdateInfo>> items { video(21, address("stall", 300000, "turn-1.mp4")),
