@@ -60,6 +60,12 @@ std::optional<double> secondsFrom(std::string_view text)
     return value;
 }
 
+// Whether the word is an element's number (digits only, not too long to be one).
+bool isElementNumber(std::string_view word)
+{
+    return !word.empty() && word.size() < 9 && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // A text argument: as written, or the inside of double quotes around it.
 std::string textArgument(std::string_view argument)
 {
@@ -172,6 +178,10 @@ Console::Outcome Console::run(const std::string& command)
         outcome = pressReturn();
     else if (word == "scroll")
         outcome = scroll(rest);
+    else if (word == "slide")
+        outcome = slide(rest);
+    else if (word == "swipe")
+        outcome = swipe(rest);
     else if (word == "wait")
         outcome = wait(rest);
     else if (word == "net")
@@ -194,7 +204,7 @@ Console::Outcome Console::run(const std::string& command)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, stop, tab, type, search, scroll, wait, net, open, route, shake, screen, shot, expect, quit)\n";
+              << " (tap, back, stop, tab, type, search, scroll, slide, swipe, wait, net, open, route, shake, screen, shot, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -219,8 +229,12 @@ Console::Outcome Console::tap(std::string_view argument)
         m_out << "! nothing to tap: " << text << "\n";
         return Outcome::Continue;
     }
-    if (element->tap)
-        element->tap();
+    if (!element->tap) {
+        m_out << "! [" << element->number << "] " << element->text << " is not tapped"
+              << (element->slide ? " (slide N VALUE moves a slider)" : "") << "\n";
+        return Outcome::Continue;
+    }
+    element->tap();
     return Outcome::Continue;
 }
 
@@ -296,20 +310,52 @@ Console::Outcome Console::pressReturn()
 
 Console::Outcome Console::scroll(std::string_view argument)
 {
-    bool up = argument == "up";
-    bool sideways = argument == "left" || argument == "right";
-    if (!argument.empty() && !up && !sideways && argument != "down") {
-        m_out << "! scroll takes nothing, up, down, left or right\n";
+    // An element's number first, when one is given: its scroll view moves.
+    std::string words = ns::trimWhitespace(argument);
+    std::optional<int> number;
+    if (auto end = words.find_first_of(" \t"); isElementNumber(words.substr(0, end))) {
+        number = std::atoi(words.substr(0, end).c_str());
+        words = end == std::string::npos ? std::string() : ns::trimWhitespace(std::string_view(words).substr(end));
+    }
+    std::optional<ui::ScrollDirection> direction;
+    if (words == "up")
+        direction = ui::ScrollDirection::Up;
+    else if (words == "down")
+        direction = ui::ScrollDirection::Down;
+    else if (words == "left")
+        direction = ui::ScrollDirection::Left;
+    else if (words == "right")
+        direction = ui::ScrollDirection::Right;
+    else if (!words.empty()) {
+        m_out << "! scroll takes an element's number or nothing, then nothing, up, down, left or right\n";
         return Outcome::Continue;
     }
     auto screen = currentScreen();
+    const bool sideways = direction == ui::ScrollDirection::Left || direction == ui::ScrollDirection::Right;
+    if (number) {
+        const ScreenElement* element = screen.element(*number);
+        if (!element) {
+            m_out << "! no element " << *number << "\n";
+            return Outcome::Continue;
+        }
+        if (!element->scroll) {
+            m_out << "! [" << element->number << "] " << element->text << " is in nothing that scrolls\n";
+            return Outcome::Continue;
+        }
+        const ui::ScrollDirection way = direction.value_or(element->scrollDirection);
+        element->scroll(way);
+        // A flicked pager settles on its page a moment later, as it does under a finger.
+        if (way == ui::ScrollDirection::Left || way == ui::ScrollDirection::Right)
+            runFor(ui::ScrollView::kSettleSeconds);
+        return Outcome::Continue;
+    }
     if (sideways) {
         if (!screen.scrollSideways) {
             m_out << "! nothing to scroll sideways\n";
             return Outcome::Continue;
         }
         // A flicked pager settles on its page a moment later, as it does under a finger.
-        screen.scrollSideways(argument == "left");
+        screen.scrollSideways(direction == ui::ScrollDirection::Left);
         runFor(ui::ScrollView::kSettleSeconds);
         return Outcome::Continue;
     }
@@ -317,7 +363,54 @@ Console::Outcome Console::scroll(std::string_view argument)
         m_out << "! nothing to scroll\n";
         return Outcome::Continue;
     }
-    screen.scroll(up);
+    screen.scroll(direction == ui::ScrollDirection::Up);
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::slide(std::string_view argument)
+{
+    std::string words = ns::trimWhitespace(argument);
+    auto space = words.find_first_of(" \t");
+    std::string value = space == std::string::npos ? std::string() : ns::trimWhitespace(std::string_view(words).substr(space));
+    char* end = nullptr;
+    const double target = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+    if (space == std::string::npos || !isElementNumber(words.substr(0, space)) || value.empty() || end != value.c_str() + value.size()
+        || !std::isfinite(target)) {
+        m_out << "! slide takes a slider's number and a value (slide 5 0.3)\n";
+        return Outcome::Continue;
+    }
+    auto screen = currentScreen();
+    const ScreenElement* element = screen.element(std::atoi(words.substr(0, space).c_str()));
+    if (!element) {
+        m_out << "! no element " << words.substr(0, space) << "\n";
+        return Outcome::Continue;
+    }
+    if (!element->slide) {
+        m_out << "! [" << element->number << "] " << element->text << " is not a slider\n";
+        return Outcome::Continue;
+    }
+    element->slide(target);
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::swipe(std::string_view argument)
+{
+    std::string word = ns::trimWhitespace(argument);
+    if (!isElementNumber(word)) {
+        m_out << "! swipe takes a row's number\n";
+        return Outcome::Continue;
+    }
+    auto screen = currentScreen();
+    const ScreenElement* element = screen.element(std::atoi(word.c_str()));
+    if (!element) {
+        m_out << "! no element " << word << "\n";
+        return Outcome::Continue;
+    }
+    if (!element->swipe) {
+        m_out << "! [" << element->number << "] " << element->text << " takes no swipe\n";
+        return Outcome::Continue;
+    }
+    element->swipe();
     return Outcome::Continue;
 }
 

@@ -3,7 +3,8 @@
 // script, acts on the visible screen, and prints the screen as text (ScreenRenderer) when it changed.
 //
 // Commands ("#" starts a comment; blank lines do nothing):
-//   tap TEXT | tap N     the first tappable element whose text equals, else contains, TEXT; or element N
+//   tap TEXT | tap N     the first numbered element whose text equals, else contains, TEXT; or element N. Only
+//                        what a finger reaches is numbered (ScreenRenderer): a covered row cannot be tapped
 //   back                 pops the visible navigation stack, or dismisses the presented controller (a movie
 //                        player's screen is left as `stop` leaves it)
 //   stop                 leaves the movie player's screen in front: its player stops ("user exited"), then
@@ -12,9 +13,17 @@
 //   type TEXT            types into the first responder, else the first text field or search bar shown,
 //                        asking its delegate; "\n" at the end presses the return (search) key
 //   search               presses the return (search) key of that input
-//   scroll | scroll up   drags the front-most scroll view or table one page down or up, with the delegate calls
+//   scroll | scroll up   drags the screen's main list (the largest scroll view a finger reaches that moves up
+//                        and down) one page down or up, with the delegate calls
 //   scroll left|right    flicks the front-most scroll view that is wider inside (a pager) one page sideways
 //                        and lets it settle: right shows what is on the right
+//   scroll N [WAY]       drags the scroll view element N is in (a row's list, a picture's pager) one page:
+//                        down, up, left or right; without a way, right for a pager that only moves sideways,
+//                        else down
+//   slide N VALUE        drags slider N's thumb to the value as a finger would (touch down on the thumb, moves
+//                        along the track, lifts), which sends the slider's control events
+//   swipe N              swipes across table row N: when its table lets it be deleted, the row shows its
+//                        delete button, which `tap` then presses (the table's data source commits the delete)
 //   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
 //   net wifi|cellular|none   switches the simulated network
 //   open URL             opens the application with the URL, as from another application
@@ -87,6 +96,8 @@ private:
     Outcome type(std::string_view argument);
     Outcome pressReturn();
     Outcome scroll(std::string_view argument);
+    Outcome slide(std::string_view argument);
+    Outcome swipe(std::string_view argument);
     Outcome wait(std::string_view argument);
     Outcome net(std::string_view argument);
     Outcome open(std::string_view argument);

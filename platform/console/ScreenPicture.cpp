@@ -5,6 +5,7 @@
 #include "uikit/Application.h"
 #include "uikit/Overlays.h"
 #include "uikit/Screen.h"
+#include "uikit/ViewController.h"
 #include "uikit/ViewDescription.h"
 #include "uikit/Window.h"
 
@@ -16,7 +17,6 @@ namespace console {
 
 namespace {
 
-constexpr double kStatusBarHeight = 20;
 constexpr double kStatusBarFontSize = 12;
 
 Canvas::Align canvasAlign(ui::TextAlignment alignment)
@@ -102,15 +102,20 @@ void paintOverlay(Canvas& canvas, const ns::Ref<ui::View>& overlay)
     paintDrawings(canvas, description, [&overlay](const ui::Rect& rect) { return overlay->convertRectToView(rect, nullptr); });
 }
 
-// The phone's status bar, laid over the top of the screen as the system draws it: the time of the clock
-// in the middle, dark or light as the application's style asks.
-void paintStatusBar(Canvas& canvas, double width)
+// The phone's status bar, over the top of the screen as the system draws it: a strip 20 points high (the
+// screens stand below it), the time of the clock in its middle, dark on light grey or light on black as the
+// application's style asks; over a screen in front that lays itself out under it (a full-screen layout), a
+// translucent black strip with a light clock.
+void paintStatusBar(Canvas& canvas, double width, const ns::Ref<ui::Window>& window)
 {
     const auto& application = ui::Application::sharedApplication();
     if (application.statusBarHidden)
         return;
-    const bool light = application.statusBarStyle == ui::StatusBarStyle::LightContent;
-    const ui::Rect bar(0, 0, width, kStatusBarHeight);
+    auto front = window ? window->frontViewController() : nullptr;
+    const bool underneath = front && front->wantsFullScreenLayout;
+    const bool light = underneath || application.statusBarStyle == ui::StatusBarStyle::LightContent;
+    const ui::Rect bar(0, 0, width, ui::Screen::kStatusBarHeight);
+    canvas.fillRect(bar, underneath ? ui::Color(0, 0, 0, 0.5) : light ? ui::Color::blackColor() : ui::Color(0.85, 0.85, 0.85));
     std::time_t now = static_cast<std::time_t>(std::floor(ns::Clock::current()->currentTime()));
     std::tm local {};
     localtime_r(&now, &local);
@@ -131,7 +136,7 @@ std::unique_ptr<Canvas> ScreenPicture::paint(const ns::Ref<ui::Window>& window)
         window->displayIfNeeded();
         paintView(*canvas, window);
     }
-    paintStatusBar(*canvas, size.width);
+    paintStatusBar(*canvas, size.width, window);
     for (const auto& overlay : ui::Overlays::inFront())
         paintOverlay(*canvas, overlay);
     // The message over the status bar stays readable over a dimmed screen.

@@ -5,11 +5,13 @@
 //
 // A refresh first lays out and displays the window (so that the drawing views record what they draw). Then,
 // back to front: each visible view of the window's tree in paint order (its background colour, what it
-// describes it paints, then its subviews, all at its alpha and cut to its bounds when it clips); the status
-// bar's clock laid over the top, as the system draws it (unless the application hides the status bar); the
-// alerts and sheets in front; and the message over the status bar, these from their descriptions alone. Hidden
-// views and views with alpha near 0 are left out with everything in them. Coordinates are the window's
-// points; a window smaller than the screen leaves the rest white.
+// describes it paints itself, then its subviews, all at its alpha and cut to its bounds when it clips); the
+// status bar over the top 20 points with its clock, as the system draws it (unless the application hides
+// the status bar; the screens stand below it, ui::Window, or under it, translucent, when the screen in front
+// wants a full-screen layout); the alerts and sheets in front; and the message
+// over the status bar, these from their descriptions alone. Hidden views and views with alpha near 0 are
+// left out with everything in them. Coordinates are the window's points; a window smaller than the screen
+// leaves the rest white.
 //
 // Main thread only.
 

@@ -15,6 +15,7 @@
 #include "uikit/Window.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace console {
 
@@ -23,7 +24,13 @@ namespace {
 // How much of a composer's text the screen shows.
 constexpr std::size_t kComposerTextCodePoints = 200;
 
-// One thing the walk found: where it is in the window, what it shows, and what a tap on it does.
+// The scroll view a piece is in: what drags it, and the way that fits it.
+struct Scroller {
+    std::function<void(ui::ScrollDirection)> scroll;
+    ui::ScrollDirection direction = ui::ScrollDirection::Down;
+};
+
+// One thing the walk found: where it is in the window, what it shows, and what a finger does with it.
 struct Piece {
     ui::Rect frame;
     std::string text;
@@ -32,6 +39,12 @@ struct Piece {
     std::string suffix;
     // A control's piece (what may stand over a hidden tab bar).
     bool control = false;
+    std::function<void(double)> slide = {};
+    std::function<void()> swipe = {};
+    std::optional<Scroller> scroller = {};
+
+    // Whether a finger does anything with it (what gets a number).
+    bool actionable() const { return tap || slide || swipe; }
 };
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator)
@@ -135,13 +148,23 @@ public:
     // Numbers are given only while taps are allowed (an alert in front takes them all).
     bool numbering = true;
 
-    std::string item(const std::string& text, std::function<void()> tap)
+    std::string item(Piece& piece)
     {
-        if (!tap || !numbering)
-            return text;
+        if (!piece.actionable() || !numbering)
+            return piece.text;
         int number = static_cast<int>(m_screen.elements.size()) + 1;
-        m_screen.elements.push_back({ number, text, std::move(tap) });
-        return "[" + std::to_string(number) + "] " + text;
+        ScreenElement element;
+        element.number = number;
+        element.text = piece.text;
+        element.tap = std::move(piece.tap);
+        element.slide = std::move(piece.slide);
+        element.swipe = std::move(piece.swipe);
+        if (piece.scroller) {
+            element.scroll = piece.scroller->scroll;
+            element.scrollDirection = piece.scroller->direction;
+        }
+        m_screen.elements.push_back(std::move(element));
+        return "[" + std::to_string(number) + "] " + piece.text;
     }
 
     void line(const std::string& text) { m_screen.text += text + "\n"; }
@@ -151,7 +174,7 @@ public:
         for (auto& line : readingOrder(std::move(pieces))) {
             std::vector<std::string> texts;
             for (auto& piece : line)
-                texts.push_back(item(piece.text, std::move(piece.tap)) + piece.suffix);
+                texts.push_back(item(piece) + piece.suffix);
             this->line(joined(texts, "  "));
         }
     }
@@ -163,9 +186,11 @@ private:
 // Walks a view tree in paint order and collects what the views' descriptions show.
 class Walker {
 public:
-    Walker(RenderedScreen& screen, const ns::Ref<ui::TabBarController>& tabs)
+    // A walker with a window finds what a finger reaches in it; one without (reading a view's texts) does not.
+    Walker(RenderedScreen& screen, const ns::Ref<ui::TabBarController>& tabs, const ns::Ref<ui::Window>& window = nullptr)
         : m_screen(screen)
         , m_tabs(tabs)
+        , m_window(window)
     {
     }
 
@@ -189,6 +214,43 @@ public:
         pieces = std::move(seen);
     }
 
+    // Whether a finger somewhere on the area (in the window) reaches the view: the window's hit test lands
+    // on the view or inside it at the area's middle, or else at one of the eight points around it (a sixth
+    // of the area in from its edges and corners: a row half under a sheet is tapped on its free half).
+    // Always, for a walker without a window.
+    bool reaches(const ui::View& view, const ui::Rect& area) const
+    {
+        if (!m_window)
+            return true;
+        auto reachedAt = [&](ui::Point point) {
+            for (auto hit = m_window->hitTest(point); hit; hit = hit->superview()) {
+                if (hit.get() == &view)
+                    return true;
+            }
+            return false;
+        };
+        if (reachedAt({ area.midX(), area.midY() }))
+            return true;
+        for (double down : { 1.0 / 6, 0.5, 5.0 / 6 }) {
+            for (double across : { 1.0 / 6, 0.5, 5.0 / 6 }) {
+                if (down != 0.5 || across != 0.5) {
+                    if (reachedAt({ area.minX() + area.width() * across, area.minY() + area.height() * down }))
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The scroll views a finger reaches, in paint order, each with the part of it that shows.
+    struct ScrollCandidate {
+        std::function<void(ui::ScrollDirection)> scroll;
+        ui::Rect shown;
+        bool sideways = false;
+        bool vertically = false;
+    };
+    std::vector<ScrollCandidate> scrollCandidates;
+
     void visit(const ns::Ref<ui::View>& view, const ui::Rect& clip, bool interactive)
     {
         if (!view || std::find(skipped.begin(), skipped.end(), view.get()) != skipped.end())
@@ -208,14 +270,27 @@ public:
             // An opaque view hides what was painted before it; its own pieces and those after it lie above.
             if (description.backgroundColor && description.backgroundColor->alpha() >= 0.99 && description.alpha >= 0.99 && !frame.isEmpty())
                 m_covers.push_back({ frame, pieces.size() });
-            if (description.scroll)
-                noteScrolling(description);
-            addElements(*view, description, frame, interactive);
-            if (interactive) {
+            if (description.scroll && interactive && reaches(*view, frame))
+                scrollCandidates.push_back({ description.scroll, frame, description.scrollsSideways, description.scrollsVertically });
+            addElements(*view, description, frame, clip, interactive);
+            if (interactive && (description.textEntries.empty() || reaches(*view, frame))) {
                 for (const auto& entry : description.textEntries)
                     m_screen.textInputs.push_back(textInputOf(entry));
             }
         }
+        // What is inside a scroll view a finger drags is dragged with it.
+        const std::optional<Scroller> enclosing = m_scroller;
+        if (description.scroll && interactive) {
+            const bool onlySideways = description.scrollsSideways && !description.scrollsVertically;
+            m_scroller = Scroller { description.scroll, onlySideways ? ui::ScrollDirection::Right : ui::ScrollDirection::Down };
+        }
+        walkChildren(view, description, frame, clip, shown, interactive);
+        m_scroller = enclosing;
+    }
+
+    void walkChildren(const ns::Ref<ui::View>& view, const ui::ViewDescription& description, const ui::Rect& frame, const ui::Rect& clip,
+        bool shown, bool interactive)
+    {
         ui::Rect inside = description.clipsToBounds ? intersection(clip, frame) : clip;
         switch (description.children) {
         case ui::ChildrenReading::Walk:
@@ -226,11 +301,11 @@ public:
             break;
         case ui::ChildrenReading::Group:
             if (shown)
-                group(view, description, frame, clip, interactive ? description.tap : nullptr);
+                group(view, description, frame, clip, interactive);
             return;
         case ui::ChildrenReading::GroupWhenTappable:
             if (shown && interactive) {
-                group(view, description, frame, clip, description.tap);
+                group(view, description, frame, clip, true);
                 return;
             }
             break;
@@ -248,6 +323,7 @@ public:
     void add(const ui::Rect& frame, std::string text, std::function<void()> tap = {}, std::string suffix = {}, bool control = false)
     {
         pieces.push_back({ frame, std::move(text), std::move(tap), std::move(suffix), control });
+        pieces.back().scroller = m_scroller;
     }
 
     // The texts of a view and what is inside it, in reading order, on one line.
@@ -285,8 +361,10 @@ public:
 
 private:
     // The view's elements, where they are read in the window. The back button and prompt of a bar are read
-    // only in the screen's header, where `back` acts on the navigation stack.
-    void addElements(const ui::View& view, const ui::ViewDescription& description, const ui::Rect& frame, bool interactive)
+    // only in the screen's header, where `back` acts on the navigation stack. An element a finger does not
+    // reach (something above it takes the touch) is read without its actions.
+    void addElements(const ui::View& view, const ui::ViewDescription& description, const ui::Rect& frame, const ui::Rect& clip,
+        bool interactive)
     {
         for (const auto& element : description.elements) {
             if (element.kind == ui::ViewElement::Kind::Back || element.kind == ui::ViewElement::Kind::Prompt)
@@ -304,25 +382,42 @@ private:
                 text = *element.inertText;
             }
             ui::Rect place = placeInWindow(view, description, element, frame);
+            std::function<void(double)> slide = interactive ? description.slide : nullptr;
+            if (tap || slide) {
+                // Where a finger touches it, as much of it as shows.
+                ui::Rect touched = element.touchFrame ? view.convertRectToView(*element.touchFrame, nullptr) : place;
+                if (showsIn(touched, clip) && !touched.isEmpty())
+                    touched = intersection(touched, clip);
+                if (!reaches(view, touched)) {
+                    tap = nullptr;
+                    slide = nullptr;
+                }
+            }
             if (element.kind == ui::ViewElement::Kind::Tab && tap && m_tabs && isSameView(m_tabs->tabBar(), view))
                 m_screen.tabs.push_back(tap);
             add(place, std::move(text), std::move(tap), element.mark, element.kind == ui::ViewElement::Kind::Control);
+            pieces.back().slide = std::move(slide);
         }
     }
 
-    // A view shown as one tappable piece with the texts inside it; the controls inside it keep their own
-    // numbers and follow it on its line.
+    // A view shown as one tappable piece with the texts inside it (tapped and swiped as its description
+    // says while `interactive` and a finger reaches it); the controls inside it keep their own numbers and
+    // follow it on its line.
     void group(const ns::Ref<ui::View>& view, const ui::ViewDescription& description, const ui::Rect& frame, const ui::Rect& clip,
-        std::function<void()> tap)
+        bool interactive)
     {
-        Walker inner(m_screen, m_tabs);
+        const bool reached = interactive && reaches(*view, frame);
+        std::function<void()> tap = reached ? description.tap : nullptr;
+        Walker inner(m_screen, m_tabs, m_window);
         inner.skipped = skipped;
-        inner.descend(view, intersection(clip, frame), static_cast<bool>(tap));
+        inner.m_scroller = m_scroller;
+        inner.descend(view, intersection(clip, frame), interactive && static_cast<bool>(description.tap));
+        scrollCandidates.insert(scrollCandidates.end(), inner.scrollCandidates.begin(), inner.scrollCandidates.end());
         std::vector<std::string> texts;
         std::vector<Piece> controls;
         for (auto& line : readingOrder(std::move(inner.pieces))) {
             for (auto& piece : line) {
-                if (piece.tap)
+                if (piece.actionable())
                     controls.push_back(std::move(piece));
                 else
                     texts.push_back(piece.text + piece.suffix);
@@ -330,21 +425,14 @@ private:
         }
         std::string text = joined(texts, "  ");
         add(frame, text.empty() ? description.groupPlaceholder : text, std::move(tap));
+        if (reached)
+            pieces.back().swipe = description.swipe;
         double step = 0;
         for (auto& control : controls) {
             step += 0.001;
             control.frame = ui::Rect(frame.minX() + step, frame.minY(), 0, frame.height());
             pieces.push_back(std::move(control));
         }
-    }
-
-    // The scroll views later in the walk are in front.
-    void noteScrolling(const ui::ViewDescription& description)
-    {
-        auto scroll = description.scroll;
-        m_screen.scroll = [scroll](bool up) { scroll(up ? ui::ScrollDirection::Up : ui::ScrollDirection::Down); };
-        if (description.scrollsSideways)
-            m_screen.scrollSideways = [scroll](bool left) { scroll(left ? ui::ScrollDirection::Left : ui::ScrollDirection::Right); };
     }
 
     // An opaque view in the window and the number of pieces painted before it.
@@ -355,13 +443,47 @@ private:
 
     RenderedScreen& m_screen;
     ns::Ref<ui::TabBarController> m_tabs;
+    ns::Ref<ui::Window> m_window;
     std::vector<Cover> m_covers;
+    // The scroll view the walk is inside now.
+    std::optional<Scroller> m_scroller;
 };
+
+// What `scroll` and `scroll left|right` drag (see RenderedScreen), from the scroll views a finger reaches.
+void chooseScrollViews(RenderedScreen& screen, const std::vector<Walker::ScrollCandidate>& candidates)
+{
+    auto area = [](const ui::Rect& rect) { return rect.width() * rect.height(); };
+    const Walker::ScrollCandidate* main = nullptr;
+    for (const auto& candidate : candidates) {
+        if (candidate.vertically && (!main || area(candidate.shown) >= area(main->shown)))
+            main = &candidate;
+    }
+    if (!main) {
+        for (const auto& candidate : candidates) {
+            if (!candidate.sideways)
+                main = &candidate;
+        }
+    }
+    if (main) {
+        auto scroll = main->scroll;
+        screen.scroll = [scroll](bool up) { scroll(up ? ui::ScrollDirection::Up : ui::ScrollDirection::Down); };
+    }
+    for (const auto& candidate : candidates) {
+        if (!candidate.sideways)
+            continue;
+        auto scroll = candidate.scroll;
+        screen.scrollSideways = [scroll](bool left) { scroll(left ? ui::ScrollDirection::Left : ui::ScrollDirection::Right); };
+    }
+}
 
 // The header: the front navigation stack's bar, read from its description on a line of its own above the
 // screen. Its back button pops the stack; an empty title is the top controller's.
 void readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& navigation, const ns::Ref<ui::NavigationBar>& bar)
 {
+    // The bar takes no touches at all while it (or what holds it) does not.
+    bool interactive = true;
+    for (ns::Ref<ui::View> view = bar; view; view = view->superview())
+        interactive = interactive && view->userInteractionEnabled;
     auto top = navigation->topViewController();
     if (!top)
         return;
@@ -388,6 +510,8 @@ void readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& 
         default:
             break;
         }
+        if (tap && (!interactive || !header.reaches(*bar, bar->convertRectToView(element.touchFrame.value_or(element.frame), nullptr))))
+            tap = nullptr;
         header.add(place, std::move(text), std::move(tap), element.mark);
     }
 }
@@ -462,7 +586,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
 
     // The tab bar controller of the front layer, whose tabs `tab N` selects.
     auto tabs = chain.frontTabBarController();
-    Walker walker(screen, tabs);
+    Walker walker(screen, tabs, window);
     ui::Rect windowBounds = window->bounds();
 
     auto navigation = chain.frontNavigationController();
@@ -471,7 +595,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
         if (bar)
             walker.skipped.push_back(bar.get());
         if (bar && !navigation->isNavigationBarHidden() && !bar->isHidden()) {
-            Walker header(screen, tabs);
+            Walker header(screen, tabs, window);
             readNavigationBar(header, navigation, bar);
             writer.pieces(std::move(header.pieces));
         }
@@ -507,6 +631,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             screen.tabs.push_back(piece->tap);
     }
     walker.dropCoveredPieces();
+    chooseScrollViews(screen, walker.scrollCandidates);
     writer.pieces(std::move(walker.pieces));
     // A composer shows what is being written (its cancel and send items are on its bar above).
     if (auto mail = chain.frontMailComposer()) {

@@ -13,14 +13,22 @@
 // buttons). Hidden views, views with alpha near 0, views outside the window (or cut off by a view that
 // clips) and views covered by a presented controller are left out.
 //
-// Every element a tap can reach gets a number, shown as "[3] 电影"; RenderedScreen keeps what a tap on it
-// does, and what the console's other commands act on (tab targets, the scroll views in front, the text
-// inputs). An alert or sheet in front takes every tap: nothing behind it is numbered. A rendering holds
-// views weakly: acting on a view that has gone since does nothing.
+// Every element a finger can reach gets a number, shown as "[3] 电影"; RenderedScreen keeps what a tap on it
+// does (or a slide of a slider, a swipe of a table row), and what the console's other commands act on (tab
+// targets, the scroll views, the text inputs). What a finger reaches is found as the phone finds it: the
+// window hit-tests the element's place (its middle, else another point of it) from the top of the view tree
+// down, and the element is reached only when the view the touch lands on is the element's own view or
+// inside it. A view above it that takes touches, translucent or not (a sheet's dimming layer), takes the
+// touch instead: the covered element is still read where it shows through, but gets no number, its tab no
+// `tab`, its input no typing, its scroll view no `scroll`, as the picture shows it under what covers it
+// (dimmed under a dimming layer). An opaque view hides what lies under it from the text as well. An alert or
+// sheet in front takes every tap: nothing behind it is numbered. A rendering holds views weakly: acting on a
+// view that has gone since does nothing.
 //
 // Main thread only.
 
 #include "foundation/Object.h"
+#include "uikit/ViewDescription.h"
 
 #include <functional>
 #include <string>
@@ -33,14 +41,25 @@ class Window;
 
 namespace console {
 
-// One thing on the screen that a tap reaches.
+// One thing on the screen that a finger reaches.
 struct ScreenElement {
     int number = 0;
     // What the screen shows for it (a title, a row's texts, an image name).
     std::string text;
     // Performs the tap as the user's finger would: the control's actions, the row's selection through the
-    // table's delegate, the bar item's action, the alert button through the alert's delegate.
+    // table's delegate, the bar item's action, the alert button through the alert's delegate; null for an
+    // element that is not tapped (a slider).
     std::function<void()> tap;
+    // Drags a slider's thumb to the value as a finger would; null for what is not a slider.
+    std::function<void(double value)> slide;
+    // Swipes across a table row (which shows its delete button when its table lets it be deleted); null for
+    // what takes no swipe.
+    std::function<void()> swipe;
+    // Drags the scroll view the element is in (the innermost) one page in the direction, as the screen's
+    // scroll does; null when it is in none. `scrollDirection` is the way that fits it: right for a pager
+    // that only moves sideways, else down.
+    std::function<void(ui::ScrollDirection)> scroll;
+    ui::ScrollDirection scrollDirection = ui::ScrollDirection::Down;
 };
 
 // A text field or search bar shown.
@@ -59,11 +78,13 @@ struct RenderedScreen {
     // What `tab N` selects, left to right: the platform tab bar's items when it is shown, else the buttons
     // laid over the hidden bar's area at the bottom of the screen.
     std::vector<std::function<void()>> tabs;
-    // Drags the front-most scroll view or table view one page (down, or up when `up`), with the calls its
-    // delegate gets from a finger; empty when no scroll view is shown.
+    // Drags the screen's main list one page (down, or up when `up`), with the calls its delegate gets from
+    // a finger: the largest scroll view a finger reaches that moves up and down (a table always does; the
+    // front-most when two are as large), else the front-most one a finger reaches that does not only move
+    // sideways; empty when there is none.
     std::function<void(bool up)> scroll;
-    // Drags the front-most scroll view whose content is wider than it one page sideways (to show what is
-    // on its left when `left`, else on its right), as scroll does; empty when no such view is shown.
+    // Drags the front-most scroll view a finger reaches whose content is wider than it one page sideways
+    // (to show what is on its left when `left`, else on its right), as scroll does; empty when there is none.
     std::function<void(bool left)> scrollSideways;
     // The text fields and search bars shown, in reading order.
     std::vector<TextInput> textInputs;

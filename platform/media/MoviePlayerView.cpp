@@ -3,6 +3,7 @@
 #include "media/MovieFrameView.h"
 #include "media/MoviePlayerController.h"
 #include "media/MoviePlayerViewController.h"
+#include "uikit/SystemCaption.h"
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ ui::ViewDescription MoviePlayerView::describe() const
 
     const ui::Rect topBar(area.minX(), area.minY(), area.width(), kBarHeight);
     description.drawings.push_back(ui::ShapeDrawing { topBar, kBarColor });
-    addBarButton(description, ui::Rect(topBar.minX() + kButtonInset, topBar.minY(), kButtonWidth, kBarHeight), "Done", [weak] {
+    addBarButton(description, ui::Rect(topBar.minX() + kButtonInset, topBar.minY(), kButtonWidth, kBarHeight), ui::systemCaption("Done"), [weak] {
         if (auto view = weak.lock())
             view->done();
     });
@@ -156,7 +157,7 @@ ui::ViewDescription MoviePlayerView::describe() const
         movieTimeText(position) + " / " + movieTimeText(duration), ui::TextAlignment::Left);
     const bool playing = player->playbackState() == MoviePlaybackState::Playing;
     const ui::Rect toggle(bottomBar.minX() + (bottomBar.width() - kButtonWidth) / 2, bottomBar.minY(), kButtonWidth, kBarHeight);
-    addBarButton(description, toggle, playing ? "Pause" : "Play", [weak, playing] {
+    addBarButton(description, toggle, ui::systemCaption(playing ? "Pause" : "Play"), [weak, playing] {
         auto view = weak.lock();
         auto player = view ? view->m_player.lock() : nullptr;
         if (player && playing)

@@ -211,7 +211,12 @@ bool Application::openURL(const std::string& url)
 
 void Application::setStatusBarHidden(bool hidden, StatusBarAnimation)
 {
+    if (statusBarHidden == hidden)
+        return;
     statusBarHidden = hidden;
+    // The screens below the status bar take the room it leaves, or give back the room it takes.
+    for (const auto& window : std::vector<ns::Ref<Window>>(m_windows))
+        window->layoutControllerViews();
 }
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool)

@@ -123,6 +123,8 @@ public:
     // --- Phone facts the application sets ---
     std::int64_t applicationIconBadgeNumber = 0;
     bool idleTimerDisabled = false;
+    // Whether the status bar is hidden: the screen's application frame then takes the whole screen. Set it
+    // through setStatusBarHidden, which also lays the windows' screens out again.
     bool statusBarHidden = false;
     StatusBarStyle statusBarStyle = StatusBarStyle::Default;
     bool networkActivityIndicatorVisible = false;

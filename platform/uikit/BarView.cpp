@@ -3,6 +3,7 @@
 #include "uikit/Appearance.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Image.h"
+#include "uikit/SystemCaption.h"
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ std::string systemBarItemName(BarButtonSystemItem item)
     static const char* const kNames[] = { "Done", "Cancel", "Edit", "Save", "Add", "", "", "Compose", "Reply", "Action",
         "Organize", "Bookmarks", "Search", "Refresh", "Stop", "Camera", "Trash", "Play", "Pause", "Rewind", "FastForward" };
     auto index = static_cast<std::size_t>(item);
-    return index < std::size(kNames) ? kNames[index] : "";
+    return index < std::size(kNames) ? systemCaption(kNames[index]) : "";
 }
 
 std::string plainBarItemText(const BarButtonItem& item)

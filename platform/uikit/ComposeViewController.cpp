@@ -2,6 +2,7 @@
 
 #include "uikit/BarButtonItem.h"
 #include "uikit/NavigationItem.h"
+#include "uikit/SystemCaption.h"
 
 #include "device/Settings.h"
 
@@ -14,9 +15,9 @@ ns::Ref<ViewController> ComposeViewController::initWithNibName(const std::option
     auto me = self<ComposeViewController>();
     auto root = ns::alloc<ViewController>()->init();
     auto item = root->navigationItem();
-    item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Cancel", BarButtonItemStyle::Bordered,
+    item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle(systemCaption("Cancel"), BarButtonItemStyle::Bordered,
         Action(me, &ComposeViewController::cancel)));
-    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle("Send", BarButtonItemStyle::Done,
+    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle(systemCaption("Send"), BarButtonItemStyle::Done,
         Action(me, &ComposeViewController::send)));
     setViewControllers({ root }, false);
     return me;

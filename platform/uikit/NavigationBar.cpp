@@ -3,6 +3,7 @@
 #include "uikit/BarButtonItem.h"
 #include "uikit/EventDispatch.h"
 #include "uikit/NavigationItem.h"
+#include "uikit/SystemCaption.h"
 #include "uikit/TextMetrics.h"
 #include "uikit/ViewDescription.h"
 
@@ -62,6 +63,31 @@ void NavigationBar::itemsChanged()
     showTopItem();
 }
 
+std::vector<NavigationBar::PlacedItem> NavigationBar::placeItems(bool rightSide, double startingAt) const
+{
+    std::vector<PlacedItem> placed;
+    const auto top = topItem();
+    if (!top)
+        return placed;
+    const double width = bounds().width();
+    // A space moves the next item by its width (a negative one towards the edge); an item stays whole on
+    // the bar, however far a negative space pulls it.
+    double cursor = startingAt;
+    for (const auto& item : rightSide ? top->rightBarButtonItems() : top->leftBarButtonItems()) {
+        if (!item)
+            continue;
+        const double w = itemWidth(*item);
+        if (isSpace(*item)) {
+            cursor += rightSide ? -w : w;
+            continue;
+        }
+        const double x = rightSide ? std::min(cursor, width) - w : std::max(cursor, 0.0);
+        placed.push_back({ item, x, w });
+        cursor = rightSide ? x - kItemSpacing : x + w + kItemSpacing;
+    }
+    return placed;
+}
+
 void NavigationBar::showTopItem()
 {
     // The views the top item places.
@@ -73,22 +99,11 @@ void NavigationBar::showTopItem()
             view->setFrame(Rect(x, (kHeight - f.height()) / 2, f.width(), f.height()));
             placed.push_back(view);
         };
-        double left = kEdgeMargin;
-        for (const auto& item : top->leftBarButtonItems()) {
-            if (!item)
-                continue;
-            if (item->customView)
-                place(item->customView, left);
-            left += itemWidth(*item) + (isSpace(*item) ? 0 : kItemSpacing);
-        }
-        double right = width - kEdgeMargin;
-        for (const auto& item : top->rightBarButtonItems()) {
-            if (!item)
-                continue;
-            double w = itemWidth(*item);
-            if (item->customView)
-                place(item->customView, right - w);
-            right -= w + (isSpace(*item) ? 0 : kItemSpacing);
+        for (bool rightSide : { false, true }) {
+            for (const auto& item : placeItems(rightSide, rightSide ? width - kEdgeMargin : kEdgeMargin)) {
+                if (item.item->customView)
+                    place(item.item->customView, item.x);
+            }
         }
         if (auto title = top->titleView())
             place(title, (width - title->frame().width()) / 2);
@@ -123,7 +138,7 @@ ViewDescription NavigationBar::describe() const
     if (back && top->leftBarButtonItems().empty() && !top->hidesBackButton) {
         const std::string title = back->backBarButtonItem && !back->backBarButtonItem->title.empty()
             ? back->backBarButtonItem->title
-            : (!back->title.empty() ? back->title : "Back");
+            : (!back->title.empty() ? back->title : systemCaption("Back"));
         description.elements.push_back(ViewElement { .kind = ViewElement::Kind::Back,
             .frame = Rect(area.minX() - 1, area.minY(), 0, area.height()),
             .text = "‹ " + title,
@@ -136,16 +151,15 @@ ViewDescription NavigationBar::describe() const
         description.drawings.push_back(ShapeDrawing { button, tintColor.value_or(Color(0, 0.48, 1)), 6, 1 });
         TextDrawing text { .frame = button, .text = "‹ " + title, .fontSize = 13, .color = tintColor.value_or(Color(0, 0.48, 1)), .alignment = TextAlignment::Center };
         description.drawings.push_back(std::move(text));
+        description.elements.back().touchFrame = button;
         left += width + kItemSpacing;
     }
-    for (const auto& item : top->leftBarButtonItems()) {
-        if (!item)
-            continue;
-        const double width = itemWidth(*item);
-        addItemDrawing(description, *item, Rect(area.minX() + left, area.minY(), width, area.height()));
-        left += width + (isSpaceItem(*item) ? 0 : kItemSpacing);
-        if (!isSpaceItem(*item))
-            description.elements.push_back(itemElement(item, nextPlace()));
+    for (const auto& placed : placeItems(false, left)) {
+        const Rect stands(area.minX() + placed.x, area.minY(), placed.width, area.height());
+        addItemDrawing(description, *placed.item, stands);
+        description.elements.push_back(itemElement(placed.item, nextPlace()));
+        description.elements.back().touchFrame = stands;
+        left = placed.x + placed.width + kItemSpacing;
     }
     ViewElement titleElement { .kind = ViewElement::Kind::Title,
         .frame = nextPlace(),
@@ -153,6 +167,7 @@ ViewDescription NavigationBar::describe() const
         .textFrom = top->titleView() };
     // A title view that takes touches (a title button) is tapped as a finger would: at its centre.
     if (top->titleView() && top->titleView()->userInteractionEnabled) {
+        titleElement.touchFrame = top->titleView()->frame();
         titleElement.tap = [weak = ns::Weak<View>(top->titleView())] {
             auto titleView = weak.lock();
             if (!titleView)
@@ -162,14 +177,12 @@ ViewDescription NavigationBar::describe() const
         };
     }
     description.elements.push_back(std::move(titleElement));
-    for (const auto& item : top->rightBarButtonItems()) {
-        if (!item)
-            continue;
-        const double width = itemWidth(*item);
-        addItemDrawing(description, *item, Rect(area.minX() + right - width, area.minY(), width, area.height()));
-        right -= width + (isSpaceItem(*item) ? 0 : kItemSpacing);
-        if (!isSpaceItem(*item))
-            description.elements.push_back(itemElement(item, nextPlace()));
+    for (const auto& placed : placeItems(true, right)) {
+        const Rect stands(area.minX() + placed.x, area.minY(), placed.width, area.height());
+        addItemDrawing(description, *placed.item, stands);
+        description.elements.push_back(itemElement(placed.item, nextPlace()));
+        description.elements.back().touchFrame = stands;
+        right = placed.x - kItemSpacing;
     }
     if (!top->titleView() && !top->title.empty()) {
         const double margin = std::max(left, area.width() - right);

@@ -4,7 +4,7 @@
 // back item's title on a back button when the top item has no left item). The custom views of the shown
 // items and the title view are laid out as subviews, so that taps reach them; other items are drawn by
 // the bar (the console reads them from the top item). A fixed space advances by its width, a negative one
-// pulls the next item towards the edge.
+// pulls the next item towards the edge, but never past it: an item stays whole on the bar, as on the phone.
 //
 // The look is the bar's (BarView). Main thread only.
 
@@ -14,6 +14,7 @@
 
 namespace ui {
 
+class BarButtonItem;
 class NavigationItem;
 class NavigationBar;
 
@@ -53,6 +54,15 @@ protected:
     std::type_index barClass() const override { return typeid(NavigationBar); }
 
 private:
+    // A bar item of the top item and where it stands across the bar.
+    struct PlacedItem {
+        ns::Ref<BarButtonItem> item;
+        double x = 0;
+        double width = 0;
+    };
+    // The top item's left (or right) items other than spaces, each where it stands, from `startingAt`
+    // inwards (see the class comment).
+    std::vector<PlacedItem> placeItems(bool rightSide, double startingAt) const;
     // Lays out the custom and title views of the top item.
     void showTopItem();
 

@@ -1,12 +1,11 @@
 #include "uikit/Screen.h"
 
 #include "device/Settings.h"
+#include "uikit/Application.h"
 
 namespace ui {
 
 namespace {
-
-constexpr double kStatusBarHeight = 20;
 
 double setting(const char* key, double fallback)
 {
@@ -31,6 +30,8 @@ Rect Screen::bounds() const
 Rect Screen::applicationFrame() const
 {
     Rect screen = bounds();
+    if (Application::sharedApplication().statusBarHidden)
+        return screen;
     return Rect(0, kStatusBarHeight, screen.width(), screen.height() - kStatusBarHeight);
 }
 

@@ -10,7 +10,11 @@ class Screen {
 public:
     static Screen& mainScreen();
     Rect bounds() const;
-    // The bounds less the 20-point status bar at the top.
+    // The status bar's height at the top of the screen while it shows.
+    static constexpr double kStatusBarHeight = 20;
+
+    // The bounds less the status bar at the top while the application shows it (the whole bounds while
+    // it hides it).
     Rect applicationFrame() const;
     double scale() const;
 };

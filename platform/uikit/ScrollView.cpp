@@ -127,6 +127,7 @@ void ScrollView::drag(Point offsetDelta)
     auto me = self<ScrollView>();
     m_tracking = true;
     m_dragging = true;
+    dragWillBegin();
     if (auto listener = delegate())
         listener->scrollViewWillBeginDragging(me);
 
@@ -247,6 +248,7 @@ ViewDescription ScrollView::describe() const
             }
         };
         description.scrollsSideways = maximumContentOffset().x > minimumContentOffset().x;
+        description.scrollsVertically = maximumContentOffset().y > minimumContentOffset().y || alwaysBounceVertical;
     }
     return description;
 }

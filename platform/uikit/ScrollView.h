@@ -103,6 +103,8 @@ public:
 protected:
     // Called when the content offset changed, before the delegate hears scrollViewDidScroll.
     virtual void contentOffsetDidChange() {}
+    // Called when a finger starts dragging the content, before the delegate hears of it.
+    virtual void dragWillBegin() {}
 
 private:
     Point clampedOffset(Point offset) const;

@@ -6,6 +6,7 @@
 #include "uikit/SearchBarBackground.h"
 #include "uikit/SearchBarDelegate.h"
 #include "uikit/SearchBarTextField.h"
+#include "uikit/SystemCaption.h"
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ ns::Ref<View> SearchBar::initWithFrame(const Rect& frame)
     m_field->setDelegate(ns::Ref<TextFieldDelegate>(me, static_cast<TextFieldDelegate*>(me.get())));
     m_field->addTarget(Action(me, &SearchBar::fieldDidChange), ControlEvent::EditingChanged);
     m_cancelButton = Button::buttonWithType(ButtonType::RoundedRect);
-    m_cancelButton->setTitle(std::string("Cancel"), ControlStates::Normal);
+    m_cancelButton->setTitle(systemCaption("Cancel"), ControlStates::Normal);
     m_cancelButton->addTarget(Action(me, &SearchBar::cancelTapped), ControlEvent::TouchUpInside);
     m_cancelButton->setHidden(true);
     addSubview(m_background);

@@ -1,6 +1,7 @@
 #include "uikit/Slider.h"
 
 #include "foundation/Format.h"
+#include "uikit/EventDispatch.h"
 #include "uikit/Touch.h"
 #include "uikit/ViewDescription.h"
 
@@ -88,6 +89,52 @@ float Slider::valueForPoint(Point point) const
     const double width = bounds().width();
     const double fraction = width > 0 ? std::clamp(point.x / width, 0.0, 1.0) : 0.0;
     return m_minimumValue + static_cast<float>(fraction) * (m_maximumValue - m_minimumValue);
+}
+
+Point Slider::pointForValue(float value) const
+{
+    const Rect area = bounds();
+    const double range = static_cast<double>(m_maximumValue - m_minimumValue);
+    const double fraction = range > 0 ? std::clamp(static_cast<double>(value - m_minimumValue) / range, 0.0, 1.0) : 0.0;
+    return { area.width() * fraction, area.midY() };
+}
+
+void Slider::slideTo(float value)
+{
+    if (!isEnabled())
+        return;
+    constexpr int kSlideSteps = 4;
+    auto keep = self<Slider>();
+    const float target = value == value ? std::clamp(value, m_minimumValue, m_maximumValue) : m_minimumValue;
+    // The thumb is touched inside the track (its far end lies on the bounds' edge).
+    const Rect area = bounds();
+    Point from = pointForValue(m_value);
+    from.x = std::clamp(from.x, area.minX(), std::max(area.minX(), area.maxX() - 0.5));
+    const Point to = pointForValue(target);
+    if (!EventDispatch::sendTouches(keep, from, Touch::Phase::Began))
+        return;
+    for (int step = 1; step <= kSlideSteps; ++step) {
+        const double share = static_cast<double>(step) / kSlideSteps;
+        const Point at = step == kSlideSteps ? to : Point { from.x + (to.x - from.x) * share, from.y };
+        EventDispatch::sendTouches(keep, at, Touch::Phase::Moved);
+    }
+    EventDispatch::sendTouches(keep, to, Touch::Phase::Ended);
+}
+
+bool Slider::isInsideForTracking(Point point) const
+{
+    const Rect area = bounds();
+    return point.x >= area.minX() && point.x <= area.maxX() && point.y >= area.minY() && point.y < area.maxY();
+}
+
+std::function<void(double)> Slider::slideAction() const
+{
+    if (!isEnabled())
+        return nullptr;
+    return [weak = weakView(*this)](double value) {
+        if (auto slider = weak.lock())
+            slider->slideTo(static_cast<float>(value));
+    };
 }
 
 Size Slider::sizeThatFits(Size size) const

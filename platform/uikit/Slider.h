@@ -41,8 +41,15 @@ public:
     ns::Ref<Image> maximumTrackImageForState(ControlState state) const;
     ns::Ref<Image> currentThumbImage() const { return thumbImageForState(state()); }
 
-    // The value a point along the track stands for (x in the bounds, clamped to the range).
+    // The value a point along the track stands for (x in the bounds, clamped to the range), and the point
+    // on the track (at mid-height) a value stands at.
     float valueForPoint(Point point) const;
+    Point pointForValue(float value) const;
+    // What a finger does that drags the thumb to the value (clamped to the range): it touches down where the
+    // thumb is, moves along the track in a few steps to the value's point and lifts there. The control
+    // events follow from the touch: touch down, value changed as the value moves (once at the end when not
+    // continuous), touch up inside. Does nothing while the slider is disabled.
+    void slideTo(float value);
 
     Size sizeThatFits(Size size) const override;
     bool beginTrackingWithTouch(const ns::Ref<Touch>& touch) override;
@@ -51,6 +58,12 @@ public:
     std::string description() const override;
     // Reads as "slider" and its value; paints the track, the part up to the value and the thumb.
     ViewDescription describe() const override;
+
+protected:
+    // slideTo, while the slider is enabled.
+    std::function<void(double value)> slideAction() const override;
+    // The track's far end counts as inside: a thumb dragged to the maximum is let go on the slider.
+    bool isInsideForTracking(Point point) const override;
 
 private:
     using Images = std::map<ControlState, ns::Ref<Image>>;

@@ -1,6 +1,7 @@
 #include "uikit/TableView.h"
 
 #include "uikit/Label.h"
+#include "uikit/SystemCaption.h"
 #include "uikit/TableViewCell.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
@@ -117,6 +118,8 @@ void TableView::reloadData()
             addSubview(section.footerView);
     }
     placeFixedViews();
+    // The rows may have changed under the swiped one: its button goes, as on the phone.
+    hideDeleteConfirmation();
     // A list that shrank under the offset comes back to its end, unless a finger or a settle holds it.
     Point offset = contentOffset();
     Point highest = maximumContentOffset();
@@ -243,6 +246,10 @@ void TableView::tileRows()
         cell->setFrame(rect);
         cell->setEditing(m_editing, false);
         cell->setSelected(m_selected == indexPath, false);
+        if (m_swipedRow == indexPath)
+            showDeleteButton(cell, indexPath);
+        else
+            cell->hideDeleteConfirmation();
         if (auto listener = delegate())
             listener->willDisplayCell(me, cell, indexPath);
         insertSubviewAtIndex(cell, m_backgroundView ? 1 : 0);
@@ -467,6 +474,11 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
 
 void TableView::tapRowAtIndexPath(const IndexPath& indexPath)
 {
+    // A tap while a row shows its delete button only takes the button away.
+    if (m_swipedRow) {
+        hideDeleteConfirmation();
+        return;
+    }
     if (!exists(indexPath) || !(m_editing ? allowsSelectionDuringEditing : allowsSelection))
         return;
     auto me = self<TableView>();
@@ -497,6 +509,8 @@ void TableView::tapAccessoryButtonForRowAtIndexPath(const IndexPath& indexPath)
 
 void TableView::setEditing(bool editing, bool animated)
 {
+    if (editing && m_swipedRow)
+        hideDeleteConfirmation();
     m_editing = editing;
     for (const auto& [indexPath, cell] : m_visible)
         cell->setEditing(editing, animated);
@@ -520,6 +534,76 @@ bool TableView::commitEditingForRowAtIndexPath(const IndexPath& indexPath)
         if (auto after = delegate())
             after->didEndEditingRowAtIndexPath(me, indexPath);
     return true;
+}
+
+bool TableView::rowTakesSwipeToDelete(const IndexPath& indexPath)
+{
+    auto me = self<TableView>();
+    auto source = dataSource();
+    if (m_editing || !exists(indexPath) || !source || !source->canEditRowAtIndexPath(me, indexPath))
+        return false;
+    auto listener = delegate();
+    return !listener || listener->editingStyleForRowAtIndexPath(me, indexPath) == TableViewCellEditingStyle::Delete;
+}
+
+bool TableView::swipeRowAtIndexPath(const IndexPath& indexPath)
+{
+    if (m_swipedRow == indexPath)
+        return true;
+    if (m_swipedRow)
+        hideDeleteConfirmation();
+    if (!rowTakesSwipeToDelete(indexPath))
+        return false;
+    auto me = self<TableView>();
+    m_swipedRow = indexPath;
+    if (auto listener = delegate())
+        listener->willBeginEditingRowAtIndexPath(me, indexPath);
+    // The delegate may have changed the table.
+    if (m_swipedRow != indexPath)
+        return false;
+    if (auto cell = cellForRowAtIndexPath(indexPath))
+        showDeleteButton(cell, indexPath);
+    return true;
+}
+
+void TableView::showDeleteButton(const ns::Ref<TableViewCell>& cell, const IndexPath& indexPath)
+{
+    auto me = self<TableView>();
+    auto listener = delegate();
+    const std::string caption = listener ? listener->titleForDeleteConfirmationButtonForRowAtIndexPath(me, indexPath) : systemCaption("Delete");
+    cell->showDeleteConfirmation(caption, Action(me, &TableView::deleteButtonTapped));
+}
+
+void TableView::hideDeleteConfirmation()
+{
+    if (!m_swipedRow)
+        return;
+    const IndexPath indexPath = *m_swipedRow;
+    m_swipedRow.reset();
+    if (auto cell = cellForRowAtIndexPath(indexPath))
+        cell->hideDeleteConfirmation();
+    if (auto listener = delegate())
+        listener->didEndEditingRowAtIndexPath(self<TableView>(), indexPath);
+}
+
+void TableView::deleteButtonTapped(const ns::Ref<ns::Object>&)
+{
+    if (!m_swipedRow)
+        return;
+    auto me = self<TableView>();
+    const IndexPath indexPath = *m_swipedRow;
+    m_swipedRow.reset();
+    if (auto cell = cellForRowAtIndexPath(indexPath))
+        cell->hideDeleteConfirmation();
+    if (auto source = dataSource(); source && exists(indexPath))
+        source->commitEditingStyle(me, TableViewCellEditingStyle::Delete, indexPath);
+    if (auto listener = delegate())
+        listener->didEndEditingRowAtIndexPath(me, indexPath);
+}
+
+void TableView::dragWillBegin()
+{
+    hideDeleteConfirmation();
 }
 
 bool TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to)
@@ -566,6 +650,8 @@ ViewDescription TableView::describe() const
 {
     ViewDescription description = ScrollView::describe();
     description.role = ViewRole::Table;
+    if (description.scroll)
+        description.scrollsVertically = true;
     return description;
 }
 

@@ -156,6 +156,19 @@ public:
     // A row moved by its reorder control: when the data source lets it move, tells it and reloads.
     bool moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
 
+    // Swipe-to-delete, as a finger's swipe across a row does on the phone: when the table is not editing,
+    // the data source lets the row be edited and the delegate's editing style for it is delete, the delegate
+    // hears willBeginEditingRowAtIndexPath and the row shows its delete button (TableViewCell's), captioned
+    // with the delegate's delete confirmation title. A tap on the button commits the deletion to the data
+    // source (commitEditingStyle), then the delegate hears didEndEditingRowAtIndexPath. A tap on a row, a
+    // drag of the list, editing, a swipe of another row or a reload (the rows may have changed under it)
+    // takes the button away instead (the delegate hears didEndEditing too). Answers whether the button shows.
+    bool swipeRowAtIndexPath(const IndexPath& indexPath);
+    // The row whose delete button shows; none while no row's does.
+    std::optional<IndexPath> indexPathForRowShowingDeleteButton() const { return m_swipedRow; }
+    // Takes the swiped row's delete button away (the delegate hears didEndEditingRowAtIndexPath).
+    void hideDeleteConfirmation();
+
     // Scrolls so that the row stands at the position (None: as little as needed), within the limits.
     void scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
 
@@ -164,11 +177,13 @@ public:
     ns::Ref<View> footerViewForSection(std::int64_t section) const;
 
     void layoutSubviews() override;
-    // A scroll view whose rows (the cells) read each as one piece.
+    // A scroll view whose rows (the cells) read each as one piece; it moves up and down, as a list bounces
+    // whatever its height.
     ViewDescription describe() const override;
 
 protected:
     void contentOffsetDidChange() override;
+    void dragWillBegin() override;
 
 private:
     struct Section {
@@ -189,6 +204,12 @@ private:
     void endUpdatesOrReload();
     void showSelection(const IndexPath& indexPath, bool selected, bool animated);
     ns::Ref<View> makeSectionView(const std::optional<std::string>& title) const;
+    // Whether a finger's swipe shows the row's delete button (see swipeRowAtIndexPath).
+    bool rowTakesSwipeToDelete(const IndexPath& indexPath);
+    // Shows the delete button on the swiped row's cell when it is on screen.
+    void showDeleteButton(const ns::Ref<TableViewCell>& cell, const IndexPath& indexPath);
+    // The target of a delete button: commits the deletion of the swiped row.
+    void deleteButtonTapped(const ns::Ref<ns::Object>& sender);
 
     TableViewStyle m_style = TableViewStyle::Plain;
     ns::Weak<TableViewDataSource> m_dataSource;
@@ -203,6 +224,7 @@ private:
     std::map<IndexPath, ns::Ref<TableViewCell>> m_visible;
     std::map<std::string, std::vector<ns::Ref<TableViewCell>>> m_reuseQueues;
     std::optional<IndexPath> m_selected;
+    std::optional<IndexPath> m_swipedRow;
     bool m_editing = false;
 };
 

@@ -1,10 +1,12 @@
 #include "uikit/TableViewCell.h"
 
+#include "uikit/Button.h"
 #include "uikit/Font.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableView.h"
+#include "uikit/TextMetrics.h"
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
@@ -15,6 +17,11 @@ namespace {
 
 constexpr double kCellMargin = 10;
 constexpr double kValue2TitleWidth = 67;
+// The delete button of a swiped row (as the phone's system 7 shows it: the row's full height at its right
+// edge): its least width, the room beside its caption, its font.
+constexpr double kDeleteButtonLeastWidth = 82;
+constexpr double kDeleteButtonPadding = 30;
+constexpr double kDeleteButtonFontSize = 16;
 
 } // namespace
 
@@ -184,8 +191,48 @@ void TableViewCell::prepareForReuse()
     m_highlighted = false;
     m_selected = false;
     m_editing = false;
+    hideDeleteConfirmation();
     showSelectionState();
     setNeedsLayout();
+}
+
+void TableViewCell::showDeleteConfirmation(const std::string& caption, const Action& action)
+{
+    if (!m_deleteButton) {
+        m_deleteButton = Button::buttonWithType(ButtonType::Custom);
+        m_deleteButton->setBackgroundColor(Color(0.85, 0.1, 0.1));
+        m_deleteButton->setTitleColor(Color::whiteColor(), ControlStates::Normal);
+        m_deleteButton->titleLabel()->setFont(Font::systemFontOfSize(kDeleteButtonFontSize));
+        m_deleteButton->autoresizingMask = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleHeight;
+    }
+    m_deleteButton->removeTarget(nullptr, ControlEvent::AllEvents);
+    m_deleteButton->setTitle(caption, ControlStates::Normal);
+    m_deleteButton->addTarget(action, ControlEvent::TouchUpInside);
+    const double width = std::max(kDeleteButtonLeastWidth, TextMetrics::widthOfLine(caption, kDeleteButtonFontSize) + kDeleteButtonPadding);
+    m_deleteButton->setFrame(Rect(0, 0, width, bounds().height()));
+    placeDeleteButton();
+}
+
+void TableViewCell::hideDeleteConfirmation()
+{
+    if (!m_deleteButton)
+        return;
+    m_deleteButton->removeFromSuperview();
+    m_deleteButton = nullptr;
+}
+
+void TableViewCell::placeDeleteButton()
+{
+    if (!m_deleteButton)
+        return;
+    const Rect area = bounds();
+    const double width = m_deleteButton->frame().width();
+    m_deleteButton->setFrame(Rect(area.maxX() - width, area.minY(), width, area.height()));
+    // In front of what the row shows, whatever its own layout added since.
+    if (m_deleteButton->superview().get() == this)
+        bringSubviewToFront(m_deleteButton);
+    else
+        addSubview(m_deleteButton);
 }
 
 void TableViewCell::layoutSubviews()
@@ -204,6 +251,7 @@ void TableViewCell::layoutSubviews()
         m_backgroundView->setFrame(area);
     if (m_selectedBackgroundView)
         m_selectedBackgroundView->setFrame(area);
+    placeDeleteButton();
     if (!m_contentView)
         return;
     m_contentView->setFrame(Rect(indent, 0, std::max(0.0, area.width() - indent - accessoryWidth), area.height()));
@@ -251,18 +299,21 @@ ViewDescription TableViewCell::describe() const
     description.role = ViewRole::TableRow;
     description.children = ChildrenReading::Group;
     description.groupPlaceholder = "(row)";
-    description.tap = [weak = weakView(*this)] {
+    // The row's table and where the row is in it.
+    auto inTable = [weak = weakView(*this)](const std::function<void(TableView&, const IndexPath&)>& act) {
         auto cell = weak.lock();
         if (!cell)
             return;
         for (auto view = cell->superview(); view; view = view->superview()) {
             if (auto table = std::dynamic_pointer_cast<TableView>(view)) {
                 if (auto indexPath = table->indexPathForCell(cell))
-                    table->tapRowAtIndexPath(*indexPath);
+                    act(*table, *indexPath);
                 return;
             }
         }
     };
+    description.tap = [inTable] { inTable([](TableView& table, const IndexPath& indexPath) { table.tapRowAtIndexPath(indexPath); }); };
+    description.swipe = [inTable] { inTable([](TableView& table, const IndexPath& indexPath) { table.swipeRowAtIndexPath(indexPath); }); };
     const Rect area = bounds();
     description.drawings.push_back(ShapeDrawing { Rect(area.minX() + kCellMargin, area.maxY() - 0.5, area.width() - kCellMargin, 0.5), Color::lightGrayColor() });
     if (!m_accessoryView && accessoryType != TableViewCellAccessoryType::None) {

@@ -11,6 +11,7 @@
 //
 // Main thread only.
 
+#include "uikit/Action.h"
 #include "uikit/View.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 namespace ui {
 
+class Button;
 class Label;
 class ImageView;
 
@@ -98,19 +100,29 @@ public:
     virtual void setEditing(bool editing, bool animated);
 
     // Called by the table when it hands the cell out again: clears the selected, highlighted and
-    // editing states. Subclasses call this first.
+    // editing states and takes away a delete button. Subclasses call this first.
     virtual void prepareForReuse();
+
+    // The delete button of a swiped row (TableView::swipeRowAtIndexPath): a red button with the caption, the
+    // row's full height at its right edge, in front of everything in it, whose tap sends the action. Shown by
+    // the table.
+    void showDeleteConfirmation(const std::string& caption, const Action& action);
+    void hideDeleteConfirmation();
+    // The delete button while it shows; null otherwise.
+    const ns::Ref<Button>& deleteConfirmationButton() const { return m_deleteButton; }
 
     // Places the background views, the content view (less the accessory, indented while editing), the
     // accessory view and, inside the content view, the image view and labels by style.
     void layoutSubviews() override;
     // A row reads as one piece, the texts inside it together, its controls after it; a tap selects the row
-    // through its table (tapRowAtIndexPath). Paints its separator and accessory mark.
+    // through its table (tapRowAtIndexPath), a swipe asks it for the delete button (swipeRowAtIndexPath).
+    // Paints its separator and accessory mark.
     ViewDescription describe() const override;
 
 private:
     void showSelectionState();
     ns::Ref<Label> makeLabel();
+    void placeDeleteButton();
 
     TableViewCellStyle m_style = TableViewCellStyle::Default;
     std::string m_reuseIdentifier;
@@ -121,6 +133,7 @@ private:
     ns::Ref<View> m_accessoryView;
     ns::Ref<View> m_backgroundView;
     ns::Ref<View> m_selectedBackgroundView;
+    ns::Ref<Button> m_deleteButton;
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_editing = false;

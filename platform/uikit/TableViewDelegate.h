@@ -6,6 +6,7 @@
 #include "foundation/Object.h"
 #include "uikit/IndexPath.h"
 #include "uikit/ScrollViewDelegate.h"
+#include "uikit/SystemCaption.h"
 #include "uikit/TableViewCell.h"
 
 #include <cstdint>
@@ -42,9 +43,11 @@ public:
     {
         return TableViewCellEditingStyle::Delete;
     }
+    // The caption of a swiped row's delete button; the kit's own "Delete" (in the application's language) by
+    // default.
     virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(const ns::Ref<TableView>& tableView, const IndexPath& indexPath)
     {
-        return "Delete";
+        return systemCaption("Delete");
     }
     virtual void willBeginEditingRowAtIndexPath(const ns::Ref<TableView>& tableView, const IndexPath& indexPath) {}
     virtual void didEndEditingRowAtIndexPath(const ns::Ref<TableView>& tableView, const IndexPath& indexPath) {}

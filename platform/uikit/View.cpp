@@ -288,6 +288,14 @@ ns::Ref<View> View::hitTest(Point point)
         Rect f = subview->frame();
         Rect b = subview->bounds();
         Point inSubview { point.x - f.origin.x + b.origin.x, point.y - f.origin.y + b.origin.y };
+        const AffineTransform& t = subview->m_transform;
+        const double determinant = t.a * t.d - t.b * t.c;
+        if (!t.isIdentity() && determinant != 0) {
+            // A turned or scaled view: back through its transform, about its centre, into its bounds.
+            const double dx = point.x - subview->m_center.x - t.tx;
+            const double dy = point.y - subview->m_center.y - t.ty;
+            inSubview = { (t.d * dx - t.c * dy) / determinant + b.midX(), (-t.b * dx + t.a * dy) / determinant + b.midY() };
+        }
         if (auto hit = subview->hitTest(inSubview))
             return hit;
     }
@@ -406,6 +414,7 @@ ViewDescription View::describe() const
     // The layer's mask is the same clipping as the view's own.
     description.clipsToBounds = clipsToBounds || (m_layer && m_layer->masksToBounds);
     description.userInteractionEnabled = userInteractionEnabled;
+    description.slide = slideAction();
     for (const auto& record : drawingRecords())
         description.drawings.push_back(drawingOfRecord(record));
     bool tapRecognizer = std::any_of(m_gestureRecognizers.begin(), m_gestureRecognizers.end(), [](const auto& recognizer) {

@@ -15,6 +15,7 @@
 #include "uikit/Responder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,7 +127,8 @@ public:
     Rect convertRectToView(const Rect& rect, const ns::Ref<View>& view) const;
     Rect convertRectFromView(const Rect& rect, const ns::Ref<View>& view) const;
     // The front-most visible, interaction-enabled descendant (or this view) containing the point, given in
-    // this view's coordinates; null when the point is outside.
+    // this view's coordinates; null when the point is outside. A subview with a transform is entered through
+    // it (about its centre), as a finger finds a turned view where it shows.
     virtual ns::Ref<View> hitTest(Point point);
     virtual bool pointInside(Point point) const;
 
@@ -167,6 +169,12 @@ public:
     // background colour, alpha, hidden and clipping state, what the last display recorded, and a tap
     // recogniser (the subviews then read as one tappable piece).
     virtual ViewDescription describe() const;
+
+protected:
+    // What a finger dragging the view's value to a given one does (a slider's thumb); null for a view
+    // without such a value. View::describe() puts it in the description, so that a view that describes
+    // itself from the base's description keeps it.
+    virtual std::function<void(double value)> slideAction() const { return nullptr; }
 
 private:
     void moveWindow(const ns::Ref<Window>& oldWindow, const ns::Ref<Window>& newWindow);

@@ -190,7 +190,7 @@ void ViewController::presentViewController(const ns::Ref<ViewController>& contro
     window->m_presented.push_back(controller);
     bool shown = window->isShown();
     auto view = controller->view();
-    view->setFrame(window->bounds());
+    view->setFrame(window->controllerFrame(*controller));
     view->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
     if (shown) {
         if (covered)

@@ -132,6 +132,10 @@ struct ViewElement {
     std::string mark {};
     // The tap as a person's finger makes it; null when the element cannot be tapped (disabled).
     std::function<void()> tap {};
+    // Where a finger touches it, in the view's bounds' coordinates, when that is not where it is read (a
+    // bar's items, read in their order on one line); unset: where it is read. The console looks there for
+    // what a finger would reach.
+    std::optional<Rect> touchFrame {};
 };
 
 // A text input shown (a text field, a search bar): what the keyboard reaches.
@@ -176,8 +180,18 @@ struct ViewDescription {
     // Drags the content one page in the direction, with the calls a finger makes; null when the view
     // does not scroll.
     std::function<void(ScrollDirection)> scroll {};
-    // Whether the content is wider than the view, so that a drag sideways moves it.
+    // Whether the content is wider than the view, so that a drag sideways moves it; and whether it is
+    // taller than the view (or bounces up and down whatever its height), so that a drag up or down moves it.
     bool scrollsSideways = false;
+    bool scrollsVertically = false;
+
+    // A slider's value moved to the given one as a finger drags its thumb there (the control events follow
+    // from the touch); null for what has no value to slide, or while it takes no touches. Every element of
+    // the view takes it.
+    std::function<void(double value)> slide {};
+    // A finger's swipe across the view (a table row's swipe, which shows its delete button when its table
+    // lets it be deleted); null when the view does not take a swipe.
+    std::function<void()> swipe {};
 
     ChildrenReading children = ChildrenReading::Walk;
     // For a group: what the tap on the whole does, and what the group reads as when nothing in it does.

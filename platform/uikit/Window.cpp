@@ -1,7 +1,10 @@
 #include "uikit/Window.h"
 
 #include "uikit/Application.h"
+#include "uikit/Screen.h"
 #include "uikit/ViewController.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -29,7 +32,7 @@ void Window::setRootViewController(const ns::Ref<ViewController>& controller)
     m_rootViewController = controller;
     if (controller) {
         auto view = controller->view();
-        view->setFrame(bounds());
+        view->setFrame(controllerFrame(*controller));
         view->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
         if (shown)
             controller->beginAppearanceTransition(true, false);
@@ -41,6 +44,34 @@ void Window::setRootViewController(const ns::Ref<ViewController>& controller)
             old->endAppearanceTransition();
         if (controller)
             controller->endAppearanceTransition();
+    }
+}
+
+Rect Window::controllerFrame(const ViewController& controller) const
+{
+    const Rect area = bounds();
+    if (controller.wantsFullScreenLayout)
+        return area;
+    // The application frame in the window's coordinates, cut to the window.
+    const Rect application = Screen::mainScreen().applicationFrame();
+    const Rect placed = frame();
+    const double left = std::max(area.minX(), application.minX() - placed.minX() + area.minX());
+    const double top = std::max(area.minY(), application.minY() - placed.minY() + area.minY());
+    const double right = std::min(area.maxX(), application.maxX() - placed.minX() + area.minX());
+    const double bottom = std::min(area.maxY(), application.maxY() - placed.minY() + area.minY());
+    if (right <= left || bottom <= top)
+        return area;
+    return Rect(left, top, right - left, bottom - top);
+}
+
+void Window::layoutControllerViews()
+{
+    std::vector<ns::Ref<ViewController>> controllers = presentedViewControllers();
+    if (m_rootViewController)
+        controllers.insert(controllers.begin(), m_rootViewController);
+    for (const auto& controller : controllers) {
+        if (controller->isViewLoaded() && controller->view()->superview().get() == this)
+            controller->view()->setFrame(controllerFrame(*controller));
     }
 }
 

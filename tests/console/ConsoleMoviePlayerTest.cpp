@@ -37,7 +37,7 @@ TEST_F(ConsoleMoviePlayerTest, ThePlayerReadsAsItsTitlePositionAndStateAndItsPic
     EXPECT_EQ(run("wait 2.5\n"), 0);
     ASSERT_TRUE(spinUntil([&] { return player->playableDuration() > player->currentPlaybackTime(); }));
     const std::string shown = this->screen();
-    for (const char* text : { "Done", "clip-10s.mp4", "0:02 / 0:10", "Pause", "playing" })
+    for (const char* text : { "完成", "clip-10s.mp4", "0:02 / 0:10", "暂停", "playing" })
         EXPECT_NE(shown.find(text), std::string::npos) << text << " in\n" << shown;
 
     const std::string path = container().scratch() + "/player.png";

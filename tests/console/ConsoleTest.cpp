@@ -213,7 +213,7 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
     EXPECT_NE(shown.find("subject: 好片推荐"), std::string::npos) << shown;
     // The screen behind the composer is covered.
     EXPECT_EQ(shown.find("节目 1"), std::string::npos) << shown;
-    EXPECT_EQ(run("tap Send\n"), 0);
+    EXPECT_EQ(run("tap 发送\n"), 0);
     EXPECT_EQ(watcher->results, (std::vector<ui::MailComposeResult> { ui::MailComposeResult::Sent }));
     EXPECT_NE(screen().find("节目 1"), std::string::npos) << screen();
 
@@ -311,7 +311,8 @@ TEST_F(ConsoleTest, BadCommandsAreHarmless)
     std::string before = screen();
     const char* const kCommands[] = {
         "frobnicate", "tap 没有这个", "tap 999", "tap", "tab 9", "wait soon", "wait -1", "wait 1e9", "net 5g",
-        "scroll sideways", "open", "route", "expect", "type",
+        "scroll sideways", "open", "route", "expect", "type", "scroll 999", "scroll 1 sideways", "slide", "slide 1",
+        "slide 1 x", "slide 999 0.5", "swipe", "swipe 999", "swipe x",
     };
     for (const char* command : kCommands) {
         SCOPED_TRACE(command);

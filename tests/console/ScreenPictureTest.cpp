@@ -14,6 +14,8 @@
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/Layer.h"
+#include "uikit/NavigationBar.h"
+#include "uikit/NavigationController.h"
 #include "uikit/PNGWriter.h"
 #include "uikit/Window.h"
 
@@ -179,6 +181,28 @@ TEST_F(ScreenPictureConsoleTest, ShotWritesThePictureOfTheScreen)
     EXPECT_NE(output().find("! cannot write the picture"), std::string::npos) << output();
     EXPECT_NE(output().find("! shot needs a file name"), std::string::npos) << output();
     EXPECT_EQ(app->tabs->selectedIndex(), 1u);
+}
+
+// The status bar is a strip of its own at the top, as on the phone: the screens stand below it, so its clock
+// is drawn over nothing of the navigation bar, whose title is inked below the strip.
+TEST_F(ScreenPictureConsoleTest, TheStatusBarStandsAboveTheNavigationBar)
+{
+    launch();
+    EXPECT_EQ(app->tabs->view()->frame(), ui::Rect(0, 20, 320, 460));
+    auto bar = app->list->navigationController()->navigationBar();
+    EXPECT_EQ(bar->convertRectToView(bar->bounds(), nullptr), ui::Rect(0, 20, 320, 44));
+    std::string path = container().scratch() + "/status.png";
+    EXPECT_EQ(run("shot " + path + "\n"), 0);
+    PictureFile picture(path);
+    ASSERT_TRUE(picture.loaded()) << output();
+    // The strip: light grey, the clock inked in its middle only.
+    const Pixel strip = picture.atPoint(10, 10);
+    EXPECT_TRUE(strip.isNear(Pixel { 217, 217, 217 }, 3)) << strip;
+    EXPECT_EQ(picture.atPoint(300, 10), strip);
+    EXPECT_GT(darkPixelsInPoints(picture, ui::Rect(120, 0, 80, 20)), 20);
+    // The bar's title "电影" is inked below the strip, and its bar fills the 44 points under it.
+    EXPECT_GT(darkPixelsInPoints(picture, ui::Rect(120, 20, 80, 44)), 20);
+    EXPECT_NE(picture.atPoint(10, 30), strip);
 }
 
 // With a pictures folder, the first screen and every screen a command changed are written, named after the

@@ -91,6 +91,7 @@ void controls(ui::Window& window)
     auto selected = button("收藏", ui::Rect(200, 30, 60, 30));
     selected->setSelected(true);
     window.addSubview(selected);
+    // Untitled and of no size: read, but no finger can reach it.
     window.addSubview(ui::Button::buttonWithType(ui::ButtonType::Custom));
 
     auto toggle = makeView<ui::Switch>(ui::Rect(10, 70, 79, 27));
@@ -375,11 +376,11 @@ TEST_F(ScreenTextTest, EveryKindOfViewReadsAsItShows)
     const ScreenCase cases[] = {
         { "controls", controls, R"(== (no controller)
 --
-[1] button
+button
 片名
 第一…
-[2] 播放  [3] buttonbar_share.png  [下载]  [4] 收藏 *
-switch on  slider 0.38
+[1] 播放  [2] buttonbar_share.png  [下载]  [3] 收藏 *
+switch on  [4] slider 0.38
 [5] 日 *  周  [6] buttonbar_edit.png  [7] segment 4
 page 2/3
 progress 46%
@@ -387,7 +388,7 @@ progress 46%
 简介： 一部  好片
 [8] field: (搜索)  [9] field: •••
 field: 只读
-[10] search: 火影  [11] Cancel
+[10] search: 火影  [11] 取消
 [12] search: (片名或演员)
 )" },
         { "pictures and tap areas", picturesAndTapAreas, R"(== (no controller)
@@ -403,7 +404,7 @@ helpphoto_one.png  [1] (picture)  tabbar_arts.png  loadarrow_iphone.png
         { "bars", bars, R"(== (no controller)
 --
 [1] 首页 (3)  [2] tabbar_film.png *  tab 3
-[3] 全选  [4] Refresh  [5] buttonbar_search.png  [6] 共 3…  删除
+[3] 全选  [4] 刷新  [5] buttonbar_search.png  [6] 共 3…  删除
 [7] 返回  « 片库 »  [8] 编辑  [9] 筛选
 « 排行 »
 )" },
@@ -428,7 +429,7 @@ page 1/2
 )" + std::string("web: 关于 我们 <http://127.0.0.1/about> ") + std::string(200, 'x') + "…\n" },
         { "side strip and labelled pictures", sideStrip, R"(== (no controller)
 --
-slider 0.50
+[1] slider 0.50
 第 1 行
 第 2 行
 第 3 行

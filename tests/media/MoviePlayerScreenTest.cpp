@@ -62,30 +62,32 @@ TEST_F(MoviePlayerScreenTest, TheViewReadsAsTheTitlePositionDurationAndState)
 {
     auto player = makePlayer(clipURL("clip-10s.mp4"));
     const auto view = player->view();
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "Done", "clip-10s.mp4", "0:00 / 0:00", "Play", "stopped" }));
+    // The player's buttons speak the language of the app's strings table ("Done", "Play" and "Pause" read
+    // 完成, 播放 and 暂停).
+    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:00 / 0:00", "播放", "stopped" }));
     player->prepareToPlay();
     EXPECT_EQ(texts(view).back(), "loading");
     ASSERT_TRUE(spinUntil([&] { return player->playbackState() == MoviePlaybackState::Playing; }));
     advance(2.5);
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "Done", "clip-10s.mp4", "0:02 / 0:10", "Pause", "playing" }))
+    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:02 / 0:10", "暂停", "playing" }))
         << "the position is read as the clock has it";
 
-    tapOf(view, "Pause")();
+    tapOf(view, "暂停")();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Paused);
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "Done", "clip-10s.mp4", "0:02 / 0:10", "Play", "paused" }));
-    tapOf(view, "Play")();
+    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:02 / 0:10", "播放", "paused" }));
+    tapOf(view, "播放")();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
 
     advance(10);
     ASSERT_TRUE(spinUntilFinished(*player));
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "Done", "clip-10s.mp4", "0:10 / 0:10", "Play", "ended" }));
+    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:10 / 0:10", "播放", "ended" }));
 }
 
 TEST_F(MoviePlayerScreenTest, DoneOnAViewOfNoScreenStopsThePlayer)
 {
     auto player = makePlayer(clipPath("film.mp4"));
     ASSERT_TRUE(startPlaying(*player));
-    tapOf(player->view(), "Done")();
+    tapOf(player->view(), "完成")();
     EXPECT_EQ(player->finishReason(), MovieFinishReason::UserExited);
     EXPECT_EQ(texts(player->view()).back(), "stopped");
 }
@@ -135,7 +137,7 @@ TEST_F(MoviePlayerScreenTest, APresentedScreenShowsItsPlayerAndLeavesWithUserExi
     EXPECT_EQ(screen->view(), player->view());
     ASSERT_TRUE(spinUntil([&] { return player->playbackState() == MoviePlaybackState::Playing; }));
 
-    tapOf(screen->view(), "Done")();
+    tapOf(screen->view(), "完成")();
     EXPECT_EQ(player->finishReason(), MovieFinishReason::UserExited) << "the player stops at once";
     finishTransition();
     EXPECT_FALSE(root->presentedViewController());

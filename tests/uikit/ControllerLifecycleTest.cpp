@@ -6,6 +6,7 @@
 
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
 #include "uikit/TabBarController.h"
 #include "uikit/View.h"
 
@@ -26,7 +27,8 @@ TEST_F(ControllerLifecycleTest, RootAppearsOnlyOnceTheWindowIsShownAndLoadsItsVi
     window->makeKeyAndVisible();
     EXPECT_EQ(takeJournal(), (Journal { "root willAppear", "root didAppear" }));
     EXPECT_TRUE(window->isKeyWindow());
-    EXPECT_EQ(root->view()->frame(), window->bounds());
+    // Below the status bar, as on the phone.
+    EXPECT_EQ(root->view()->frame(), ui::Rect(0, 20, 320, 460));
 
     auto other = controller("other");
     window->setRootViewController(other);
@@ -109,7 +111,7 @@ TEST_F(ControllerLifecycleTest, PresentationCoversTheFrontScreenAndCompletesThro
     EXPECT_EQ(root->visibleViewController(), modal);
     EXPECT_EQ(window->frontViewController(), modal);
     EXPECT_EQ(modal->view()->superview(), window);
-    EXPECT_EQ(modal->view()->frame(), window->bounds());
+    EXPECT_EQ(modal->view()->frame(), ui::Rect(0, 20, 320, 460));
     spinUntil([&] { return presented; }, "the presentation's completion");
 
     // A second presentation from the same presenter is refused.
@@ -199,6 +201,42 @@ TEST_F(ControllerLifecycleTest, PushWhileTheStackIsStillAppearingKeepsTheOrder)
     EXPECT_TRUE(b->isAppeared());
     EXPECT_FALSE(a->isAppeared());
     EXPECT_TRUE(navigation->isAppeared());
+}
+
+} // namespace
+
+namespace {
+
+// The screens stand below the 20-point status bar, as on the phone: the root's view and a presented view take
+// the application frame; hiding the status bar gives them the whole window, showing it takes the strip back;
+// a controller that wants a full-screen layout always has the whole window.
+TEST_F(ControllerLifecycleTest, ScreensStandBelowTheStatusBarUnlessItHidesOrTheyWantTheFullScreen)
+{
+    auto root = controller("root");
+    showInWindow(root);
+    EXPECT_EQ(ui::Screen::mainScreen().applicationFrame(), ui::Rect(0, 20, 320, 460));
+    EXPECT_EQ(root->view()->frame(), ui::Screen::mainScreen().applicationFrame());
+    // A finger on the status bar reaches nothing of the screen.
+    EXPECT_EQ(window->hitTest({ 160, 10 }), window);
+    EXPECT_EQ(window->hitTest({ 160, 30 }), root->view());
+
+    auto modal = controller("modal");
+    auto full = controller("full");
+    full->wantsFullScreenLayout = true;
+    root->presentViewController(modal, false);
+    modal->presentViewController(full, false);
+    EXPECT_EQ(modal->view()->frame(), ui::Rect(0, 20, 320, 460));
+    EXPECT_EQ(full->view()->frame(), window->bounds());
+
+    auto& application = ui::Application::sharedApplication();
+    application.setStatusBarHidden(true, ui::StatusBarAnimation::None);
+    EXPECT_EQ(ui::Screen::mainScreen().applicationFrame(), ui::Rect(0, 0, 320, 480));
+    EXPECT_EQ(root->view()->frame(), window->bounds());
+    EXPECT_EQ(modal->view()->frame(), window->bounds());
+    application.setStatusBarHidden(false, ui::StatusBarAnimation::Fade);
+    EXPECT_EQ(root->view()->frame(), ui::Rect(0, 20, 320, 460));
+    EXPECT_EQ(modal->view()->frame(), ui::Rect(0, 20, 320, 460));
+    EXPECT_EQ(full->view()->frame(), window->bounds());
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(NavigationControllerTest, LeftItemsWithANegativeFixedSpaceKeepTheirOrderA
     auto item = root->navigationItem();
     item->setLeftBarButtonItems({ BarButtonItem::fixedSpace(-10), ns::alloc<BarButtonItem>()->initWithCustomView(first),
         ns::alloc<BarButtonItem>()->initWithCustomView(second) });
-    item->setRightBarButtonItem(ns::alloc<BarButtonItem>()->initWithCustomView(right));
+    item->setRightBarButtonItems({ BarButtonItem::fixedSpace(-3), ns::alloc<BarButtonItem>()->initWithCustomView(right) });
     item->setTitleView(title);
     navigation->navigationBar()->layoutIfNeeded();
 
@@ -103,10 +103,14 @@ TEST_F(NavigationControllerTest, LeftItemsWithANegativeFixedSpaceKeepTheirOrderA
     EXPECT_EQ(item->leftBarButtonItems()[1]->customView, first);
     EXPECT_EQ(item->leftBarButtonItem()->width, -10) << "the first left item is the space";
     auto bar = navigation->navigationBar();
-    // The space pulls the first view 10 points towards the edge from the bar's margin.
-    EXPECT_EQ(first->frame(), Rect(ui::NavigationBar::kEdgeMargin - 10, 7, 40, 30));
+    // The space pulls the first view towards the edge from the bar's margin, but no further than the edge:
+    // the item stays whole on the bar, as on the phone. A smaller pull moves it by the space's width.
+    EXPECT_EQ(first->frame(), Rect(0, 7, 40, 30));
     EXPECT_EQ(second->frame().minX(), first->frame().maxX() + ui::NavigationBar::kItemSpacing);
-    EXPECT_EQ(right->frame().maxX(), bar->bounds().width() - ui::NavigationBar::kEdgeMargin);
+    EXPECT_EQ(right->frame().maxX(), bar->bounds().width() - ui::NavigationBar::kEdgeMargin + 3);
+    item->setRightBarButtonItems({ BarButtonItem::fixedSpace(-18), ns::alloc<BarButtonItem>()->initWithCustomView(right) });
+    bar->layoutIfNeeded();
+    EXPECT_EQ(right->frame().maxX(), bar->bounds().width());
     EXPECT_EQ(title->frame().midX(), bar->bounds().width() / 2);
     for (const auto& view : { first, second, right, title })
         EXPECT_EQ(view->superview(), bar);

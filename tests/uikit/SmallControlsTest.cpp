@@ -91,6 +91,80 @@ TEST_F(SmallControlsTest, SliderClampsAndFollowsTheTouch)
     EXPECT_EQ(reader->seen, (std::vector<std::string> { "100" }));
 }
 
+// Records every control event a slider sends, as the owner of a slider sees them.
+class EventRecorder : public ns::Object {
+public:
+    void touchDown(const ns::Ref<ns::Object>&) { seen.push_back("down"); }
+    void valueChanged(const ns::Ref<ns::Object>& sender)
+    {
+        if (auto slider = std::dynamic_pointer_cast<ui::Slider>(sender))
+            seen.push_back("value " + std::to_string(static_cast<int>(std::lround(slider->value() * 100))));
+    }
+    void touchUpInside(const ns::Ref<ns::Object>&) { seen.push_back("up inside"); }
+    void touchUpOutside(const ns::Ref<ns::Object>&) { seen.push_back("up outside"); }
+    void listen(ui::Slider& slider)
+    {
+        auto me = self<EventRecorder>();
+        slider.addTarget(ui::Action(me, &EventRecorder::touchDown), ui::ControlEvent::TouchDown);
+        slider.addTarget(ui::Action(me, &EventRecorder::valueChanged), ValueChanged);
+        slider.addTarget(ui::Action(me, &EventRecorder::touchUpInside), TouchUpInside);
+        slider.addTarget(ui::Action(me, &EventRecorder::touchUpOutside), ui::ControlEvent::TouchUpOutside);
+    }
+    std::vector<std::string> seen;
+};
+
+// slideTo is a finger on the thumb: it touches down where the thumb is, drags along the track to the
+// value and lifts there, so the owner sees touch down, the values on the way (or one at the end when not
+// continuous) and touch up inside, even at the far end of the track. The value lands where asked.
+TEST_F(SmallControlsTest, SlideToDragsTheThumbWithTheEventsAFingerSends)
+{
+    auto slider = place<ui::Slider>(ui::Rect(0, 100, 200, 23));
+    slider->setValue(0.2f);
+    auto recorder = ns::alloc<EventRecorder>();
+    recorder->listen(*slider);
+    slider->slideTo(0.6f);
+    EXPECT_EQ(slider->value(), 0.6f);
+    EXPECT_EQ(recorder->seen, (std::vector<std::string> { "down", "value 30", "value 40", "value 50", "value 60", "up inside" }));
+
+    recorder->seen.clear();
+    slider->continuous = false;
+    slider->slideTo(7);
+    EXPECT_EQ(slider->value(), 1.0f) << "the value is kept in the range";
+    EXPECT_EQ(recorder->seen, (std::vector<std::string> { "down", "value 100", "up inside" }));
+
+    // A range of its own: the value lands exactly.
+    slider->setMaximumValue(250);
+    slider->setMinimumValue(50);
+    slider->slideTo(137);
+    EXPECT_EQ(slider->value(), 137.0f);
+
+    // A disabled slider takes no finger; the description offers the slide only while it is enabled.
+    EXPECT_TRUE(slider->describe().slide);
+    recorder->seen.clear();
+    slider->setEnabled(false);
+    slider->slideTo(60);
+    EXPECT_EQ(slider->value(), 137.0f);
+    EXPECT_TRUE(recorder->seen.empty());
+    EXPECT_FALSE(slider->describe().slide);
+}
+
+// A view turned a quarter (the row slider at the side of a list) is found by the hit test where it shows,
+// and its description's slide moves it along its own track.
+TEST_F(SmallControlsTest, ATurnedSliderIsHitWhereItShowsAndSlides)
+{
+    auto slider = std::static_pointer_cast<ui::Slider>(ns::alloc<ui::Slider>()->initWithFrame(ui::Rect(0, 0, 300, 40)));
+    slider->setTransform(ui::AffineTransform { 0, 1, -1, 0, 0, 0 });
+    slider->setCenter({ 300, 200 });
+    window->addSubview(slider);
+    EXPECT_EQ(slider->frame(), ui::Rect(280, 50, 40, 300));
+    // Inside the turned frame, far from where the unturned bounds would lie.
+    EXPECT_EQ(window->hitTest({ 300, 60 }), slider);
+    EXPECT_EQ(window->hitTest({ 300, 340 }), slider);
+    EXPECT_EQ(window->hitTest({ 150, 200 }), window) << "where the unturned slider would be, nothing is";
+    slider->describe().slide(0.75);
+    EXPECT_EQ(slider->value(), 0.75f);
+}
+
 TEST_F(SmallControlsTest, SegmentedControlSelectsTheTappedSegment)
 {
     auto segmented = ns::alloc<ui::SegmentedControl>()->initWithItems({ "播放列表", "下载队列", "缓存视频" });

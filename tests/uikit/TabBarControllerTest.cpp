@@ -58,8 +58,8 @@ TEST_F(TabBarControllerTest, SelectedViewFillsTheAreaAboveTheBar)
     second->setTitle("Second");
     auto tabs = tabsWith({ first, second });
     EXPECT_EQ(tabs->selectedIndex(), 0u);
-    EXPECT_EQ(first->view()->frame(), Rect(0, 0, 320, 480 - 49));
-    EXPECT_EQ(tabs->tabBar()->frame(), Rect(0, 480 - 49, 320, 49));
+    EXPECT_EQ(first->view()->frame(), Rect(0, 0, 320, 460 - 49));
+    EXPECT_EQ(tabs->tabBar()->frame(), Rect(0, 460 - 49, 320, 49));
     EXPECT_EQ(tabs->tabBar()->selectedItem(), first->tabBarItem());
     ASSERT_EQ(tabs->tabBar()->items().size(), 2u);
     EXPECT_EQ(tabs->tabBar()->items()[1]->title, "Second");
@@ -69,7 +69,7 @@ TEST_F(TabBarControllerTest, SelectedViewFillsTheAreaAboveTheBar)
     tabs->setSelectedViewController(second);
     EXPECT_EQ(takeJournal(), (Journal { "second load", "first willDisappear", "second willAppear", "first didDisappear", "second didAppear" }));
     EXPECT_EQ(first->view()->superview(), nullptr);
-    EXPECT_EQ(second->view()->frame(), Rect(0, 0, 320, 480 - 49));
+    EXPECT_EQ(second->view()->frame(), Rect(0, 0, 320, 460 - 49));
     EXPECT_EQ(tabs->visibleViewController(), second);
 
     // Out of range changes nothing; new controllers keep the selected one when it stays.
@@ -88,9 +88,9 @@ TEST_F(TabBarControllerTest, HiddenBarLeavesItsAreaFree)
     auto tabs = tabsWith<OwnButtonsTabBarController>({ only, controller("second") });
     EXPECT_TRUE(tabs->tabBar()->isHidden());
     EXPECT_FALSE(tabs->tabBar()->isVisibleOnScreen());
-    EXPECT_EQ(only->view()->frame(), Rect(0, 0, 320, 480 - 49));
+    EXPECT_EQ(only->view()->frame(), Rect(0, 0, 320, 460 - 49));
     // The owner's buttons over the bar's area are the front-most views there.
-    auto button = ns::alloc<ui::View>()->initWithFrame(Rect(0, 480 - 49, 64, 49));
+    auto button = ns::alloc<ui::View>()->initWithFrame(Rect(0, 460 - 49, 64, 49));
     tabs->view()->addSubview(button);
     EXPECT_EQ(window->hitTest({ 10, 470 }), button);
     tabs->tapTabAtIndex(1);

@@ -1,9 +1,11 @@
 #include "support/MainLoopFixture.h"
+#include "uikit/Button.h"
 #include "uikit/Label.h"
 #include "uikit/TableView.h"
 #include "uikit/TableViewCell.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
+#include "uikit/ViewDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +354,87 @@ TEST_F(TableViewTest, SwipeDeleteCommitsThroughTheDataSource)
     EXPECT_TRUE(table->commitEditingForRowAtIndexPath(IndexPath { 0, 1 }));
     EXPECT_EQ(editing->edits, (std::vector<std::string> { "commit 1 [0, 1]" }));
     EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath { 0, 1 })->isEditing()) << "cells shown while editing edit too";
+}
+
+// A finger's swipe across a row shows its delete button, as on the phone: only for a row the data source
+// lets be edited, with the delegate told the row's editing begins. The button's tap commits the deletion
+// through the data source and ends the editing; a tap on a row, a drag or another swipe takes the button
+// away and ends the editing without a deletion, and so does a reload (the rows may have changed under it).
+TEST_F(TableViewTest, ASwipedRowShowsItsDeleteButtonWhichCommitsTheDeletion)
+{
+    struct EditingSource : ListSource {
+        std::vector<std::string> edits;
+        bool canEditRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override { return indexPath.row != 0; }
+        void commitEditingStyle(const ns::Ref<TableView>& table, TableViewCellEditingStyle style, const IndexPath& indexPath) override
+        {
+            edits.push_back("commit " + std::to_string(int(style)) + " " + indexPath.description());
+            --rows[0];
+            table->deleteRowsAtIndexPaths({ indexPath }, TableViewRowAnimation::Fade);
+        }
+        std::string titleForDeleteConfirmationButtonForRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath&) override
+        {
+            return "删除";
+        }
+        void willBeginEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
+        {
+            edits.push_back("willBegin " + indexPath.description());
+        }
+        void didEndEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
+        {
+            edits.push_back("didEnd " + indexPath.description());
+        }
+    };
+    auto editing = std::make_shared<EditingSource>();
+    editing->rows = { 5 };
+    table->setDataSource(editing);
+    table->setDelegate(editing);
+    table->reloadData();
+
+    EXPECT_FALSE(table->swipeRowAtIndexPath(IndexPath { 0, 0 })) << "the data source keeps row 0";
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath { 0, 0 })->deleteConfirmationButton());
+
+    // The cell's swipe (what the console's `swipe` uses) shows the button at the row's right edge.
+    table->cellForRowAtIndexPath(IndexPath { 0, 2 })->describe().swipe();
+    EXPECT_EQ(table->indexPathForRowShowingDeleteButton(), (IndexPath { 0, 2 }));
+    auto button = table->cellForRowAtIndexPath(IndexPath { 0, 2 })->deleteConfirmationButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(ControlStates::Normal), "删除");
+    EXPECT_EQ(button->superview(), table->cellForRowAtIndexPath(IndexPath { 0, 2 }));
+    EXPECT_EQ(button->frame(), Rect(320 - 82, 0, 82, 44)) << "the row's full height at its right edge";
+    EXPECT_EQ(editing->edits, (std::vector<std::string> { "willBegin [0, 2]" }));
+    // A reload takes the button away.
+    table->reloadData();
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath { 0, 2 })->deleteConfirmationButton());
+
+    // A tap on a row only takes the button away.
+    EXPECT_TRUE(table->swipeRowAtIndexPath(IndexPath { 0, 2 }));
+    table->tapRowAtIndexPath(IndexPath { 0, 4 });
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath { 0, 2 })->deleteConfirmationButton());
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "the tap selected nothing";
+    // So does a drag of the list, and a swipe of another row.
+    EXPECT_TRUE(table->swipeRowAtIndexPath(IndexPath { 0, 3 }));
+    table->drag(Point { 0, 10 });
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    EXPECT_TRUE(table->swipeRowAtIndexPath(IndexPath { 0, 1 }));
+    EXPECT_TRUE(table->swipeRowAtIndexPath(IndexPath { 0, 3 }));
+    EXPECT_EQ(editing->edits, (std::vector<std::string> { "willBegin [0, 2]", "didEnd [0, 2]", "willBegin [0, 2]", "didEnd [0, 2]",
+                                  "willBegin [0, 3]", "didEnd [0, 3]", "willBegin [0, 1]", "didEnd [0, 1]", "willBegin [0, 3]" }));
+
+    // The button's tap deletes the row through the data source.
+    editing->edits.clear();
+    table->cellForRowAtIndexPath(IndexPath { 0, 3 })->deleteConfirmationButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_EQ(editing->edits, (std::vector<std::string> { "commit 1 [0, 3]", "didEnd [0, 3]" }));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    for (const auto& cell : table->visibleCells())
+        EXPECT_FALSE(cell->deleteConfirmationButton());
+
+    // While the table edits, a swipe shows nothing.
+    table->setEditing(true);
+    EXPECT_FALSE(table->swipeRowAtIndexPath(IndexPath { 0, 1 }));
 }
 
 TEST_F(TableViewTest, ATableWithoutItsDataSourceShowsNothing)

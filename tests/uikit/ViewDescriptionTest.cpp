@@ -176,7 +176,7 @@ TEST_F(ViewDescriptionTest, EachKindReadsAsWhatItShows)
              bar->setShowsCancelButton(true);
              return bar;
          },
-            ui::ViewRole::SearchBar, R"~(Control "search: 火影" tap | Control "Cancel" inert "[Cancel]" tap)~", ui::ChildrenReading::Skip },
+            ui::ViewRole::SearchBar, R"~(Control "search: 火影" tap | Control "取消" inert "[取消]" tap)~", ui::ChildrenReading::Skip },
         { "switch", [](KitFixture&) {
              auto toggle = std::static_pointer_cast<ui::Switch>(ns::alloc<ui::Switch>()->initWithFrame(ui::Rect()));
              toggle->setOn(true);
@@ -233,7 +233,7 @@ TEST_F(ViewDescriptionTest, EachKindReadsAsWhatItShows)
                  ns::alloc<ui::BarButtonItem>()->initWithCustomView(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(0, 0, 40, 20))), disabled });
              return bar;
          },
-            ui::ViewRole::Toolbar, R"~(Text "全选" tap | Text "item" from view tap | Text "Trash")~", ui::ChildrenReading::Skip },
+            ui::ViewRole::Toolbar, R"~(Text "全选" tap | Text "item" from view tap | Text "废纸篓")~", ui::ChildrenReading::Skip },
         { "navigation bar", [](KitFixture&) {
              auto bar = std::static_pointer_cast<ui::NavigationBar>(ns::alloc<ui::NavigationBar>()->initWithFrame(ui::Rect(0, 0, 320, 44)));
              auto below = ns::alloc<ui::NavigationItem>();
