@@ -17,7 +17,6 @@
 #include "foundation/Class.h"
 #include "foundation/Text.h"
 #include "framework/OpenURL.h"
-#include "framework/ScreenBounds.h"
 #include "framework/TableItem.h"
 #include "sdk/AdvertSettings.h"
 #include "sdk/Analytics.h"
@@ -192,7 +191,11 @@ void PlayerObjectViewController::audioplayer(const std::string& name, const std:
 
 void PlayerObjectViewController::TopBarButtonSelected(const ns::Ref<TopBarButton_iphone>&)
 {
-    const double height = fw::screenBounds().height();
+    // Over the navigation bar as well, leaving the tab buttons free: the sheet's room is the navigation's view,
+    // below the status bar.
+    auto navigation = navigationController();
+    const auto host = navigation ? navigation->view() : view();
+    const double height = host->bounds().height();
     const ui::Rect below(0, height - kCategorySheetTop, CategoryView_iphone::kWidth, height - kCatalogueTabBarHeight);
     if (!m_categoryView) {
         m_categoryView = std::static_pointer_cast<CategoryView_iphone>(ns::alloc<CategoryView_iphone>()->initWithFrame(below));
@@ -201,9 +204,7 @@ void PlayerObjectViewController::TopBarButtonSelected(const ns::Ref<TopBarButton
     }
     m_categoryView->recoverView();
     m_categoryView->setFrame(below);
-    // Over the navigation bar as well, leaving the tab buttons free.
-    auto navigation = navigationController();
-    (navigation ? navigation->view() : view())->addSubview(m_categoryView);
+    host->addSubview(m_categoryView);
 
     ui::Animation::beginAnimations("categoryView");
     ui::Animation::setAnimationDuration(kCategorySlideDuration);

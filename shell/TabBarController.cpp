@@ -62,7 +62,7 @@ void TabBarController::viewDidUnload()
 
 void TabBarController::setTabBarItem()
 {
-    const double top = fw::screenBounds().height() - kButtonHeight;
+    const double top = view()->bounds().height() - kButtonHeight;
     auto target = self<TabBarController>();
     for (std::size_t tag = 0; tag < kTabButtons.size(); ++tag) {
         auto button = ns::alloc<ui::Button>();
@@ -99,7 +99,7 @@ void TabBarController::showTabBar(bool show)
 {
     ui::Animation::beginAnimations("showTabBar");
     ui::Animation::setAnimationDuration(0.3);
-    const double screenHeight = fw::screenBounds().height();
+    const double screenHeight = view()->bounds().height();
     const double top = show ? screenHeight - kButtonHeight : screenHeight;
     for (auto* button : buttons()) {
         if (!*button)

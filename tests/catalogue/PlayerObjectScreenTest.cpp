@@ -221,7 +221,8 @@ TEST_F(PlayerObjectScreenTest, TheCategorySheetSetsTheFilterOfTheList)
     auto sheet = screen->categoryView();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->superview(), screen->navigationController()->view());
-    EXPECT_EQ(sheet->frame(), ui::Rect(0, 0, 320, 480 - 49));
+    // The navigation's view stands below the status bar: 460 points high.
+    EXPECT_EQ(sheet->frame(), ui::Rect(0, 0, 320, 460 - 49));
     EXPECT_EQ(sheet->categorytype(), 1);
     ASSERT_TRUE(sheet->maskview());
     advance(0.3);

@@ -136,8 +136,8 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
         "tap buttonbar_action.png", "wait 1", "expect \"1. \"",
         // Search by title, then by person.
         "tap buttonbar_search.png", "type " + searchedTitle, "wait 1", "expect \"search: " + searchedTitle + "\"",
-        "expect \"" + searchedTitle + "  \"", "tap Cancel", "tap buttonbar_search.png", "type " + searchedPerson, "wait 1",
-        "expect \"" + searchedTitle + "  \"", "tap Cancel",
+        "expect \"" + searchedTitle + "  \"", "tap 取消", "tap buttonbar_search.png", "type " + searchedPerson, "wait 1",
+        "expect \"" + searchedTitle + "  \"", "tap 取消",
         // Tab 2: a series opens its episode set; the pager shows the next picture's caption.
         "tab 2", "expect \"1. \"", "tap \"1. \"", "expect \"第1集 \"", "scroll right", "expect \"[第1集 \"", "back",
         // Tab 5: the history lists what was played; a played film opens its detail page.

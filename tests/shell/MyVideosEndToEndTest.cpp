@@ -162,7 +162,7 @@ TEST_F(MyVideosEndToEndTest, ThePlaylistShowsChannelsAndPlayedFilmsAndADeadLinkF
     const std::string dead = nameOf(PlaySources::shared().film(PlaySources::Case::DeadLink));
     // The dead link is cached from its page, found by a search; a film is played from the list.
     auto script = openDetailOf(dead);
-    script.insert(script.end(), { "tap 离线缓存", "back", "tap Cancel" });
+    script.insert(script.end(), { "tap 离线缓存", "back", "tap 取消" });
     script.insert(script.end(), { "tap " + film, "expect \"] 标清播放\"", "tap 标清播放", "expect playing 10", "expect 剧情简介 30", "back" });
     script.insert(script.end(), {
                                     "tab 5", "tap 播放列表", "expect cctv5.png", "screen", "scroll right", "expect \"" + film + " (影)\"",

@@ -122,7 +122,7 @@ TEST_F(PlaybackEndToEndTest, ADeadLinkAlertsOnceAndCellularPlayAsksForWifi)
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     writtenConfig(R"({"player_tab": "YES", "adverts": {"answer": "nofill"}})");
     auto script = openDetailOf(nameOf(Case::DeadLink));
-    script.insert(script.end(), { "tap 标清播放", "expect 网络异常 10", "wait 2", "screen", "tap 继续", "back", "back" });
+    script.insert(script.end(), { "tap 标清播放", "expect 网络异常 10", "wait 2", "screen", "tap 继续", "back", "tap 取消" });
     const auto cellular = openDetailOf(nameOf(Case::Plays));
     script.insert(script.end(), cellular.begin(), cellular.end());
     script.insert(script.end(), { "net cellular", "tap 标清播放", "expect 请打开Wifi网络", "tap 确定" });

@@ -70,7 +70,7 @@ TEST_F(TabBarTest, FiveButtonsOverAHiddenBarWithTheFirstTabSelected)
     for (std::size_t i = 0; i < all.size(); ++i) {
         ASSERT_TRUE(all[i]);
         EXPECT_EQ(all[i]->tag, static_cast<std::int64_t>(i));
-        EXPECT_EQ(all[i]->frame(), ui::Rect(64.0 * double(i), 480 - 49, 64, 49));
+        EXPECT_EQ(all[i]->frame(), ui::Rect(64.0 * double(i), 460 - 49, 64, 49));
         EXPECT_EQ(all[i]->isSelected(), i == 0);
         EXPECT_TRUE(all[i]->imageForState(ui::ControlStates::Normal));
     }
@@ -93,7 +93,7 @@ TEST_F(TabBarTest, HidingAndShowingReturnsEveryButtonToItsFrame)
         before.push_back(button->frame());
     m_tabBar->showTabBar(false);
     for (const auto& button : buttons())
-        EXPECT_EQ(button->frame().y(), 480);
+        EXPECT_EQ(button->frame().y(), 460);
     EXPECT_TRUE(m_tabBar->tabBar()->isHidden());
     m_tabBar->showTabBar(true);
     for (std::size_t i = 0; i < before.size(); ++i)

@@ -46,7 +46,7 @@ protected:
         return page;
     }
 
-    bool tabButtonsShown() const { return m_tabBar->itembutton_1->frame().y() < 480; }
+    bool tabButtonsShown() const { return m_tabBar->itembutton_1->frame().y() < 460; }
 
     testing_support::HTTPTestServer m_server;
     ns::Ref<TabBarController> m_tabBar;
