@@ -43,8 +43,8 @@ ServiceResponse WebSearchService::results(const ServiceRequest& request) const
             names.push_back(name);
     }
     const std::string heading = "星澜搜索：" + IndexReplyWriter::escape(*text);
-    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + heading + "</title></head>\n<body><h1>"
-        + heading + "</h1>\n";
+    // The title heads the page as the browser shows it; the body holds the results alone.
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + heading + "</title></head>\n<body>\n";
     if (names.empty()) {
         page += "<p>没有找到相关结果。</p>\n";
     } else {

@@ -15,6 +15,7 @@
 #include "uikit/Slider.h"
 #include "uikit/Switch.h"
 #include "uikit/Touch.h"
+#include "uikit/ViewDescription.h"
 
 #include <gtest/gtest.h>
 
