@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -170,6 +171,56 @@ TEST_F(CatalogueEndToEndTest, BrowseNarrowSearchEpisodesAndHistory)
     EXPECT_EQ(trimmedScreen.find(deleted + " (影)"), std::string::npos) << trimmedScreen;
     EXPECT_EQ(historyRows(), 0u);
     EXPECT_GT(filesIn(shots), 20u);
+}
+
+// The name of a TV series with more episodes than one page of the index holds.
+std::string longSeriesName()
+{
+    std::map<std::string, int> episodes;
+    for (const auto& document : VideoCatalogue::shared().documents()) {
+        if (fieldText(document, "assetType") == "11" && fieldText(document, "idx") != "0")
+            ++episodes[fieldText(document, "id")];
+    }
+    for (const auto* head : headsOfType("11")) {
+        if (episodes[fieldText(*head, "id")] > 41)
+            return fieldText(*head, "assetName");
+    }
+    return {};
+}
+
+// What the console offers is what a finger reaches: a row under the category sheet's dimming layer takes no
+// tap; the row slider jumps the list; a long series' episode list scrolls to its end and loads its next page,
+// and its picture pager pages on its own.
+TEST_F(CatalogueEndToEndTest, TheConsoleReachesWhatAFingerReaches)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    const std::string series = longSeriesName();
+    ASSERT_FALSE(series.empty()) << "the data set has a series of more than 41 episodes";
+    std::vector<std::string> script {
+        // The sheet covers the list: its first row reads but takes no tap.
+        "expect \"1. \"", "tap 电影", "wait 1", "tap \"1. \"", "wait 1", "screen", "tap 取消", "wait 1",
+        // The list's row slider (element 5, beside the first row) jumps to the list's middle.
+        "slide 5 0.5", "expect \"21. \"",
+        // The long series, found by its name, opens its episode set.
+        "tap buttonbar_search.png", "type " + series, "wait 1", "tap \"" + series + "  \"", "expect \"第1集 \"",
+        // Element 2 is the poster of the picture pager: it pages on its own.
+        "scroll 2", "expect \"[第1集 \"",
+    };
+    // The episode list scrolls down past its third row to its end, which loads the next page.
+    for (int page = 0; page < 10; ++page)
+        script.insert(script.end(), { "scroll", "wait 1" });
+    script.insert(script.end(), { "wait 2", "screen" });
+    ASSERT_EQ(runApp(script), 0) << shown();
+
+    const auto covered = shown().find("> tap \"1. \"");
+    const auto closed = shown().find("> tap 取消");
+    ASSERT_NE(covered, std::string::npos);
+    const std::string underTheSheet = shown().substr(covered, closed - covered);
+    EXPECT_NE(underTheSheet.find("! nothing to tap: 1. "), std::string::npos) << underTheSheet;
+    EXPECT_EQ(underTheSheet.find("剧情简介"), std::string::npos) << "no detail page opened under the sheet" << underTheSheet;
+    // The first page holds the head and 39 episodes: an episode past the 40th came with the next page.
+    static const std::regex nextPage(R"(第(4[1-9]|[5-9]\d)集)");
+    EXPECT_TRUE(std::regex_search(lastPrintedScreen(shown()), nextPage)) << lastPrintedScreen(shown());
 }
 
 // With "player_tab" on, the search results end with the row that searches the web for the same text, on a

@@ -193,4 +193,22 @@ TEST_F(MyVideosEndToEndTest, ThePlaylistShowsChannelsAndPlayedFilmsAndADeadLinkF
     EXPECT_EQ(again.find("暂停中"), std::string::npos) << again;
 }
 
+// A dead link is not stuck in the queue: a swipe shows its row's delete button, which takes it out of the queue
+// and out of the download database.
+TEST_F(MyVideosEndToEndTest, ADeadLinkIsSwipedOutOfTheQueue)
+{
+    const std::string dead = nameOf(PlaySources::shared().film(PlaySources::Case::DeadLink));
+    auto script = openDetailOf(dead);
+    // The queue's first row is element 6, after the bar's two buttons and the switch's three captions.
+    script.insert(script.end(), { "tap 离线缓存", "back", "tap 取消", "tab 5", "tap 下载队列", "expect 链接已经失效 20", "swipe 6",
+                                    "expect \"] 删除\"", "tap 删除", "wait 1", "screen" });
+    ASSERT_EQ(runWithShots(script), 0) << shown();
+    const std::string after = printedFrom(shown(), "tap 删除");
+    EXPECT_EQ(after.find(dead), std::string::npos) << after;
+    ASSERT_TRUE(SQLiteHelper::getInstance().openDatabase(ns::Sandbox::documentsPath() + "/ZelvanoDB.data"));
+    auto rows = SQLiteHelper::getInstance().syncExecuteQuery("select AppName from DownloadInfo");
+    ASSERT_TRUE(rows);
+    EXPECT_FALSE(rows->next()) << "the row left the download database";
+}
+
 } // namespace
