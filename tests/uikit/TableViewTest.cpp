@@ -80,6 +80,26 @@ public:
     }
 };
 
+// A list whose rows but the first can be deleted; it records the editing calls it receives.
+struct EditingSource : ListSource {
+    std::vector<std::string> edits;
+    bool canEditRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override { return indexPath.row != 0; }
+    void commitEditingStyle(const ns::Ref<TableView>& table, TableViewCellEditingStyle style, const IndexPath& indexPath) override
+    {
+        edits.push_back("commit " + std::to_string(int(style)) + " " + indexPath.description());
+        --rows[0];
+        table->deleteRowsAtIndexPaths({ indexPath }, TableViewRowAnimation::Fade);
+    }
+    void willBeginEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
+    {
+        edits.push_back("willBegin " + indexPath.description());
+    }
+    void didEndEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
+    {
+        edits.push_back("didEnd " + indexPath.description());
+    }
+};
+
 class TableViewTest : public testing_support::MainLoopFixture {
 protected:
     TableViewTest()
@@ -319,24 +339,6 @@ TEST_F(TableViewTest, DraggingTheTableTilesAndBouncesBack)
 
 TEST_F(TableViewTest, SwipeDeleteCommitsThroughTheDataSource)
 {
-    struct EditingSource : ListSource {
-        std::vector<std::string> edits;
-        bool canEditRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override { return indexPath.row != 0; }
-        void commitEditingStyle(const ns::Ref<TableView>& table, TableViewCellEditingStyle style, const IndexPath& indexPath) override
-        {
-            edits.push_back("commit " + std::to_string(int(style)) + " " + indexPath.description());
-            --rows[0];
-            table->deleteRowsAtIndexPaths({ indexPath }, TableViewRowAnimation::Fade);
-        }
-        void willBeginEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
-        {
-            edits.push_back("willBegin " + indexPath.description());
-        }
-        void didEndEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
-        {
-            edits.push_back("didEnd " + indexPath.description());
-        }
-    };
     auto editing = std::make_shared<EditingSource>();
     editing->rows = { 5 };
     table->setDataSource(editing);
@@ -362,29 +364,13 @@ TEST_F(TableViewTest, SwipeDeleteCommitsThroughTheDataSource)
 // away and ends the editing without a deletion, and so does a reload (the rows may have changed under it).
 TEST_F(TableViewTest, ASwipedRowShowsItsDeleteButtonWhichCommitsTheDeletion)
 {
-    struct EditingSource : ListSource {
-        std::vector<std::string> edits;
-        bool canEditRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override { return indexPath.row != 0; }
-        void commitEditingStyle(const ns::Ref<TableView>& table, TableViewCellEditingStyle style, const IndexPath& indexPath) override
-        {
-            edits.push_back("commit " + std::to_string(int(style)) + " " + indexPath.description());
-            --rows[0];
-            table->deleteRowsAtIndexPaths({ indexPath }, TableViewRowAnimation::Fade);
-        }
+    struct NamedDeleteSource : EditingSource {
         std::string titleForDeleteConfirmationButtonForRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath&) override
         {
             return "删除";
         }
-        void willBeginEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
-        {
-            edits.push_back("willBegin " + indexPath.description());
-        }
-        void didEndEditingRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
-        {
-            edits.push_back("didEnd " + indexPath.description());
-        }
     };
-    auto editing = std::make_shared<EditingSource>();
+    auto editing = std::make_shared<NamedDeleteSource>();
     editing->rows = { 5 };
     table->setDataSource(editing);
     table->setDelegate(editing);
