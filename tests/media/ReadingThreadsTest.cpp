@@ -90,7 +90,8 @@ TEST_F(ReadingThreadsTest, AThreadHandedBackCarriesNothingOfThePlayerBefore)
         auto player = makePlayer(test.address);
         ASSERT_TRUE(test.bringToMoment(*player));
         EXPECT_EQ(threads().idleCount(), 0u) << "the player reads on the thread that waited";
-        EXPECT_EQ(thread->runLoop()->timerCount(), test.timersThen);
+        // The reader may be handing packets over on its thread just then, its timer not yet set again: wait.
+        EXPECT_TRUE(spinUntil([&] { return thread->runLoop()->timerCount() == test.timersThen; }, "the reader's timers"));
         const std::size_t notified = journal().names.size();
         player = nullptr;
 
