@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --packages-only
 python3 scripts/check-includes.py
 
-scripts/setup.sh build-sanitize -DZELVANO_SANITIZE=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+# Everything is built with clang and file by file (not in unity batches), so that the project is known to build
+# with clang as well as with gcc (the build below, and scripts/run.sh) and every file to compile on its own.
+scripts/setup.sh build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVANO_SANITIZE=ON \
+  -DZELVANO_UNITY=OFF -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600
@@ -18,11 +21,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # Where threads meet: run loops, threads, timers, notifications, operation queues, user defaults, the shared
 # instances, and the layers that carry work between threads (the HTTP client's network thread and what stands
 # on it, the movie player's reading thread, the plain request queue's thread, the core services' scheduler and
-# database threads, the download engine with its install thread). The download kill test is about files, not
-# threads, and is left out. This build is made with the other compiler (clang) and file by file, not in unity
-# batches, so that everything is known to build with both compilers and every file to compile on its own.
-scripts/setup.sh build-tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVANO_TSAN=ON -DZELVANO_UNITY=OFF \
-  -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+# database threads, the download engine with its install thread). Only their test programs are built, with gcc
+# in unity batches; the download kill test is about files, not threads, and is left out.
+ZELVANO_TARGETS="foundation_tests device_tests http_tests uikit_tests framework_tests sdk_tests media_tests appdeals_tests core_tests downloads_tests" \
+  scripts/setup.sh build-tsan -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=Debug
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance)[A-Za-z]*\.'
