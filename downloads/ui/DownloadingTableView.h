@@ -28,7 +28,10 @@ namespace ns {
 class Notification;
 }
 
-class DownloadingTableView : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class DownloadingTableView : public ui::TableView,
+                             public ui::TableViewDataSource,
+                             public ui::TableViewEditingDataSource,
+                             public ui::TableViewDelegate {
 public:
     static constexpr double kRowHeight = 65;
     static constexpr double kHeaderHeight = 15.5;

@@ -520,7 +520,8 @@ bool TableView::commitEditingForRowAtIndexPath(const IndexPath& indexPath)
 {
     auto me = self<TableView>();
     auto source = dataSource();
-    if (!exists(indexPath) || !source || !source->canEditRowAtIndexPath(me, indexPath))
+    auto editor = std::dynamic_pointer_cast<TableViewEditingDataSource>(source);
+    if (!exists(indexPath) || !editor || !source->canEditRowAtIndexPath(me, indexPath))
         return false;
     auto listener = delegate();
     TableViewCellEditingStyle style = listener ? listener->editingStyleForRowAtIndexPath(me, indexPath) : TableViewCellEditingStyle::Delete;
@@ -529,7 +530,7 @@ bool TableView::commitEditingForRowAtIndexPath(const IndexPath& indexPath)
     bool swiped = !m_editing;
     if (swiped && listener)
         listener->willBeginEditingRowAtIndexPath(me, indexPath);
-    source->commitEditingStyle(me, style, indexPath);
+    editor->commitEditingStyle(me, style, indexPath);
     if (swiped)
         if (auto after = delegate())
             after->didEndEditingRowAtIndexPath(me, indexPath);
@@ -540,7 +541,8 @@ bool TableView::rowTakesSwipeToDelete(const IndexPath& indexPath)
 {
     auto me = self<TableView>();
     auto source = dataSource();
-    if (m_editing || !exists(indexPath) || !source || !source->canEditRowAtIndexPath(me, indexPath))
+    if (m_editing || !exists(indexPath) || !std::dynamic_pointer_cast<TableViewEditingDataSource>(source)
+        || !source->canEditRowAtIndexPath(me, indexPath))
         return false;
     auto listener = delegate();
     return !listener || listener->editingStyleForRowAtIndexPath(me, indexPath) == TableViewCellEditingStyle::Delete;
@@ -595,8 +597,8 @@ void TableView::deleteButtonTapped(const ns::Ref<ns::Object>&)
     m_swipedRow.reset();
     if (auto cell = cellForRowAtIndexPath(indexPath))
         cell->hideDeleteConfirmation();
-    if (auto source = dataSource(); source && exists(indexPath))
-        source->commitEditingStyle(me, TableViewCellEditingStyle::Delete, indexPath);
+    if (auto editor = std::dynamic_pointer_cast<TableViewEditingDataSource>(dataSource()); editor && exists(indexPath))
+        editor->commitEditingStyle(me, TableViewCellEditingStyle::Delete, indexPath);
     if (auto listener = delegate())
         listener->didEndEditingRowAtIndexPath(me, indexPath);
 }

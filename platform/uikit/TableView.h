@@ -148,8 +148,9 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing) { setEditing(editing, false); }
     virtual void setEditing(bool editing, bool animated);
-    // The swipe-to-delete and the editing control of a row: when the data source lets the row be edited
-    // and the delegate's editing style is not none, commits that style to the data source (delegate
+    // The swipe-to-delete and the editing control of a row: when the data source carries out edits
+    // (TableViewEditingDataSource) and lets the row be edited, and the delegate's editing style is not none,
+    // commits that style to the data source (delegate
     // told willBeginEditing and didEndEditing around it when the table was not editing). Answers
     // whether it committed.
     bool commitEditingForRowAtIndexPath(const IndexPath& indexPath);
@@ -157,8 +158,9 @@ public:
     bool moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
 
     // Swipe-to-delete, as a finger's swipe across a row does on the phone: when the table is not editing,
-    // the data source lets the row be edited and the delegate's editing style for it is delete, the delegate
-    // hears willBeginEditingRowAtIndexPath and the row shows its delete button (TableViewCell's), captioned
+    // the data source carries out deletions (TableViewEditingDataSource) and lets the row be edited, and the
+    // delegate's editing style for it is delete, the delegate hears willBeginEditingRowAtIndexPath and the
+    // row shows its delete button (TableViewCell's), captioned
     // with the delegate's delete confirmation title. A tap on the button commits the deletion to the data
     // source (commitEditingStyle), then the delegate hears didEndEditingRowAtIndexPath. A tap on a row, a
     // drag of the list, editing, a swipe of another row or a reload (the rows may have changed under it)

@@ -28,14 +28,22 @@ public:
     virtual std::optional<std::string> titleForHeaderInSection(const ns::Ref<TableView>& tableView, std::int64_t section) { return std::nullopt; }
     virtual std::optional<std::string> titleForFooterInSection(const ns::Ref<TableView>& tableView, std::int64_t section) { return std::nullopt; }
 
-    // Editing and moving; rows can be edited and cannot be moved unless the data source says otherwise.
+    // Editing and moving; rows can be edited and cannot be moved unless the data source says otherwise. Only a
+    // data source that also answers TableViewEditingDataSource deletes or inserts rows.
     virtual bool canEditRowAtIndexPath(const ns::Ref<TableView>& tableView, const IndexPath& indexPath) { return true; }
-    virtual void commitEditingStyle(const ns::Ref<TableView>& tableView, TableViewCellEditingStyle style, const IndexPath& indexPath) {}
     virtual bool canMoveRowAtIndexPath(const ns::Ref<TableView>& tableView, const IndexPath& indexPath) { return false; }
     virtual void moveRowAtIndexPath(const ns::Ref<TableView>& tableView, const IndexPath& from, const IndexPath& to) {}
 
     // The titles of the section index at the right edge; none by default.
     virtual std::vector<std::string> sectionIndexTitlesForTableView(const ns::Ref<TableView>& tableView) { return {}; }
+};
+
+// What a data source answers when it carries out the deletions (and insertions) a person makes: on the phone,
+// only such a list shows a swiped row's delete button or takes a deletion while editing.
+class TableViewEditingDataSource {
+public:
+    virtual ~TableViewEditingDataSource() = default;
+    virtual void commitEditingStyle(const ns::Ref<TableView>& tableView, TableViewCellEditingStyle style, const IndexPath& indexPath) = 0;
 };
 
 } // namespace ui

@@ -237,7 +237,10 @@ TEST_F(ConsoleFingerTest, SlideDragsASlidersThumbWithTheEventsOfAFinger)
 }
 
 // An editable list: every row but the first may be deleted; a delete removes the row from the list.
-class EditableList : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class EditableList : public ui::ViewController,
+                     public ui::TableViewDataSource,
+                     public ui::TableViewEditingDataSource,
+                     public ui::TableViewDelegate {
 public:
     void loadView() override
     {

@@ -81,7 +81,7 @@ public:
 };
 
 // A list whose rows but the first can be deleted; it records the editing calls it receives.
-struct EditingSource : ListSource {
+struct EditingSource : ListSource, TableViewEditingDataSource {
     std::vector<std::string> edits;
     bool canEditRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override { return indexPath.row != 0; }
     void commitEditingStyle(const ns::Ref<TableView>& table, TableViewCellEditingStyle style, const IndexPath& indexPath) override
@@ -364,6 +364,10 @@ TEST_F(TableViewTest, SwipeDeleteCommitsThroughTheDataSource)
 // away and ends the editing without a deletion, and so does a reload (the rows may have changed under it).
 TEST_F(TableViewTest, ASwipedRowShowsItsDeleteButtonWhichCommitsTheDeletion)
 {
+    table->reloadData();
+    EXPECT_FALSE(table->swipeRowAtIndexPath(IndexPath { 0, 1 })) << "a list that deletes nothing shows no delete button";
+    EXPECT_FALSE(table->commitEditingForRowAtIndexPath(IndexPath { 0, 1 }));
+
     struct NamedDeleteSource : EditingSource {
         std::string titleForDeleteConfirmationButtonForRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath&) override
         {
