@@ -20,20 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 namespace console_test {
 namespace {
 
 using ConsoleFingerTest = ConsoleFixture;
-
-// The number the screen gives the element showing the text ("[7] 设置" gives 7); 0 when none.
-int numberShown(const std::string& screen, const std::string& text)
-{
-    std::smatch match;
-    std::regex pattern("\\[([0-9]+)\\] " + text);
-    return std::regex_search(screen, match, pattern) ? std::stoi(match[1]) : 0;
-}
 
 // Counts the taps of a button or bar item, and the events of a slider.
 class FingerCounter : public ns::Object {
@@ -90,16 +81,16 @@ TEST_F(ConsoleFingerTest, CoveredRowsAndBarButtonsCannotBeTapped)
     auto navigation = app->list->navigationController();
     ASSERT_TRUE(navigation);
     std::string free = screen();
-    ASSERT_GT(numberShown(free, "节目 1"), 0) << free;
-    ASSERT_GT(numberShown(free, "编辑"), 0) << free;
+    ASSERT_GT(numberOf(free, "节目 1"), 0) << free;
+    ASSERT_GT(numberOf(free, "编辑"), 0) << free;
 
     auto sheet = coverWithSheet(navigation, counter);
     std::string covered = screen();
     EXPECT_NE(covered.find("节目 1"), std::string::npos) << "a row shows through the dimming layer\n" << covered;
-    EXPECT_EQ(numberShown(covered, "节目 1"), 0) << covered;
-    EXPECT_EQ(numberShown(covered, "编辑"), 0) << covered;
-    EXPECT_GT(numberShown(covered, "完成"), 0) << covered;
-    EXPECT_GT(numberShown(covered, "设置"), 0) << "the tab bar is not covered\n" << covered;
+    EXPECT_EQ(numberOf(covered, "节目 1"), 0) << covered;
+    EXPECT_EQ(numberOf(covered, "编辑"), 0) << covered;
+    EXPECT_GT(numberOf(covered, "完成"), 0) << covered;
+    EXPECT_GT(numberOf(covered, "设置"), 0) << "the tab bar is not covered\n" << covered;
 
     EXPECT_EQ(run("tap 节目 1\ntap 编辑\n"), 0);
     EXPECT_NE(output().find("! nothing to tap: 节目 1"), std::string::npos) << output();
@@ -111,10 +102,10 @@ TEST_F(ConsoleFingerTest, CoveredRowsAndBarButtonsCannotBeTapped)
 
     // A layer that shows nothing but takes touches covers all the same.
     sheet->subviews().front()->setBackgroundColor(ui::Color::clearColor());
-    EXPECT_EQ(numberShown(screen(), "节目 1"), 0) << screen();
+    EXPECT_EQ(numberOf(screen(), "节目 1"), 0) << screen();
     // One that takes no touches covers nothing.
     sheet->userInteractionEnabled = false;
-    EXPECT_GT(numberShown(screen(), "节目 1"), 0) << screen();
+    EXPECT_GT(numberOf(screen(), "节目 1"), 0) << screen();
 
     sheet->removeFromSuperview();
     EXPECT_EQ(run("tap 节目 1\n"), 0);
@@ -134,7 +125,7 @@ TEST_F(ConsoleFingerTest, APartlyCoveredRowIsTappedWhereItIsFree)
     auto half = makeView<ui::View>(ui::Rect(0, 44, 160, 44));
     half->setBackgroundColor(ui::Color(0, 0, 0, 0.4));
     navigation->view()->addSubview(half);
-    EXPECT_GT(numberShown(screen(), "节目 1"), 0) << screen();
+    EXPECT_GT(numberOf(screen(), "节目 1"), 0) << screen();
     EXPECT_EQ(run("tap 节目 1\n"), 0);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
 
@@ -168,7 +159,7 @@ TEST_F(ConsoleFingerTest, ScrollDragsTheMainListAndScrollNTheScrollViewOfTheElem
     header->addSubview(pager);
     table->setTableHeaderView(header);
     table->reloadData();
-    ASSERT_GT(numberShown(screen(), "海报 1"), 0) << screen();
+    ASSERT_GT(numberOf(screen(), "海报 1"), 0) << screen();
 
     EXPECT_EQ(run("scroll\n"), 0);
     EXPECT_GT(table->contentOffset().y, 0) << "the list moved";
@@ -177,24 +168,24 @@ TEST_F(ConsoleFingerTest, ScrollDragsTheMainListAndScrollNTheScrollViewOfTheElem
     EXPECT_EQ(table->contentOffset(), (ui::Point { 0, 0 }));
 
     // A picture's pager: right fits it, and it settles on the next page.
-    const int poster = numberShown(screen(), "海报 1");
+    const int poster = numberOf(screen(), "海报 1");
     EXPECT_EQ(run("scroll " + std::to_string(poster) + "\n"), 0);
     EXPECT_EQ(pager->contentOffset(), (ui::Point { 320, 0 }));
     EXPECT_EQ(table->contentOffset(), (ui::Point { 0, 0 }));
-    const int second = numberShown(screen(), "海报 2");
+    const int second = numberOf(screen(), "海报 2");
     ASSERT_GT(second, 0) << screen();
     EXPECT_EQ(run("scroll " + std::to_string(second) + " left\n"), 0);
     EXPECT_EQ(pager->contentOffset(), (ui::Point { 0, 0 }));
 
     // A row's list: down fits it.
-    const int row = numberShown(screen(), "节目 2");
+    const int row = numberOf(screen(), "节目 2");
     ASSERT_GT(row, 0) << screen();
     EXPECT_EQ(run("scroll " + std::to_string(row) + "\n"), 0);
     EXPECT_GT(table->contentOffset().y, 0);
     EXPECT_EQ(pager->contentOffset(), (ui::Point { 0, 0 }));
 
     // An element in no scroll view says so.
-    const int tab = numberShown(screen(), "设置");
+    const int tab = numberOf(screen(), "设置");
     EXPECT_EQ(run("scroll " + std::to_string(tab) + "\n"), 0);
     EXPECT_NE(output().find("is in nothing that scrolls"), std::string::npos) << output();
     EXPECT_EQ(counter->hits, 0);
@@ -211,7 +202,7 @@ TEST_F(ConsoleFingerTest, SlideDragsASlidersThumbWithTheEventsOfAFinger)
     auto counter = ns::alloc<FingerCounter>();
     counter->listen(*slider);
     app->form->view()->addSubview(slider);
-    const int number = numberShown(screen(), "slider 0.00");
+    const int number = numberOf(screen(), "slider 0.00");
     ASSERT_GT(number, 0) << screen();
 
     EXPECT_EQ(run("slide " + std::to_string(number) + " 0.5\n"), 0);
@@ -221,7 +212,7 @@ TEST_F(ConsoleFingerTest, SlideDragsASlidersThumbWithTheEventsOfAFinger)
 
     EXPECT_EQ(run("tap " + std::to_string(number) + "\n"), 0);
     EXPECT_NE(output().find("is not tapped"), std::string::npos) << output();
-    const int button = numberShown(screen(), "提交");
+    const int button = numberOf(screen(), "提交");
     EXPECT_EQ(run("slide " + std::to_string(button) + " 0.5\n"), 0);
     EXPECT_NE(output().find("is not a slider"), std::string::npos) << output();
 
@@ -230,7 +221,7 @@ TEST_F(ConsoleFingerTest, SlideDragsASlidersThumbWithTheEventsOfAFinger)
     turned->setTransform(ui::AffineTransform { 0, 1, -1, 0, 0, 0 });
     turned->setCenter({ 300, 200 });
     app->form->view()->addSubview(turned);
-    const int side = numberShown(screen(), "slider 0.00");
+    const int side = numberOf(screen(), "slider 0.00");
     ASSERT_GT(side, 0) << screen();
     EXPECT_EQ(run("slide " + std::to_string(side) + " 0.75\n"), 0);
     EXPECT_EQ(turned->value(), 0.75f);
@@ -282,31 +273,31 @@ TEST_F(ConsoleFingerTest, SwipeShowsARowsDeleteButtonWhoseTapDeletesTheRow)
     console::Console::runUntilIdle();
     const std::string caption = ui::systemCaption("Delete");
 
-    const int kept = numberShown(screen(), "视频 甲");
+    const int kept = numberOf(screen(), "视频 甲");
     ASSERT_GT(kept, 0) << screen();
     EXPECT_EQ(run("swipe " + std::to_string(kept) + "\n"), 0);
-    EXPECT_EQ(numberShown(screen(), caption), 0) << screen();
+    EXPECT_EQ(numberOf(screen(), caption), 0) << screen();
 
-    const int second = numberShown(screen(), "视频 乙");
+    const int second = numberOf(screen(), "视频 乙");
     EXPECT_EQ(run("swipe " + std::to_string(second) + "\n"), 0);
     const std::string swiped = screen();
-    const int button = numberShown(swiped, caption);
+    const int button = numberOf(swiped, caption);
     ASSERT_GT(button, 0) << swiped;
     EXPECT_EQ(button, second + 1) << "the button follows its row\n" << swiped;
     EXPECT_EQ(run("tap " + std::to_string(button) + "\n"), 0);
     EXPECT_EQ(list->names, (std::vector<std::string> { "视频 甲", "视频 丙" }));
     EXPECT_EQ(screen().find("视频 乙"), std::string::npos) << screen();
-    EXPECT_EQ(numberShown(screen(), caption), 0) << screen();
+    EXPECT_EQ(numberOf(screen(), caption), 0) << screen();
     EXPECT_EQ(list->selections, 0);
 
     // A tap on a row takes a shown button away and selects nothing.
-    EXPECT_EQ(run("swipe " + std::to_string(numberShown(screen(), "视频 丙")) + "\n"), 0);
-    EXPECT_GT(numberShown(screen(), caption), 0) << screen();
+    EXPECT_EQ(run("swipe " + std::to_string(numberOf(screen(), "视频 丙")) + "\n"), 0);
+    EXPECT_GT(numberOf(screen(), caption), 0) << screen();
     EXPECT_EQ(run("tap 视频 甲\n"), 0);
-    EXPECT_EQ(numberShown(screen(), caption), 0) << screen();
+    EXPECT_EQ(numberOf(screen(), caption), 0) << screen();
     EXPECT_EQ(list->selections, 0);
 
-    const int tab = numberShown(screen(), "设置");
+    const int tab = numberOf(screen(), "设置");
     EXPECT_EQ(run("swipe " + std::to_string(tab) + "\n"), 0);
     EXPECT_NE(output().find("takes no swipe"), std::string::npos) << output();
 }

@@ -23,20 +23,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace console_test {
 namespace {
 
 using ConsoleTest = ConsoleFixture;
-
-// The number the screen gives the element showing the text ("[7] 设置" gives 7); 0 when none.
-int numberOf(const std::string& screen, const std::string& text)
-{
-    std::smatch match;
-    std::regex pattern("\\[([0-9]+)\\] " + text);
-    return std::regex_search(screen, match, pattern) ? std::stoi(match[1]) : 0;
-}
 
 TEST_F(ConsoleTest, ScreenShowsControllerChainTitleRowsAndNumberedTabs)
 {

@@ -18,6 +18,8 @@
 #include "uikit/TextField.h"
 #include "uikit/Window.h"
 
+#include <regex>
+
 namespace console_test {
 
 namespace {
@@ -213,6 +215,13 @@ std::string ConsoleFixture::screen()
     std::ostringstream out;
     console::Console(out).printScreen();
     return out.str();
+}
+
+int ConsoleFixture::numberOf(const std::string& screen, const std::string& text)
+{
+    std::smatch match;
+    const std::regex pattern("\\[([0-9]+)\\] " + text);
+    return std::regex_search(screen, match, pattern) ? std::stoi(match[1]) : 0;
 }
 
 } // namespace console_test

@@ -122,6 +122,8 @@ protected:
     std::string output() const { return m_out.str(); }
     // The screen as the console renders it now.
     std::string screen();
+    // The number the screen gives the element showing the text ("[7] 设置" gives 7); 0 when none.
+    static int numberOf(const std::string& screen, const std::string& text);
 
     ns::Ref<TestAppDelegate> app;
     std::ostringstream m_out;
