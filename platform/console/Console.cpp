@@ -308,13 +308,21 @@ Console::Outcome Console::pressReturn()
     return Outcome::Continue;
 }
 
+const ScreenElement* Console::numberedElement(const RenderedScreen& screen, std::string_view number)
+{
+    const ScreenElement* element = screen.element(std::atoi(std::string(number).c_str()));
+    if (!element)
+        m_out << "! no element " << number << "\n";
+    return element;
+}
+
 Console::Outcome Console::scroll(std::string_view argument)
 {
     // An element's number first, when one is given: its scroll view moves.
     std::string words = ns::trimWhitespace(argument);
-    std::optional<int> number;
+    std::string number;
     if (auto end = words.find_first_of(" \t"); isElementNumber(words.substr(0, end))) {
-        number = std::atoi(words.substr(0, end).c_str());
+        number = words.substr(0, end);
         words = end == std::string::npos ? std::string() : ns::trimWhitespace(std::string_view(words).substr(end));
     }
     std::optional<ui::ScrollDirection> direction;
@@ -331,39 +339,31 @@ Console::Outcome Console::scroll(std::string_view argument)
         return Outcome::Continue;
     }
     auto screen = currentScreen();
-    const bool sideways = direction == ui::ScrollDirection::Left || direction == ui::ScrollDirection::Right;
-    if (number) {
-        const ScreenElement* element = screen.element(*number);
-        if (!element) {
-            m_out << "! no element " << *number << "\n";
+    if (!number.empty()) {
+        const ScreenElement* element = numberedElement(screen, number);
+        if (!element)
             return Outcome::Continue;
-        }
         if (!element->scroll) {
             m_out << "! [" << element->number << "] " << element->text << " is in nothing that scrolls\n";
             return Outcome::Continue;
         }
-        const ui::ScrollDirection way = direction.value_or(element->scrollDirection);
-        element->scroll(way);
-        // A flicked pager settles on its page a moment later, as it does under a finger.
-        if (way == ui::ScrollDirection::Left || way == ui::ScrollDirection::Right)
-            runFor(ui::ScrollView::kSettleSeconds);
-        return Outcome::Continue;
-    }
-    if (sideways) {
+        element->scroll(direction.value_or(element->scrollDirection));
+    } else if (direction == ui::ScrollDirection::Left || direction == ui::ScrollDirection::Right) {
         if (!screen.scrollSideways) {
             m_out << "! nothing to scroll sideways\n";
             return Outcome::Continue;
         }
-        // A flicked pager settles on its page a moment later, as it does under a finger.
         screen.scrollSideways(direction == ui::ScrollDirection::Left);
-        runFor(ui::ScrollView::kSettleSeconds);
-        return Outcome::Continue;
+    } else {
+        if (!screen.scroll) {
+            m_out << "! nothing to scroll\n";
+            return Outcome::Continue;
+        }
+        screen.scroll(direction == ui::ScrollDirection::Up);
     }
-    if (!screen.scroll) {
-        m_out << "! nothing to scroll\n";
-        return Outcome::Continue;
-    }
-    screen.scroll(direction == ui::ScrollDirection::Up);
+    // What the finger let go settles a moment later, as it does on the phone: a flicked pager on its page, a
+    // list dragged past its end back at the end.
+    runFor(ui::ScrollView::kSettleSeconds);
     return Outcome::Continue;
 }
 
@@ -379,12 +379,10 @@ Console::Outcome Console::slide(std::string_view argument)
         m_out << "! slide takes a slider's number and a value (slide 5 0.3)\n";
         return Outcome::Continue;
     }
-    auto screen = currentScreen();
-    const ScreenElement* element = screen.element(std::atoi(words.substr(0, space).c_str()));
-    if (!element) {
-        m_out << "! no element " << words.substr(0, space) << "\n";
+    const auto screen = currentScreen();
+    const ScreenElement* element = numberedElement(screen, words.substr(0, space));
+    if (!element)
         return Outcome::Continue;
-    }
     if (!element->slide) {
         m_out << "! [" << element->number << "] " << element->text << " is not a slider\n";
         return Outcome::Continue;
@@ -400,12 +398,10 @@ Console::Outcome Console::swipe(std::string_view argument)
         m_out << "! swipe takes a row's number\n";
         return Outcome::Continue;
     }
-    auto screen = currentScreen();
-    const ScreenElement* element = screen.element(std::atoi(word.c_str()));
-    if (!element) {
-        m_out << "! no element " << word << "\n";
+    const auto screen = currentScreen();
+    const ScreenElement* element = numberedElement(screen, word);
+    if (!element)
         return Outcome::Continue;
-    }
     if (!element->swipe) {
         m_out << "! [" << element->number << "] " << element->text << " takes no swipe\n";
         return Outcome::Continue;

@@ -54,6 +54,9 @@
 
 namespace console {
 
+struct RenderedScreen;
+struct ScreenElement;
+
 class Console {
 public:
     enum class Outcome {
@@ -98,6 +101,8 @@ private:
     Outcome scroll(std::string_view argument);
     Outcome slide(std::string_view argument);
     Outcome swipe(std::string_view argument);
+    // The element of the number on the screen; null, and a line saying so, when there is none.
+    const ScreenElement* numberedElement(const RenderedScreen& screen, std::string_view number);
     Outcome wait(std::string_view argument);
     Outcome net(std::string_view argument);
     Outcome open(std::string_view argument);
