@@ -57,17 +57,6 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
     return ns::join(shown, separator);
 }
 
-ui::Rect intersection(const ui::Rect& a, const ui::Rect& b)
-{
-    double left = std::max(a.minX(), b.minX());
-    double top = std::max(a.minY(), b.minY());
-    double right = std::min(a.maxX(), b.maxX());
-    double bottom = std::min(a.maxY(), b.maxY());
-    if (right < left || bottom < top)
-        return ui::Rect(left, top, 0, 0);
-    return ui::Rect(left, top, right - left, bottom - top);
-}
-
 // Whether a rectangle in the window shows inside the clip (a point-sized view counts by its origin).
 bool showsIn(const ui::Rect& frame, const ui::Rect& clip)
 {
@@ -265,7 +254,7 @@ public:
         bool shown = showsIn(frame, clip);
         // What shows of the view decides its line: a row half under a bar is read above the bar.
         if (shown && !frame.isEmpty())
-            frame = intersection(frame, clip);
+            frame = frame.intersection(clip);
         if (shown) {
             // An opaque view hides what was painted before it; its own pieces and those after it lie above.
             if (description.backgroundColor && description.backgroundColor->alpha() >= 0.99 && description.alpha >= 0.99 && !frame.isEmpty())
@@ -291,7 +280,7 @@ public:
     void walkChildren(const ns::Ref<ui::View>& view, const ui::ViewDescription& description, const ui::Rect& frame, const ui::Rect& clip,
         bool shown, bool interactive)
     {
-        ui::Rect inside = description.clipsToBounds ? intersection(clip, frame) : clip;
+        ui::Rect inside = description.clipsToBounds ? clip.intersection(frame) : clip;
         switch (description.children) {
         case ui::ChildrenReading::Walk:
             break;
@@ -387,7 +376,7 @@ private:
                 // Where a finger touches it, as much of it as shows.
                 ui::Rect touched = element.touchFrame ? view.convertRectToView(*element.touchFrame, nullptr) : place;
                 if (showsIn(touched, clip) && !touched.isEmpty())
-                    touched = intersection(touched, clip);
+                    touched = touched.intersection(clip);
                 if (!reaches(view, touched)) {
                     tap = nullptr;
                     slide = nullptr;
@@ -411,7 +400,7 @@ private:
         Walker inner(m_screen, m_tabs, m_window);
         inner.skipped = skipped;
         inner.m_scroller = m_scroller;
-        inner.descend(view, intersection(clip, frame), interactive && static_cast<bool>(description.tap));
+        inner.descend(view, clip.intersection(frame), interactive && static_cast<bool>(description.tap));
         scrollCandidates.insert(scrollCandidates.end(), inner.scrollCandidates.begin(), inner.scrollCandidates.end());
         std::vector<std::string> texts;
         std::vector<Piece> controls;

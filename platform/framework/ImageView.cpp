@@ -35,19 +35,10 @@ bool isSingleComponent(std::string_view name)
         && name.find('\0') == std::string_view::npos;
 }
 
-ui::Rect intersection(const ui::Rect& a, const ui::Rect& b)
-{
-    const double x0 = std::max(a.minX(), b.minX());
-    const double y0 = std::max(a.minY(), b.minY());
-    const double x1 = std::min(a.maxX(), b.maxX());
-    const double y1 = std::min(a.maxY(), b.maxY());
-    return ui::Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
-}
-
 // Hands one record on with its rectangle cut to the clip; nothing of it is left when the clip misses it.
 void replayClipped(ui::GraphicsContext& graphics, const ui::DrawingRecord& record, const ui::Rect& clip)
 {
-    const ui::Rect rect = intersection(record.rect, clip);
+    const ui::Rect rect = record.rect.intersection(clip);
     if (rect.isEmpty())
         return;
     switch (record.kind) {

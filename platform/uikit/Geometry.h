@@ -1,6 +1,7 @@
 #pragma once
 // The kit's geometry values, in points, with the platform's helpers.
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -51,6 +52,13 @@ struct Rect {
     {
         return !isEmpty() && !other.isEmpty() && minX() < other.maxX() && other.minX() < maxX() && minY() < other.maxY()
             && other.minY() < maxY();
+    }
+    // The area the two share; an empty rectangle (at the corner where it would start) when they share none.
+    Rect intersection(const Rect& other) const
+    {
+        const double left = std::max(minX(), other.minX());
+        const double top = std::max(minY(), other.minY());
+        return Rect(left, top, std::max(0.0, std::min(maxX(), other.maxX()) - left), std::max(0.0, std::min(maxY(), other.maxY()) - top));
     }
     Rect offsetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width, size.height); }
     Rect insetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy); }

@@ -4,8 +4,6 @@
 #include "uikit/Screen.h"
 #include "uikit/ViewController.h"
 
-#include <algorithm>
-
 namespace ui {
 
 ns::Ref<View> Window::initWithFrame(const Rect& frame)
@@ -53,15 +51,9 @@ Rect Window::controllerFrame(const ViewController& controller) const
     if (controller.wantsFullScreenLayout)
         return area;
     // The application frame in the window's coordinates, cut to the window.
-    const Rect application = Screen::mainScreen().applicationFrame();
-    const Rect placed = frame();
-    const double left = std::max(area.minX(), application.minX() - placed.minX() + area.minX());
-    const double top = std::max(area.minY(), application.minY() - placed.minY() + area.minY());
-    const double right = std::min(area.maxX(), application.maxX() - placed.minX() + area.minX());
-    const double bottom = std::min(area.maxY(), application.maxY() - placed.minY() + area.minY());
-    if (right <= left || bottom <= top)
-        return area;
-    return Rect(left, top, right - left, bottom - top);
+    const Rect application = Screen::mainScreen().applicationFrame().offsetBy(area.minX() - frame().minX(), area.minY() - frame().minY());
+    const Rect shared = area.intersection(application);
+    return shared.isEmpty() ? area : shared;
 }
 
 void Window::layoutControllerViews()
