@@ -8,6 +8,8 @@
 # target may use is what its DEPS and PRIVATE_DEPS name (lower-case names); scripts/check-includes.py reads
 # the same calls and checks every include line against them.
 
+set(ZELVANO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 function(zelvano_existing_targets out)
   set(found "")
   foreach(dep ${ARGN})
@@ -122,7 +124,8 @@ function(zelvano_fast_build target)
 endfunction()
 
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or
-# subsystem, its cases registered one by one with CTest under the label. The test programs build as unity
+# subsystem, registered with CTest one GoogleTest suite per test under the label (cmake/GTestSuites.cmake
+# lists the suites each time the program is linked). The test programs build as unity
 # sources like the libraries and share one precompiled header of the test framework and the standard library.
 function(zelvano_tests target)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
@@ -136,5 +139,13 @@ function(zelvano_tests target)
   target_precompile_headers(${target} REUSE_FROM test_support)
   zelvano_fast_build(${target})
   add_dependencies(${target} bundle)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS ${ARG_LABEL})
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DOUTPUT=${suites} -DLABEL=${ARG_LABEL} -DTIMEOUT=600
+      -P ${ZELVANO_CMAKE_DIR}/GTestSuites.cmake
+    VERBATIM)
+  # CTest reads the list when it runs; before the first build there is none, and no test.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include} "if(EXISTS [[${suites}]])\n  include([[${suites}]])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

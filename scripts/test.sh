@@ -28,6 +28,6 @@ ZELVANO_TARGETS="foundation_tests device_tests http_tests uikit_tests framework_
   -DCMAKE_BUILD_TYPE=Debug
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-  -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance)[A-Za-z]*\.'
+  -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance)[A-Za-z]*$'
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-  -L '^(http|uikit|framework|sdk|media|appdeals|core|device|downloads)$' -E '^DownloadKillTest\.'
+  -L '^(http|uikit|framework|sdk|media|appdeals|core|device|downloads)$' -E '^DownloadKillTest$'
