@@ -2,6 +2,7 @@
 
 #include "core/NetworkCheckerEx.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "uikit/Device.h"
@@ -23,13 +24,7 @@ ns::Ref<DeviceMoniterEx> DeviceMoniterEx::init()
     auto me = self<DeviceMoniterEx>();
     ui::Device::currentDevice().beginGeneratingDeviceOrientationNotifications();
     m_generatingOrientation = true;
-    ns::NotificationCenter::defaultCenter().addObserver(
-        me,
-        [weak = ns::Weak<DeviceMoniterEx>(me)](const ns::Notification&) {
-            if (auto moniter = weak.lock())
-                moniter->onDeviceOrientationChange();
-        },
-        ui::Device::kOrientationDidChangeNotification);
+    ns::observeNotification(me, ui::Device::kOrientationDidChangeNotification, &DeviceMoniterEx::onDeviceOrientationChange);
     return me;
 }
 

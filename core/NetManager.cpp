@@ -6,10 +6,12 @@
 #include "device/Settings.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
 #include "foundation/Timer.h"
+#include "models/Notices.h"
 
 #include <utility>
 
@@ -32,13 +34,7 @@ ns::Ref<NetManager> NetManager::init()
     m_moniterThread = ns::alloc<ns::Thread>()->initWithBlock([me] { me->moniterThread(); });
     m_moniterThread->setName("NetManager");
     m_moniterThread->start();
-    ns::NotificationCenter::defaultCenter().addObserver(
-        me,
-        [weak = ns::Weak<NetManager>(me)](const ns::Notification& notification) {
-            if (auto manager = weak.lock())
-                manager->networkStateNotify(notification);
-        },
-        kNotificationNetworkStateNotify);
+    ns::observeNotification(me, notice::kNetworkStateNotify, &NetManager::networkStateNotify);
     return me;
 }
 

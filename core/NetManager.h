@@ -1,7 +1,7 @@
 #pragma once
 // The net-module scheduler: a thread of its own with a run loop and a repeating 3.0 s timer (tickInterval). Registered
 // modules (NetModule) are polled in registration order at every tick, on that thread, with the seconds
-// since the manager was made. When the network changes (kNotificationNetworkStateNotify from any checker,
+// since the manager was made. When the network changes (notice::kNetworkStateNotify from any checker,
 // on the main thread) the manager reads DeviceMoniter's answer and carries it to its thread, where it is
 // copied into every module's networkFlag.
 //
@@ -39,7 +39,7 @@ public:
     // modules forgotten and cut off from the thread, the thread joined).
     static NetManager& getInstance();
 
-    // Notes the time, starts the scheduler thread and observes kNotificationNetworkStateNotify.
+    // Notes the time, starts the scheduler thread and observes notice::kNetworkStateNotify.
     ns::Ref<NetManager> init();
 
     // Hands the module to the scheduler thread without waiting. A null module is ignored.

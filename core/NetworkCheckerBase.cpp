@@ -3,7 +3,9 @@
 #include "device/Settings.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
+#include "models/Notices.h"
 #include "system/Reachability.h"
 
 namespace {
@@ -43,13 +45,8 @@ void NetworkCheckerBase::startWatching(std::uint32_t supportNetwork)
                ns::NotificationCenter::defaultCenter().postNotificationName(name);
            })) {
         m_reachabilityRef->scheduleWithRunLoop(*ns::RunLoop::current());
-        ns::NotificationCenter::defaultCenter().addObserver(
-            me,
-            [weak = ns::Weak<NetworkCheckerBase>(me)](const ns::Notification& notification) {
-                if (auto checker = weak.lock())
-                    checker->networkStateUpdate(&notification);
-            },
-            m_updateNotification);
+        ns::observeNotification(me, m_updateNotification,
+            [](NetworkCheckerBase& checker, const ns::Notification& notification) { checker.networkStateUpdate(&notification); });
     }
 }
 
@@ -61,7 +58,7 @@ void NetworkCheckerBase::networkStateUpdate(const ns::Notification*)
     if (!m_reachabilityRef->getFlags(flags))
         return;
     m_networkFlag = flags;
-    ns::NotificationCenter::defaultCenter().postNotificationName(kNotificationNetworkStateNotify, ns::Value(self()));
+    ns::postNotice(notice::kNetworkStateNotify, self<NetworkCheckerBase>());
 }
 
 bool NetworkCheckerBase::isNetworkConnect() const

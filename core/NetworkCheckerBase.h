@@ -6,7 +6,7 @@
 //
 // Made on a thread with a run loop (the main thread in the app): the reachability callback is scheduled on
 // that thread's loop and posts the checker's update notification there, which the checker observes; it then
-// reads the flags again and, when the read succeeds, stores them and posts kNotificationNetworkStateNotify
+// reads the flags again and, when the read succeeds, stores them and posts notice::kNetworkStateNotify
 // with itself as object. A failed read changes nothing and posts nothing. Until the first callback the flags
 // read the checker's preset word; the same holds for the life of a checker whose reachability could not be
 // set up.
@@ -26,9 +26,6 @@ namespace sys {
 class Reachability;
 }
 
-// Posted after a successful read of the flags, with the checker that read them as object.
-inline constexpr const char* kNotificationNetworkStateNotify = "NetworkState_Notify";
-
 class NetworkCheckerBase : public ns::Object {
 public:
     // Network state codes.
@@ -45,7 +42,7 @@ public:
     // ((flags & 0x6) == 0x2); then 2 when the cellular bit 0x40000 is set, else 1.
     static std::int32_t networkStateForFlags(std::uint32_t flags);
 
-    // Reads the flags; on success stores them and posts kNotificationNetworkStateNotify. The notification's
+    // Reads the flags; on success stores them and posts notice::kNetworkStateNotify. The notification's
     // content is not read (null when called directly).
     void networkStateUpdate(const ns::Notification* notification);
     // Whether the current state is one of the allowed kinds: (mask & state) != 0.

@@ -3,7 +3,7 @@
 // three points: its flags read 0 until the first callback (state 0, no network, where NetworkChecker
 // assumes Wi-Fi), its reachability callback posts kNotificationNetworkStateUpdateEx, which it observes in
 // place of kNotificationNetworkStateUpdate, and its state operation is getNetworkStateEx. A successful read
-// still posts kNotificationNetworkStateNotify with the twin as object, so the scheduler reacts to it too.
+// still posts notice::kNetworkStateNotify with the twin as object, so the scheduler reacts to it too.
 //
 // Threads: as NetworkCheckerBase.
 

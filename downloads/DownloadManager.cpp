@@ -15,6 +15,7 @@
 #include "http/Queue.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "models/TracCategory.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ ns::Ref<DownloadManager> DownloadManager::init()
     observe(kStartDownloadNotification, &DownloadManager::appFileStartDownload);
     observe(kResumeDownloadNotification, &DownloadManager::appFileResumeDownload);
     observe(kPauseDownloadNotification, &DownloadManager::appFilePauseDownload);
-    observe(kNotificationNetworkStateNotify, &DownloadManager::onNetworkStateNotify);
+    observe(notice::kNetworkStateNotify, &DownloadManager::onNetworkStateNotify);
     observe(kShareStartNotification, &DownloadManager::appFileStartShare);
     observe(kShareEndNotification, &DownloadManager::appFileEndShare);
     return self;

@@ -3,6 +3,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "media/MoviePlayerController.h"
 #include "uikit/AlertView.h"
 
@@ -41,20 +42,11 @@ void PlayerVideoBaseViewController::observeMoviePlayer()
     // A view loaded again after a memory warning must not register twice.
     center.removeObserver(this);
     const auto self = this->self<PlayerVideoBaseViewController>();
-    const ns::Weak<PlayerVideoBaseViewController> weak = self;
-    using Handler = void (PlayerVideoBaseViewController::*)(const ns::Notification&);
-    const std::pair<const char*, Handler> registrations[] = {
-        { media::kMoviePlayerPlaybackDidFinishNotification, &PlayerVideoBaseViewController::playbackDidFinish },
-        { media::kMoviePlayerPlaybackStateDidChangeNotification, &PlayerVideoBaseViewController::playbackStateDidChange },
-        { media::kMoviePlayerLoadStateDidChangeNotification, &PlayerVideoBaseViewController::loadStateDidChange },
-    };
-    for (const auto& registration : registrations) {
-        const Handler handler = registration.second;
-        center.addObserver(self, [weak, handler](const ns::Notification& notification) {
-            if (auto screen = weak.lock())
-                ((*screen).*handler)(notification);
-        }, registration.first, ns::Value(moviePlayer()));
-    }
+    const ns::Value player(moviePlayer());
+    ns::observeNotification(self, media::kMoviePlayerPlaybackDidFinishNotification, &PlayerVideoBaseViewController::playbackDidFinish, player);
+    ns::observeNotification(self, media::kMoviePlayerPlaybackStateDidChangeNotification,
+        &PlayerVideoBaseViewController::playbackStateDidChange, player);
+    ns::observeNotification(self, media::kMoviePlayerLoadStateDidChangeNotification, &PlayerVideoBaseViewController::loadStateDidChange, player);
 }
 
 void PlayerVideoBaseViewController::showPopupWithTitle(const std::string& title, const std::string& message)

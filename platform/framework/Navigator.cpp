@@ -4,6 +4,7 @@
 #include "foundation/Class.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/UserDefaults.h"
@@ -40,12 +41,7 @@ Navigator& Navigator::navigator()
     return ns::SharedInstance<Navigator>::get([] {
         auto navigator = ns::alloc<Navigator>(Made {});
         // A shake of the phone reaches the navigator as the application's notification.
-        ns::NotificationCenter::defaultCenter().addObserver(
-            navigator, [weak = ns::Weak<Navigator>(navigator)](const ns::Notification&) {
-                if (auto strong = weak.lock())
-                    strong->shakeDetected();
-            },
-            ui::Application::kShakeNotification);
+        ns::observeNotification(navigator, ui::Application::kShakeNotification, &Navigator::shakeDetected);
         return navigator;
     });
 }

@@ -1,5 +1,6 @@
 #include "uikit/ViewController.h"
 
+#include "foundation/ObserveNotification.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
@@ -42,13 +43,7 @@ ns::Ref<ViewController> ViewController::initWithNibName(const std::optional<std:
 {
     auto me = self<ViewController>();
     // Every controller hears the application's memory warnings, as on the platform.
-    ns::NotificationCenter::defaultCenter().addObserver(
-        me,
-        [weak = ns::Weak<ViewController>(me)](const ns::Notification&) {
-            if (auto controller = weak.lock())
-                controller->didReceiveMemoryWarning();
-        },
-        Application::kDidReceiveMemoryWarningNotification);
+    ns::observeNotification(me, Application::kDidReceiveMemoryWarningNotification, &ViewController::didReceiveMemoryWarning);
     return me;
 }
 

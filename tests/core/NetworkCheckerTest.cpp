@@ -6,6 +6,7 @@
 #include "device/Settings.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "models/Notices.h"
 #include "system/Reachability.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     {
         auto& center = ns::NotificationCenter::defaultCenter();
         m_updates = center.addObserverForName(kNotificationNetworkStateUpdate, {}, [this](const ns::Notification&) { ++m_updateCount; });
-        m_notifies = center.addObserverForName(kNotificationNetworkStateNotify, {},
+        m_notifies = center.addObserverForName(notice::kNetworkStateNotify, {},
             [this](const ns::Notification& notification) { m_notifyObjects.push_back(notification.object().asObject()); });
     }
 

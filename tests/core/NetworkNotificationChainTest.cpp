@@ -14,6 +14,7 @@
 #include "device/Settings.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Thread.h"
+#include "models/Notices.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
             m_events.push_back("update");
             m_onMainThread = m_onMainThread && ns::Thread::isMainThread();
         });
-        m_notifies = center.addObserverForName(kNotificationNetworkStateNotify, {}, [this](const ns::Notification& notification) {
+        m_notifies = center.addObserverForName(notice::kNetworkStateNotify, {}, [this](const ns::Notification& notification) {
             m_events.push_back("notify");
             m_notifyObjects.push_back(notification.object().asObject());
             m_onMainThread = m_onMainThread && ns::Thread::isMainThread();
