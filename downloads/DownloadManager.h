@@ -44,11 +44,14 @@ namespace ns {
 class Notification;
 }
 
-// Sent after every finished request; the my-videos screen reloads its lists there. Main thread.
+// What the engine tells the my-videos screen. Main thread.
 class DownloadManagerDelegate {
 public:
     virtual ~DownloadManagerDelegate() = default;
+    // After every finished request.
     virtual void updateModal() {}
+    // An item joined a list, left it or moved to another: the screen reloads from fresh copies.
+    virtual void listsChanged() {}
 };
 
 class DownloadManager : public NetModule, public http::QueueDelegate {
@@ -126,6 +129,22 @@ public:
     void onAppFilePauseDownload(const ns::Ref<AppUpdateInfo>& item);
     void onAppFileResumeDownload(const ns::Ref<AppUpdateInfo>& item);
 
+    // Copies of the lists for the screens, taken under the lock (any thread).
+    ItemList downloadingItems() const;
+    ItemList installingItems() const;
+    ItemList localItems() const;
+    ItemList sharingItems() const;
+
+    // The screens' commands (main thread). Each changes the lists on the engine's side and tells the delegate.
+    // Removes a queue item: its transfer stops, its file and row are deleted, and the queue's notices go out.
+    // NO when the item is not in the queue list.
+    bool removeQueuedItem(const ns::Ref<AppUpdateInfo>& item);
+    // Removes a cached item with its file and row; NO when it is not in the local list.
+    bool removeLocalItem(const ns::Ref<AppUpdateInfo>& item);
+    // For a re-install: takes the local item with the item's id and cmpVersion out of the local list (its
+    // file stays, for the install step) and answers it; null when there is none.
+    ns::Ref<AppUpdateInfo> takeLocalSameIDVersion(const ns::Ref<AppUpdateInfo>& item);
+
     // Operations for the screens (any thread unless said).
     // Stops the item's transfer and install step (no callbacks); the caller removes the item from its list
     // and deletes its file and row. Main thread.
@@ -153,9 +172,10 @@ public:
     bool checkDownloadingState(const std::string& identifier);
 
     // For the install step (its thread): under the lock, when the item (this very record) is still in the
-    // installing list, moves it to the end of the local list (out of it first when there) and answers YES;
-    // NO when it has left the installing list.
-    bool moveToLocalList(const ns::Ref<AppUpdateInfo>& item);
+    // installing list, moves it to the end of the local list (out of it first when there) with its final
+    // state (6, or 8 when unverified), and answers YES; NO when it has left the installing list. A screen
+    // that copies the local list never sees the item there still downloading.
+    bool moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified);
 
     // The live lists: hold lock() while reading or changing them.
     ItemList& downloadingArray() { return m_downloadingArray; }
@@ -191,6 +211,8 @@ private:
 
     // The tear-down of a reset for tests (main thread).
     void shutdown();
+    // Tells the delegate that the lists changed, on the main thread (any thread).
+    void announceListsChanged();
     using ItemCommand = void (DownloadManager::*)(const ns::Ref<AppUpdateInfo>&);
     // Carries a command to the scheduler thread, or the main thread before registration.
     void performCommand(std::function<void()> command);

@@ -162,6 +162,7 @@ void DownloadManager::onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item)
         item->updateState(DownloadItemStateWaiting);
         m_downloadingArray.push_back(item);
     }
+    announceListsChanged();
     postDownloadNotice(kInfoUpdateNotification, ns::Value(item));
     postDownloadNotice(kWaitCountNotification);
     postDownloadNotice(kLockScreenNotification);

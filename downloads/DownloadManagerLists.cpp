@@ -4,6 +4,7 @@
 
 #include "downloads/DownloadManagerState.h"
 #include "downloads/DownloadTask.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
@@ -50,13 +51,16 @@ void DownloadManager::deleteDownloader(const ns::Ref<AppUpdateInfo>& item)
 
 void DownloadManager::deleteAllIPA()
 {
-    std::lock_guard guard(m_lock);
-    std::erase_if(m_localAppIpaArray, [this](const ns::Ref<AppUpdateInfo>& item) {
-        if (contains(m_shareingArray, item))
-            return false;
-        item->removeUpdateApp();
-        return true;
-    });
+    {
+        std::lock_guard guard(m_lock);
+        std::erase_if(m_localAppIpaArray, [this](const ns::Ref<AppUpdateInfo>& item) {
+            if (contains(m_shareingArray, item))
+                return false;
+            item->removeUpdateApp();
+            return true;
+        });
+    }
+    announceListsChanged();
 }
 
 bool DownloadManager::addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item)
@@ -70,18 +74,104 @@ bool DownloadManager::addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item)
         m_installingArray.insert(m_installingArray.begin(), item);
     }
     postDownloadNotice(kInfoUpdateNotification, ns::Value(item));
+    announceListsChanged();
     return true;
 }
 
-bool DownloadManager::moveToLocalList(const ns::Ref<AppUpdateInfo>& item)
+bool DownloadManager::moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (!contains(m_installingArray, item))
+            return false;
+        std::erase(m_localAppIpaArray, item);
+        m_localAppIpaArray.push_back(item);
+        std::erase(m_installingArray, item);
+        if (verified)
+            item->updateState(DownloadItemStateLocalPackage);
+        else
+            item->setState(DownloadItemStateUnverified);
+    }
+    announceListsChanged();
+    return true;
+}
+
+DownloadManager::ItemList DownloadManager::downloadingItems() const
 {
     std::lock_guard guard(m_lock);
-    if (!contains(m_installingArray, item))
-        return false;
-    std::erase(m_localAppIpaArray, item);
-    m_localAppIpaArray.push_back(item);
-    std::erase(m_installingArray, item);
+    return m_downloadingArray;
+}
+
+DownloadManager::ItemList DownloadManager::installingItems() const
+{
+    std::lock_guard guard(m_lock);
+    return m_installingArray;
+}
+
+DownloadManager::ItemList DownloadManager::localItems() const
+{
+    std::lock_guard guard(m_lock);
+    return m_localAppIpaArray;
+}
+
+DownloadManager::ItemList DownloadManager::sharingItems() const
+{
+    std::lock_guard guard(m_lock);
+    return m_shareingArray;
+}
+
+bool DownloadManager::removeQueuedItem(const ns::Ref<AppUpdateInfo>& item)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (!item || !contains(m_downloadingArray, item))
+            return false;
+        std::erase(m_downloadingArray, item);
+        m_state->attempts.erase(item.get());
+    }
+    if (auto task = taskForItem(item))
+        stopTask(task, true);
+    item->removeUpdateApp();
+    postDownloadNotice(kInfoUpdateNotification, ns::Value(item));
+    postDownloadNotice(kWaitCountNotification);
+    postDownloadNotice(kLockScreenNotification);
+    announceListsChanged();
     return true;
+}
+
+bool DownloadManager::removeLocalItem(const ns::Ref<AppUpdateInfo>& item)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (!item || !contains(m_localAppIpaArray, item))
+            return false;
+        std::erase(m_localAppIpaArray, item);
+    }
+    item->removeUpdateApp();
+    announceListsChanged();
+    return true;
+}
+
+ns::Ref<AppUpdateInfo> DownloadManager::takeLocalSameIDVersion(const ns::Ref<AppUpdateInfo>& item)
+{
+    ns::Ref<AppUpdateInfo> local;
+    {
+        std::lock_guard guard(m_lock);
+        if (!item || !(local = firstOf(m_localAppIpaArray, sameIdAndCmpVersion(item))))
+            return nullptr;
+        std::erase(m_localAppIpaArray, local);
+    }
+    announceListsChanged();
+    return local;
+}
+
+void DownloadManager::announceListsChanged()
+{
+    ns::RunLoop::main()->post([weak = ns::Weak<DownloadManager>(self<DownloadManager>())] {
+        if (const auto engine = weak.lock())
+            if (const auto delegate = engine->delegate())
+                delegate->listsChanged();
+    });
 }
 
 bool DownloadManager::isDownloadingAppExistDownloadingStatue()

@@ -274,6 +274,7 @@ void DownloadManager::finishTransfer(const ns::Ref<DownloadTask>& task)
     }
     if (auto delegate = m_state->delegate.lock())
         delegate->updateModal();
+    announceListsChanged();
     postDownloadNotice(kLockScreenNotification);
 }
 

@@ -134,18 +134,9 @@ void InstallOperation::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
     const bool verified = checkIPA(item);
     if (verified)
         (void)AppFilePathHelper::getInstance().getInstallIpaPathWith(item->appId, item->version);
-    bool moved = false;
-    {
-        // The item reaches the local list with its final state: a screen that walks the list under the
-        // engine's lock never sees it there still downloading.
-        std::lock_guard guard(engine.lock());
-        moved = engine.moveToLocalList(item);
-        if (moved && verified)
-            item->updateState(DownloadItemStateLocalPackage);
-        else if (moved)
-            item->setState(DownloadItemStateUnverified);
-    }
-    // The notice goes out after the lock: its observers may wait for the main thread, which may wait for it.
+    const bool moved = engine.moveToLocalList(item, verified);
+    // The notice goes out after the engine's lock: its observers may wait for the main thread, which may
+    // wait for the lock.
     if (moved && !verified)
         downloadAppEror(item);
 }
