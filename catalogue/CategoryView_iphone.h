@@ -103,7 +103,7 @@ private:
     {
         return kind == CategoryKind::kType ? sheet.m_oldSelectedRowIndex
             : kind == CategoryKind::kRegion ? sheet.m_oldSelectedRowIndexGame
-                                  : sheet.m_oldSelectedRowIndexYear;
+                                            : sheet.m_oldSelectedRowIndexYear;
     }
     std::int64_t& rememberedRow(std::int64_t kind);
     // The entry of the row; null for a row outside the list.

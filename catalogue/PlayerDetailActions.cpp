@@ -8,7 +8,6 @@
 #include "catalogue/PlayerObject.h"
 #include "foundation/Bundle.h"
 #include "foundation/Value.h"
-#include "models/AppUpdateInfo.h"
 #include "player/PlayerScreens.h"
 #include "sdk/Analytics.h"
 #include "storage/AppDownloadStat.h"

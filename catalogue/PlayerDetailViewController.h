@@ -23,6 +23,7 @@
 // Main thread only: debug builds check it where the page's state changes.
 
 #include "catalogue/PlayerAddressResolver.h"
+#include "catalogue/PlayerAddressResolverDelegate.h"
 #include "catalogue/PlayerDetailActions.h"
 #include "catalogue/PlayerDetailReceiver.h"
 #include "catalogue/PlayerDetailViews.h"

@@ -360,4 +360,16 @@ TEST_F(PlayerDetailActionsTest, AnEndedSegmentOpensTheNextOneASecondLater)
     }
 }
 
+// The page owns its segment chain: a page dropped while a segment is due takes the opening with it, and
+// nothing calls into what is gone.
+TEST_F(PlayerDetailActionsTest, ASegmentDueWhenThePageIsGoneOpensNothing)
+{
+    showResolved("103", Reply::Segments, Reply::Segments);
+    const ns::Weak<PlayerDetailViewController> page = screen();
+    screen()->PlayerVideoAdViewPlaybackEnded(1);
+    endPage();
+    EXPECT_FALSE(page.lock()) << "nothing else keeps the page";
+    advance(PlayerDetailViewController::kNextSegmentDelay);
+}
+
 } // namespace
