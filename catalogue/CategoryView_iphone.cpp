@@ -65,26 +65,14 @@ ns::Ref<ui::View> CategoryView_iphone::initWithFrame(const ui::Rect& frame)
     m_oldSelectedRowIndex = 0;
     m_oldSelectedRowIndexGame = 0;
     m_oldSelectedRowIndexYear = 0;
-    m_selectedSegmentIndex = kKindType;
+    m_selectedSegmentIndex = CategoryKind::kType;
     didSelectRow(m_picker, 0, 0);
     return self<ui::View>();
 }
 
-std::string CategoryView_iphone::labelForKind(std::int64_t kind)
-{
-    switch (kind) {
-    case kKindType:
-        return "类型";
-    case kKindRegion:
-        return "地区";
-    default:
-        return "年份";
-    }
-}
-
 std::string CategoryView_iphone::choiceText(const CategoryObject& entry, std::int64_t row, std::int64_t kind)
 {
-    const std::string label = labelForKind(kind);
+    const std::string label = CategoryKind::label(kind);
     const std::string name = row == 0 ? label + entry.name : entry.name;
     return ns::format("%ld##%@##%@##%@##%ld", entry.cid, entry.key, name, label, kind);
 }
@@ -93,7 +81,7 @@ const std::vector<ns::Ref<CategoryObject>>& CategoryView_iphone::listForKind(std
 {
     const ConfigCfgManager& settings = ConfigCfgManager::singleton();
     switch (kind) {
-    case kKindType:
+    case CategoryKind::kType:
         switch (categorytype) {
         case 2:
             return settings.tvCategoryArray;
@@ -104,7 +92,7 @@ const std::vector<ns::Ref<CategoryObject>>& CategoryView_iphone::listForKind(std
         default:
             return settings.appCategoryArray;
         }
-    case kKindRegion:
+    case CategoryKind::kRegion:
         return settings.gameCategoryArray;
     default:
         return settings.yearCategoryArray;
@@ -131,7 +119,7 @@ void CategoryView_iphone::onOKClick(const ns::Ref<ns::Object>& sender)
         onCancelClick(sender);
         return;
     }
-    const std::int64_t kind = m_category ? m_category->selectedSegmentIndex() : kKindType;
+    const std::int64_t kind = m_category ? m_category->selectedSegmentIndex() : CategoryKind::kType;
     m_selectedSegmentIndex = kind;
     const std::int64_t row = m_picker ? m_picker->selectedRowInComponent(0) : 0;
     rememberedRow(kind) = row;
@@ -151,7 +139,7 @@ void CategoryView_iphone::onCancelClick(const ns::Ref<ns::Object>&)
 
 void CategoryView_iphone::onChangeType(const ns::Ref<SegmentView_iphone>& segmentView)
 {
-    const std::int64_t kind = segmentView ? segmentView->selectedSegmentIndex() : kKindType;
+    const std::int64_t kind = segmentView ? segmentView->selectedSegmentIndex() : CategoryKind::kType;
     m_datasource = listForKind(kind, m_categorytype);
     if (m_picker)
         m_picker->reloadAllComponents();

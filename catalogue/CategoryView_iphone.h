@@ -16,6 +16,8 @@
 //
 // Main thread only.
 
+#include "catalogue/CategoryKind.h"
+#include "catalogue/SegmentViewDelegate_iphone.h"
 #include "core/UIThemeViews.h"
 #include "uikit/PickerViewDataSource.h"
 #include "uikit/PickerViewDelegate.h"
@@ -27,13 +29,15 @@
 
 class CategoryObject;
 class CategoryViewDelegate_iphone;
-class SegmentView_iphone;
 class UIButtonTheme;
 namespace ui {
 class PickerView;
 }
 
-class CategoryView_iphone : public UIViewTheme, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+class CategoryView_iphone : public UIViewTheme,
+                            public ui::PickerViewDataSource,
+                            public ui::PickerViewDelegate,
+                            public SegmentViewDelegate_iphone {
 public:
     static constexpr const char* kCategoryChangedNotification = "Notification_CategoryChanged";
     static constexpr double kWidth = 320;
@@ -43,17 +47,10 @@ public:
     static constexpr double kRowWidth = 280;
     static constexpr double kRowHeight = 30;
 
-    // The kinds, as the switch and the choice text number them.
-    static constexpr std::int64_t kKindType = 0;
-    static constexpr std::int64_t kKindRegion = 1;
-    static constexpr std::int64_t kKindYear = 2;
-
     ns::Ref<ui::View> initWithFrame(const ui::Rect& frame) override;
 
-    // The label of a kind: "类型" for 0, "地区" for 1, "年份" for anything else.
-    static std::string labelForKind(std::int64_t kind);
     // The choice text "%ld##%@##%@##%@##%ld": the entry's cid, its key, its name (with the kind's label in
-    // front when the row is 0), the kind's label and the kind.
+    // front when the row is 0), the kind's label and the kind (CategoryKind).
     static std::string choiceText(const CategoryObject& entry, std::int64_t row, std::int64_t kind);
     // The list of a kind on a page (see the class comment).
     static const std::vector<ns::Ref<CategoryObject>>& listForKind(std::int64_t kind, std::int64_t categorytype);
@@ -64,7 +61,7 @@ public:
     // its superview.
     void onCancelClick(const ns::Ref<ns::Object>& sender);
     // Shows the list of the switch's kind and selects that kind's remembered row.
-    void onChangeType(const ns::Ref<SegmentView_iphone>& segmentView);
+    void onChangeType(const ns::Ref<SegmentView_iphone>& segmentView) override;
     // Brings back the last confirmed kind and its row, in the list of the current categorytype.
     void recoverView();
     // Makes one bar button with the title, frame and action on the parent and answers it.
@@ -104,9 +101,9 @@ private:
     template <class Sheet>
     static auto& rememberedRowOf(Sheet& sheet, std::int64_t kind)
     {
-        return kind == kKindType ? sheet.m_oldSelectedRowIndex
-            : kind == kKindRegion ? sheet.m_oldSelectedRowIndexGame
-                                  : sheet.m_oldSelectedRowIndexYear;
+        return kind == CategoryKind::kType ? sheet.m_oldSelectedRowIndex
+            : kind == CategoryKind::kRegion ? sheet.m_oldSelectedRowIndexGame
+                                            : sheet.m_oldSelectedRowIndexYear;
     }
     std::int64_t& rememberedRow(std::int64_t kind);
     // The entry of the row; null for a row outside the list.

@@ -22,6 +22,7 @@
 //
 // The delegate is not retained. Main thread only.
 
+#include "catalogue/PlayerAddressResolverDelegate.h"
 #include "foundation/Object.h"
 #include "framework/URLRequestDelegate.h"
 
@@ -31,17 +32,6 @@
 #include <vector>
 
 class PlayerObject;
-
-class PlayerAddressResolverDelegate {
-public:
-    enum class Purpose { StandardPlay, HighDefinitionPlay, OfflineCache };
-
-    virtual ~PlayerAddressResolverDelegate() = default;
-    // The detail reply named the video's sources (usable or not).
-    virtual void resolverDidReadDetail() = 0;
-    // A resolver reply for the purpose arrived: whether it gave something to play.
-    virtual void resolverDidResolve(Purpose purpose, bool playable) = 0;
-};
 
 class PlayerAddressResolver : public ns::Object, public fw::URLRequestDelegate {
 public:

@@ -1,8 +1,6 @@
 #include "catalogue/PlayerDetailViewController.h"
 
-#include "catalogue/CatalogueBanner.h"
 #include "catalogue/ImageServiceAddress.h"
-#include "catalogue/PlayerDetailTextView.h"
 #include "catalogue/PlayerDetailTexts.h"
 #include "catalogue/PlayerObject.h"
 #include "catalogue/SharedTabBar.h"
@@ -11,7 +9,8 @@
 #include "core/UIDeviceSystemVersion.h"
 #include "device/Settings.h"
 #include "foundation/Bundle.h"
-#include "framework/ActivityLabel.h"
+#include "foundation/Text.h"
+#include "foundation/Thread.h"
 #include "framework/ImageView.h"
 #include "sdk/Analytics.h"
 #include "sdk/PlacementBannerView.h"
@@ -24,69 +23,19 @@
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
-#include "uikit/Screen.h"
 #include "uikit/SwipeGestureRecognizer.h"
 #include "uikit/TextView.h"
 
-namespace {
-
-// The screen's colours, red, green, blue on 0 to 255.
-const ui::Color kPlayerDetailBackground = ui::Color::fromRGB255(239, 239, 239);
-const ui::Color kPlayerDetailLabelText = ui::Color::fromRGB255(103, 95, 82);
-const ui::Color kPlayerDetailPageText = ui::Color::fromRGB255(82, 82, 82);
-// The height of the navigation bar the loading overlay leaves free (portrait).
-constexpr double kPlayerDetailBarHeight = 44;
-// How far the banner's top lies above the bottom of the screen: its own height, the bars' and the status
-// bar's.
-constexpr double kPlayerDetailBannerBottomGap = 114;
-// The text view leaves the banner's height free at the bottom.
-constexpr double kPlayerDetailTextBottomGap = 50;
-
-// One of the header labels: clear, cut at the tail, in the system font of the size.
-ns::Ref<ui::Label> playerDetailLabel(ui::View& parent, const ui::Rect& frame, double fontSize, double minimumFontSize,
-    ui::TextAlignment alignment)
-{
-    auto label = ns::alloc<ui::Label>();
-    label->initWithFrame(frame);
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setLineBreakMode(ui::LineBreakMode::TailTruncation);
-    label->setTextAlignment(alignment);
-    label->setTextColor(kPlayerDetailLabelText);
-    label->minimumFontSize = minimumFontSize;
-    parent.addSubview(label);
-    return label;
-}
-
-// One of the three action buttons: its look comes from its state (setPlayerPlaying and its twins).
-ns::Ref<ui::Button> playerDetailButton(ui::View& parent, const ui::Rect& frame)
-{
-    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    button->setFrame(frame);
-    button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(14));
-    button->titleLabel()->setBackgroundColor(ui::Color::clearColor());
-    button->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
-    parent.addSubview(button);
-    return button;
-}
-
-// Whether the main screen's mode measures 640 x 1136 pixels.
-bool isTallPlayerDetailScreen()
-{
-    const ui::Screen& screen = ui::Screen::mainScreen();
-    const ui::Rect bounds = screen.bounds();
-    return bounds.width() * screen.scale() == 640 && bounds.height() * screen.scale() == 1136;
-}
-
-} // namespace
+#include <cassert>
+#include <vector>
 
 PlayerDetailViewController::PlayerDetailViewController() = default;
 
 PlayerDetailViewController::~PlayerDetailViewController()
 {
-    if (m_bannerAdView) {
-        m_bannerAdView->setDelegate(nullptr);
-        m_bannerAdView->setRootViewController(nullptr);
+    if (m_views.bannerAdView) {
+        m_views.bannerAdView->setDelegate(nullptr);
+        m_views.bannerAdView->setRootViewController(nullptr);
     }
 }
 
@@ -97,10 +46,12 @@ ns::Ref<ui::ViewController> PlayerDetailViewController::initWithNibName(const st
         return nullptr;
     wantsFullScreenLayout = true;
     hidesBottomBarWhenPushed = true;
-    m_resolver = ns::alloc<PlayerAddressResolver>();
-    m_resolver->setDelegate(self<PlayerDetailViewController>());
-    setTitleEx(ns::Bundle::mainBundle().localizedStringForKey("AppDetail"));
     const auto page = self<PlayerDetailViewController>();
+    m_resolver = ns::alloc<PlayerAddressResolver>();
+    m_resolver->setDelegate(page);
+    m_actions = ns::alloc<PlayerDetailActions>(page, m_resolver);
+    m_segments = ns::alloc<PlayerSegmentChain>(page, m_resolver);
+    setTitleEx(ns::Bundle::mainBundle().localizedStringForKey("AppDetail"));
     UIBarButtonItemCustomImage::installBackButton(*this, ui::Action(page, &PlayerDetailViewController::reply));
     auto share = UIBarButtonItemCustomImage::initWithTitleEx(ns::alloc<ui::BarButtonItem>(), "",
         UIBarButtonItemCustomImage::kStyleShare, ui::Action(page, &PlayerDetailViewController::shareArticle));
@@ -109,14 +60,21 @@ ns::Ref<ui::ViewController> PlayerDetailViewController::initWithNibName(const st
     return page;
 }
 
+void PlayerDetailViewController::setPlayerObject(const ns::Ref<PlayerObject>& playerObject)
+{
+    assert(ns::Thread::isMainThread());
+    m_playerObject = playerObject;
+}
+
 void PlayerDetailViewController::refreshPlayerDetail()
 {
+    assert(ns::Thread::isMainThread());
     if (!m_playerObject || !isViewLoaded())
         return;
     // Nothing of the video shown before may reach this one: its icon, a segment about to open, and (the
     // resolver starts over) its pages, addresses and requests.
-    m_launcherImage = nullptr;
-    m_segmentTimer.reset();
+    m_actions->forgetIcon();
+    m_segments->cancel();
     showRecordTexts();
     setPlayerPlaying(true);
     setPlayerHdPlaying(true);
@@ -129,23 +87,23 @@ void PlayerDetailViewController::showRecordTexts()
     const PlayerObject& record = *m_playerObject;
     const std::string name = record.assetName().value_or(std::string {});
     setTitleEx(name);
-    m_namelabel->setText(name);
-    m_pricelabel->setText(PlayerDetailTexts::actorLine(record.assetActor()));
-    m_stamplabel->setText(PlayerDetailTexts::labelled("导演:", record.assetDirector()));
-    m_yearlabel->setText(PlayerDetailTexts::labelled("年代:", record.assetYear()));
-    m_kindlabel->setText(PlayerDetailTexts::labelled("分类:", record.categoryName()));
-    m_regionlabel->setText(record.assetRegion().value_or(std::string {}));
-    m_categorylabel->setText("");
-    m_gradebutton->setTitle(PlayerDetailTexts::gradeText(record.assetVote()), ui::ControlStates::Normal);
-    m_downloadlabel->setText(PlayerDetailTexts::clickText(record.clickTotal()));
+    m_views.namelabel->setText(name);
+    m_views.pricelabel->setText(PlayerDetailTexts::actorLine(record.assetActor()));
+    m_views.stamplabel->setText(PlayerDetailTexts::labelled("导演:", record.assetDirector()));
+    m_views.yearlabel->setText(PlayerDetailTexts::labelled("年代:", record.assetYear()));
+    m_views.kindlabel->setText(PlayerDetailTexts::labelled("分类:", record.categoryName()));
+    m_views.regionlabel->setText(record.assetRegion().value_or(std::string {}));
+    m_views.categorylabel->setText("");
+    m_views.gradebutton->setTitle(PlayerDetailTexts::gradeText(record.assetVote()), ui::ControlStates::Normal);
+    m_views.downloadlabel->setText(PlayerDetailTexts::clickText(record.clickTotal()));
     // The same address again must load again: the icon gate waits for this video's arrival.
-    m_iconthumbview->setUrlPath("");
+    m_views.iconthumbview->setUrlPath("");
     if (const auto icon = imageAddressForPath(record.iconUrl()))
-        m_iconthumbview->setUrlPath(*icon);
+        m_views.iconthumbview->setUrlPath(*icon);
     else
         iconArrived(ui::Image::imageNamed(kStandInIconName));
-    m_textView->setText(PlayerDetailTexts::descriptionText(record.descriptionText(), *m_textView->font(),
-        m_textView->frame().width(), isTallPlayerDetailScreen()));
+    m_views.textView->setText(PlayerDetailTexts::descriptionText(record.descriptionText(), *m_views.textView->font(),
+        m_views.textView->frame().width(), PlayerDetailViews::isTallScreen()));
 }
 
 void PlayerDetailViewController::setLoadingView(const ns::Ref<ui::View>& view)
@@ -187,10 +145,12 @@ void PlayerDetailViewController::handleSwipeFrom(const ns::Ref<ns::Object>& reco
 
 void PlayerDetailViewController::shareArticle()
 {
-    const std::string text = "分享星澜视界这部影片：" + (m_namelabel ? m_namelabel->text() : std::string {}) + " "
-        + (m_pricelabel ? m_pricelabel->text() : std::string {}) + "。APP下载地址："
+    const auto& name = m_views.namelabel;
+    const auto& actors = m_views.pricelabel;
+    const std::string text = "分享星澜视界这部影片：" + (name ? name->text() : std::string {}) + " "
+        + (actors ? actors->text() : std::string {}) + "。APP下载地址："
         + device::Settings::shared().serviceAddress("StorePageAddress");
-    const auto image = m_launcherImage ? m_launcherImage : ui::Image::imageNamed(kStandInIconName);
+    const auto image = launcherImage() ? launcherImage() : ui::Image::imageNamed(kStandInIconName);
     std::vector<sdk::SharePlatform> platforms;
     for (int platform = 0; platform < sdk::kSharePlatformCount; ++platform)
         platforms.push_back(static_cast<sdk::SharePlatform>(platform));
@@ -198,13 +158,102 @@ void PlayerDetailViewController::shareArticle()
         text, image, platforms, self<PlayerDetailViewController>());
 }
 
+void PlayerDetailViewController::setPlayerPlaying(bool disabled)
+{
+    PlayerDetailViews::setButtonState(m_views.favoritebutton, "标清播放",
+        ui::Action(self<PlayerDetailViewController>(), &PlayerDetailViewController::statplaying), "playerdetail_activeplay.png",
+        disabled);
+}
+
+void PlayerDetailViewController::setPlayerHdPlaying(bool disabled)
+{
+    PlayerDetailViews::setButtonState(m_views.playingbutton, "高清播放",
+        ui::Action(self<PlayerDetailViewController>(), &PlayerDetailViewController::stathdplaying), "playerdetail_activeplay.png",
+        disabled);
+}
+
+void PlayerDetailViewController::setPlayerDownload(bool disabled)
+{
+    PlayerDetailViews::setButtonState(m_views.downloadbutton, "离线缓存",
+        ui::Action(self<PlayerDetailViewController>(), &PlayerDetailViewController::statdownload),
+        "playerdetail_activedownload.png", disabled);
+}
+
+void PlayerDetailViewController::statplaying(const ns::Ref<ns::Object>&)
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->play(m_playerObject, m_resolver->playerRealUrl());
+}
+
+void PlayerDetailViewController::stathdplaying(const ns::Ref<ns::Object>&)
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->play(m_playerObject, m_resolver->playerRealHdUrl());
+}
+
+void PlayerDetailViewController::statdownload(const ns::Ref<ns::Object>&)
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->cacheOffline(m_playerObject);
+}
+
+void PlayerDetailViewController::stathistory()
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->writeHistoryRow(m_playerObject);
+}
+
+void PlayerDetailViewController::statbrowse()
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->writeBrowseRecord(m_playerDetailDictionary);
+}
+
+void PlayerDetailViewController::transformImage(const ns::Ref<ui::Image>& image)
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->keepIcon(image);
+}
+
+void PlayerDetailViewController::audioplayer(const std::string& name, const std::string& type)
+{
+    assert(ns::Thread::isMainThread());
+    m_actions->playSound(name, type);
+}
+
+void PlayerDetailViewController::PlayerVideoViewPlaybackEnded(std::int64_t nextIndex)
+{
+    assert(ns::Thread::isMainThread());
+    m_segments->scheduleNext(nextIndex, true);
+}
+
+void PlayerDetailViewController::PlayerVideoAdViewPlaybackEnded(std::int64_t nextIndex)
+{
+    assert(ns::Thread::isMainThread());
+    m_segments->scheduleNext(nextIndex, false);
+}
+
+void PlayerDetailViewController::PlayerVideo(const std::string& index)
+{
+    assert(ns::Thread::isMainThread());
+    m_segments->open(ns::integerValue(index), true);
+}
+
+void PlayerDetailViewController::PlayerVideoAd(const std::string& index)
+{
+    assert(ns::Thread::isMainThread());
+    m_segments->open(ns::integerValue(index), false);
+}
+
 void PlayerDetailViewController::resolverDidReadDetail()
 {
+    assert(ns::Thread::isMainThread());
     showLoading(false);
 }
 
 void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playable)
 {
+    assert(ns::Thread::isMainThread());
     switch (purpose) {
     case Purpose::StandardPlay:
         setPlayerPlaying(!playable);
@@ -218,98 +267,49 @@ void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playab
     }
 }
 
-void PlayerDetailViewController::bannerViewDidLoadAd(const ns::Ref<sdk::PlacementBannerView>& banner)
+void PlayerDetailViewController::didLoadImage(const ns::Ref<fw::ImageView>& imageView, const ns::Ref<ui::Image>& image)
 {
-    (void)banner;
-    if (m_bannerAdView && sdk::Analytics::isConfigSwitchOn("player_domob"))
-        m_bannerAdView->setHidden(false);
+    assert(ns::Thread::isMainThread());
+    if (imageView && imageView == m_views.iconthumbview)
+        iconArrived(image);
+}
+
+void PlayerDetailViewController::didFailLoadWithError(const ns::Ref<fw::ImageView>& imageView, const std::string&)
+{
+    assert(ns::Thread::isMainThread());
+    if (imageView && imageView == m_views.iconthumbview)
+        iconArrived(ui::Image::imageNamed(kStandInIconName));
+}
+
+void PlayerDetailViewController::iconArrived(const ns::Ref<ui::Image>& image)
+{
+    m_actions->keepIcon(image);
+    m_actions->writeBrowseRecord(m_playerDetailDictionary);
+    showLoading(false);
+}
+
+void PlayerDetailViewController::bannerViewDidLoadAd(const ns::Ref<sdk::PlacementBannerView>&)
+{
+    if (m_views.bannerAdView && sdk::Analytics::isConfigSwitchOn("player_domob"))
+        m_views.bannerAdView->setHidden(false);
 }
 
 void PlayerDetailViewController::loadView()
 {
     fw::ViewController::loadView();
-    view()->setBackgroundColor(kPlayerDetailBackground);
-    buildHeaderViews();
+    setLoadingView(PlayerDetailViews::makeLoadingView());
+    m_views = PlayerDetailViews::build(*view(), self<PlayerDetailViewController>());
     auto swipe = ns::alloc<ui::SwipeGestureRecognizer>();
     swipe->initWithTarget(ui::Action(self<PlayerDetailViewController>(), &PlayerDetailViewController::handleSwipeFrom));
     swipe->direction = ui::SwipeDirections::Right;
-    m_textView->addGestureRecognizer(swipe);
+    m_views.textView->addGestureRecognizer(swipe);
     showLoading(true);
     refreshPlayerDetail();
 }
 
-void PlayerDetailViewController::buildHeaderViews()
-{
-    const ui::Rect application = ui::Screen::mainScreen().applicationFrame();
-    auto loading = ns::alloc<ui::View>();
-    loading->initWithFrame(ui::Rect(0, 0, application.width(), application.height() - kPlayerDetailBarHeight));
-    loading->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-    loading->setBackgroundColor(ui::Color::clearColor());
-    auto activity = ns::alloc<fw::ActivityLabel>()->initWithFrame(loading->bounds(), fw::ActivityLabel::Style::BlackBox,
-        ns::Bundle::mainBundle().localizedStringForKey("Loading..."));
-    activity->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-    activity->setBackgroundColor(ui::Color::clearColor());
-    loading->addSubview(activity);
-    setLoadingView(loading);
-
-    auto page = ns::alloc<PlayerDetailTextView>();
-    page->initWithFrame(ui::Rect(0, 0, 320, ui::Screen::mainScreen().bounds().height() - kPlayerDetailTextBottomGap));
-    page->setFont(ui::Font::systemFontOfSize(16));
-    page->textColor = kPlayerDetailPageText;
-    page->setBackgroundColor(ui::Color::clearColor());
-    page->textAlignment = ui::TextAlignment::Left;
-    page->autoresizingMask = ui::Autoresizing::FlexibleHeight;
-    page->editable = false;
-    page->scrollEnabled = true;
-    view()->addSubview(page);
-    m_textView = page;
-
-    auto icon = ns::alloc<fw::ImageView>();
-    icon->initWithFrame(ui::Rect(12, 13, 75, 85));
-    icon->setDelegate(self<PlayerDetailViewController>());
-    page->addSubview(icon);
-    m_iconthumbview = icon;
-
-    m_regionlabel = playerDetailLabel(*page, ui::Rect(16, 103, 33, 15), 12, 10, ui::TextAlignment::Center);
-    m_categorylabel = playerDetailLabel(*page, ui::Rect(16, 85, 70, 15), 12, 10, ui::TextAlignment::Center);
-
-    auto grade = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    grade->setFrame(ui::Rect(51, 104.5, 30, 13));
-    grade->titleLabel()->setFont(ui::Font::systemFontOfSize(9));
-    grade->setBackgroundImage(ui::Image::imageNamed("playerdetail_grade.png"), ui::ControlStates::Disabled);
-    grade->setTitleColor(ui::Color::whiteColor(), ui::ControlStates::Disabled);
-    grade->titleLabel()->setBackgroundColor(ui::Color::clearColor());
-    grade->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
-    grade->setEnabled(false);
-    page->addSubview(grade);
-    m_gradebutton = grade;
-
-    m_downloadlabel = playerDetailLabel(*page, ui::Rect(16, 123, 70, 11), 10, 10, ui::TextAlignment::Center);
-    m_namelabel = playerDetailLabel(*page, ui::Rect(95, 15, 200, 21), 18, 15, ui::TextAlignment::Left);
-    m_pricelabel = playerDetailLabel(*page, ui::Rect(95, 43, 200, 18), 15, 12, ui::TextAlignment::Left);
-    m_stamplabel = playerDetailLabel(*page, ui::Rect(95, 66, 200, 18), 15, 12, ui::TextAlignment::Left);
-    m_yearlabel = playerDetailLabel(*page, ui::Rect(95, 112, 200, 18), 15, 12, ui::TextAlignment::Left);
-    m_kindlabel = playerDetailLabel(*page, ui::Rect(95, 89, 200, 18), 15, 12, ui::TextAlignment::Left);
-
-    m_favoritebutton = playerDetailButton(*page, ui::Rect(10, 140, 93, 31));
-    m_playingbutton = playerDetailButton(*page, ui::Rect(113, 140, 93, 31));
-    m_downloadbutton = playerDetailButton(*page, ui::Rect(216, 140, 93, 31));
-
-    auto caption = playerDetailLabel(*page, ui::Rect(10, 180, 300, 20), 17, 17, ui::TextAlignment::Left);
-    caption->setTextColor(ui::Color::blackColor());
-    caption->setText("剧情简介:");
-    caption->adjustsFontSizeToFitWidth = true;
-
-    m_descriplabel = playerDetailLabel(*page, ui::Rect(10, 198, 300, 2), 15, 15, ui::TextAlignment::Left);
-    m_descriplabel->setTextColor(ui::Color::blackColor());
-    m_descriplabel->setNumberOfLines(15);
-    m_descriplabel->adjustsFontSizeToFitWidth = true;
-}
-
 void PlayerDetailViewController::viewDidLoad()
 {
-    m_bannerAdView = addCatalogueBanner(*view(), ui::Screen::mainScreen().bounds().height() - kPlayerDetailBannerBottomGap,
-        self<PlayerDetailViewController>(), self<PlayerDetailViewController>());
+    m_views.addBanner(*view(), self<PlayerDetailViewController>(), self<PlayerDetailViewController>());
     fw::ViewController::viewDidLoad();
 }
 
@@ -329,26 +329,11 @@ void PlayerDetailViewController::viewDidUnload()
 {
     fw::ViewController::viewDidUnload();
     setLoadingView(nullptr);
-    m_textView = nullptr;
-    m_iconthumbview = nullptr;
-    m_regionlabel = nullptr;
-    m_categorylabel = nullptr;
-    m_gradebutton = nullptr;
-    m_downloadlabel = nullptr;
-    m_namelabel = nullptr;
-    m_pricelabel = nullptr;
-    m_stamplabel = nullptr;
-    m_yearlabel = nullptr;
-    m_kindlabel = nullptr;
-    m_favoritebutton = nullptr;
-    m_playingbutton = nullptr;
-    m_downloadbutton = nullptr;
-    m_descriplabel = nullptr;
-    m_bannerAdView = nullptr;
+    m_views = {};
 }
 
 void PlayerDetailViewController::didReceiveMemoryWarning()
 {
     fw::ViewController::didReceiveMemoryWarning();
-    m_audioPlayer = nullptr;
+    m_actions->forgetSound();
 }

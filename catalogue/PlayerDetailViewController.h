@@ -10,23 +10,24 @@
 // a segment about to open), shows the record's texts, disables the three buttons and asks the detail
 // service for the video's source pages; a refresh before the view is loaded waits for it.
 //
-// Resolution (PlayerAddressResolver) enables each button when its address arrives. A single address is
-// played alone; a list of segments is played one after the other: when a player screen reports that a
-// segment ended, the next one opens 1 s later in a new screen of the same kind, while there is one.
+// The page is the screen and its views (PlayerDetailViews); its work is done by collaborators it owns:
+// - PlayerAddressResolver finds the play addresses and tells the page (PlayerAddressResolverDelegate), which
+//   enables each button when its address arrives;
+// - PlayerDetailActions does what the buttons do (play, offline caching through OfflineCacheRequest, the
+//   play-history row, the browse record) behind the icon gate: until the current video's icon has arrived a
+//   tap only plays its sound, and a video whose icon cannot be had (no icon address, or a load that failed)
+//   gets the app's icon "Icon" in its place;
+// - PlayerSegmentChain plays a list of segments one after the other: a player screen reports to the page
+//   that a segment ended, and the next one opens 1 s later in a new screen of the same kind.
 //
-// The icon gates the buttons: until the current video's icon has arrived a tap only plays its sound. A video
-// whose icon cannot be had (no icon address, or a load that failed) gets the app's icon "Icon" in its place,
-// so that it still plays, and so that its history row and share sheet show an icon of this app. A tap
-// plays its sound and writes the play-history row, and plays (on Wi-Fi; otherwise the alert "请打开Wifi网络")
-// or, for offline caching with the online switch "player_tab" on, posts "AppFile_Start_Download" with a
-// download record (CachedVideoRecord). A play presents its player first, so that the address opens while the
-// sound and the row are under way.
-//
-// Main thread only.
+// Main thread only: debug builds check it where the page's state changes.
 
 #include "catalogue/PlayerAddressResolver.h"
+#include "catalogue/PlayerAddressResolverDelegate.h"
+#include "catalogue/PlayerDetailActions.h"
 #include "catalogue/PlayerDetailReceiver.h"
-#include "foundation/ScopedTimer.h"
+#include "catalogue/PlayerDetailViews.h"
+#include "catalogue/PlayerSegmentChain.h"
 #include "foundation/Value.h"
 #include "framework/ImageViewDelegate.h"
 #include "framework/ViewController.h"
@@ -68,13 +69,11 @@ class PlayerDetailViewController : public fw::ViewController,
                                    public ui::AlertViewDelegate {
 public:
     // The side of the stored icon, in points.
-    static constexpr double kLauncherImageSide = 57;
+    static constexpr double kLauncherImageSide = PlayerDetailActions::kLauncherImageSide;
     // The bundle picture that stands in for an icon that cannot be had.
-    static constexpr const char* kStandInIconName = "Icon";
+    static constexpr const char* kStandInIconName = PlayerDetailActions::kStandInIconName;
     // Seconds between the end of a segment and the opening of the next one.
-    static constexpr double kNextSegmentDelay = 1.0;
-    // The notice that hands a download record to the download engine.
-    static constexpr const char* kStartDownloadNotification = "AppFile_Start_Download";
+    static constexpr double kNextSegmentDelay = PlayerSegmentChain::kNextSegmentDelay;
 
     PlayerDetailViewController();
     ~PlayerDetailViewController() override;
@@ -82,7 +81,7 @@ public:
     ns::Ref<ui::ViewController> initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle) override;
 
     // PlayerDetailReceiver.
-    void setPlayerObject(const ns::Ref<PlayerObject>& playerObject) override { m_playerObject = playerObject; }
+    void setPlayerObject(const ns::Ref<PlayerObject>& playerObject) override;
     void refreshPlayerDetail() override;
     const ns::Ref<PlayerObject>& playerObject() const { return m_playerObject; }
 
@@ -92,32 +91,32 @@ public:
     const ns::Value& playerDetailDictionary() const { return m_playerDetailDictionary; }
     void setPlayerDetailDictionary(ns::Value dictionary) { m_playerDetailDictionary = std::move(dictionary); }
     // The current video's icon at 57 x 57; null until it has arrived.
-    const ns::Ref<ui::Image>& launcherImage() const { return m_launcherImage; }
+    const ns::Ref<ui::Image>& launcherImage() const { return m_actions->launcherImage(); }
     // The player of the last interface sound (null after a memory warning, or when it could not be loaded).
-    const ns::Ref<media::AudioPlayer>& audioPlayer() const { return m_audioPlayer; }
+    const ns::Ref<media::AudioPlayer>& audioPlayer() const { return m_actions->audioPlayer(); }
 
     // The views (null before the view loads and after it is unloaded).
     const ns::Ref<ui::View>& loadingView() const { return m_loadingView; }
     void setLoadingView(const ns::Ref<ui::View>& view);
-    const ns::Ref<ui::TextView>& textView() const { return m_textView; }
-    const ns::Ref<fw::ImageView>& iconthumbview() const { return m_iconthumbview; }
-    const ns::Ref<ui::Label>& regionlabel() const { return m_regionlabel; }
-    const ns::Ref<ui::Label>& categorylabel() const { return m_categorylabel; }
-    const ns::Ref<ui::Button>& gradebutton() const { return m_gradebutton; }
-    const ns::Ref<ui::Label>& downloadlabel() const { return m_downloadlabel; }
-    const ns::Ref<ui::Label>& namelabel() const { return m_namelabel; }
-    const ns::Ref<ui::Label>& pricelabel() const { return m_pricelabel; }
-    const ns::Ref<ui::Label>& stamplabel() const { return m_stamplabel; }
-    const ns::Ref<ui::Label>& yearlabel() const { return m_yearlabel; }
-    const ns::Ref<ui::Label>& kindlabel() const { return m_kindlabel; }
+    const ns::Ref<ui::TextView>& textView() const { return m_views.textView; }
+    const ns::Ref<fw::ImageView>& iconthumbview() const { return m_views.iconthumbview; }
+    const ns::Ref<ui::Label>& regionlabel() const { return m_views.regionlabel; }
+    const ns::Ref<ui::Label>& categorylabel() const { return m_views.categorylabel; }
+    const ns::Ref<ui::Button>& gradebutton() const { return m_views.gradebutton; }
+    const ns::Ref<ui::Label>& downloadlabel() const { return m_views.downloadlabel; }
+    const ns::Ref<ui::Label>& namelabel() const { return m_views.namelabel; }
+    const ns::Ref<ui::Label>& pricelabel() const { return m_views.pricelabel; }
+    const ns::Ref<ui::Label>& stamplabel() const { return m_views.stamplabel; }
+    const ns::Ref<ui::Label>& yearlabel() const { return m_views.yearlabel; }
+    const ns::Ref<ui::Label>& kindlabel() const { return m_views.kindlabel; }
     // The standard-definition play button.
-    const ns::Ref<ui::Button>& favoritebutton() const { return m_favoritebutton; }
+    const ns::Ref<ui::Button>& favoritebutton() const { return m_views.favoritebutton; }
     // The high-definition play button.
-    const ns::Ref<ui::Button>& playingbutton() const { return m_playingbutton; }
+    const ns::Ref<ui::Button>& playingbutton() const { return m_views.playingbutton; }
     // The offline-cache button.
-    const ns::Ref<ui::Button>& downloadbutton() const { return m_downloadbutton; }
-    const ns::Ref<ui::Label>& descriplabel() const { return m_descriplabel; }
-    const ns::Ref<sdk::PlacementBannerView>& bannerAdView() const { return m_bannerAdView; }
+    const ns::Ref<ui::Button>& downloadbutton() const { return m_views.downloadbutton; }
+    const ns::Ref<ui::Label>& descriplabel() const { return m_views.descriplabel; }
+    const ns::Ref<sdk::PlacementBannerView>& bannerAdView() const { return m_views.bannerAdView; }
 
     // Shows (true) or takes away the loading overlay; shown, it is the topmost view.
     void showLoading(bool show);
@@ -135,7 +134,7 @@ public:
     void setPlayerHdPlaying(bool disabled);
     void setPlayerDownload(bool disabled);
 
-    // The buttons' actions.
+    // The buttons' actions (PlayerDetailActions).
     void statplaying(const ns::Ref<ns::Object>& sender);
     void stathdplaying(const ns::Ref<ns::Object>& sender);
     void statdownload(const ns::Ref<ns::Object>& sender);
@@ -144,14 +143,15 @@ public:
     // Writes the browse record, when the icon gate is open and the app texts name an application.
     void statbrowse();
     // The icon gate: an icon is there and has a PNG form.
-    bool imageHasData() const;
+    bool imageHasData() const { return m_actions->imageHasData(); }
     // Keeps the arrived icon at 57 x 57 (scaled when it measures otherwise).
     void transformImage(const ns::Ref<ui::Image>& image);
     // Plays the bundle sound of that name and type once; it replaces the sound played before.
     void audioplayer(const std::string& name, const std::string& type);
 
-    // Segment chaining: the player screen that played segment N - 1 reports its end with N; segment N opens
-    // in a new screen of the same kind after kNextSegmentDelay, when N is below the count of segments.
+    // Segment chaining (PlayerSegmentChain): the player screen that played segment N - 1 reports its end with
+    // N; segment N opens in a new screen of the same kind after kNextSegmentDelay, when N is below the count
+    // of segments. PlayerVideo and PlayerVideoAd open the segment of the index text at once.
     void PlayerVideoViewPlaybackEnded(std::int64_t nextIndex) override;
     void PlayerVideoAdViewPlaybackEnded(std::int64_t nextIndex) override;
     void PlayerVideo(const std::string& index);
@@ -177,37 +177,15 @@ public:
     void didReceiveMemoryWarning() override;
 
 private:
-    void buildHeaderViews();
     void showRecordTexts();
     // The icon of the video shown is there: kept, the browse record written and the overlay taken away.
     void iconArrived(const ns::Ref<ui::Image>& image);
-    void play(const std::optional<std::string>& singleAddress);
-    void scheduleSegment(std::int64_t nextIndex, bool controlFull);
-    void openSegment(const std::string& index, bool controlFull);
 
     ns::Ref<PlayerObject> m_playerObject;
-    ns::Ref<PlayerAddressResolver> m_resolver;
     ns::Value m_playerDetailDictionary;
-    ns::Ref<ui::Image> m_launcherImage;
-    ns::Ref<media::AudioPlayer> m_audioPlayer;
-    // The next segment's opening, due after kNextSegmentDelay.
-    ns::ScopedTimer m_segmentTimer;
-
+    ns::Ref<PlayerAddressResolver> m_resolver;
+    ns::Ref<PlayerDetailActions> m_actions;
+    ns::Ref<PlayerSegmentChain> m_segments;
     ns::Ref<ui::View> m_loadingView;
-    ns::Ref<ui::TextView> m_textView;
-    ns::Ref<fw::ImageView> m_iconthumbview;
-    ns::Ref<ui::Label> m_regionlabel;
-    ns::Ref<ui::Label> m_categorylabel;
-    ns::Ref<ui::Button> m_gradebutton;
-    ns::Ref<ui::Label> m_downloadlabel;
-    ns::Ref<ui::Label> m_namelabel;
-    ns::Ref<ui::Label> m_pricelabel;
-    ns::Ref<ui::Label> m_stamplabel;
-    ns::Ref<ui::Label> m_yearlabel;
-    ns::Ref<ui::Label> m_kindlabel;
-    ns::Ref<ui::Button> m_favoritebutton;
-    ns::Ref<ui::Button> m_playingbutton;
-    ns::Ref<ui::Button> m_downloadbutton;
-    ns::Ref<ui::Label> m_descriplabel;
-    ns::Ref<sdk::PlacementBannerView> m_bannerAdView;
+    PlayerDetailViews m_views;
 };

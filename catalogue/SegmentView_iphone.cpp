@@ -1,6 +1,7 @@
 #include "catalogue/SegmentView_iphone.h"
 
-#include "catalogue/CategoryView_iphone.h"
+#include "catalogue/CategoryKind.h"
+#include "catalogue/SegmentViewDelegate_iphone.h"
 #include "core/ConfigCfgManager.h"
 #include "core/ThemeInfo.h"
 #include "core/UIButtonTheme.h"
@@ -15,19 +16,13 @@ namespace {
 constexpr const char* kSegmentTitleFont = "Arial-BoldMT";
 constexpr double kSegmentTitleFontSize = 12;
 
-// The third that shows a kind: any kind but the type and the region is the year, as everywhere in the sheet.
-std::int64_t segmentShownKind(std::int64_t index)
-{
-    return index == CategoryView_iphone::kKindType || index == CategoryView_iphone::kKindRegion ? index : CategoryView_iphone::kKindYear;
-}
-
 // The background that highlights the selected third.
 const char* segmentBackgroundImage(std::int64_t index)
 {
-    switch (segmentShownKind(index)) {
-    case CategoryView_iphone::kKindType:
+    switch (CategoryKind::shown(index)) {
+    case CategoryKind::kType:
         return "category_toggleleft.png";
-    case CategoryView_iphone::kKindRegion:
+    case CategoryKind::kRegion:
         return "category_togglecenter.png";
     default:
         return "category_toggleright.png";
@@ -41,18 +36,18 @@ ui::Color segmentUnselectedTitleColor()
 
 } // namespace
 
-ns::Ref<SegmentView_iphone> SegmentView_iphone::initWithFrame(const ui::Rect& frame, const ns::Ref<CategoryView_iphone>& container)
+ns::Ref<SegmentView_iphone> SegmentView_iphone::initWithFrame(const ui::Rect& frame, const ns::Ref<SegmentViewDelegate_iphone>& container)
 {
     if (!UIImageViewTheme::initWithFrame(frame))
         return nullptr;
     userInteractionEnabled = true;
     m_container = container;
-    setImagePathByType(ThemeInfo::kDay, segmentBackgroundImage(CategoryView_iphone::kKindType), std::nullopt);
-    setImagePathByType(ThemeInfo::kNight, segmentBackgroundImage(CategoryView_iphone::kKindType), std::nullopt);
-    m_btnLeft = addSegmentButton(CategoryView_iphone::labelForKind(CategoryView_iphone::kKindType), ui::Rect(0, 0, 65, 30), kFirstTag);
-    m_btnCenter = addSegmentButton(CategoryView_iphone::labelForKind(CategoryView_iphone::kKindRegion), ui::Rect(65, 0, 65, 30), kFirstTag + 1);
-    m_btnRight = addSegmentButton(CategoryView_iphone::labelForKind(CategoryView_iphone::kKindYear), ui::Rect(130, 0, 65, 30), kFirstTag + 2);
-    setSelectedSegmentIndex(CategoryView_iphone::kKindType);
+    setImagePathByType(ThemeInfo::kDay, segmentBackgroundImage(CategoryKind::kType), std::nullopt);
+    setImagePathByType(ThemeInfo::kNight, segmentBackgroundImage(CategoryKind::kType), std::nullopt);
+    m_btnLeft = addSegmentButton(CategoryKind::label(CategoryKind::kType), ui::Rect(0, 0, 65, 30), kFirstTag);
+    m_btnCenter = addSegmentButton(CategoryKind::label(CategoryKind::kRegion), ui::Rect(65, 0, 65, 30), kFirstTag + 1);
+    m_btnRight = addSegmentButton(CategoryKind::label(CategoryKind::kYear), ui::Rect(130, 0, 65, 30), kFirstTag + 2);
+    setSelectedSegmentIndex(CategoryKind::kType);
     chanageTheme(ConfigCfgManager::singleton().currentTheme);
     return self<SegmentView_iphone>();
 }
@@ -78,7 +73,7 @@ void SegmentView_iphone::setSelectedSegmentIndex(std::int64_t index)
     const char* image = segmentBackgroundImage(index);
     setImagePathByType(ThemeInfo::kDay, image, std::nullopt);
     setImagePathByType(ThemeInfo::kNight, image, std::nullopt);
-    const std::int64_t shown = segmentShownKind(index);
+    const std::int64_t shown = CategoryKind::shown(index);
     const std::array<ns::Ref<UIButtonTheme>, 3> buttons { m_btnLeft, m_btnCenter, m_btnRight };
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (!buttons[i])
@@ -112,7 +107,7 @@ ui::ViewDescription SegmentView_iphone::describe() const
         description.elements.push_back(ui::ViewElement { .kind = ui::ViewElement::Kind::Control,
             .frame = button->frame(),
             .text = button->currentTitle().value_or(""),
-            .mark = static_cast<std::int64_t>(i) == segmentShownKind(m_selectedSegmentIndex) ? " *" : "",
+            .mark = static_cast<std::int64_t>(i) == CategoryKind::shown(m_selectedSegmentIndex) ? " *" : "",
             .tap = button->isEnabled() ? ui::fingerTap(*button) : nullptr });
     }
     return description;

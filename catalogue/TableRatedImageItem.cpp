@@ -1,9 +1,5 @@
 #include "catalogue/TableRatedImageItem.h"
 
-#include "catalogue/TableSearchImageItem.h"
-#include "catalogue/TableStarImageItem.h"
-#include "catalogue/TableSubImageItem.h"
-
 #include "foundation/Coder.h"
 #include "foundation/Text.h"
 #include "framework/Style.h"
@@ -33,11 +29,4 @@ ns::Ref<ns::Object> TableRatedImageItem::initWithCoder(ns::Coder& coder)
     subrating = decodeOptionalText(coder, "subrating");
     imageURL = decodeOptionalText(coder, "imageURL");
     return self();
-}
-
-void TableRatedImageItem::registerCodingClasses()
-{
-    ns::registerClass<TableStarImageItem>("TableStarImageItem");
-    ns::registerClass<TableSubImageItem>("TableSubImageItem");
-    ns::registerClass<TableSearchImageItem>("TableSearchImageItem");
 }

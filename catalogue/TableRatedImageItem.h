@@ -6,7 +6,8 @@
 // that replaces the row's accessory. Unset and empty texts both mean "nothing to show".
 //
 // The search rows are exactly this; the catalogue and episode rows add their description lines
-// (TableRatedDetailItem). Items are plain data. Main thread only.
+// (TableRatedDetailItem). Items are plain data; registerCatalogueRowCodingClasses() (CatalogueRowCoding)
+// registers the rows for archiving. Main thread only.
 
 #include "framework/TableTextItem.h"
 
@@ -37,10 +38,6 @@ public:
     // Keys "subrating" and "imageURL", each written only when set; images and the style are not archived.
     void encodeWithCoder(ns::Coder& coder) override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder& coder) override;
-
-    // Registers the catalogue's three row items for keyed archiving under their class names
-    // ("TableStarImageItem", "TableSubImageItem", "TableSearchImageItem").
-    static void registerCodingClasses();
 
 protected:
     // The base's archiving without this class's keys, for subclasses that write their keys in an order

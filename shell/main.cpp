@@ -1,4 +1,5 @@
 #include "console/LaunchOptions.h"
+#include "downloads/OfflineCacheRegistration.h"
 #include "foundation/Class.h"
 #include "services/PlainQueueRegistration.h"
 #include "shell/AppDelegate.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     UIToolbarCustomImage::install();
     // The core posts its forms through the plain request queue of the subsystem above it.
     registerPlainRequestQueue();
+    // The detail page hands its offline-cache records to the download engine of the subsystem above it.
+    registerOfflineCache();
     auto services = ns::alloc<AppServices>();
     return ProcessEntry(argc, argv, *services);
 }

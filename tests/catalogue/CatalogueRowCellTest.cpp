@@ -2,6 +2,7 @@
 // of the star strip a rating fills (and that a reused cell never keeps the previous row's stars), the row
 // background that follows the item's flag, and the items through the keyed archiver.
 
+#include "catalogue/CatalogueRowCoding.h"
 #include "catalogue/TableSearchImageItem.h"
 #include "catalogue/TableSearchImageItemCell.h"
 #include "catalogue/TableStarImageItem.h"
@@ -344,7 +345,7 @@ TEST_F(CatalogueRowCellTest, ReuseClearsTheTextsAndLoadedPicturesButKeepsPlaceho
 template <class T>
 ns::Ref<T> rowCellRoundTrip(const ns::Ref<T>& item)
 {
-    TableRatedImageItem::registerCodingClasses();
+    registerCatalogueRowCodingClasses();
     auto data = ns::KeyedArchiver::archivedDataWithRootObject(ns::Value(item));
     EXPECT_TRUE(data);
     if (!data)

@@ -2,6 +2,7 @@
 // survives between openings, the check marks on the wheel, the order of the announcements, and lists with
 // no entries (nothing read past their end, nothing announced).
 
+#include "catalogue/CategoryKind.h"
 #include "catalogue/CategoryViewDelegate_iphone.h"
 #include "catalogue/CategoryView_iphone.h"
 #include "catalogue/PickerViewItem.h"
@@ -97,7 +98,7 @@ protected:
         ADD_FAILURE() << "no tappable " << text;
     }
 
-    void tapKind(std::int64_t kind) { tapElement(*sheet->category(), CategoryView_iphone::labelForKind(kind)); }
+    void tapKind(std::int64_t kind) { tapElement(*sheet->category(), CategoryKind::label(kind)); }
 
     // "取消" or "完成" on the sheet's bar.
     void tapBarButton(const std::string& title)

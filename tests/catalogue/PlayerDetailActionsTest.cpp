@@ -1,12 +1,12 @@
 // What the detail page's buttons do: the icon gate, the choice of the player screen and what it is given,
-// the Wi-Fi alert, offline caching's notice with its record, the play history, the share sheet, and the
+// the Wi-Fi alert, offline caching's request with its record, the play history, the share sheet, and the
 // chaining of a video's segments.
 
 #include "PlayerDetailScreenFixture.h"
 
+#include "catalogue/OfflineCacheRequest.h"
 #include "catalogue/PlayerObject.h"
 #include "device/Network.h"
-#include "foundation/NotificationCenter.h"
 #include "framework/ImageView.h"
 #include "media/MoviePlayerController.h"
 #include "media/PlayedSounds.h"
@@ -88,6 +88,15 @@ protected:
     }
 
     static std::int64_t historyRows() { return DBPlayerObjectHistoryStat::instance().getCount(); }
+
+    // From now on the records the page hands to the offline-cache seam are kept in `cacheRequests`, in place
+    // of going to a download engine (the fixture's reset forgets the handler after the test).
+    void recordCacheRequests()
+    {
+        OfflineCacheRequest::registerHandler([this](const ns::Ref<AppUpdateInfo>& record) { cacheRequests.push_back(record); });
+    }
+
+    std::vector<ns::Ref<AppUpdateInfo>> cacheRequests;
 };
 
 TEST_F(PlayerDetailActionsTest, BeforeTheVideosIconHasArrivedATapOnlyPlaysItsSound)
@@ -108,14 +117,14 @@ TEST_F(PlayerDetailActionsTest, BeforeTheVideosIconHasArrivedATapOnlyPlaysItsSou
     screen()->refreshPlayerDetail();
     ASSERT_TRUE(spinUntil([&] { return buttonStates() == std::vector<bool> { true, true, true }; }, "the resolved addresses"));
     ASSERT_TRUE(screen()->iconthumbview()->isLoading());
-    auto observation = ns::NotificationCenter::defaultCenter().addObserverForName(
-        PlayerDetailViewController::kStartDownloadNotification, {}, [](const ns::Notification&) { ADD_FAILURE() << "a record was posted"; });
+    recordCacheRequests();
     tap(screen()->favoritebutton());
     tap(screen()->playingbutton());
     tap(screen()->downloadbutton());
     EXPECT_FALSE(screen()->presentedViewController());
     EXPECT_EQ(historyRows(), 0);
     EXPECT_EQ(soundsPlayed().back(), "download");
+    EXPECT_TRUE(cacheRequests.empty());
     release = true;
     waitUntilSettled();
 }
@@ -124,6 +133,7 @@ TEST_F(PlayerDetailActionsTest, BeforeTheVideosIconHasArrivedATapOnlyPlaysItsSou
 TEST_F(PlayerDetailActionsTest, AVideoWhoseIconCannotBeHadPlaysWithTheAppsIcon)
 {
     setOnlineParameters({ { "player_tab", "yes" } });
+    recordCacheRequests();
     enum class Icon { NotServed, NotAPicture, NoAddress };
     const std::pair<const char*, Icon> cases[] = {
         { "42", Icon::NotServed },
@@ -152,11 +162,9 @@ TEST_F(PlayerDetailActionsTest, AVideoWhoseIconCannotBeHadPlaysWithTheAppsIcon)
         dismissPlayer();
         EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey("key-" + std::string(id)), 1);
 
-        int posted = 0;
-        auto observation = ns::NotificationCenter::defaultCenter().addObserverForName(
-            PlayerDetailViewController::kStartDownloadNotification, {}, [&](const ns::Notification&) { ++posted; });
+        cacheRequests.clear();
         tap(screen()->downloadbutton());
-        EXPECT_EQ(posted, 1);
+        EXPECT_EQ(cacheRequests.size(), 1u);
     }
 }
 
@@ -241,19 +249,14 @@ TEST_F(PlayerDetailActionsTest, PlayWithoutWiFiShowsTheAlertAndPlaysNothing)
     EXPECT_EQ(historyRows(), 1);
 }
 
-TEST_F(PlayerDetailActionsTest, OfflineCachingPostsTheRecordWhenTheTabIsOn)
+TEST_F(PlayerDetailActionsTest, OfflineCachingRequestsTheRecordWhenTheTabIsOn)
 {
-    std::vector<ns::Ref<AppUpdateInfo>> posted;
-    auto observation = ns::NotificationCenter::defaultCenter().addObserverForName(
-        PlayerDetailViewController::kStartDownloadNotification, {}, [&](const ns::Notification& notification) {
-            posted.push_back(notification.object().asObject<AppUpdateInfo>());
-            EXPECT_TRUE(notification.userInfo().isNull());
-        });
+    recordCacheRequests();
     struct Case {
         const char* what;
         Text playerTab;
         Reply highDefinition;
-        bool posts;
+        bool requests;
     };
     const Case cases[] = {
         { "switch on", "yes", Reply::Single, true },
@@ -266,17 +269,17 @@ TEST_F(PlayerDetailActionsTest, OfflineCachingPostsTheRecordWhenTheTabIsOn)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         setOnlineParameters({ { "player_tab", test.playerTab } });
-        posted.clear();
+        cacheRequests.clear();
         const std::string id = std::to_string(80 + ++round);
         showResolved(id, Reply::Single, test.highDefinition);
         const std::size_t sounds = soundsPlayed().size();
         tap(screen()->downloadbutton());
         EXPECT_EQ(soundsPlayed().size(), sounds + 1);
         EXPECT_EQ(soundsPlayed().back(), "download");
-        ASSERT_EQ(posted.size(), test.posts ? 1u : 0u);
-        if (!test.posts)
+        ASSERT_EQ(cacheRequests.size(), test.requests ? 1u : 0u);
+        if (!test.requests)
             continue;
-        const auto& item = *posted.front();
+        const auto& item = *cacheRequests.front();
         EXPECT_EQ(item.appId, (std::stoull(id) << 32) | 1);
         EXPECT_EQ(item.appName, "影片" + id);
         EXPECT_EQ(item.category, "剧情");
@@ -355,6 +358,18 @@ TEST_F(PlayerDetailActionsTest, AnEndedSegmentOpensTheNextOneASecondLater)
         }
         dismissPlayer();
     }
+}
+
+// The page owns its segment chain: a page dropped while a segment is due takes the opening with it, and
+// nothing calls into what is gone.
+TEST_F(PlayerDetailActionsTest, ASegmentDueWhenThePageIsGoneOpensNothing)
+{
+    showResolved("103", Reply::Segments, Reply::Segments);
+    const ns::Weak<PlayerDetailViewController> page = screen();
+    screen()->PlayerVideoAdViewPlaybackEnded(1);
+    endPage();
+    EXPECT_FALSE(page.lock()) << "nothing else keeps the page";
+    advance(PlayerDetailViewController::kNextSegmentDelay);
 }
 
 } // namespace
