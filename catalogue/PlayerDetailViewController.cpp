@@ -10,7 +10,7 @@
 #include "device/Settings.h"
 #include "foundation/Bundle.h"
 #include "foundation/Text.h"
-#include "foundation/Thread.h"
+#include "foundation/ThreadCheck.h"
 #include "framework/ImageView.h"
 #include "sdk/Analytics.h"
 #include "sdk/PlacementBannerView.h"
@@ -26,7 +26,6 @@
 #include "uikit/SwipeGestureRecognizer.h"
 #include "uikit/TextView.h"
 
-#include <cassert>
 #include <vector>
 
 PlayerDetailViewController::PlayerDetailViewController() = default;
@@ -62,13 +61,13 @@ ns::Ref<ui::ViewController> PlayerDetailViewController::initWithNibName(const st
 
 void PlayerDetailViewController::setPlayerObject(const ns::Ref<PlayerObject>& playerObject)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::setPlayerObject");
     m_playerObject = playerObject;
 }
 
 void PlayerDetailViewController::refreshPlayerDetail()
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::refreshPlayerDetail");
     if (!m_playerObject || !isViewLoaded())
         return;
     // Nothing of the video shown before may reach this one: its icon, a segment about to open, and (the
@@ -181,79 +180,79 @@ void PlayerDetailViewController::setPlayerDownload(bool disabled)
 
 void PlayerDetailViewController::statplaying(const ns::Ref<ns::Object>&)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::statplaying");
     m_actions->play(m_playerObject, m_resolver->playerRealUrl());
 }
 
 void PlayerDetailViewController::stathdplaying(const ns::Ref<ns::Object>&)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::stathdplaying");
     m_actions->play(m_playerObject, m_resolver->playerRealHdUrl());
 }
 
 void PlayerDetailViewController::statdownload(const ns::Ref<ns::Object>&)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::statdownload");
     m_actions->cacheOffline(m_playerObject);
 }
 
 void PlayerDetailViewController::stathistory()
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::stathistory");
     m_actions->writeHistoryRow(m_playerObject);
 }
 
 void PlayerDetailViewController::statbrowse()
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::statbrowse");
     m_actions->writeBrowseRecord(m_playerDetailDictionary);
 }
 
 void PlayerDetailViewController::transformImage(const ns::Ref<ui::Image>& image)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::transformImage");
     m_actions->keepIcon(image);
 }
 
 void PlayerDetailViewController::audioplayer(const std::string& name, const std::string& type)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::audioplayer");
     m_actions->playSound(name, type);
 }
 
 void PlayerDetailViewController::PlayerVideoViewPlaybackEnded(std::int64_t nextIndex)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::PlayerVideoViewPlaybackEnded");
     m_segments->scheduleNext(nextIndex, true);
 }
 
 void PlayerDetailViewController::PlayerVideoAdViewPlaybackEnded(std::int64_t nextIndex)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::PlayerVideoAdViewPlaybackEnded");
     m_segments->scheduleNext(nextIndex, false);
 }
 
 void PlayerDetailViewController::PlayerVideo(const std::string& index)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::PlayerVideo");
     m_segments->open(ns::integerValue(index), true);
 }
 
 void PlayerDetailViewController::PlayerVideoAd(const std::string& index)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::PlayerVideoAd");
     m_segments->open(ns::integerValue(index), false);
 }
 
 void PlayerDetailViewController::resolverDidReadDetail()
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::resolverDidReadDetail");
     showLoading(false);
 }
 
 void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playable)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::resolverDidResolve");
     switch (purpose) {
     case Purpose::StandardPlay:
         setPlayerPlaying(!playable);
@@ -269,14 +268,14 @@ void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playab
 
 void PlayerDetailViewController::didLoadImage(const ns::Ref<fw::ImageView>& imageView, const ns::Ref<ui::Image>& image)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::didLoadImage");
     if (imageView && imageView == m_views.iconthumbview)
         iconArrived(image);
 }
 
 void PlayerDetailViewController::didFailLoadWithError(const ns::Ref<fw::ImageView>& imageView, const std::string&)
 {
-    assert(ns::Thread::isMainThread());
+    ns::checkMainThread("PlayerDetailViewController::didFailLoadWithError");
     if (imageView && imageView == m_views.iconthumbview)
         iconArrived(ui::Image::imageNamed(kStandInIconName));
 }
