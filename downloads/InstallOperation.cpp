@@ -5,15 +5,15 @@
 #include "core/FileSHA1Hash.h"
 #include "device/Settings.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/InstallNotifications.h"
 #include "foundation/Bundle.h"
 #include "foundation/Format.h"
-#include "foundation/NotificationCenter.h"
+#include "foundation/NoticeName.h"
 #include "foundation/Text.h"
 #include "foundation/Thread.h"
 #include "foundation/Timer.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "uikit/Device.h"
 
 #include <cstdint>
@@ -160,6 +160,5 @@ void InstallOperation::downloadAppEror(const ns::Ref<AppUpdateInfo>& item)
     const ui::Device& device = ui::Device::currentDevice();
     const std::string error = ns::format("%d-SHA1 Check error-%@-%@-%@", item->categoryID, device.model(),
         device.systemVersion(), ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion"));
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppInstalledError, ns::Value(item),
-        ns::Dictionary { { install_notice::kErrorKey, error } });
+    ns::postNotice(notice::kAppInstalledError, item, ns::Dictionary { { notice::kInstalledErrorKey, error } });
 }

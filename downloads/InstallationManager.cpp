@@ -1,31 +1,24 @@
 #include "downloads/InstallationManager.h"
 
-#include "SDK/SQLiteHelper/DBResultSet.h"
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/InstallNotifications.h"
+#include "downloads/InstallListNotices.h"
 #include "downloads/InstallOperation.h"
+#include "downloads/InstalledAppScan.h"
+#include "downloads/InstalledFolderSizes.h"
+#include "downloads/InstalledInfoTable.h"
+#include "foundation/NoticeName.h"
+#include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/OperationQueue.h"
 #include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
 #include "foundation/Thread.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
-#include "models/TracCategory.h"
-#include "store/ItunesIDRequestHandler.h"
-#include "store/UpdateInfoRequestHandler.h"
+#include "models/Notices.h"
 
-#include <algorithm>
 #include <utility>
-
-namespace {
-
-constexpr const char* kSelectInstalledSQL = "select AppID,AppName,Version,CmpVersion,Indentifier,UpdateDate from InstalledInfo";
-constexpr const char* kUpdateInstalledSQL
-    = "update InstalledInfo set AppName = ?,Version = ?,CmpVersion = ?,UpdateDate = ? where Indentifier = ?";
-constexpr const char* kInsertInstalledSQL
-    = "insert into InstalledInfo (Indentifier,AppID,AppName,Version,CmpVersion,UpdateDate) values(?,?,?,?,?,?)";
-
-} // namespace
 
 InstallationManager& InstallationManager::getInstance()
 {
@@ -37,10 +30,11 @@ ns::Ref<InstallationManager> InstallationManager::init()
     auto me = self<InstallationManager>();
     m_installTaskQueue = ns::alloc<ns::OperationQueue>();
     m_installTaskQueue->setMaxConcurrentOperationCount(1);
-    m_folderSizeQueue = ns::alloc<ns::OperationQueue>();
-    m_folderSizeQueue->setMaxConcurrentOperationCount(1);
     m_moniterThread = ns::alloc<ns::Thread>()->init();
     m_moniterThread->setName("InstallationManager");
+    m_lists = ns::alloc<InstalledAppLists>();
+    m_folderSizes = ns::alloc<InstalledFolderSizes>()->initWithLists(m_lists);
+    m_scan = ns::alloc<InstalledAppScan>()->initWithLists(m_lists, m_folderSizes, m_moniterThread);
     m_moniterThread->start();
     ns::performOn(m_moniterThread, ns::weakTask(me, [](InstallationManager& manager) { manager.initInstallation(); }),
         ns::Wait::No);
@@ -49,49 +43,17 @@ ns::Ref<InstallationManager> InstallationManager::init()
 
 void InstallationManager::initInstallation()
 {
-    AppDictionary stored;
-    if (const ns::Ref<DBResultSet> rows = SQLiteHelper::getInstance().syncExecuteQuery(kSelectInstalledSQL)) {
-        while (rows->next()) {
-            auto item = ns::alloc<AppUpdateInfo>()->init();
-            item->appId = static_cast<std::uint64_t>(rows->longLongIntForColumn("AppID"));
-            item->appName = rows->stringForColumn("AppName");
-            item->version = rows->stringForColumn("Version");
-            item->cmpVersion = rows->stringForColumn("CmpVersion");
-            item->identifier = rows->stringForColumn("Indentifier");
-            item->updateDate = rows->stringForColumn("UpdateDate");
-            stored[item->identifier] = item;
-        }
-        rows->close();
-    }
-    {
-        std::lock_guard guard(m_lock);
-        m_isFistRun = true;
-        m_updateFinished = false;
-        m_installApps = std::move(stored);
-        m_toUpdateApps.clear();
-        m_installedApps.clear();
-        m_installedArray.clear();
-    }
+    m_lists->reset(InstalledInfoTable::load());
 
     const auto me = self<InstallationManager>();
-    auto& center = ns::NotificationCenter::defaultCenter();
-    const auto observe = [&](const char* name, void (InstallationManager::*handler)(const ns::Notification&)) {
-        center.addObserver(
-            me,
-            [weak = ns::Weak<InstallationManager>(me), handler](const ns::Notification& notification) {
-                if (const auto manager = weak.lock())
-                    ((*manager).*handler)(notification);
-            },
-            name);
-    };
-    observe(install_notice::kAppInstalledStart, &InstallationManager::newAppInstallStart);
-    observe(install_notice::kAppInstalledFinished, &InstallationManager::AppInstalledSucceed);
-    observe(install_notice::kAppInstalledError, &InstallationManager::AppInstalledFailed);
-    observe(DownloadManager::kStartDownloadNotification, &InstallationManager::appFileStartDownload);
-    observe(DownloadManager::kUpdateAllNotification, &InstallationManager::allUpdateStartDownload);
-    observe(install_notice::kStartScannAppVersion, &InstallationManager::startScannAppVersion);
+    ns::observeNotification(me, notice::kAppInstalledStart, &InstallationManager::newAppInstallStart);
+    ns::observeNotification(me, notice::kAppInstalledFinished, &InstallationManager::AppInstalledSucceed);
+    ns::observeNotification(me, notice::kAppInstalledError, &InstallationManager::AppInstalledFailed);
+    ns::observeNotification(me, notice::kStartDownload, &InstallationManager::appFileStartDownload);
+    ns::observeNotification(me, notice::kUpdateAllStartDownload, &InstallationManager::allUpdateStartDownload);
+    ns::observeNotification(me, notice::kStartScannAppVersion, &InstallationManager::startScannAppVersion);
 
-    onStartScannAppVersion();
+    m_scan->onStartScannAppVersion();
 }
 
 void InstallationManager::newAppInstall(const ns::Ref<AppUpdateInfo>& item)
@@ -101,29 +63,131 @@ void InstallationManager::newAppInstall(const ns::Ref<AppUpdateInfo>& item)
     m_installTaskQueue->addOperation(step);
 }
 
+int InstallationManager::checkAppStateWithBID(const std::string& identifier, const std::string& version)
+{
+    const std::string trimmed = ns::trim(identifier);
+    const InstalledAppLists::InstalledVersion installed = m_lists->installedVersion(trimmed);
+    int state = installed.listUnknown ? AppStateUnknown : AppStateNotInstalled;
+    if (installed.cmpVersion)
+        state = compareVersions(version, *installed.cmpVersion) == 1 ? AppStateUpdateAvailable : AppStateInstalled;
+    if (DownloadManager::getInstance().checkDownloadingState(trimmed))
+        state = AppStateDownloading;
+    return state;
+}
+
+void InstallationManager::addApp2UpdateArray(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (item && m_lists->addUpdateIfNewerThanInstalled(item))
+        ns::postNotice(notice::kAppUpdateCountChange);
+}
+
+void InstallationManager::addUpdateAppsObject(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item)
+        return;
+    m_lists->addUpdate(item);
+    ns::postNotice(notice::kAppUpdateCountChange);
+}
+
+void InstallationManager::removeUpdateAppsObject(const ns::Ref<AppUpdateInfo>& item)
+{
+    m_lists->removeUpdate(item);
+}
+
+void InstallationManager::removeAllUpdateAppsObjects()
+{
+    m_lists->removeAllUpdates();
+}
+
+ns::Ref<AppUpdateInfo> InstallationManager::updateAppsObjectAtIndex(std::size_t index) const
+{
+    return m_lists->updateAt(index);
+}
+
+std::int64_t InstallationManager::updateAppsCount() const
+{
+    return static_cast<std::int64_t>(m_lists->updateCount());
+}
+
+ns::Dictionary InstallationManager::toUpdateAppsCDNAndWeb() const
+{
+    ns::Array cdn;
+    ns::Array web;
+    for (const auto& entry : m_lists->toUpdateApps())
+        (entry->isCDN && !entry->downloadUrl.empty() ? cdn : web).push_back(ns::Value(entry));
+    return ns::Dictionary { { kArrayCDNKey, std::move(cdn) }, { kArrayWebKey, std::move(web) } };
+}
+
+InstallationManager::AppDictionary InstallationManager::installApps() const
+{
+    return m_lists->installApps();
+}
+
+InstallationManager::AppList InstallationManager::toUpdateApps() const
+{
+    return m_lists->toUpdateApps();
+}
+
+InstallationManager::AppDictionary InstallationManager::installedApps() const
+{
+    return m_lists->installedApps();
+}
+
+InstallationManager::AppList InstallationManager::installedArray() const
+{
+    return m_lists->installedArray();
+}
+
+bool InstallationManager::updateFinished() const
+{
+    return m_lists->updateFinished();
+}
+
+bool InstallationManager::isFistRun() const
+{
+    return m_lists->isFistRun();
+}
+
 void InstallationManager::newAppInstallStart(const ns::Notification& notification)
 {
-    if (const auto item = notification.object().asObject<AppUpdateInfo>())
+    if (const auto item = ns::noticeObject(notice::kAppInstalledStart, notification))
         newAppInstall(item);
 }
 
 void InstallationManager::startScannAppVersion(const ns::Notification&)
 {
-    ns::performOn(m_moniterThread, [me = self<InstallationManager>()] { me->onStartScannAppVersion(); }, ns::Wait::Yes);
+    ns::performOn(m_moniterThread, [scan = m_scan] { scan->onStartScannAppVersion(); }, ns::Wait::Yes);
+}
+
+void InstallationManager::appFileStartDownload(const ns::Notification& notification)
+{
+    const auto item = ns::noticeObject(notice::kStartDownload, notification);
+    if (item && m_lists->removeFirstUpdateNotOlderThan(*item))
+        ns::postNotice(notice::kAppUpdateCountChange);
+}
+
+void InstallationManager::allUpdateStartDownload(const ns::Notification& notification)
+{
+    if (!notification.object().isArray())
+        return;
+    AppList started;
+    for (const ns::Value& element : notification.object().asArray()) {
+        if (const auto item = element.asObject<AppUpdateInfo>())
+            started.push_back(item);
+    }
+    m_lists->removeUpdates(started);
+    ns::postNotice(notice::kAppUpdateCountChange);
 }
 
 // An installer reports the item installed: the step still queued for its address is cancelled; the item is
-// written into "InstalledInfo" (the row updated when the application was known, else inserted), becomes the
-// installed application of its identifier and enters the installed list (replacing the entry of the same
-// identifier), which is sorted again; the lists are announced. An item of category 5006 or 5007 also leaves
-// the update list. An object that is not an item only asks for the lock-screen decision; an item without a
-// bundle identifier is ignored.
+// written into "InstalledInfo" (the row updated when the application was known, else inserted) and recorded
+// in the lists; the lists are announced. An object that is not an item only asks for the lock-screen
+// decision; an item without a bundle identifier is ignored.
 void InstallationManager::AppInstalledSucceed(const ns::Notification& notification)
 {
-    auto& center = ns::NotificationCenter::defaultCenter();
-    const auto item = notification.object().asObject<AppUpdateInfo>();
+    const auto item = ns::noticeObject(notice::kAppInstalledFinished, notification);
     if (!item) {
-        center.postNotificationName(DownloadManager::kLockScreenNotification);
+        ns::postNotice(notice::kDecideLockScreen);
         return;
     }
     if (item->identifier.empty())
@@ -137,39 +201,17 @@ void InstallationManager::AppInstalledSucceed(const ns::Notification& notificati
         }
     }
 
-    bool known = false;
-    bool removedUpdate = false;
-    ns::Array row;
-    {
-        std::lock_guard guard(m_lock);
-        if (item->cmpVersion.empty())
-            item->cmpVersion = item->version;
-        item->folderSize = item->appSize();
-        known = m_installApps.contains(item->identifier);
-        const auto same = std::find_if(m_installedArray.begin(), m_installedArray.end(),
-            [&](const ns::Ref<AppUpdateInfo>& entry) { return entry->identifier == item->identifier; });
-        if (known && same != m_installedArray.end())
-            *same = item;
-        else
-            m_installedArray.push_back(item);
-        m_installApps[item->identifier] = item;
-        sortInstalledBySizeLocked();
-        if (item->categoryID == TracCategoryUnlisted1 || item->categoryID == TracCategoryUnlisted2)
-            removedUpdate = removeFirstUpdateNotOlderThanLocked(*item);
-        row = known ? ns::Array { item->appName, item->version, item->cmpVersion, item->updateDate, item->identifier }
-                    : ns::Array { item->identifier, static_cast<std::int64_t>(item->appId), item->appName, item->version, item->cmpVersion,
-                          item->updateDate };
-    }
-    if (known)
-        (void)SQLiteHelper::getInstance().syncExecuteUpdate(kUpdateInstalledSQL, row);
+    const InstalledAppLists::RecordedInstallation recorded = m_lists->recordInstallation(item);
+    if (recorded.wasKnown)
+        InstalledInfoTable::update(recorded.row);
     else
-        SQLiteHelper::getInstance().asynExecuteUpdate(kInsertInstalledSQL, row);
+        InstalledInfoTable::insert(recorded.row);
 
-    postToMainThread(1);
-    center.postNotificationName(DownloadManager::kInfoUpdateNotification, ns::Value(item));
-    if (removedUpdate)
-        postUpdateCountChange();
-    center.postNotificationName(DownloadManager::kLockScreenNotification);
+    postInstalledListFinished(1);
+    ns::postNotice(notice::kDownloadingInfoUpdate, item);
+    if (recorded.removedUpdate)
+        ns::postNotice(notice::kAppUpdateCountChange);
+    ns::postNotice(notice::kDecideLockScreen);
 }
 
 void InstallationManager::AppInstalledFailed(const ns::Notification&)
@@ -181,53 +223,23 @@ void InstallationManager::AppInstalledFailed(const ns::Notification&)
 
 void InstallationManager::onAppInstalledFailed()
 {
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kLockScreenNotification);
-}
-
-void InstallationManager::post2MainThread(ns::Value object)
-{
-    ns::performOnMainThread(
-        [object = std::move(object)] {
-            ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kUpdateAppListFinished, object);
-        },
-        ns::Wait::No);
-}
-
-void InstallationManager::postToMainThread(ns::Value object)
-{
-    ns::performOnMainThread(
-        [object = std::move(object)] {
-            ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kInstalledAppListFinished, object);
-        },
-        ns::Wait::No);
-}
-
-void InstallationManager::postUpdateCountChange()
-{
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppUpdateCountChange);
+    ns::postNotice(notice::kDecideLockScreen);
 }
 
 void InstallationManager::shutdown()
 {
+    ns::checkMainThread("InstallationManager::shutdown");
     ns::NotificationCenter::defaultCenter().removeObserver(this);
-    ns::Ref<ItunesIDRequestHandler> idHandler;
-    ns::Ref<UpdateInfoRequestHandler> updateHandler;
-    {
-        std::lock_guard guard(m_lock);
-        idHandler = std::move(m_IDhandler);
-        updateHandler = std::move(m_updateHandler);
-    }
-    detachRequest(idHandler, ItunesIDRequestHandler::kResultKey);
-    detachRequest(updateHandler, UpdateInfoRequestHandler::kResultKey);
+    m_scan->shutdown();
     // Steps not started finish without running; a waiting step breaks off its wait and ends. The folder pass
-    // is waited for, so that the manager is never released on one of its own queues' threads.
+    // is waited for, so that no collaborator is released on one of its own queues' threads.
     for (const auto& operation : m_installTaskQueue->operations()) {
         operation->cancel();
         if (const auto step = std::dynamic_pointer_cast<InstallOperation>(operation))
             step->stopWaiting();
     }
     m_installTaskQueue->waitUntilAllOperationsAreFinished();
-    m_folderSizeQueue->waitUntilAllOperationsAreFinished();
+    m_folderSizes->waitUntilAllPassesAreFinished();
     ns::Ref<ns::Thread> thread = std::move(m_moniterThread);
     thread->cancel();
     // The last reference: destroying the thread object joins the thread.

@@ -1,6 +1,4 @@
-// The version comparison of the system, InstallationManager::compareVersions.
-
-#include "downloads/InstallationManager.h"
+#include "downloads/VersionCompare.h"
 
 #include "foundation/Text.h"
 
@@ -18,7 +16,7 @@ std::vector<std::string> versionComponents(std::string_view version)
 
 } // namespace
 
-int InstallationManager::compareVersions(std::string_view a, std::string_view b)
+int compareVersions(std::string_view a, std::string_view b)
 {
     std::vector<std::string> left = versionComponents(a);
     std::vector<std::string> right = versionComponents(b);

@@ -1,16 +1,18 @@
 // The folder sizes of the installed applications: the size text, the walk, and the pass over the installed
-// list that sorts it or finds that other applications' folders cannot be read.
+// list that sorts it or finds that other applications' folders cannot be read. The pass runs here on lists
+// of its own, apart from the installation manager.
 
 #include "InstallTestSupport.h"
 
 #include "core/ConfigRestoreHelper.h"
 #include "downloads/FolderSizeText.h"
-#include "downloads/InstallNotifications.h"
-#include "downloads/InstallationManager.h"
+#include "downloads/InstalledAppLists.h"
+#include "downloads/InstalledFolderSizes.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/UserDefaults.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,12 @@ TEST(InstallFolderSizeTextTest, TheLargestFittingUnitWithTwoDecimals)
 
 class InstallFolderSizeTest : public InstallFixture {
 protected:
+    InstallFolderSizeTest()
+        : m_lists(ns::alloc<InstalledAppLists>())
+        , m_pass(ns::alloc<InstalledFolderSizes>()->initWithLists(m_lists))
+    {
+    }
+
     // A folder of the scratch area holding files of the given sizes (one in a sub-folder).
     std::string folderWithFiles(const std::string& name, const std::vector<std::size_t>& sizes)
     {
@@ -60,18 +68,16 @@ protected:
         return item;
     }
 
-    void setInstalledArray(const InstallationManager::AppList& list)
+    // Records the entries as installed, in order; each recording sorts the installed list, largest
+    // totalSize first.
+    void recordInstalled(const InstalledAppLists::AppList& entries)
     {
-        InstallationManager& manager = this->manager();
-        std::lock_guard guard(manager.lock());
-        manager.installedArray() = list;
+        for (const auto& entry : entries)
+            m_lists->recordInstallation(entry);
     }
 
-    InstallationManager::AppList installedArray()
-    {
-        std::lock_guard guard(manager().lock());
-        return manager().installedArray();
-    }
+    ns::Ref<InstalledAppLists> m_lists;
+    ns::Ref<InstalledFolderSizes> m_pass;
 };
 
 TEST_F(InstallFolderSizeTest, TheWalkAddsTheFilesBelowTheFolderAndFollowsNoLinks)
@@ -82,13 +88,13 @@ TEST_F(InstallFolderSizeTest, TheWalkAddsTheFilesBelowTheFolderAndFollowsNoLinks
     std::filesystem::create_directory_symlink(outside, folder + "/linked-folder");
 
     auto item = installed(1, folder);
-    manager().getApplicationSize(item);
+    m_pass->getApplicationSize(item);
     EXPECT_EQ(item->totalSize, 2048u);
     EXPECT_EQ(item->folderSize, "2.00KB");
 
     for (const std::string& unreadable : { std::string(), container().scratch() + "/no-such-folder" }) {
         auto none = installed(2, unreadable, 77);
-        manager().getApplicationSize(none);
+        m_pass->getApplicationSize(none);
         EXPECT_EQ(none->totalSize, 0u) << unreadable;
         EXPECT_EQ(none->folderSize, "0.00B") << unreadable;
     }
@@ -96,43 +102,45 @@ TEST_F(InstallFolderSizeTest, TheWalkAddsTheFilesBelowTheFolderAndFollowsNoLinks
 
 TEST_F(InstallFolderSizeTest, ThePassMeasuresWhatHasNoSizeAndSortsLargestFirst)
 {
-    NoticeRecorder notices({ install_notice::kInstalledAppListFinished });
+    NoticeRecorder notices({ notice::kInstalledAppListFinished });
     ConfigRestoreHelper::sharedInstance().setBreakSandBox(false);
     auto small = installed(0, folderWithFiles("small", { 10 }));
     auto large = installed(12, folderWithFiles("large", { 4096, 4096 }));
-    // Measured before: kept as it is, and sorted by the size it has.
+    // Its installation gave it the package's size: kept as it is, and sorted by the size it has.
     auto known = installed(13, "", 5000);
-    known->folderSize = "4.88KB";
-    setInstalledArray({ small, known, large });
+    known->setAppSize("4.88KB");
+    recordInstalled({ small, known, large });
+    ASSERT_EQ(m_lists->installedArray(), (InstalledAppLists::AppList { known, small, large }));
 
-    manager().setAppInfoFolderSize();
+    m_pass->setAppInfoFolderSize();
     EXPECT_EQ(small->folderSize, "10.00B");
     EXPECT_EQ(large->folderSize, "8.00KB");
     EXPECT_EQ(known->folderSize, "4.88KB");
-    EXPECT_EQ(installedArray(), (InstallationManager::AppList { large, known, small }));
+    EXPECT_EQ(m_lists->installedArray(), (InstalledAppLists::AppList { large, known, small }));
     // An id of 0 stays 0.
     EXPECT_EQ(small->appId, 0u);
     EXPECT_TRUE(ConfigRestoreHelper::sharedInstance().breakSandBox());
     EXPECT_TRUE(ns::UserDefaults::standardUserDefaults().boolForKey(ConfigRestoreHelper::kKeyBreakSandBox));
-    ASSERT_TRUE(spinUntil([&] { return notices.count(install_notice::kInstalledAppListFinished) == 1; }, "the list notice"));
+    ASSERT_TRUE(spinUntil([&] { return notices.count(notice::kInstalledAppListFinished) == 1; }, "the list notice"));
     EXPECT_TRUE(notices.notices()[0].object == ns::Value(1));
 }
 
 TEST_F(InstallFolderSizeTest, AnUnreadableFirstFolderClosesTheSandboxAndKeepsTheOrder)
 {
-    NoticeRecorder notices({ install_notice::kInstalledAppListFinished });
-    auto first = installed(21, container().scratch() + "/not-readable", 10);
+    NoticeRecorder notices({ notice::kInstalledAppListFinished });
+    // The first entry's size comes from before its folder became unreadable.
+    auto first = installed(21, container().scratch() + "/not-readable", 5000);
     auto second = installed(22, folderWithFiles("second", { 3000 }), 3000);
-    setInstalledArray({ first, second });
+    recordInstalled({ first, second });
 
-    manager().setAppInfoFolderSize();
+    m_pass->setAppInfoFolderSize();
     EXPECT_EQ(first->folderSize, "0.00B");
     // The walk stopped at the first entry.
     EXPECT_EQ(second->folderSize, "");
-    EXPECT_EQ(installedArray(), (InstallationManager::AppList { first, second }));
+    EXPECT_EQ(m_lists->installedArray(), (InstalledAppLists::AppList { first, second }));
     EXPECT_FALSE(ConfigRestoreHelper::sharedInstance().breakSandBox());
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults().boolForKey(ConfigRestoreHelper::kKeyBreakSandBox));
-    ASSERT_TRUE(spinUntil([&] { return notices.count(install_notice::kInstalledAppListFinished) == 1; }, "the list notice"));
+    ASSERT_TRUE(spinUntil([&] { return notices.count(notice::kInstalledAppListFinished) == 1; }, "the list notice"));
 }
 
 } // namespace install_tests

@@ -7,16 +7,17 @@
 #include "core/AppFilePathHelper.h"
 #include "device/Settings.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/InstallNotifications.h"
 #include "downloads/InstallOperation.h"
 #include "downloads/InstallationManager.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"
+#include "foundation/NoticeName.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/OperationQueue.h"
 #include "foundation/SharedInstance.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "uikit/Application.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST_F(InstallOperationTest, ACachedVideoEndsUnverifiedInTheLocalListAfterTheWai
 {
     device::Settings::shared().setValue("SystemVersion", "6.1.3");
     device::Settings::shared().setValue("DeviceModelIdentifier", "iPhone5,2");
-    NoticeRecorder notices({ install_notice::kAppInstalledError });
+    NoticeRecorder notices({ notice::kAppInstalledError });
     auto video = storedVideo(41);
     writeDownloadFile(*video, "frames");
     putInstalling(video);
@@ -89,18 +90,18 @@ TEST_F(InstallOperationTest, ACachedVideoEndsUnverifiedInTheLocalListAfterTheWai
     EXPECT_FALSE(isInstalling(video));
     EXPECT_EQ(video->state(), DownloadItemStateUnverified);
     EXPECT_EQ(storedState(*video), DownloadItemStateUnverified);
-    const auto errors = notices.named(install_notice::kAppInstalledError);
+    const auto errors = notices.named(notice::kAppInstalledError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].object.asObject<AppUpdateInfo>(), video);
     const std::string bundleVersion = ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
-    EXPECT_EQ(errors[0].userInfo[install_notice::kErrorKey].asText(), "10-SHA1 Check error-iPhone-6.1.3-" + bundleVersion);
+    EXPECT_EQ(errors[0].userInfo[notice::kInstalledErrorKey].asText(), "10-SHA1 Check error-iPhone-6.1.3-" + bundleVersion);
     EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(installCopyPath(*video)));
 }
 
 TEST_F(InstallOperationTest, EachVideoTypeAndEachWrongDigestEndsUnverifiedWithItsTypeCode)
 {
     device::Settings::shared().setValue(InstallOperation::kCheckDelaySettingKey, 0);
-    NoticeRecorder notices({ install_notice::kAppInstalledError });
+    NoticeRecorder notices({ notice::kAppInstalledError });
     struct Case {
         int type;
         const char* digest;
@@ -118,9 +119,9 @@ TEST_F(InstallOperationTest, EachVideoTypeAndEachWrongDigestEndsUnverifiedWithIt
         ASSERT_TRUE(spinUntil([&] { return step->isFinished(); }, "the step's end"));
         EXPECT_TRUE(isLocal(item)) << c.type;
         EXPECT_EQ(storedState(*item), DownloadItemStateUnverified) << c.type;
-        const auto errors = notices.named(install_notice::kAppInstalledError);
+        const auto errors = notices.named(notice::kAppInstalledError);
         ASSERT_EQ(errors.size(), 1u) << c.type;
-        EXPECT_TRUE(errors[0].userInfo[install_notice::kErrorKey].asText().starts_with(std::to_string(c.type) + "-SHA1 Check error-"))
+        EXPECT_TRUE(errors[0].userInfo[notice::kInstalledErrorKey].asText().starts_with(std::to_string(c.type) + "-SHA1 Check error-"))
             << errors[0].userInfo.description();
     }
 }
@@ -128,7 +129,7 @@ TEST_F(InstallOperationTest, EachVideoTypeAndEachWrongDigestEndsUnverifiedWithIt
 TEST_F(InstallOperationTest, AMatchingPackageIsCopiedForInstallingAndEndsAsALocalPackage)
 {
     device::Settings::shared().setValue(InstallOperation::kCheckDelaySettingKey, 0);
-    NoticeRecorder notices({ install_notice::kAppInstalledError });
+    NoticeRecorder notices({ notice::kAppInstalledError });
     // Long enough to be a package (the install copy is repaired as one).
     const std::string contents = "package bytes";
     auto package = storedVideo(61);
@@ -142,7 +143,7 @@ TEST_F(InstallOperationTest, AMatchingPackageIsCopiedForInstallingAndEndsAsALoca
     EXPECT_FALSE(isInstalling(package));
     EXPECT_EQ(package->state(), DownloadItemStateLocalPackage);
     EXPECT_EQ(storedState(*package), DownloadItemStateLocalPackage);
-    EXPECT_EQ(notices.count(install_notice::kAppInstalledError), 0u);
+    EXPECT_EQ(notices.count(notice::kAppInstalledError), 0u);
     const auto copy = ns::FileManager::defaultManager().contentsAtPath(installCopyPath(*package));
     ASSERT_TRUE(copy.has_value()) << installCopyPath(*package);
     EXPECT_EQ(std::string(copy->begin(), copy->end()), contents);
@@ -150,7 +151,7 @@ TEST_F(InstallOperationTest, AMatchingPackageIsCopiedForInstallingAndEndsAsALoca
 
 TEST_F(InstallOperationTest, AnItemThatLeftTheInstallingListIsLeftAlone)
 {
-    NoticeRecorder notices({ install_notice::kAppInstalledError });
+    NoticeRecorder notices({ notice::kAppInstalledError });
     auto deleted = storedVideo(71);
     putInstalling(deleted);
     auto step = queueStep(deleted);
@@ -176,7 +177,7 @@ TEST_F(InstallOperationTest, AnItemThatLeftTheInstallingListIsLeftAlone)
         EXPECT_EQ(storedState(*item), DownloadItemStateDownloading);
     }
     EXPECT_TRUE(isInstalling(other));
-    EXPECT_EQ(notices.count(install_notice::kAppInstalledError), 0u);
+    EXPECT_EQ(notices.count(notice::kAppInstalledError), 0u);
 }
 
 TEST_F(InstallOperationTest, AStepCancelledBeforeItRunsNeverRuns)
@@ -237,9 +238,9 @@ TEST_F(InstallOperationTest, AStartedInstallNoticeQueuesAStepForTheItem)
     manager();
     auto video = storedVideo(95);
     putInstalling(video);
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppInstalledStart, ns::Value(video));
+    ns::postNotice(notice::kAppInstalledStart, video);
     // Other objects are ignored.
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppInstalledStart, ns::Value("text"));
+    ns::NotificationCenter::defaultCenter().postNotificationName(notice::kAppInstalledStart, ns::Value("text"));
     EXPECT_TRUE(spinUntil([&] { return isLocal(video); }, "the item installed"));
     EXPECT_TRUE(spinUntil([&] { return InstallationManager::getInstance().installTaskQueue()->operationCount() == 0; },
         "the queue empty"));

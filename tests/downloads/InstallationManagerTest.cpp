@@ -8,17 +8,19 @@
 #include "core/ConfigRestoreHelper.h"
 #include "device/InstalledApplications.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/InstallNotifications.h"
 #include "downloads/InstallOperation.h"
 #include "downloads/InstallationManager.h"
+#include "downloads/InstalledInfoTable.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
+#include "foundation/NoticeName.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/OperationQueue.h"
 #include "foundation/Thread.h"
 #include "localservices/StoreRecords.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "models/TracCategory.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +40,8 @@ constexpr const char* kLocalOnly = "com.example.local";
 class InstallationManagerTest : public InstallFixture {
 protected:
     InstallationManagerTest()
-        : m_notices({ install_notice::kAppUpdateCountChange, install_notice::kUpdateAppListFinished,
-              install_notice::kInstalledAppListFinished, DownloadManager::kLockScreenNotification,
-              DownloadManager::kInfoUpdateNotification })
+        : m_notices({ notice::kAppUpdateCountChange, notice::kUpdateAppListFinished, notice::kInstalledAppListFinished,
+              notice::kDecideLockScreen, notice::kDownloadingInfoUpdate })
     {
     }
 
@@ -57,7 +58,7 @@ protected:
     std::vector<ns::Value> installedListNotices() const
     {
         std::vector<ns::Value> objects;
-        for (const auto& notice : m_notices.named(install_notice::kInstalledAppListFinished))
+        for (const auto& notice : m_notices.named(notice::kInstalledAppListFinished))
             objects.push_back(notice.object);
         return objects;
     }
@@ -71,11 +72,10 @@ protected:
         }, "the update check and its folder pass"));
     }
 
-    static InstallationManager::AppList updateList()
-    {
-        std::lock_guard guard(InstallationManager::getInstance().lock());
-        return InstallationManager::getInstance().toUpdateApps();
-    }
+    static InstallationManager::AppList updateList() { return InstallationManager::getInstance().toUpdateApps(); }
+
+    // Records the item as installed, the way an installer reports it.
+    static void recordInstalled(const ns::Ref<AppUpdateInfo>& item) { ns::postNotice(notice::kAppInstalledFinished, item); }
 
     static std::vector<std::string> summaries(const InstallationManager::AppList& list)
     {
@@ -105,15 +105,12 @@ TEST_F(InstallationManagerTest, TheScanFollowsThePhoneAndAsksTheStoreForIdsAndNe
 
     // The gone application's row is removed; the phone's version and name win; the store's id is stored.
     EXPECT_EQ(installedRows(), (std::vector<InstalledRow> {
-                                   { kLocalOnly, 0, InstallationManager::kNoName, "", "" },
+                                   { kLocalOnly, 0, InstalledInfoTable::kNoName, "", "" },
                                    { kNotes, StoreRecords::kNotesId, "Notes", "2.0", "2.0" },
                                    { kReader, StoreRecords::kReaderId, "Reader", "1.0", "1.0" },
                                }));
-    {
-        std::lock_guard guard(installation.lock());
-        EXPECT_EQ(installation.installApps().size(), 3u);
-        EXPECT_EQ(installation.installApps().at(kNotes)->appId, static_cast<std::uint64_t>(StoreRecords::kNotesId));
-    }
+    EXPECT_EQ(installation.installApps().size(), 3u);
+    EXPECT_EQ(installation.installApps().at(kNotes)->appId, static_cast<std::uint64_t>(StoreRecords::kNotesId));
     // The ids were looked up, so the newest version of each app is read: one update for the notes.
     const auto updates = updateList();
     ASSERT_EQ(summaries(updates), (std::vector<std::string> { std::string(kNotes) + " 2.1 ipa" }));
@@ -121,21 +118,18 @@ TEST_F(InstallationManagerTest, TheScanFollowsThePhoneAndAsksTheStoreForIdsAndNe
     EXPECT_EQ(updates[0]->oldVersion, "2.0");
     EXPECT_EQ(updates[0]->categoryID, TracCategoryUpdateList);
     EXPECT_EQ(installation.updateAppsCount(), 1);
-    EXPECT_GE(m_notices.count(install_notice::kAppUpdateCountChange), 1u);
-    {
-        // The reader is up to date: the store's record with the phone's folder and name, measured.
-        std::lock_guard guard(installation.lock());
-        ASSERT_EQ(installation.installedArray().size(), 1u);
-        const auto& reader = installation.installedArray()[0];
-        EXPECT_EQ(reader->identifier, kReader);
-        EXPECT_EQ(reader->installedPath, readerFolder);
-        EXPECT_EQ(reader->appName, "Reader");
-        EXPECT_EQ(reader->folderSize, "2.93KB");
-        EXPECT_TRUE(installation.installedApps().contains(kReader));
-        EXPECT_FALSE(installation.installedApps().contains(kNotes));
-    }
+    EXPECT_GE(m_notices.count(notice::kAppUpdateCountChange), 1u);
+    // The reader is up to date: the store's record with the phone's folder and name, measured.
+    const InstallationManager::AppList installedList = installation.installedArray();
+    ASSERT_EQ(installedList.size(), 1u);
+    EXPECT_EQ(installedList[0]->identifier, kReader);
+    EXPECT_EQ(installedList[0]->installedPath, readerFolder);
+    EXPECT_EQ(installedList[0]->appName, "Reader");
+    EXPECT_EQ(installedList[0]->folderSize, "2.93KB");
+    EXPECT_TRUE(installation.installedApps().contains(kReader));
+    EXPECT_FALSE(installation.installedApps().contains(kNotes));
     EXPECT_TRUE(installation.updateFinished());
-    EXPECT_EQ(m_notices.count(install_notice::kUpdateAppListFinished), 1u);
+    EXPECT_EQ(m_notices.count(notice::kUpdateAppListFinished), 1u);
     EXPECT_EQ(installedListNotices(), (std::vector<ns::Value> { 0, 1 }));
     EXPECT_TRUE(ConfigRestoreHelper::sharedInstance().breakSandBox());
 
@@ -155,16 +149,13 @@ TEST_F(InstallationManagerTest, AppsWithIdsGetEveryNewerVersionAndOnlyTheFirstCh
     waitForCheckWithReply(1);
     // Every version and variant newer than the installed one; the older ones describe the installed app.
     EXPECT_EQ(summaries(updateList()), (std::vector<std::string> { std::string(kNotes) + " 2.1 ipa", std::string(kNotes) + " 2.1 fast" }));
-    {
-        std::lock_guard guard(installation.lock());
-        EXPECT_EQ(installation.installedApps().at(kNotes)->version, "2.0");
-    }
+    EXPECT_EQ(installation.installedApps().at(kNotes)->version, "2.0");
 
     // A second check, asked for by the notice whose poster waits for the scan.
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kStartScannAppVersion);
+    ns::postNotice(notice::kStartScannAppVersion);
     waitForCheckWithReply(2);
     EXPECT_EQ(installedListNotices(), (std::vector<ns::Value> { 0, 1, 1 }));
-    EXPECT_EQ(m_notices.count(install_notice::kUpdateAppListFinished), 2u);
+    EXPECT_EQ(m_notices.count(notice::kUpdateAppListFinished), 2u);
     EXPECT_EQ(updateList().size(), 2u);
 }
 
@@ -179,7 +170,6 @@ TEST_F(InstallationManagerTest, AnUpdateAlreadyQueuedForDownloadIsNotOffered)
     InstallationManager& installation = manager();
     waitForCheckWithReply(1);
     EXPECT_TRUE(updateList().empty());
-    std::lock_guard guard(installation.lock());
     EXPECT_TRUE(installation.installedApps().contains(kNotes));
 }
 
@@ -190,7 +180,7 @@ TEST_F(InstallationManagerTest, APhoneWithoutAListKeepsTheRowsAndEndsTheCheck)
     ASSERT_TRUE(ns::writeFileAtomically(device::InstalledApplications::path(), std::string_view("not a list")));
     ns::LogCapture log;
     InstallationManager& installation = manager();
-    ASSERT_TRUE(spinUntil([&] { return m_notices.count(install_notice::kUpdateAppListFinished) == 1; }, "the check's end"));
+    ASSERT_TRUE(spinUntil([&] { return m_notices.count(notice::kUpdateAppListFinished) == 1; }, "the check's end"));
 
     EXPECT_TRUE(log.contains("read user application info error!!"));
     EXPECT_TRUE(installation.updateFinished());
@@ -201,17 +191,17 @@ TEST_F(InstallationManagerTest, APhoneWithoutAListKeepsTheRowsAndEndsTheCheck)
     // A later scan that finds no list empties the update list.
     installation.addUpdateAppsObject(app(StoreRecords::kNotesId, kNotes, "2.1"));
     m_notices.clear();
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kStartScannAppVersion);
-    ASSERT_TRUE(spinUntil([&] { return m_notices.count(install_notice::kUpdateAppListFinished) == 1; }, "the second check's end"));
+    ns::postNotice(notice::kStartScannAppVersion);
+    ASSERT_TRUE(spinUntil([&] { return m_notices.count(notice::kUpdateAppListFinished) == 1; }, "the second check's end"));
     EXPECT_EQ(installation.updateAppsCount(), 0);
-    EXPECT_EQ(m_notices.count(install_notice::kAppUpdateCountChange), 1u);
+    EXPECT_EQ(m_notices.count(notice::kAppUpdateCountChange), 1u);
 }
 
 TEST_F(InstallationManagerTest, APhoneWithNoApplicationsEmptiesTheRowsWithoutAskingTheStore)
 {
     storeInstalledRow({ kNotes, StoreRecords::kNotesId, "Notes", "2.0", "2.0" });
     InstallationManager& installation = manager();
-    ASSERT_TRUE(spinUntil([&] { return m_notices.count(install_notice::kUpdateAppListFinished) == 1; }, "the check's end"));
+    ASSERT_TRUE(spinUntil([&] { return m_notices.count(notice::kUpdateAppListFinished) == 1; }, "the check's end"));
     EXPECT_TRUE(installedRows().empty());
     EXPECT_TRUE(installation.updateFinished());
     EXPECT_EQ(installation.checkAppStateWithBID(kNotes, "2.1"), InstallationManager::AppStateNotInstalled);
@@ -234,10 +224,7 @@ TEST_F(InstallationManagerTest, TheStateIsUnknownUntilTheFirstCheckAndQueuedApps
     settle();
     EXPECT_EQ(installation.checkAppStateWithBID(kNotes, "1.0"), InstallationManager::AppStateNotInstalled);
 
-    {
-        std::lock_guard guard(installation.lock());
-        installation.installApps()[kNotes] = app(StoreRecords::kNotesId, kNotes, "2.0");
-    }
+    recordInstalled(app(StoreRecords::kNotesId, kNotes, "2.0"));
     struct Case {
         const char* identifier;
         const char* version;
@@ -282,12 +269,11 @@ TEST_F(InstallationManagerTest, StartingADownloadDropsTheSameOrAnOlderUpdateButN
         installation.addUpdateAppsObject(other);
         installation.addUpdateAppsObject(listed);
         m_notices.clear();
-        ns::NotificationCenter::defaultCenter().postNotificationName(
-            DownloadManager::kStartDownloadNotification, ns::Value(app(c.appId, "com.example.started", c.version)));
+        ns::postNotice(notice::kStartDownload, app(c.appId, "com.example.started", c.version));
         const InstallationManager::AppList expected = c.dropped ? InstallationManager::AppList { other }
                                                                 : InstallationManager::AppList { other, listed };
         EXPECT_EQ(updateList(), expected) << c.what;
-        EXPECT_EQ(m_notices.count(install_notice::kAppUpdateCountChange), c.dropped ? 1u : 0u) << c.what;
+        EXPECT_EQ(m_notices.count(notice::kAppUpdateCountChange), c.dropped ? 1u : 0u) << c.what;
     }
 
     // An update-all drops every started entry.
@@ -299,19 +285,16 @@ TEST_F(InstallationManagerTest, StartingADownloadDropsTheSameOrAnOlderUpdateButN
         installation.addUpdateAppsObject(entry);
     m_notices.clear();
     ns::NotificationCenter::defaultCenter().postNotificationName(
-        DownloadManager::kUpdateAllNotification, ns::Value(ns::Array { ns::Value(first), ns::Value(third) }));
+        notice::kUpdateAllStartDownload, ns::Value(ns::Array { ns::Value(first), ns::Value(third) }));
     EXPECT_EQ(updateList(), InstallationManager::AppList { second });
     EXPECT_EQ(installation.updateAppsCount(), 1);
-    EXPECT_EQ(m_notices.count(install_notice::kAppUpdateCountChange), 1u);
+    EXPECT_EQ(m_notices.count(notice::kAppUpdateCountChange), 1u);
 }
 
 TEST_F(InstallationManagerTest, ADeletedUpdateComesBackOnlyWhenItIsNewerThanTheInstalledApp)
 {
     InstallationManager& installation = manager();
-    {
-        std::lock_guard guard(installation.lock());
-        installation.installApps()[kNotes] = app(StoreRecords::kNotesId, kNotes, "2.0");
-    }
+    recordInstalled(app(StoreRecords::kNotesId, kNotes, "2.0"));
     auto listed = app(StoreRecords::kNotesId, kNotes, "2.1");
     installation.addUpdateAppsObject(listed);
     struct Case {
@@ -369,7 +352,7 @@ TEST_F(InstallationManagerTest, AFinishedInstallationIsRecordedAndAnnounced)
     step->appInfo()->downloadUrl = known->downloadUrl;
     step->addDependency(request);
     installation.installTaskQueue()->addOperation(step);
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppInstalledFinished, ns::Value(known));
+    ns::postNotice(notice::kAppInstalledFinished, known);
     EXPECT_TRUE(step->isCancelled());
     ASSERT_TRUE(spinUntil([&] { return installedListNotices() == std::vector<ns::Value> { 1 }; }, "the first notice"));
 
@@ -380,24 +363,21 @@ TEST_F(InstallationManagerTest, AFinishedInstallationIsRecordedAndAnnounced)
     installation.addUpdateAppsObject(app(6, "com.example.new", "3.0"));
     installation.addUpdateAppsObject(app(6, "com.example.new", "2.0"));
     m_notices.clear();
-    ns::NotificationCenter::defaultCenter().postNotificationName(install_notice::kAppInstalledFinished, ns::Value(fresh));
+    ns::postNotice(notice::kAppInstalledFinished, fresh);
 
     EXPECT_EQ(installedRows(), (std::vector<InstalledRow> {
                                    { "com.example.known", 5, "app 5", "2.0", "2.0" },
                                    { "com.example.new", 6, "app 6", "3.0", "3.0" },
                                }));
-    {
-        std::lock_guard guard(installation.lock());
-        EXPECT_EQ(installation.installedArray(), (InstallationManager::AppList { fresh, known }));
-        EXPECT_EQ(installation.installApps().at("com.example.known"), known);
-        EXPECT_EQ(known->folderSize, "2.5M");
-        EXPECT_EQ(known->cmpVersion, "2.0");
-    }
+    EXPECT_EQ(installation.installedArray(), (InstallationManager::AppList { fresh, known }));
+    EXPECT_EQ(installation.installApps().at("com.example.known"), known);
+    EXPECT_EQ(known->folderSize, "2.5M");
+    EXPECT_EQ(known->cmpVersion, "2.0");
     EXPECT_EQ(summaries(updateList()), (std::vector<std::string> { "com.example.new 2.0 fast" }));
-    EXPECT_EQ(m_notices.count(install_notice::kAppUpdateCountChange), 1u);
-    EXPECT_EQ(m_notices.count(DownloadManager::kLockScreenNotification), 1u);
-    ASSERT_EQ(m_notices.count(DownloadManager::kInfoUpdateNotification), 1u);
-    EXPECT_EQ(m_notices.named(DownloadManager::kInfoUpdateNotification)[0].object.asObject<AppUpdateInfo>(), fresh);
+    EXPECT_EQ(m_notices.count(notice::kAppUpdateCountChange), 1u);
+    EXPECT_EQ(m_notices.count(notice::kDecideLockScreen), 1u);
+    ASSERT_EQ(m_notices.count(notice::kDownloadingInfoUpdate), 1u);
+    EXPECT_EQ(m_notices.named(notice::kDownloadingInfoUpdate)[0].object.asObject<AppUpdateInfo>(), fresh);
     ASSERT_TRUE(spinUntil([&] { return installedListNotices() == std::vector<ns::Value> { 1 }; }, "the installed list notice"));
     request->start();
 }
@@ -405,20 +385,19 @@ TEST_F(InstallationManagerTest, AFinishedInstallationIsRecordedAndAnnounced)
 TEST_F(InstallationManagerTest, OtherInstallationNoticesOnlyAskForTheLockScreenDecision)
 {
     manager();
-    ASSERT_TRUE(spinUntil([&] { return m_notices.count(install_notice::kUpdateAppListFinished) == 1; }, "the first check's end"));
+    ASSERT_TRUE(spinUntil([&] { return m_notices.count(notice::kUpdateAppListFinished) == 1; }, "the first check's end"));
     m_notices.clear();
-    auto& center = ns::NotificationCenter::defaultCenter();
     // An item without a bundle identifier: nothing at all.
-    center.postNotificationName(install_notice::kAppInstalledFinished, ns::Value(app(8, "", "1.0")));
+    ns::postNotice(notice::kAppInstalledFinished, app(8, "", "1.0"));
     EXPECT_EQ(m_notices.notices().size(), 0u);
     // Another object: the decision only.
-    center.postNotificationName(install_notice::kAppInstalledFinished, ns::Value("com.example.text"));
-    EXPECT_EQ(m_notices.count(DownloadManager::kLockScreenNotification), 1u);
+    ns::NotificationCenter::defaultCenter().postNotificationName(notice::kAppInstalledFinished, ns::Value("com.example.text"));
+    EXPECT_EQ(m_notices.count(notice::kDecideLockScreen), 1u);
     EXPECT_TRUE(installedRows().empty());
     // A failed installation: the decision, made on the manager's thread.
-    center.postNotificationName(install_notice::kAppInstalledError, ns::Value(app(9, "com.example.failed", "1.0")),
-        ns::Dictionary { { install_notice::kErrorKey, "10-SHA1 Check error" } });
-    ASSERT_TRUE(spinUntil([&] { return m_notices.count(DownloadManager::kLockScreenNotification) == 2; }, "the decision"));
+    ns::postNotice(notice::kAppInstalledError, app(9, "com.example.failed", "1.0"),
+        ns::Dictionary { { notice::kInstalledErrorKey, "10-SHA1 Check error" } });
+    ASSERT_TRUE(spinUntil([&] { return m_notices.count(notice::kDecideLockScreen) == 2; }, "the decision"));
     EXPECT_EQ(m_notices.notices().size(), 2u);
 }
 
