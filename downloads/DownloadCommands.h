@@ -20,9 +20,9 @@
 // - Only a change from no network to a network starts the queued items that are not paused and have no
 //   transfer, their failures forgiven.
 //
-// Threads: the bus handlers on any thread; the share marks under the list store's lock; start, pause,
-// resume and the tick's promotion on the scheduler thread, or on the main thread when carried there before registration (checked in
-// debug builds); the network change on the main thread (checked).
+// Threads: the bus handlers on any thread, the share marks under the list store's lock; start, pause,
+// resume and the tick's promotion on the scheduler thread, or on the main thread before the engine is
+// registered with the scheduler (checked in debug builds); the network change on the main thread (checked).
 
 #include "foundation/Object.h"
 

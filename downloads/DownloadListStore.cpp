@@ -274,15 +274,11 @@ void DownloadListStore::removeShareMarksWithName(const std::string& appName)
 
 ItemList& DownloadListStore::liveList(List list)
 {
-    switch (list) {
-    case List::Downloading:
+    if (list == List::Downloading)
         return m_downloadingArray;
-    case List::Installing:
+    if (list == List::Installing)
         return m_installingArray;
-    case List::Local:
+    if (list == List::Local)
         return m_localAppIpaArray;
-    case List::Sharing:
-        break;
-    }
     return m_shareingArray;
 }
