@@ -32,16 +32,17 @@
 #include "core/FilePathHelper.h"
 #include "device/Settings.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/DownloadTask.h"
 #include "downloads/InstallOperation.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"
+#include "foundation/NoticeName.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PathText.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "foundation/SharedInstance.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,12 +167,13 @@ private:
     bool allTransferred() const
     {
         DownloadManager& engine = DownloadManager::getInstance();
-        std::lock_guard guard(engine.lock());
+        const auto installing = engine.installingItems();
+        const auto local = engine.localItems();
         auto holds = [](const DownloadManager::ItemList& list, const ns::Ref<AppUpdateInfo>& item) {
             return std::find(list.begin(), list.end(), item) != list.end();
         };
         return std::all_of(m_items.begin(), m_items.end(), [&](const auto& item) {
-            return holds(engine.installingArray(), item) || holds(engine.localAppIpaArray(), item);
+            return holds(installing, item) || holds(local, item);
         });
     }
 
@@ -208,18 +210,15 @@ public:
         engine.setDelegate(watcher);
         std::optional<SteadyClock::time_point> firstByte;
         ns::NotificationCenter& center = ns::NotificationCenter::defaultCenter();
-        const auto progress = center.addObserverForName(DownloadTask::kDownloadUpdateNotification, {}, [&](const ns::Notification& notice) {
-            const auto item = notice.object().asObject<AppUpdateInfo>();
+        const auto progress = center.addObserverForName(notice::kDownloadUpdate, {}, [&](const ns::Notification& posted) {
+            const auto item = ns::noticeObject(notice::kDownloadUpdate, posted);
             if (!firstByte && item && item->downloadPercent > 0)
                 firstByte = SteadyClock::now();
         });
 
         for (const auto& item : items)
-            center.postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(item));
-        auto queued = [&] {
-            std::lock_guard guard(engine.lock());
-            return engine.downloadingArray().size() == items.size();
-        };
+            ns::postNotice(notice::kStartDownload, item);
+        auto queued = [&] { return engine.downloadingItems().size() == items.size(); };
         if (!ns::RunLoop::main()->spinUntil(queued, kWaitLimitSeconds))
             return std::nullopt;
 

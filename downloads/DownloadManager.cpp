@@ -2,23 +2,15 @@
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
-#include "core/DeviceMoniter.h"
-#include "core/NetworkCheckerBase.h"
-#include "downloads/DownloadManagerState.h"
-#include "downloads/DownloadTask.h"
-#include "foundation/Clock.h"
-#include "foundation/Format.h"
-#include "foundation/RunLoop.h"
+#include "downloads/DownloadCommands.h"
+#include "downloads/DownloadEngineAnnouncer.h"
+#include "downloads/DownloadListCommands.h"
 #include "foundation/SharedInstance.h"
-#include "foundation/Thread.h"
-#include "foundation/Timer.h"
-#include "http/Queue.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
-#include "models/Notices.h"
 #include "models/TracCategory.h"
 
-#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -34,19 +26,10 @@ std::uint64_t backedOff(std::uint64_t bytes)
 
 } // namespace
 
-void postDownloadNotice(const char* name, ns::Value object)
-{
-    auto post = [name = std::string(name), object = std::move(object)] {
-        ns::NotificationCenter::defaultCenter().postNotificationName(name, object);
-    };
-    if (ns::Thread::isMainThread())
-        post();
-    else
-        ns::RunLoop::main()->post(std::move(post));
-}
-
 DownloadManager::DownloadManager()
-    : m_state(std::make_unique<State>())
+    : m_lists(ns::alloc<DownloadListStore>())
+    , m_attempts(ns::alloc<TransferAttempts>())
+    , m_announcer(ns::alloc<DownloadEngineAnnouncer>())
 {
 }
 
@@ -59,57 +42,34 @@ DownloadManager& DownloadManager::getInstance()
 
 ns::Ref<DownloadManager> DownloadManager::init()
 {
-    auto queue = ns::alloc<http::Queue>()->init();
-    queue->setMaxConcurrentOperationCount(kConcurrentTransfers);
-    // One failed transfer must not cancel the healthy ones.
-    queue->setShouldCancelAllRequestsOnFailure(false);
-    queue->setDelegate(self<DownloadManager>());
-    m_state->networkQueue = queue;
-    m_state->lastNetwork = DeviceMoniter::getInstance().getNetworkState();
-
-    auto self = this->self<DownloadManager>();
-    ns::NotificationCenter& center = ns::NotificationCenter::defaultCenter();
-    auto observe = [&](const char* name, void (DownloadManager::*handler)(const ns::Notification&)) {
-        std::weak_ptr<DownloadManager> weak = self;
-        center.addObserver(self, [weak, handler](const ns::Notification& notification) {
-            if (auto engine = weak.lock())
-                ((*engine).*handler)(notification);
-        }, name);
-    };
-    observe(kUpdateAllNotification, &DownloadManager::updateAllStartDownload);
-    observe(kStartDownloadNotification, &DownloadManager::appFileStartDownload);
-    observe(kResumeDownloadNotification, &DownloadManager::appFileResumeDownload);
-    observe(kPauseDownloadNotification, &DownloadManager::appFilePauseDownload);
-    observe(notice::kNetworkStateNotify, &DownloadManager::onNetworkStateNotify);
-    observe(kShareStartNotification, &DownloadManager::appFileStartShare);
-    observe(kShareEndNotification, &DownloadManager::appFileEndShare);
-    return self;
+    const auto me = self<DownloadManager>();
+    m_runner = ns::alloc<DownloadTransferRunner>()->init(m_lists, m_attempts, m_announcer, me);
+    m_commands = ns::alloc<DownloadCommands>()->init(m_lists, m_attempts, m_runner, m_announcer, ns::Weak<NetModule>(me));
+    m_listCommands = ns::alloc<DownloadListCommands>()->init(m_lists, m_attempts, m_runner, m_announcer);
+    return me;
 }
 
 void DownloadManager::shutdown()
 {
-    ns::NotificationCenter::defaultCenter().removeObserver(this);
-    for (const auto& task : downloadTaskArray())
-        stopTask(task, true);
-    if (m_state->stallTimer)
-        m_state->stallTimer->invalidate();
-    m_state->networkQueue->setDelegate(nullptr);
-    m_state->networkQueue->cancelAllOperations();
+    ns::checkMainThread("DownloadManager::shutdown");
+    ns::NotificationCenter::defaultCenter().removeObserver(m_commands.get());
+    m_runner->shutdown();
 }
 
 // Start-up.
 
 void DownloadManager::initDownloadFromDB()
 {
+    ns::checkMainThread("DownloadManager::initDownloadFromDB");
     SQLiteHelper& database = SQLiteHelper::getInstance();
     database.syncExecuteUpdate(kDropUnaddressedRowsSQL);
     const ns::Ref<DBResultSet> rows = database.syncExecuteQuery(kSelectRowsSQL);
     if (!rows)
         return;
-    std::vector<ns::Ref<AppUpdateInfo>> starts;
+    ItemList starts;
     std::set<std::pair<std::uint64_t, std::string>> seen;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(m_lists->mutex());
         while (rows->next()) {
             auto item = ns::alloc<AppUpdateInfo>()->initWithDownloadInfoRow(*rows);
             if (!item || !seen.insert({ item->appId, item->version }).second)
@@ -121,10 +81,10 @@ void DownloadManager::initDownloadFromDB()
             case DownloadItemStateWaiting:
             case DownloadItemStatePaused:
                 item->setDownloadSize(backedOff(item->downloadSize()));
-                m_downloadingArray.push_back(item);
-                resetAttempts(item); // turns in the queue list's order
+                m_lists->appendQueued(item);
+                m_attempts->restart(item); // turns in the queue list's order
                 if (item->state() == DownloadItemStateDownloading) {
-                    attemptsFor(item).transferring = true;
+                    m_attempts->setTransferring(item, true);
                     starts.push_back(item);
                 }
                 break;
@@ -132,7 +92,7 @@ void DownloadManager::initDownloadFromDB()
             case DownloadItemStateLocalPackage:
             case DownloadItemStateUnsupported:
             case DownloadItemStateUnverified:
-                m_localAppIpaArray.push_back(item);
+                m_lists->appendLocal(item);
                 break;
             default:
                 break; // not loaded; the row stays
@@ -140,15 +100,16 @@ void DownloadManager::initDownloadFromDB()
         }
     }
     rows->close();
+    m_announcer->listsChanged();
     // The requests wait in the suspended queue until the first tick.
-    for (const auto& item : starts)
-        startTransfer(item);
+    m_runner->startTransfers(starts);
 }
 
 // The scheduler.
 
 bool DownloadManager::checkNetModule(double seconds)
 {
+    DownloadCommands::checkSchedulerThread(*this, "DownloadManager::checkNetModule");
     if (seconds - lastTime <= 0.05)
         return false;
     lastTime = seconds;
@@ -157,68 +118,182 @@ bool DownloadManager::checkNetModule(double seconds)
 
 void DownloadManager::updateNetModule()
 {
-    std::vector<ns::Ref<AppUpdateInfo>> starts;
-    int promoted = 0;
-    {
-        std::lock_guard guard(m_lock);
-        const double now = ns::Clock::monotonicNow();
-        std::vector<std::pair<std::uint64_t, ns::Ref<AppUpdateInfo>>> due;
-        for (const auto& item : m_downloadingArray) {
-            const Attempts& attempts = attemptsFor(item);
-            if (item->state() == DownloadItemStateWaiting && now >= attempts.retryNotBefore)
-                due.emplace_back(attempts.turn, item);
-        }
-        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [turn, item] : due) {
-            if (getDownloadingCount() >= kConcurrentTransfers)
-                break;
-            scheduleTransfer(item, starts);
-            ++promoted;
-        }
-        // Forget the bookkeeping of items that left the queue list.
-        std::erase_if(m_state->attempts, [this](const auto& entry) {
-            const auto item = entry.second.item.lock();
-            return !item || std::find(m_downloadingArray.begin(), m_downloadingArray.end(), item) == m_downloadingArray.end();
-        });
-    }
-    for (int i = 0; i < promoted; ++i)
-        postDownloadNotice(kWaitCountNotification);
-    auto self = this->self<DownloadManager>();
-    ns::RunLoop::main()->post([self, starts = std::move(starts)] {
-        self->m_state->networkQueue->setSuspended(true);
-        self->startTransfers(starts);
-        self->m_state->networkQueue->go();
-    });
+    m_commands->promoteWaitingItems();
 }
 
-DownloadManager::Attempts& DownloadManager::attemptsFor(const ns::Ref<AppUpdateInfo>& item)
+// The lists.
+
+DownloadManager::ItemList DownloadManager::downloadingItems() const
 {
-    auto [entry, made] = m_state->attempts.try_emplace(item.get());
-    if (made || entry->second.item.lock() != item)
-        entry->second = Attempts { .item = item, .turn = nextTurn() };
-    return entry->second;
+    return m_lists->downloadingItems();
 }
 
-void DownloadManager::resetAttempts(const ns::Ref<AppUpdateInfo>& item)
+DownloadManager::ItemList DownloadManager::installingItems() const
 {
-    m_state->attempts.erase(item.get());
-    attemptsFor(item);
+    return m_lists->installingItems();
 }
 
-std::uint64_t DownloadManager::nextTurn()
+DownloadManager::ItemList DownloadManager::localItems() const
 {
-    return ++m_state->lastTurn;
+    return m_lists->localItems();
 }
 
-void DownloadManager::scheduleTransfer(const ns::Ref<AppUpdateInfo>& item, std::vector<ns::Ref<AppUpdateInfo>>& starts)
+DownloadManager::ItemList DownloadManager::sharingItems() const
 {
-    attemptsFor(item).transferring = true;
-    item->updateState(DownloadItemStateDownloading);
-    starts.push_back(item);
+    return m_lists->sharingItems();
+}
+
+bool DownloadManager::removeQueuedItem(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_listCommands->removeQueuedItem(item);
+}
+
+bool DownloadManager::removeLocalItem(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_listCommands->removeLocalItem(item);
+}
+
+ns::Ref<AppUpdateInfo> DownloadManager::takeLocalSameIDVersion(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_listCommands->takeLocalSameIDVersion(item);
+}
+
+void DownloadManager::deleteDownloader(const ns::Ref<AppUpdateInfo>& item)
+{
+    m_listCommands->deleteDownloader(item);
+}
+
+void DownloadManager::deleteAllIPA()
+{
+    m_listCommands->deleteAllIPA();
+}
+
+bool DownloadManager::addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_listCommands->addApp2InstallingArray(item);
+}
+
+bool DownloadManager::moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified)
+{
+    return m_listCommands->moveToLocalList(item, verified);
+}
+
+bool DownloadManager::isDownloadingAppExistDownloadingStatue()
+{
+    return m_lists->isDownloadingAppExistDownloadingStatue();
+}
+
+int DownloadManager::getDownloadingCount()
+{
+    return m_lists->getDownloadingCount();
+}
+
+int DownloadManager::getWaittingCount()
+{
+    return m_lists->getWaittingCount();
+}
+
+int DownloadManager::getPausingCount()
+{
+    return m_lists->getPausingCount();
+}
+
+bool DownloadManager::isInstallingAppExist(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_lists->isInstallingAppExist(item);
+}
+
+bool DownloadManager::isLocalAppExist(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_lists->localAppSameIDVersion(item) != nullptr;
+}
+
+bool DownloadManager::isLocalAppExistInstalledStatue(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_lists->isLocalAppExistInstalledStatue(item);
+}
+
+ns::Ref<AppUpdateInfo> DownloadManager::localAppSameIDVersion(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_lists->localAppSameIDVersion(item);
+}
+
+ns::Ref<AppUpdateInfo> DownloadManager::localAppWithIdentifier(const std::string& identifier)
+{
+    return m_lists->localAppWithIdentifier(identifier);
+}
+
+ns::Ref<AppUpdateInfo> DownloadManager::localAppWithIdentifierAndVersion(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_lists->localAppWithIdentifierAndVersion(item);
+}
+
+bool DownloadManager::checkInDownloadQueue(std::uint64_t appId, const std::string& version)
+{
+    return m_lists->checkInDownloadQueue(appId, version);
+}
+
+bool DownloadManager::checkDownloadingState(const std::string& identifier)
+{
+    return m_lists->checkDownloadingState(identifier);
+}
+
+// The delegate and the transfers.
+
+std::shared_ptr<DownloadManagerDelegate> DownloadManager::delegate() const
+{
+    return m_announcer->delegate();
+}
+
+void DownloadManager::setDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate)
+{
+    m_announcer->setDelegate(delegate);
+}
+
+std::vector<ns::Ref<DownloadTask>> DownloadManager::downloadTaskArray() const
+{
+    return m_runner->tasks();
 }
 
 bool DownloadManager::isTransferring(const ns::Ref<AppUpdateInfo>& item)
 {
-    std::lock_guard guard(m_lock);
-    return attemptsFor(item).transferring;
+    std::lock_guard guard(m_lists->mutex());
+    return m_attempts->isTransferring(item);
+}
+
+void DownloadManager::requestDidFinish(const std::shared_ptr<http::Request>& request)
+{
+    m_runner->requestDidFinish(request);
+}
+
+void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& request)
+{
+    m_runner->requestDidFail(request);
+}
+
+// Kept until the screens use the copies and commands.
+
+DownloadManager::ItemList& DownloadManager::downloadingArray()
+{
+    return m_lists->liveList(DownloadListStore::List::Downloading);
+}
+
+DownloadManager::ItemList& DownloadManager::installingArray()
+{
+    return m_lists->liveList(DownloadListStore::List::Installing);
+}
+
+DownloadManager::ItemList& DownloadManager::localAppIpaArray()
+{
+    return m_lists->liveList(DownloadListStore::List::Local);
+}
+
+DownloadManager::ItemList& DownloadManager::shareingArray()
+{
+    return m_lists->liveList(DownloadListStore::List::Sharing);
+}
+
+std::recursive_mutex& DownloadManager::lock() const
+{
+    return m_lists->mutex();
 }

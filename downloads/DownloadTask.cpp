@@ -1,7 +1,7 @@
 #include "downloads/DownloadTask.h"
 
 #include "foundation/Clock.h"
-#include "foundation/NotificationCenter.h"
+#include "foundation/NoticeName.h"
 #include "models/AppUpdateInfo.h"
 
 #include <cmath>
@@ -118,5 +118,5 @@ void DownloadTask::requestFailed(const std::shared_ptr<http::Request>& request)
 void DownloadTask::setProgress(float progress)
 {
     m_appInfo->downloadPercent = progress;
-    ns::NotificationCenter::defaultCenter().postNotificationName(kDownloadUpdateNotification, ns::Value(m_appInfo));
+    ns::postNotice(notice::kDownloadUpdate, m_appInfo);
 }

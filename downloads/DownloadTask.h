@@ -29,6 +29,7 @@
 #include "http/ProgressDelegate.h"
 #include "http/Request.h"
 #include "http/RequestDelegate.h"
+#include "models/Notices.h"
 
 #include <cstdint>
 #include <deque>
@@ -47,7 +48,6 @@ public:
     // Called for a reply whose body is not the file's.
     using ReplyHandler = std::function<void(DownloadTask& task, const DownloadReply& reply)>;
 
-    static constexpr const char* kDownloadUpdateNotification = "App_Download_Update";
     static constexpr double kStoreIntervalSeconds = 1.0;
     static constexpr std::size_t kSpeedSampleCount = 5;
 
@@ -87,6 +87,9 @@ public:
 
     // The end of the body: stores the last count; nothing more is followed.
     void endBody();
+
+    // Kept until the screens use the copies and commands.
+    static constexpr const char* kDownloadUpdateNotification = notice::kDownloadUpdate.name;
 
 private:
     // Stores the count the file holds and takes a speed sample over the time gathered.

@@ -12,7 +12,7 @@
 #include "downloads/DownloadTask.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"
-#include "foundation/NotificationCenter.h"
+#include "foundation/NoticeName.h"
 #include "foundation/PathText.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
@@ -20,6 +20,7 @@
 #include "localservices/DownloadContent.h"
 #include "localservices/DownloadFileService.h"
 #include "localservices/LocalServices.h"
+#include "models/Notices.h"
 
 #include <algorithm>
 
@@ -62,12 +63,8 @@ ns::Ref<AppUpdateInfo> DownloadEngineFixture::video(std::uint64_t appId, const s
 void DownloadEngineFixture::startDownload(const ns::Ref<AppUpdateInfo>& item)
 {
     engine();
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(item));
-    spinUntil([&] {
-        std::lock_guard guard(engine().lock());
-        const auto& list = engine().downloadingArray();
-        return std::find(list.begin(), list.end(), item) != list.end();
-    }, "the item queued");
+    ns::postNotice(notice::kStartDownload, item);
+    spinUntil([&] { return holds(engine().downloadingItems(), item); }, "the item queued");
 }
 
 void DownloadEngineFixture::tick()
@@ -80,11 +77,28 @@ void DownloadEngineFixture::tick()
     spinUntil([&] { return ran; }, "the tick's main-loop part");
 }
 
+bool DownloadEngineFixture::holds(const std::vector<ns::Ref<AppUpdateInfo>>& list, const ns::Ref<AppUpdateInfo>& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 bool DownloadEngineFixture::isInstalling(const ns::Ref<AppUpdateInfo>& item)
 {
-    std::lock_guard guard(engine().lock());
-    const auto& list = engine().installingArray();
-    return std::find(list.begin(), list.end(), item) != list.end();
+    return holds(engine().installingItems(), item);
+}
+
+void DownloadEngineFixture::putLocal(const ns::Ref<AppUpdateInfo>& item)
+{
+    ASSERT_TRUE(engine().addApp2InstallingArray(item));
+    ASSERT_TRUE(engine().moveToLocalList(item, false));
+}
+
+void DownloadEngineFixture::dropItem(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (engine().removeQueuedItem(item))
+        return;
+    (void)engine().moveToLocalList(item, false); // an installing item goes the way its install step takes
+    EXPECT_TRUE(engine().removeLocalItem(item)) << "the item is in no list";
 }
 
 bool DownloadEngineFixture::hasTask(const ns::Ref<AppUpdateInfo>& item)
@@ -95,12 +109,7 @@ bool DownloadEngineFixture::hasTask(const ns::Ref<AppUpdateInfo>& item)
 
 bool DownloadEngineFixture::tickUntilSettled(const ns::Ref<AppUpdateInfo>& item, int ticks)
 {
-    auto settled = [&] {
-        if (isInstalling(item))
-            return true;
-        std::lock_guard guard(engine().lock());
-        return item->state() == 4;
-    };
+    auto settled = [&] { return isInstalling(item) || item->state() == 4; };
     for (int i = 0; i < ticks && !settled(); ++i) {
         tick();
         spinUntil([&] { return !hasTask(item) || settled(); }, "the transfer's end");

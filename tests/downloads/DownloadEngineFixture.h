@@ -41,8 +41,14 @@ protected:
     // Ticks (moving the clock past the retry delays) until the item has left the queue list or is paused;
     // false when it did not within the ticks.
     bool tickUntilSettled(const ns::Ref<AppUpdateInfo>& item, int ticks = 12);
+    // Whether the list (an engine's copy) holds the item.
+    static bool holds(const std::vector<ns::Ref<AppUpdateInfo>>& list, const ns::Ref<AppUpdateInfo>& item);
     // Whether the item is in the engine's installing list.
     bool isInstalling(const ns::Ref<AppUpdateInfo>& item);
+    // Puts the item into the local list the way its install step does.
+    void putLocal(const ns::Ref<AppUpdateInfo>& item);
+    // Takes the item out of the engine with its file and row, wherever it is listed.
+    void dropItem(const ns::Ref<AppUpdateInfo>& item);
     bool hasTask(const ns::Ref<AppUpdateInfo>& item);
 
     // The item's file path and its digest (empty when unreadable).

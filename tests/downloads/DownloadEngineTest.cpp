@@ -9,12 +9,14 @@
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
 #include "http/Request.h"
+#include "foundation/NoticeName.h"
 #include "foundation/NotificationCenter.h"
 #include "localservices/DownloadContent.h"
 #include "localservices/DownloadFileService.h"
 #include "localservices/LocalServices.h"
 #include "localservices/StoreService.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "core/DeviceMoniter.h"
 #include "device/Network.h"
 #include "sdk/StatusBarOverlay.h"
@@ -29,9 +31,8 @@ using downloads_tests::DownloadEngineFixture;
 
 class DownloadEngineTest : public DownloadEngineFixture {
 protected:
-    std::vector<int> states(const std::vector<ns::Ref<AppUpdateInfo>>& items)
+    static std::vector<int> states(const std::vector<ns::Ref<AppUpdateInfo>>& items)
     {
-        std::lock_guard guard(engine().lock());
         std::vector<int> found;
         for (const auto& item : items)
             found.push_back(item->state());
@@ -48,10 +49,6 @@ protected:
         return false;
     }
 
-    static void post(const char* name, const ns::Ref<AppUpdateInfo>& item)
-    {
-        ns::NotificationCenter::defaultCenter().postNotificationName(name, ns::Value(item));
-    }
 };
 
 TEST_F(DownloadEngineTest, TheStartUpLoadBacksOffAndFilesRowsByState)
@@ -87,8 +84,7 @@ TEST_F(DownloadEngineTest, TheStartUpLoadBacksOffAndFilesRowsByState)
     engine().networkFlag = true;
     // The queue is released by the first tick; only the stored downloads have requests.
     tick();
-    spinUntil([&] { return engine().downloadTaskArray().empty() && !engine().installingArray().empty(); }, "the transfers");
-    std::lock_guard guard(engine().lock());
+    spinUntil([&] { return engine().downloadTaskArray().empty() && !engine().installingItems().empty(); }, "the transfers");
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
         const std::string name = "load-" + std::to_string(i) + ".mp4";
@@ -96,9 +92,9 @@ TEST_F(DownloadEngineTest, TheStartUpLoadBacksOffAndFilesRowsByState)
         auto in = [&](const DownloadManager::ItemList& list) {
             return std::any_of(list.begin(), list.end(), [&](const auto& item) { return item->appId == i + 1; });
         };
-        const bool queued = in(engine().downloadingArray()) || in(engine().installingArray());
+        const bool queued = in(engine().downloadingItems()) || in(engine().installingItems());
         EXPECT_EQ(queued, std::string(c.list) == "queue");
-        EXPECT_EQ(in(engine().localAppIpaArray()), std::string(c.list) == "local");
+        EXPECT_EQ(in(engine().localItems()), std::string(c.list) == "local");
         const auto ranges = rangesAskedFor(name);
         if (std::string(c.range) == "-") {
             // The waiting item stays waiting: three stored downloads hold more than the two places.
@@ -107,7 +103,7 @@ TEST_F(DownloadEngineTest, TheStartUpLoadBacksOffAndFilesRowsByState)
             EXPECT_EQ(ranges, std::vector<std::string> { c.range });
         }
     }
-    for (const auto& item : engine().localAppIpaArray())
+    for (const auto& item : engine().localItems())
         EXPECT_EQ(item->categoryID, item->appId == 7 ? 5008 : 12);
 }
 
@@ -122,13 +118,13 @@ TEST_F(DownloadEngineTest, PromotionKeepsTwoTransfersInListOrder)
     tick();
     EXPECT_EQ(states(items), (std::vector<int> { 2, 2, 3, 3 }));
     // Pausing the first lets the third in at the next tick; the fourth still waits.
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(items[0]));
+    ns::postNotice(notice::kPauseDownload, items[0]);
     spinUntil([&] { return !hasTask(items[0]); }, "the pause");
     tick();
     EXPECT_EQ(states(items), (std::vector<int> { 4, 2, 2, 3 }));
     EXPECT_EQ(engine().downloadTaskArray().size(), 2u);
     // A resumed item waits at the end of the promotion order it had: it goes before the fourth.
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(items[0]));
+    ns::postNotice(notice::kResumeDownload, items[0]);
     spinUntil([&] { return states(items)[0] == 3; }, "the resume");
     EXPECT_EQ(engine().getWaittingCount(), 2);
 }
@@ -139,20 +135,16 @@ TEST_F(DownloadEngineTest, AStartOfAQueuedOrCachedIdIsRefusedAndOneRowIsKept)
     startDownload(first);
     auto again = video(5, address("ok", 300000, "dup.mp4"));
     again->version = "2.0";
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(again));
+    ns::postNotice(notice::kStartDownload, again);
     tick();
     spinUntil([&] { return isInstalling(first); }, "the transfer");
-    EXPECT_EQ(engine().downloadingArray().size() + engine().installingArray().size(), 1u);
-    {
-        std::lock_guard guard(engine().lock());
-        std::erase(engine().installingArray(), first);
-        engine().localAppIpaArray().push_back(first);
-    }
+    EXPECT_EQ(engine().downloadingItems().size() + engine().installingItems().size(), 1u);
+    ASSERT_TRUE(engine().moveToLocalList(first, false));
     sdk::StatusBarOverlay::sharedInstance().clearHistory();
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(again));
+    ns::postNotice(notice::kStartDownload, again);
     spinUntil([] { return !sdk::StatusBarOverlay::sharedInstance().messageHistory().empty(); }, "the refusal's message");
     EXPECT_EQ(sdk::StatusBarOverlay::sharedInstance().messageHistory().front().text, "该视频已缓存");
-    EXPECT_TRUE(engine().downloadingArray().empty());
+    EXPECT_TRUE(engine().downloadingItems().empty());
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].downloadSize, 300000u);
@@ -216,7 +208,7 @@ TEST_F(DownloadEngineTest, PausingAWaitingItemOnlyStoresItsState)
 {
     auto item = video(3, address("ok", 300000, "pause.mp4"));
     startDownload(item);
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(item));
+    ns::postNotice(notice::kPauseDownload, item);
     spinUntil([&] { return item->state() == DownloadItemStatePaused; }, "the pause");
     tick();
     EXPECT_FALSE(hasTask(item));
@@ -246,7 +238,7 @@ TEST_F(DownloadEngineTest, FailuresAreRetriedLaterAndAtMostFiveTimesThenShowAsFa
     EXPECT_TRUE(item->isDownloadFailed);
     EXPECT_EQ(engine().getDownloadingCount(), 0);
     // The user's resume clears the mark and lets it wait for a place again.
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(item));
+    ns::postNotice(notice::kResumeDownload, item);
     spinUntil([&] { return item->state() == DownloadItemStateWaiting; }, "the resume");
     EXPECT_FALSE(item->isDownloadFailed);
 }
@@ -258,8 +250,8 @@ TEST_F(DownloadEngineTest, AResumeRightAfterAPauseWaitsAndTheNextTickStartsIt)
     tick();
     ASSERT_TRUE(hasTask(item));
     // Both commands run before the main thread stops the transfer for the pause.
-    post(DownloadManager::kPauseDownloadNotification, item);
-    post(DownloadManager::kResumeDownloadNotification, item);
+    ns::postNotice(notice::kPauseDownload, item);
+    ns::postNotice(notice::kResumeDownload, item);
     spinUntil([&] { return !hasTask(item); }, "the pause's stop");
     EXPECT_EQ(item->state(), DownloadItemStateWaiting);
     tick();
@@ -329,11 +321,7 @@ TEST_F(DownloadEngineTest, OnlyARequestThatHasStartedCanStall)
     storeRow(2, address("stall", 300000, "held-2.mp4"), DownloadItemStateDownloading, 0, 300000);
     storeRow(3, address("ok", 300000, "queued.mp4"), DownloadItemStateDownloading, 0, 300000);
     engine().initDownloadFromDB();
-    std::vector<ns::Ref<AppUpdateInfo>> items;
-    {
-        std::lock_guard guard(engine().lock());
-        items = engine().downloadingArray();
-    }
+    const auto items = engine().downloadingItems();
     ASSERT_EQ(items.size(), 3u);
     tick();
     spinUntil([&] { return broughtBytes(items[0]) && broughtBytes(items[1]); }, "the first halves");
@@ -388,7 +376,7 @@ TEST_F(DownloadEngineTest, OnlyAChangeFromNoNetworkToANetworkRestartsItems)
 {
     auto item = video(6, address("ok", 2u << 20, "net.mp4") + "?rate=65536");
     startDownload(item);
-    auto notify = [] { ns::NotificationCenter::defaultCenter().postNotificationName("NetworkState_Notify"); };
+    auto notify = [] { ns::NotificationCenter::defaultCenter().postNotificationName(notice::kNetworkStateNotify); };
     notify(); // a network all along: nothing starts
     EXPECT_FALSE(hasTask(item));
     device::Network::setKind(device::NetworkKind::None);
@@ -407,22 +395,18 @@ TEST_F(DownloadEngineTest, ShareMarksLeaveTogetherAndKeepTheirItemsFromDeletion)
     auto kept = video(1, "http://127.0.0.1:9/a");
     auto other = video(2, "http://127.0.0.1:9/b");
     other->appName = "B";
-    engine();
-    {
-        std::lock_guard guard(engine().lock());
-        engine().localAppIpaArray() = { kept, other };
-    }
-    auto& center = ns::NotificationCenter::defaultCenter();
-    center.postNotificationName(DownloadManager::kShareStartNotification, ns::Value(kept));
-    center.postNotificationName(DownloadManager::kShareStartNotification, ns::Value(kept));
-    center.postNotificationName(DownloadManager::kShareStartNotification, ns::Value(other));
+    putLocal(kept);
+    putLocal(other);
+    ns::postNotice(notice::kShareStart, kept);
+    ns::postNotice(notice::kShareStart, kept);
+    ns::postNotice(notice::kShareStart, other);
     engine().deleteAllIPA();
-    EXPECT_EQ(engine().localAppIpaArray().size(), 2u);
-    center.postNotificationName(DownloadManager::kShareEndNotification, ns::Value(video(1, "")));
-    center.postNotificationName(DownloadManager::kShareEndNotification, ns::Value(std::string("B")));
-    EXPECT_TRUE(engine().shareingArray().empty());
+    EXPECT_EQ(engine().localItems().size(), 2u);
+    ns::postNotice(notice::kShareEnd, video(1, ""));
+    ns::NotificationCenter::defaultCenter().postNotificationName(notice::kShareEnd, ns::Value(std::string("B")));
+    EXPECT_TRUE(engine().sharingItems().empty());
     engine().deleteAllIPA();
-    EXPECT_TRUE(engine().localAppIpaArray().empty());
+    EXPECT_TRUE(engine().localItems().empty());
 }
 
 } // namespace

@@ -42,8 +42,7 @@ protected:
         writePartialFile(earlier, name, c.heldBytes, c.heldBytesWrong);
         storeRow(1, url, DownloadItemStateDownloading, c.storedSize, c.bytes);
         engine().initDownloadFromDB();
-        std::lock_guard guard(engine().lock());
-        return engine().downloadingArray().at(0);
+        return engine().downloadingItems().at(0);
     }
 };
 
@@ -107,13 +106,7 @@ TEST_F(DownloadFaultTest, EveryFaultEndsWholeOrClearlyDeadOrFailed)
             EXPECT_EQ(rows().at(0).state, DownloadItemStateDownloading);
         }
         // Out of the engine, for the next case.
-        {
-            std::lock_guard guard(engine().lock());
-            std::erase(engine().downloadingArray(), item);
-            std::erase(engine().installingArray(), item);
-        }
-        engine().deleteDownloader(item);
-        item->removeUpdateApp();
+        dropItem(item);
     }
 }
 

@@ -1,30 +1,29 @@
-// The download engine's transfers, on the main thread: starting a request with its task and install step,
-// reading the reply's head, finishing, failing, retrying and ending stalled transfers.
-
-#include "downloads/DownloadManager.h"
+#include "downloads/DownloadTransferRunner.h"
 
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "core/AppFilePathHelper.h"
 #include "core/DeviceMoniter.h"
 #include "device/Settings.h"
-#include "downloads/DownloadManagerState.h"
+#include "downloads/DownloadEngineAnnouncer.h"
 #include "downloads/DownloadReply.h"
 #include "downloads/DownloadTask.h"
 #include "downloads/InstallOperation.h"
 #include "downloads/InstallationManager.h"
+#include "downloads/TransferAttempts.h"
 #include "foundation/Clock.h"
 #include "foundation/FileHandle.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/OperationQueue.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/Timer.h"
 #include "http/Queue.h"
 #include "http/Request.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -52,28 +51,60 @@ void setAside(AppUpdateInfo& item)
 
 } // namespace
 
-void DownloadManager::startTransfers(const std::vector<ns::Ref<AppUpdateInfo>>& items)
+ns::Ref<DownloadTransferRunner> DownloadTransferRunner::init(ns::Ref<DownloadListStore> lists, ns::Ref<TransferAttempts> attempts,
+    ns::Ref<DownloadEngineAnnouncer> announcer, const std::shared_ptr<http::QueueDelegate>& queueDelegate)
 {
+    m_lists = std::move(lists);
+    m_attempts = std::move(attempts);
+    m_announcer = std::move(announcer);
+    m_networkQueue = ns::alloc<http::Queue>()->init();
+    m_networkQueue->setMaxConcurrentOperationCount(kConcurrentTransfers);
+    // One failed transfer must not cancel the healthy ones.
+    m_networkQueue->setShouldCancelAllRequestsOnFailure(false);
+    m_networkQueue->setDelegate(queueDelegate);
+    return self<DownloadTransferRunner>();
+}
+
+void DownloadTransferRunner::shutdown()
+{
+    ns::checkMainThread("DownloadTransferRunner::shutdown");
+    for (const auto& task : tasks())
+        stopTask(task, true);
+    if (m_stallTimer)
+        m_stallTimer->invalidate();
+    m_networkQueue->setDelegate(nullptr);
+    m_networkQueue->cancelAllOperations();
+}
+
+void DownloadTransferRunner::startTransfers(const ItemList& items)
+{
+    ns::checkMainThread("DownloadTransferRunner::startTransfers");
     for (const auto& item : items)
         startTransfer(item);
 }
 
-void DownloadManager::startTransfer(const ns::Ref<AppUpdateInfo>& item)
+void DownloadTransferRunner::startTransfersAndRelease(const ItemList& items)
+{
+    ns::checkMainThread("DownloadTransferRunner::startTransfersAndRelease");
+    m_networkQueue->setSuspended(true);
+    startTransfers(items);
+    m_networkQueue->go();
+}
+
+void DownloadTransferRunner::startTransfer(const ns::Ref<AppUpdateInfo>& item)
 {
     if (taskForItem(item))
         return;
     std::string url;
     std::optional<std::string> path;
     {
-        std::lock_guard guard(m_lock);
-        const bool queued = std::find(m_downloadingArray.begin(), m_downloadingArray.end(), item) != m_downloadingArray.end();
-        Attempts& attempts = attemptsFor(item);
-        if (!queued || item->state() != DownloadItemStateDownloading) {
-            attempts.transferring = false; // paused or removed in the meantime
+        std::lock_guard guard(m_lists->mutex());
+        if (!m_lists->isQueued(item) || item->state() != DownloadItemStateDownloading) {
+            m_attempts->setTransferring(item, false); // paused or removed in the meantime
             return;
         }
         // Marked again: a pause's stop that ran after this start was scheduled has cleared the mark.
-        attempts.transferring = true;
+        m_attempts->setTransferring(item, true);
         url = item->downloadUrl;
         path = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->version);
     }
@@ -85,10 +116,10 @@ void DownloadManager::startTransfer(const ns::Ref<AppUpdateInfo>& item)
     // The stored count becomes what the file surely holds before the client cuts the file back to it.
     item->updateDownloadInfo(offset);
     auto task = ns::alloc<DownloadTask>()->initWithAppUpdateInfo(item, offset);
-    std::weak_ptr<DownloadManager> weak = self<DownloadManager>();
+    const ns::Weak<DownloadTransferRunner> weak = self<DownloadTransferRunner>();
     task->setReplyHandler([weak](DownloadTask& replying, const DownloadReply& reply) {
-        if (auto engine = weak.lock())
-            engine->handleReply(replying, reply);
+        if (const auto runner = weak.lock())
+            runner->handleReply(replying, reply);
     });
 
     auto request = ns::alloc<http::Request>()->initWithURL(url);
@@ -115,98 +146,79 @@ void DownloadManager::startTransfer(const ns::Ref<AppUpdateInfo>& item)
     step->addDependency(request);
     task->setInstallStep(step);
 
-    m_state->downloadTaskArray.push_back(task);
-    m_state->networkQueue->addOperation(request);
+    m_downloadTaskArray.push_back(task);
+    m_networkQueue->addOperation(request);
     InstallationManager::getInstance().installTaskQueue()->addOperation(step);
-    if (!m_state->stallTimer) {
-        m_state->stallTimer = ns::Timer::scheduledTimer(kStallCheckSeconds, ns::Timer::Repeats::Yes, [weak](ns::Timer&) {
-            if (auto engine = weak.lock())
-                engine->checkStalledTransfers();
+    if (!m_stallTimer) {
+        m_stallTimer = ns::Timer::scheduledTimer(kStallCheckSeconds, ns::Timer::Repeats::Yes, [weak](ns::Timer&) {
+            if (const auto runner = weak.lock())
+                runner->checkStalledTransfers();
         });
     }
 }
 
-ns::Ref<DownloadTask> DownloadManager::taskForItem(const ns::Ref<AppUpdateInfo>& item) const
+ns::Ref<DownloadTask> DownloadTransferRunner::taskForItem(const ns::Ref<AppUpdateInfo>& item) const
 {
-    for (const auto& task : m_state->downloadTaskArray) {
+    for (const auto& task : m_downloadTaskArray) {
         if (task->appInfo() == item)
             return task;
     }
     return nullptr;
 }
 
-ns::Ref<DownloadTask> DownloadManager::taskForRequest(const std::shared_ptr<http::Request>& request) const
+ns::Ref<DownloadTask> DownloadTransferRunner::taskForRequest(const std::shared_ptr<http::Request>& request) const
 {
-    for (const auto& task : m_state->downloadTaskArray) {
+    for (const auto& task : m_downloadTaskArray) {
         if (task->request() == request)
             return task;
     }
     return nullptr;
 }
 
-std::vector<ns::Ref<DownloadTask>> DownloadManager::downloadTaskArray() const
+std::vector<ns::Ref<DownloadTask>> DownloadTransferRunner::tasks() const
 {
-    return m_state->downloadTaskArray;
+    ns::checkMainThread("DownloadTransferRunner::tasks");
+    return m_downloadTaskArray;
 }
 
-void DownloadManager::stopTask(const ns::Ref<DownloadTask>& task, bool cancelInstallStep)
+void DownloadTransferRunner::stopTransferOf(const ns::Ref<AppUpdateInfo>& item)
+{
+    ns::checkMainThread("DownloadTransferRunner::stopTransferOf");
+    if (auto task = taskForItem(item))
+        stopTask(task, true);
+}
+
+void DownloadTransferRunner::stopTask(const ns::Ref<DownloadTask>& task, bool cancelInstallStep)
 {
     if (const auto& request = task->request())
         request->clearDelegatesAndCancel();
     task->endBody();
     if (cancelInstallStep && task->installStep())
         task->installStep()->cancel();
-    std::erase(m_state->downloadTaskArray, task);
+    std::erase(m_downloadTaskArray, task);
     {
-        std::lock_guard guard(m_lock);
-        attemptsFor(task->appInfo()).transferring = false;
+        std::lock_guard guard(m_lists->mutex());
+        m_attempts->setTransferring(task->appInfo(), false);
     }
-    if (m_state->downloadTaskArray.empty() && m_state->stallTimer) {
-        m_state->stallTimer->invalidate();
-        m_state->stallTimer = nullptr;
+    if (m_downloadTaskArray.empty() && m_stallTimer) {
+        m_stallTimer->invalidate();
+        m_stallTimer = nullptr;
     }
 }
 
-void DownloadManager::handleReply(DownloadTask& replying, const DownloadReply& reply)
+void DownloadTransferRunner::handleReply(DownloadTask& replying, const DownloadReply& reply)
 {
+    ns::checkMainThread("DownloadTransferRunner::handleReply");
     const ns::Ref<DownloadTask> task = replying.self<DownloadTask>();
     const ns::Ref<AppUpdateInfo>& item = task->appInfo();
     switch (reply.kind) {
-    case DownloadReply::Kind::Redirect: {
+    case DownloadReply::Kind::Redirect:
         stopTask(task, true);
-        bool tooMany = false;
-        {
-            std::lock_guard guard(m_lock);
-            Attempts& attempts = attemptsFor(item);
-            tooMany = ++attempts.redirects > kMaximumRedirects;
-            if (!tooMany) {
-                // The item moves to the new address, kept with its row, and waits for the next tick.
-                item->downloadUrl = reply.location;
-                SQLiteHelper::getInstance().asynExecuteUpdate(kStoreAddressSQL,
-                    ns::Array { ns::Value(reply.location), ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
-                if (item->state() == DownloadItemStateDownloading)
-                    item->updateState(DownloadItemStateWaiting);
-            }
-        }
-        if (tooMany)
-            giveUp(item, "too many redirects");
-        else
-            postDownloadNotice(kWaitCountNotification);
+        followRedirect(item, reply.location);
         break;
-    }
     case DownloadReply::Kind::DeadLink:
         stopTask(task, true);
-        {
-            std::lock_guard guard(m_lock);
-            item->isInvalidUrl = true;
-            // The dead link gives its download place back; a resume, or a restart, tries the address again.
-            if (item->state() == DownloadItemStateDownloading)
-                setAside(*item);
-        }
-        ns::logFormat("DownloadManager: item %@ has a dead link (%@)", item->appId, reply.reason);
-        postDownloadNotice(kInvalidURLNotification, ns::Value(item));
-        postDownloadNotice(kWaitCountNotification);
-        postDownloadNotice(kLockScreenNotification);
+        markDeadLink(item, reply.reason);
         break;
     case DownloadReply::Kind::Complete:
         // The file holds every byte already: the transfer is over. The install step behind it stays.
@@ -228,8 +240,45 @@ void DownloadManager::handleReply(DownloadTask& replying, const DownloadReply& r
     }
 }
 
-void DownloadManager::requestDidFinish(const std::shared_ptr<http::Request>& request)
+void DownloadTransferRunner::followRedirect(const ns::Ref<AppUpdateInfo>& item, const std::string& location)
 {
+    bool tooMany = false;
+    {
+        std::lock_guard guard(m_lists->mutex());
+        tooMany = m_attempts->countRedirect(item);
+        if (!tooMany) {
+            // The item moves to the new address, kept with its row, and waits for the next tick.
+            item->downloadUrl = location;
+            SQLiteHelper::getInstance().asynExecuteUpdate(kStoreAddressSQL,
+                ns::Array { ns::Value(location), ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
+            if (item->state() == DownloadItemStateDownloading)
+                item->updateState(DownloadItemStateWaiting);
+        }
+    }
+    if (tooMany)
+        giveUp(item, "too many redirects");
+    else
+        DownloadEngineAnnouncer::post(notice::kWaitDownloadCountUpdate);
+}
+
+void DownloadTransferRunner::markDeadLink(const ns::Ref<AppUpdateInfo>& item, const std::string& reason)
+{
+    {
+        std::lock_guard guard(m_lists->mutex());
+        item->isInvalidUrl = true;
+        // The dead link gives its download place back; a resume, or a restart, tries the address again.
+        if (item->state() == DownloadItemStateDownloading)
+            setAside(*item);
+    }
+    ns::logFormat("DownloadManager: item %@ has a dead link (%@)", item->appId, reason);
+    DownloadEngineAnnouncer::post(notice::kDownloadInvalidURL, item);
+    DownloadEngineAnnouncer::post(notice::kWaitDownloadCountUpdate);
+    DownloadEngineAnnouncer::post(notice::kDecideLockScreen);
+}
+
+void DownloadTransferRunner::requestDidFinish(const std::shared_ptr<http::Request>& request)
+{
+    ns::checkMainThread("DownloadTransferRunner::requestDidFinish");
     const auto task = taskForRequest(request);
     if (!task)
         return;
@@ -245,7 +294,7 @@ void DownloadManager::requestDidFinish(const std::shared_ptr<http::Request>& req
     finishTransfer(task);
 }
 
-void DownloadManager::finishTransfer(const ns::Ref<DownloadTask>& task)
+void DownloadTransferRunner::finishTransfer(const ns::Ref<DownloadTask>& task)
 {
     const ns::Ref<AppUpdateInfo>& item = task->appInfo();
     task->endBody();
@@ -259,27 +308,23 @@ void DownloadManager::finishTransfer(const ns::Ref<DownloadTask>& task)
             }
         }
     }
-    std::erase(m_state->downloadTaskArray, task);
+    std::erase(m_downloadTaskArray, task);
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(m_lists->mutex());
         if (item->totalSize == 0)
             item->totalSize = size;
         item->updateDownloadInfo(size);
-        attemptsFor(item).transferring = false;
-        const auto queued = std::find(m_downloadingArray.begin(), m_downloadingArray.end(), item);
-        if (queued != m_downloadingArray.end()) {
-            m_downloadingArray.erase(queued);
-            m_installingArray.push_back(item);
-        }
+        m_attempts->setTransferring(item, false);
+        m_lists->moveQueuedToInstalling(item);
     }
-    if (auto delegate = m_state->delegate.lock())
-        delegate->updateModal();
-    announceListsChanged();
-    postDownloadNotice(kLockScreenNotification);
+    m_announcer->transferFinished();
+    m_announcer->listsChanged();
+    DownloadEngineAnnouncer::post(notice::kDecideLockScreen);
 }
 
-void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& request)
+void DownloadTransferRunner::requestDidFail(const std::shared_ptr<http::Request>& request)
 {
+    ns::checkMainThread("DownloadTransferRunner::requestDidFail");
     const auto task = taskForRequest(request);
     if (!task)
         return;
@@ -294,7 +339,7 @@ void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& reque
     failTransfer(task, error ? error->message : std::string("the transfer failed"), failure);
 }
 
-void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason, Failure failure)
+void DownloadTransferRunner::failTransfer(const ns::Ref<DownloadTask>& task, const std::string& reason, Failure failure)
 {
     const ns::Ref<AppUpdateInfo>& item = task->appInfo();
     const std::uint64_t offsetBefore = task->request() ? task->request()->resumeOffset() : 0;
@@ -306,48 +351,41 @@ void DownloadManager::failTransfer(const ns::Ref<DownloadTask>& task, const std:
     const bool counts = failure != Failure::Offline && DeviceMoniter::getInstance().getNetworkState();
     bool exhausted = false;
     {
-        std::lock_guard guard(m_lock);
-        Attempts& attempts = attemptsFor(item);
-        if (progressed)
-            attempts.failures = 0;
-        if (counts)
-            ++attempts.failures;
-        exhausted = attempts.failures >= kMaximumFailures;
-        const int exponent = std::max(attempts.failures - 1, 0);
-        attempts.retryNotBefore = ns::Clock::monotonicNow() + kRetryBaseDelaySeconds * std::ldexp(1.0, exponent);
+        std::lock_guard guard(m_lists->mutex());
+        exhausted = m_attempts->countFailure(item, progressed, counts);
         // The place goes to the items already waiting; this one waits behind them.
         if (!exhausted && item->state() == DownloadItemStateDownloading) {
             item->updateState(DownloadItemStateWaiting);
-            attempts.turn = nextTurn();
+            m_attempts->takeNextTurn(item);
         }
     }
     ns::logFormat("DownloadManager: a transfer of item %@ failed: %@", item->appId, reason);
     if (exhausted)
         giveUp(item, "it failed again and again");
     else
-        postDownloadNotice(kWaitCountNotification);
-    postDownloadNotice(kLockScreenNotification);
+        DownloadEngineAnnouncer::post(notice::kWaitDownloadCountUpdate);
+    DownloadEngineAnnouncer::post(notice::kDecideLockScreen);
 }
 
-void DownloadManager::giveUp(const ns::Ref<AppUpdateInfo>& item, const std::string& reason)
+void DownloadTransferRunner::giveUp(const ns::Ref<AppUpdateInfo>& item, const std::string& reason)
 {
     {
-        std::lock_guard guard(m_lock);
-        Attempts& attempts = attemptsFor(item);
-        attempts.transferring = false;
+        std::lock_guard guard(m_lists->mutex());
+        m_attempts->setTransferring(item, false);
         item->isDownloadFailed = true;
         if (item->state() == DownloadItemStateDownloading || item->state() == DownloadItemStateWaiting)
             setAside(*item);
     }
     ns::logFormat("DownloadManager: gave up item %@: %@", item->appId, reason);
-    postDownloadNotice(DownloadTask::kDownloadUpdateNotification, ns::Value(item));
-    postDownloadNotice(kWaitCountNotification);
+    DownloadEngineAnnouncer::post(notice::kDownloadUpdate, item);
+    DownloadEngineAnnouncer::post(notice::kWaitDownloadCountUpdate);
 }
 
-void DownloadManager::checkStalledTransfers()
+void DownloadTransferRunner::checkStalledTransfers()
 {
+    ns::checkMainThread("DownloadTransferRunner::checkStalledTransfers");
     const double now = ns::Clock::monotonicNow();
-    for (const auto& task : downloadTaskArray()) {
+    for (const auto& task : tasks()) {
         const auto moved = task->lastActivity();
         if (moved && now - *moved >= kStallSeconds)
             failTransfer(task, "nothing arrived for 30 s", Failure::TooSlow);
