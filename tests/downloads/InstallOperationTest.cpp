@@ -152,18 +152,17 @@ TEST_F(InstallOperationTest, AMatchingPackageIsCopiedForInstallingAndEndsAsALoca
 TEST_F(InstallOperationTest, AnItemThatLeftTheInstallingListIsLeftAlone)
 {
     NoticeRecorder notices({ notice::kAppInstalledError });
-    auto deleted = storedVideo(71);
-    putInstalling(deleted);
-    auto step = queueStep(deleted);
+    auto moved = storedVideo(71);
+    putInstalling(moved);
+    auto step = queueStep(moved);
     ASSERT_TRUE(spinUntil([&] { return step->isWaitingForCheck(); }, "the step waiting"));
-    {
-        // Deleted by a screen while the step waits.
-        DownloadManager& engine = DownloadManager::getInstance();
-        std::lock_guard guard(engine.lock());
-        std::erase(engine.installingArray(), deleted);
-    }
+    // Moved on by an earlier step of the same item while this one waits: this one, whose file check would
+    // fail, must not mark it unverified.
+    ASSERT_TRUE(DownloadManager::getInstance().moveToLocalList(moved, true));
     advance(InstallOperation::kDefaultCheckDelaySeconds);
     ASSERT_TRUE(spinUntil([&] { return step->isFinished(); }, "the step's end"));
+    EXPECT_TRUE(isLocal(moved));
+    EXPECT_EQ(storedState(*moved), DownloadItemStateLocalPackage);
 
     // Another record of the same id and version is not the item either.
     auto other = storedVideo(72);
@@ -171,11 +170,9 @@ TEST_F(InstallOperationTest, AnItemThatLeftTheInstallingListIsLeftAlone)
     putInstalling(other);
     runThroughWait(queueStep(twin));
 
-    for (const auto& item : { deleted, twin }) {
-        EXPECT_FALSE(isLocal(item));
-        EXPECT_EQ(item->state(), DownloadItemStateDownloading);
-        EXPECT_EQ(storedState(*item), DownloadItemStateDownloading);
-    }
+    EXPECT_FALSE(isLocal(twin));
+    EXPECT_EQ(twin->state(), DownloadItemStateDownloading);
+    EXPECT_EQ(storedState(*twin), DownloadItemStateDownloading);
     EXPECT_TRUE(isInstalling(other));
     EXPECT_EQ(notices.count(notice::kAppInstalledError), 0u);
 }

@@ -19,6 +19,7 @@
 #include "localservices/LocalServices.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 
 #include <algorithm>
 
@@ -141,18 +142,22 @@ void InstallFixture::putInstalling(const ns::Ref<AppUpdateInfo>& item)
     ASSERT_TRUE(DownloadManager::getInstance().addApp2InstallingArray(item));
 }
 
+void InstallFixture::putQueued(const ns::Ref<AppUpdateInfo>& item)
+{
+    DownloadManager& engine = DownloadManager::getInstance(); // made first, so that it hears the bus
+    ns::postNotice(notice::kStartDownload, item);
+    ASSERT_TRUE(spinUntil([&] { return std::ranges::count(engine.downloadingItems(), item) > 0; },
+        "the item in the queue list"));
+}
+
 bool InstallFixture::isInstalling(const ns::Ref<AppUpdateInfo>& item)
 {
-    DownloadManager& engine = DownloadManager::getInstance();
-    std::lock_guard guard(engine.lock());
-    return std::ranges::find(engine.installingArray(), item) != engine.installingArray().end();
+    return std::ranges::count(DownloadManager::getInstance().installingItems(), item) > 0;
 }
 
 bool InstallFixture::isLocal(const ns::Ref<AppUpdateInfo>& item)
 {
-    DownloadManager& engine = DownloadManager::getInstance();
-    std::lock_guard guard(engine.lock());
-    return std::ranges::find(engine.localAppIpaArray(), item) != engine.localAppIpaArray().end();
+    return std::ranges::count(DownloadManager::getInstance().localItems(), item) > 0;
 }
 
 ns::Ref<InstallOperation> InstallFixture::queueStep(const ns::Ref<AppUpdateInfo>& item)

@@ -83,6 +83,8 @@ protected:
 
     // Puts the item into the engine's installing list.
     static void putInstalling(const ns::Ref<AppUpdateInfo>& item);
+    // Starts the item's download through the bus and waits until it stands in the queue list.
+    void putQueued(const ns::Ref<AppUpdateInfo>& item);
     static bool isInstalling(const ns::Ref<AppUpdateInfo>& item);
     static bool isLocal(const ns::Ref<AppUpdateInfo>& item);
 

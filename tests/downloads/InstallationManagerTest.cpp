@@ -162,11 +162,7 @@ TEST_F(InstallationManagerTest, AppsWithIdsGetEveryNewerVersionAndOnlyTheFirstCh
 TEST_F(InstallationManagerTest, AnUpdateAlreadyQueuedForDownloadIsNotOffered)
 {
     setPhoneApplications({ { kNotes, ns::Dictionary { { "Version", "2.0" }, { "AppID", StoreRecords::kNotesId } } } });
-    DownloadManager& engine = DownloadManager::getInstance();
-    {
-        std::lock_guard guard(engine.lock());
-        engine.downloadingArray().push_back(app(StoreRecords::kNotesId, kNotes, "2.1"));
-    }
+    putQueued(app(StoreRecords::kNotesId, kNotes, "2.1"));
     InstallationManager& installation = manager();
     waitForCheckWithReply(1);
     EXPECT_TRUE(updateList().empty());
@@ -211,7 +207,7 @@ TEST_F(InstallationManagerTest, APhoneWithNoApplicationsEmptiesTheRowsWithoutAsk
 
 TEST_F(InstallationManagerTest, TheStateIsUnknownUntilTheFirstCheckAndQueuedAppsAnswerDownloading)
 {
-    DownloadManager& engine = DownloadManager::getInstance();
+    DownloadManager::getInstance(); // made before the database thread is held
     // Hold the database thread, so that the manager's creation work waits in its first query.
     std::atomic<bool> release = false;
     ns::performOn(SQLiteHelper::getInstance().dbMoniter(), [&release] {
@@ -240,10 +236,7 @@ TEST_F(InstallationManagerTest, TheStateIsUnknownUntilTheFirstCheckAndQueuedApps
 
     // Installed and waiting for its install step, or not installed and in the queue list: downloading.
     putInstalling(app(StoreRecords::kNotesId, std::string(" ") + kNotes, "2.1"));
-    {
-        std::lock_guard guard(engine.lock());
-        engine.downloadingArray().push_back(app(StoreRecords::kReaderId, kReader, "1.0"));
-    }
+    putQueued(app(StoreRecords::kReaderId, kReader, "1.0"));
     EXPECT_EQ(installation.checkAppStateWithBID(kNotes, "2.1"), InstallationManager::AppStateDownloading);
     EXPECT_EQ(installation.checkAppStateWithBID(kReader, "1.0"), InstallationManager::AppStateDownloading);
 }

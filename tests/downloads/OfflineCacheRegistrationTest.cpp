@@ -32,8 +32,7 @@ TEST_F(OfflineCacheRegistrationTest, ARequestedRecordReachesTheEnginesQueue)
     ASSERT_TRUE(OfflineCacheRequest::request(item));
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(spinUntil([&] {
-        std::lock_guard guard(engine().lock());
-        const auto& list = engine().downloadingArray();
+        const auto list = engine().downloadingItems();
         return std::find(list.begin(), list.end(), item) != list.end();
     }, "the record in the engine's queue"));
 }
