@@ -7,7 +7,6 @@
 #include "support/MainLoopFixture.h"
 
 #include "device/Settings.h"
-#include "downloads/DownloadManager.h"
 #include "downloads/ui/DownloadWebController.h"
 #include "downloads/ui/DownloadWebView.h"
 #include "downloads/ui/DownloadWebViewController.h"
@@ -15,6 +14,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
 #include "uikit/BarButtonItem.h"
@@ -148,7 +148,7 @@ protected:
         window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        posts = ns::NotificationCenter::defaultCenter().addObserverForName(DownloadManager::kStartDownloadNotification, {},
+        posts = ns::NotificationCenter::defaultCenter().addObserverForName(notice::kStartDownload, {},
             [this](const ns::Notification& notice) { posted.push_back(notice.object().asObject<AppUpdateInfo>()); });
     }
 
