@@ -128,6 +128,30 @@ TEST_F(DownloadQueuePaneTest, HeaderCountsTheQueueAndEveryCountMovesTheBarButton
     EXPECT_EQ(label->frame(), header->bounds());
 }
 
+// Between two reloads the pane answers from the copy it reloaded from: an item the engine drops meanwhile
+// keeps its row, so the count, the header and the rows agree, and a swipe of that row does nothing.
+TEST_F(DownloadQueuePaneTest, RowsCountAndHeaderAnswerFromTheLastReloadsCopy)
+{
+    auto first = queue(1, DownloadItemStateWaiting);
+    auto second = queue(2, DownloadItemStateWaiting);
+    pane->loadingTableReload();
+    ASSERT_TRUE(engine().removeQueuedItem(first));
+
+    EXPECT_EQ(pane->numberOfRowsInSection(pane, 0), 2);
+    auto cell = std::dynamic_pointer_cast<DownloadingCellViewiPhone>(pane->cellForRowAtIndexPath(pane, ui::IndexPath { 0, 1 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->app(), second);
+    const auto header = pane->viewForHeaderInSection(pane, 0);
+    ASSERT_TRUE(header && !header->subviews().empty());
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(header->subviews().front())->text(), "  共有2部影片");
+    pane->commitEditingForRowAtIndexPath(ui::IndexPath { 0, 0 });
+    EXPECT_TRUE(queued(second));
+
+    pane->loadingTableReload();
+    EXPECT_EQ(pane->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(row(0)->app(), second);
+}
+
 TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
 {
     // The engine's marks: none, a dead link, or given up after repeated failures.

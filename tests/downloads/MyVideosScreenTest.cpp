@@ -1,7 +1,7 @@
 // The my-videos screen: the switch's ranges, the pane chosen on appearance and after a finished download, the
-// right bar item per pane, the playlist grid (the channels of a first start, the played videos with their
-// badges, persistence, the key of an item whose store key holds "-"), the channels' network rule, and clearing
-// all cached videos.
+// right bar item per pane, both lists reloaded when the engine's lists change, the playlist grid (the channels
+// of a first start, the played videos with their badges, persistence, the key of an item whose store key holds
+// "-", removing a played video), the channels' network rule, and clearing all cached videos.
 
 #include "MyVideosEngineLists.h"
 #include "support/MainLoopFixture.h"
@@ -222,6 +222,26 @@ TEST_F(MyVideosScreenTest, TheRightBarItemFollowsThePaneAndItsList)
     }
 }
 
+// The screen is the engine's delegate: a change of the engine's lists reloads both lists from fresh copies,
+// whichever pane shows.
+TEST_F(MyVideosScreenTest, TheEnginesListChangesReloadBothLists)
+{
+    fillLists(0, 1);
+    auto screen = appearedScreen();
+    screen->viewWillAppear(false);
+    ASSERT_EQ(screen->tableFlag(), kCachedVideosPane);
+    ASSERT_EQ(screen->downloadedTable()->numberOfRowsInSection(0), 1);
+
+    fillLists(1, 0);
+    my_videos_tests::cacheItem(item(300, 8));
+    EXPECT_TRUE(spinUntil([&] { return screen->downloadedTable()->numberOfRowsInSection(0) == 2; }, "the cached list reloaded"));
+    EXPECT_TRUE(spinUntil([&] { return screen->downloadingTable()->numberOfRowsInSection(0) == 1; }, "the queue reloaded"));
+
+    auto& engine = DownloadManager::getInstance();
+    ASSERT_TRUE(engine.removeLocalItem(engine.localItems().front()));
+    EXPECT_TRUE(spinUntil([&] { return screen->downloadedTable()->numberOfRowsInSection(0) == 1; }, "the cached list reloaded"));
+}
+
 TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideosWithTheirBadges)
 {
     addHistoryRow("v1", "旧片", "11");
@@ -259,6 +279,29 @@ TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideos
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("a-b")), 0);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("v1")), 1);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("b")), 0);
+}
+
+TEST_F(MyVideosScreenTest, ClosingAPlayedVideoAsksAndRemovesItOnlyOnDelete)
+{
+    addHistoryRow("v1", "旧片", "11");
+    auto screen = appearedScreen();
+    const auto grid = screen->launcherView();
+    const auto played = grid->itemWithURL("fb://playlist_item-v1");
+    ASSERT_TRUE(played);
+    grid->beginEditing();
+    EXPECT_EQ(rightBarText(*screen), "完成") << "the bar follows the grid's editing";
+    // Once answered "取消" (index 1), once "删除" (index 0).
+    for (const std::int64_t answer : { 1, 0 }) {
+        grid->closeItem(played);
+        ASSERT_FALSE(alerts().empty());
+        EXPECT_EQ(alerts().back()->title, "删除“旧片”");
+        EXPECT_EQ(alerts().back()->message, "在用户播放列表中删除“旧片”?");
+        alerts().back()->tapButtonAtIndex(answer);
+        EXPECT_EQ(grid->itemWithURL("fb://playlist_item-v1") != nullptr, answer == 1);
+        EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("v1")), answer == 1 ? 1 : 0);
+    }
+    grid->endEditing();
+    EXPECT_EQ(rightBarText(*screen), "编辑");
 }
 
 TEST_F(MyVideosScreenTest, ClearingEmptiesTheHistoryAndLeavesTheChannelsAndSaysSoOnlyWhenDone)
