@@ -2,6 +2,7 @@
 
 #include "downloads/ui/AlertTableViewDelegate.h"
 #include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
 #include "system/NetService.h"
 #include "uikit/Font.h"
 #include "uikit/Image.h"
@@ -76,6 +77,7 @@ ns::Ref<ui::TableViewCell> AlertTableView::cellForRowAtIndexPath(const ns::Ref<u
 
 void AlertTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
+    ns::checkMainThread("AlertTableView::didSelectRowAtIndexPath");
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < m_services.size() && m_services[row] && m_caller)
         m_caller->didSelectNSNetService(m_services[row]);
@@ -84,6 +86,7 @@ void AlertTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& table
 
 void AlertTableView::didRemoveService(const ns::Ref<sys::NetServiceBrowser>& browser, const ns::Ref<sys::NetService>& service, bool moreComing)
 {
+    ns::checkMainThread("AlertTableView::didRemoveService");
     std::erase(m_services, service);
     m_myTableView->reloadData();
 }

@@ -1,25 +1,23 @@
-// The my-videos screen: its creation (switch, panes, grid, bar buttons, notices), its appearance, the switch,
-// the right bar item per pane, the list reloads and the screen's alerts.
+// The my-videos screen: its creation (switch, panes, collaborators, bar buttons), its appearance, the switch,
+// the right bar item per pane, the list reloads and the bar buttons.
 
 #include "downloads/ui/DownloadManagerController.h"
 
-#include "catalogue/PlayHistoryGrid.h"
 #include "catalogue/SharedTabBar.h"
 #include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "core/UIDeviceSystemVersion.h"
-#include "downloads/InstallNotifications.h"
+#include "downloads/ui/DownloadManagerEngineSide.h"
+#include "downloads/ui/DownloadManagerPlaylist.h"
+#include "downloads/ui/DownloadManagerWebDisk.h"
 #include "downloads/ui/DownloadRowViews.h"
 #include "downloads/ui/DownloadedTableView.h"
 #include "downloads/ui/DownloadingTableView.h"
 #include "downloads/ui/PaneSwitchView.h"
-#include "downloads/ui/WebDiskLinkRule.h"
 #include "foundation/Bundle.h"
 #include "foundation/Class.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
-#include "framework/LauncherItem.h"
+#include "foundation/ThreadCheck.h"
 #include "framework/LauncherView.h"
 #include "uikit/Animation.h"
 #include "uikit/Application.h"
@@ -41,28 +39,6 @@ constexpr double kSwitchX = 35.5;
 constexpr double kPaneHeightLess = 86;
 constexpr double kBarButtonWidth = 60;
 constexpr double kMarkerMoveSeconds = 0.2;
-constexpr std::int64_t kGridColumns = 4;
-constexpr std::int64_t kGridRows = 4;
-
-// The 16 TV channels of a first start, in grid order: the channel key and its picture.
-constexpr std::pair<const char*, const char*> kChannels[] = {
-    { "sport_item_bj", "btvty.png" },
-    { "sport_item_sh", "wuxingty.png" },
-    { "sport_item_gd", "gdty.png" },
-    { "sport_item_sd", "sdty.png" },
-    { "sport_item_football", "fyzq.png" },
-    { "sport_item_europe", "ouzhouzq.png" },
-    { "sport_item_cctv5", "cctv5.png" },
-    { "sport_item_cctv1", "cctv1.png" },
-    { "sport_item_cctv2", "cctv2.png" },
-    { "sport_item_cctv3", "cctv3.png" },
-    { "sport_item_cctv4", "cctv4.png" },
-    { "sport_item_cctv13", "cctvxw.png" },
-    { "sport_item_fh", "fenghuang.png" },
-    { "sport_item_hn", "hunan.png" },
-    { "sport_item_js", "jiangsu.png" },
-    { "sport_item_zj", "zhejiang.png" },
-};
 
 // The space before every bar item of the screen.
 double barSpace()
@@ -105,19 +81,6 @@ ns::Ref<ui::ImageView> capImageView(const ui::Rect& frame, const char* name, std
 
 } // namespace
 
-DownloadManagerController::DownloadManagerController() = default;
-
-bool DownloadManagerController::isListEmpty(DownloadManager& engine, DownloadManager::ItemList& (DownloadManager::*list)())
-{
-    std::lock_guard lock(engine.lock());
-    return (engine.*list)().empty();
-}
-
-DownloadManagerController::~DownloadManagerController()
-{
-    ns::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
 ns::Class& DownloadManagerController::routeClass()
 {
     static ns::Class& routed
@@ -127,38 +90,20 @@ ns::Class& DownloadManagerController::routeClass()
 
 ns::Ref<DownloadManagerController> DownloadManagerController::initWithTitle(const std::string&)
 {
+    ns::checkMainThread("DownloadManagerController::initWithTitle");
     if (!initWithNibName(std::nullopt, nullptr))
         return nullptr;
     hidesBottomBarWhenPushed = true;
     setTitleEx("管理");
-    if (const auto path = ns::Bundle::mainBundle().pathForResource("Sport", "plist"))
-        sportArray = ns::PropertyList::arrayWithContentsOfFile(*path);
     view()->setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
     buildSwitch();
     buildPanes();
     buildBarButtons();
     const auto screen = self<DownloadManagerController>();
-    DownloadManager::getInstance().setDelegate(std::static_pointer_cast<DownloadManagerDelegate>(screen));
+    m_engineSide = ns::alloc<DownloadManagerEngineSide>()->initWithScreen(screen);
+    m_webDisk = ns::alloc<DownloadManagerWebDisk>()->initWithScreen(screen);
+    DownloadManager::getInstance().setDelegate(screen);
     m_tableFlag = kPlaylistPane;
-
-    m_hintView = makeDownloadDecoration(ui::Rect(0, 414, 320, 20), ui::Image::imageNamed("hint_bg.png"));
-    m_hintAppName = makeDownloadLabel(ui::Rect(0, 0, 320, 20), "Arial-BoldMT", 10, ui::Color::blackColor(), ui::TextAlignment::Center);
-    m_hintView->addSubview(m_hintAppName);
-
-    auto& center = ns::NotificationCenter::defaultCenter();
-    const auto observer = std::static_pointer_cast<ns::Object>(screen);
-    const ns::Weak<DownloadManagerController> weak = screen;
-    const auto handler = [weak](void (DownloadManagerController::*member)(const ns::Notification&)) {
-        return [weak, member](const ns::Notification& notification) {
-            if (auto screen = weak.lock())
-                ((*screen).*member)(notification);
-        };
-    };
-    center.addObserver(observer, handler(&DownloadManagerController::freshLoadingTable), DownloadManager::kWaitCountNotification);
-    center.addObserver(observer, handler(&DownloadManagerController::appFromWifiReceivedFinish), kFromWifiReceivedFinishNotification);
-    center.addObserver(observer, handler(&DownloadManagerController::appReInstalledStart), DownloadedTableView::kReInstalledStartNotification);
-    center.addObserver(observer, handler(&DownloadManagerController::installedSucceed), install_notice::kAppInstalledFinished);
-    center.addObserver(observer, handler(&DownloadManagerController::installedError), install_notice::kAppInstalledError);
     return screen;
 }
 
@@ -205,27 +150,13 @@ void DownloadManagerController::buildPanes()
     m_downloadingTable->setHidden(true);
     view()->addSubview(m_downloadingTable);
 
+    m_playlist = ns::alloc<DownloadManagerPlaylist>()->initWithFrame(frame, parent);
     auto clean = UIBarButtonItemCustomImage::initWithTitleEx(ns::alloc<ui::BarButtonItem>(),
         ns::Bundle::mainBundle().localizedStringForKey("CleanEx"), UIBarButtonItemCustomImage::kStyleText,
         ui::Action(self<DownloadManagerController>(), &DownloadManagerController::cleanData));
     clean->width = kBarButtonWidth;
     BaseViewController::setLeftNavigationBarItem(*this, clean, barSpace());
-
-    launcherView = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(frame));
-    launcherView->setBackgroundColor(ui::Color::clearColor());
-    launcherView->setDelegate(std::static_pointer_cast<fw::LauncherViewDelegate>(self<DownloadManagerController>()));
-    launcherView->setColumnCount(kGridColumns);
-    launcherView->setRowCount(kGridRows);
-    launcherView->setEditable(true);
-    launcherView->persistenceMode = fw::LauncherPersistenceMode::All;
-    launcherView->persistenceKey = kPersistenceKey;
-    if (!launcherView->restoreLauncherItems()) {
-        fw::LauncherView::Page channels;
-        for (const auto& [key, picture] : kChannels)
-            channels.push_back(ns::alloc<fw::LauncherItem>()->initWithTitle("", std::string("bundle://") + picture, kChannelURLPrefix + std::string(key), false));
-        launcherView->setPages({ channels });
-    }
-    view()->addSubview(launcherView);
+    view()->addSubview(m_playlist->launcherView());
 }
 
 void DownloadManagerController::buildBarButtons()
@@ -249,17 +180,20 @@ void DownloadManagerController::buildBarButtons()
     BaseViewController::setRightNavigationBarItem(*this, m_editBtn, barSpace());
 }
 
+const ns::Ref<fw::LauncherView>& DownloadManagerController::launcherView() const
+{
+    return m_playlist->launcherView();
+}
+
 void DownloadManagerController::viewWillAppear(bool animated)
 {
+    ns::checkMainThread("DownloadManagerController::viewWillAppear");
     CustomViewController::viewWillAppear(animated);
     ui::Application::sharedApplication().setStatusBarHidden(false, ui::StatusBarAnimation::Fade);
-    if (launcherView) {
-        PlayHistoryGrid::refreshItems(*launcherView, kItemURLPrefix);
-        launcherView->persistLauncherItems();
-    }
+    m_playlist->refreshPlayedVideos();
     auto& engine = DownloadManager::getInstance();
-    if (isListEmpty(engine, &DownloadManager::downloadingArray))
-        choosePane(isListEmpty(engine, &DownloadManager::localAppIpaArray) ? kPlaylistPane : kCachedVideosPane, false);
+    if (engine.downloadingItems().empty())
+        choosePane(engine.localItems().empty() ? kPlaylistPane : kCachedVideosPane, false);
     // The pane shown, chosen now or before, gets its header and the right bar item of its own.
     reloadChosenPane();
     showSharedTabBar(true);
@@ -268,14 +202,13 @@ void DownloadManagerController::viewWillAppear(bool animated)
 void DownloadManagerController::didReceiveMemoryWarning()
 {
     CustomViewController::didReceiveMemoryWarning();
-    launcherItem = nullptr;
-    audioPlayer = nullptr;
+    m_playlist->releaseMemory();
 }
 
 void DownloadManagerController::viewDidUnload()
 {
     CustomViewController::viewDidUnload();
-    launcherView = nullptr;
+    m_playlist->releaseGrid();
 }
 
 std::optional<DownloadPane> DownloadManagerController::paneForSwitchTouch(double x, double switchX)
@@ -291,6 +224,7 @@ std::optional<DownloadPane> DownloadManagerController::paneForSwitchTouch(double
 
 void DownloadManagerController::touchesEnded(const ui::Touches& touches)
 {
+    ns::checkMainThread("DownloadManagerController::touchesEnded");
     if (touches.empty() || !m_stateSwith)
         return;
     const ui::Point point = touches.front()->locationInView(view());
@@ -318,8 +252,9 @@ void DownloadManagerController::reloadChosenPane()
     }
 }
 
-void DownloadManagerController::choosePane(std::int64_t pane, bool animated)
+void DownloadManagerController::choosePane(DownloadPane pane, bool animated)
 {
+    ns::checkMainThread("DownloadManagerController::choosePane");
     const PaneLook look = paneLook(pane);
     if (animated) {
         ui::Animation::beginAnimations("paneSwitch");
@@ -339,7 +274,7 @@ void DownloadManagerController::choosePane(std::int64_t pane, bool animated)
     };
     show(m_downloadingTable, pane == kDownloadQueuePane);
     show(m_downloadedTable, pane == kCachedVideosPane);
-    show(launcherView, pane == kPlaylistPane);
+    show(launcherView(), pane == kPlaylistPane);
     m_tableFlag = pane;
 }
 
@@ -350,24 +285,13 @@ void DownloadManagerController::setRightBarItem(const ns::Ref<ui::BarButtonItem>
         BaseViewController::setRightNavigationBarItem(*this, item, barSpace());
 }
 
-ns::Ref<ui::BarButtonItem> DownloadManagerController::gridEditItem(bool editing)
-{
-    if (!launcherView)
-        return nullptr;
-    auto item = UIBarButtonItemCustomImage::initWithTitleEx(ns::alloc<ui::BarButtonItem>(),
-        ns::Bundle::mainBundle().localizedStringForKey(editing ? "DoneEx" : "EditEx"), UIBarButtonItemCustomImage::kStyleText,
-        ui::Action(launcherView, editing ? &fw::LauncherView::endEditing : &fw::LauncherView::beginEditing));
-    item->width = kBarButtonWidth;
-    return item;
-}
-
 void DownloadManagerController::switchBarButton()
 {
+    ns::checkMainThread("DownloadManagerController::switchBarButton");
     auto& engine = DownloadManager::getInstance();
     switch (m_tableFlag) {
-    case kDownloadQueuePane: {
-        const bool empty = isListEmpty(engine, &DownloadManager::downloadingArray);
-        if (empty) {
+    case kDownloadQueuePane:
+        if (engine.downloadingItems().empty()) {
             setRightBarItem(nullptr);
             if (m_downloadingTable)
                 m_downloadingTable->setEditing(false, false);
@@ -376,26 +300,13 @@ void DownloadManagerController::switchBarButton()
             setRightBarItem(m_editBtn);
         }
         break;
-    }
-    case kCachedVideosPane: {
-        const bool empty = isListEmpty(engine, &DownloadManager::localAppIpaArray);
-        setRightBarItem(empty ? nullptr : m_deleteBtn);
+    case kCachedVideosPane:
+        setRightBarItem(engine.localItems().empty() ? nullptr : m_deleteBtn);
         break;
-    }
     default:
-        setRightBarItem(gridEditItem(launcherView && launcherView->isEditing()));
+        setRightBarItem(m_playlist->editItem());
         break;
     }
-}
-
-void DownloadManagerController::launcherViewDidBeginEditing(const ns::Ref<fw::LauncherView>&)
-{
-    setRightBarItem(gridEditItem(true));
-}
-
-void DownloadManagerController::launcherViewDidEndEditing(const ns::Ref<fw::LauncherView>&)
-{
-    setRightBarItem(gridEditItem(false));
 }
 
 bool DownloadManagerController::isApplicationActive()
@@ -413,14 +324,22 @@ void DownloadManagerController::performOnMain(void (DownloadManagerController::*
 
 void DownloadManagerController::loadingTableReload()
 {
+    ns::checkMainThread("DownloadManagerController::loadingTableReload");
     if (isApplicationActive() && m_downloadingTable)
         m_downloadingTable->loadingTableReload();
 }
 
 void DownloadManagerController::loadedTableReload()
 {
+    ns::checkMainThread("DownloadManagerController::loadedTableReload");
     if (isApplicationActive() && m_downloadedTable)
         m_downloadedTable->loadedTableReload();
+}
+
+void DownloadManagerController::scrollCachedPaneToTop()
+{
+    if (m_downloadedTable)
+        m_downloadedTable->setContentOffset(ui::Point { 0, 0 }, false);
 }
 
 void DownloadManagerController::installedTableReload()
@@ -428,46 +347,51 @@ void DownloadManagerController::installedTableReload()
     // The installed list belongs to the store's screens; what stays is the count every list reports and the
     // grid saved.
     switchBarButton();
-    if (launcherView)
-        launcherView->persistLauncherItems();
+    if (const auto& grid = launcherView())
+        grid->persistLauncherItems();
 }
 
-void DownloadManagerController::showAlert(AlertKind kind, const std::string& title, const std::string& message,
-    const std::optional<std::string>& cancel, const std::vector<std::string>& others)
+void DownloadManagerController::reloadAllWhenEnterForeground()
 {
-    auto alert = ns::alloc<ui::AlertView>()->initWithTitle(title, message,
-        std::static_pointer_cast<ui::AlertViewDelegate>(self<DownloadManagerController>()), cancel, others);
-    m_shownAlerts.emplace_back(alert, kind);
-    alert->show();
+    performOnMain(&DownloadManagerController::loadingTableReload);
+    performOnMain(&DownloadManagerController::loadedTableReload);
 }
 
-void DownloadManagerController::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
+void DownloadManagerController::listsChanged()
 {
-    const auto found = std::find_if(m_shownAlerts.begin(), m_shownAlerts.end(), [&alertView](const auto& shown) { return shown.first == alertView; });
-    if (found == m_shownAlerts.end())
+    ns::checkMainThread("DownloadManagerController::listsChanged");
+    loadingTableReload();
+    loadedTableReload();
+}
+
+void DownloadManagerController::updateModal()
+{
+    m_engineSide->appInstalledStart(nullptr);
+}
+
+void DownloadManagerController::showDownloaded()
+{
+    choosePane(kCachedVideosPane, false);
+    loadedTableReload();
+}
+
+void DownloadManagerController::toggleEdit(const ns::Ref<ns::Object>&)
+{
+    ns::checkMainThread("DownloadManagerController::toggleEdit");
+    if (!m_downloadingTable)
         return;
-    const AlertKind kind = found->second;
-    m_shownAlerts.erase(found);
-    switch (kind) {
-    case AlertKind::ClearCaches:
-        // Index 1 is "确定".
-        if (buttonIndex == 1)
-            startClearing();
-        break;
-    case AlertKind::ClearCached:
-        if (buttonIndex == 1) {
-            DownloadManager::getInstance().deleteAllIPA();
-            performOnMain(&DownloadManagerController::loadedTableReload);
-        }
-        break;
-    case AlertKind::RemovePlayed: {
-        // Index 0 is "删除".
-        const auto item = std::exchange(launcherItem, nullptr);
-        if (buttonIndex == 0 && item && launcherView)
-            launcherView->removeItem(item, true);
-        break;
-    }
-    case AlertKind::Notice:
-        break;
-    }
+    const bool editing = !m_downloadingTable->isEditing();
+    m_downloadingTable->setEditing(editing, true);
+    m_editButton->setTitle(std::string(editing ? "完 成" : "编 辑"), ui::ControlStates::Normal);
+    performOnMain(&DownloadManagerController::loadingTableReload);
+}
+
+void DownloadManagerController::deleteAllIpa(const ns::Ref<ns::Object>& sender)
+{
+    m_engineSide->deleteAllIpa(sender);
+}
+
+void DownloadManagerController::cleanData(const ns::Ref<ns::Object>& sender)
+{
+    m_playlist->cleanData(sender);
 }

@@ -1,85 +1,124 @@
-// The my-videos screen's side of the download engine: the engine's and the install step's notices, a finished
-// download, the queue's edit button, re-installs, clearing all cached videos and the update-all of installer
-// items.
+#include "downloads/ui/DownloadManagerEngineSide.h"
 
-#include "downloads/ui/DownloadManagerController.h"
-
+#include "downloads/DownloadManager.h"
 #include "downloads/InstallationManager.h"
-#include "downloads/ui/DownloadedTableView.h"
-#include "downloads/ui/DownloadingTableView.h"
 #include "foundation/Format.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Thread.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 #include "models/TracCategory.h"
-#include "uikit/Button.h"
 
-void DownloadManagerController::freshLoadingTable(const ns::Notification&)
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace {
+
+void showNotice(const std::string& title, const std::string& message, const std::optional<std::string>& cancel)
 {
-    performOnMain(&DownloadManagerController::loadingTableReload);
+    ns::alloc<ui::AlertView>()->initWithTitle(title, message, nullptr, cancel, { "确定" })->show();
 }
 
-void DownloadManagerController::reloadAllWhenEnterForeground()
+} // namespace
+
+ns::Ref<DownloadManagerEngineSide> DownloadManagerEngineSide::initWithScreen(const ns::Ref<DownloadPaneChooser>& screen)
 {
-    performOnMain(&DownloadManagerController::loadingTableReload);
-    performOnMain(&DownloadManagerController::loadedTableReload);
+    m_screen = screen;
+    const auto me = self<DownloadManagerEngineSide>();
+    ns::observeNotification(me, notice::kWaitDownloadCountUpdate, &DownloadManagerEngineSide::freshLoadingTable);
+    ns::observeNotification(me, notice::kAppFromWifiReceivedFinish, &DownloadManagerEngineSide::appFromWifiReceivedFinish);
+    ns::observeNotification(me, notice::kAppReInstalledStart, &DownloadManagerEngineSide::appReInstalledStart);
+    ns::observeNotification(me, notice::kAppInstalledFinished, &DownloadManagerEngineSide::installedSucceed);
+    ns::observeNotification(me, notice::kAppInstalledError, &DownloadManagerEngineSide::installedError);
+    return me;
 }
 
-void DownloadManagerController::toggleEdit(const ns::Ref<ns::Object>&)
+void DownloadManagerEngineSide::performOnMain(void (DownloadManagerEngineSide::*member)())
 {
-    if (!m_downloadingTable)
-        return;
-    const bool editing = !m_downloadingTable->isEditing();
-    m_downloadingTable->setEditing(editing, true);
-    m_editButton->setTitle(std::string(editing ? "完 成" : "编 辑"), ui::ControlStates::Normal);
-    performOnMain(&DownloadManagerController::loadingTableReload);
-}
-
-void DownloadManagerController::updateModal()
-{
-    appInstalledStart(nullptr);
-}
-
-void DownloadManagerController::appInstalledStart(const ns::Ref<ns::Object>&)
-{
-    auto& engine = DownloadManager::getInstance();
-    const bool queueEmpty = isListEmpty(engine, &DownloadManager::downloadingArray);
-    if (queueEmpty)
-        choosePane(kCachedVideosPane, true);
-    performOnMain(&DownloadManagerController::loadingTableReload);
-    performOnMain(&DownloadManagerController::loadedTableReload);
-}
-
-void DownloadManagerController::appFromWifiReceivedFinish(const ns::Notification&)
-{
-    ns::RunLoop::main()->post([weak = ns::Weak<DownloadManagerController>(self<DownloadManagerController>())] {
-        if (auto screen = weak.lock())
-            screen->appInstalledStart(nullptr);
+    ns::RunLoop::main()->post([weak = ns::Weak<DownloadManagerEngineSide>(self<DownloadManagerEngineSide>()), member] {
+        if (auto side = weak.lock())
+            ((*side).*member)();
     });
 }
 
-void DownloadManagerController::appReInstalledStart(const ns::Notification& notification)
+void DownloadManagerEngineSide::reloadQueuePane()
 {
-    const auto item = notification.object().asObject<AppUpdateInfo>();
+    if (const auto screen = m_screen.lock())
+        screen->loadingTableReload();
+}
+
+void DownloadManagerEngineSide::reloadCachedPane()
+{
+    if (const auto screen = m_screen.lock())
+        screen->loadedTableReload();
+}
+
+void DownloadManagerEngineSide::reloadBothPanes()
+{
+    reloadQueuePane();
+    reloadCachedPane();
+}
+
+void DownloadManagerEngineSide::freshLoadingTable(const ns::Notification&)
+{
+    performOnMain(&DownloadManagerEngineSide::reloadQueuePane);
+}
+
+void DownloadManagerEngineSide::appFromWifiReceivedFinish(const ns::Notification&)
+{
+    performOnMain(&DownloadManagerEngineSide::showFinishedDownloads);
+}
+
+void DownloadManagerEngineSide::installedSucceed(const ns::Notification& notification)
+{
+    if (ns::noticeObject(notice::kAppInstalledFinished, notification))
+        performOnMain(&DownloadManagerEngineSide::reloadCachedPane);
+}
+
+void DownloadManagerEngineSide::installedError(const ns::Notification& notification)
+{
+    const auto item = ns::noticeObject(notice::kAppInstalledError, notification);
     if (!item)
         return;
-    auto& engine = DownloadManager::getInstance();
-    {
-        std::lock_guard lock(engine.lock());
-        if (const auto local = engine.localAppSameIDVersion(item)) {
-            std::erase(engine.localAppIpaArray(), local);
-            performOnMain(&DownloadManagerController::loadedTableReload);
-            if (m_downloadedTable)
-                m_downloadedTable->setContentOffset(ui::Point { 0, 0 }, false);
-        }
+    performOnMain(&DownloadManagerEngineSide::reloadCachedPane);
+    ns::postNotice(notice::kDownloadingInfoUpdate, item);
+}
+
+void DownloadManagerEngineSide::appInstalledStart(const ns::Ref<ns::Object>&)
+{
+    showFinishedDownloads();
+}
+
+void DownloadManagerEngineSide::showFinishedDownloads()
+{
+    ns::checkMainThread("DownloadManagerEngineSide::appInstalledStart");
+    const auto screen = m_screen.lock();
+    if (screen && DownloadManager::getInstance().downloadingItems().empty())
+        screen->choosePane(kCachedVideosPane, true);
+    performOnMain(&DownloadManagerEngineSide::reloadBothPanes);
+}
+
+void DownloadManagerEngineSide::appReInstalledStart(const ns::Notification& notification)
+{
+    ns::checkMainThread("DownloadManagerEngineSide::appReInstalledStart");
+    const auto item = ns::noticeObject(notice::kAppReInstalledStart, notification);
+    if (!item)
+        return;
+    // The engine tells the screen that its local list changed, and the lists reload then.
+    if (DownloadManager::getInstance().takeLocalSameIDVersion(item)) {
+        if (const auto screen = m_screen.lock())
+            screen->scrollCachedPaneToTop();
     }
     auto thread = ns::alloc<ns::Thread>()->initWithBlock([item] { installIpaApp(item); });
     thread->setName("re-install");
     thread->start();
 }
 
-void DownloadManagerController::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
+void DownloadManagerEngineSide::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
 {
     {
         std::lock_guard lock(item->lock());
@@ -88,39 +127,33 @@ void DownloadManagerController::installIpaApp(const ns::Ref<AppUpdateInfo>& item
     InstallationManager::getInstance().newAppInstall(item);
 }
 
-void DownloadManagerController::installedSucceed(const ns::Notification& notification)
+void DownloadManagerEngineSide::deleteAllIpa(const ns::Ref<ns::Object>&)
 {
-    if (notification.object().asObject<AppUpdateInfo>())
-        performOnMain(&DownloadManagerController::loadedTableReload);
-}
-
-void DownloadManagerController::installedError(const ns::Notification& notification)
-{
-    const auto item = notification.object().asObject<AppUpdateInfo>();
-    if (!item)
+    ns::checkMainThread("DownloadManagerEngineSide::deleteAllIpa");
+    if (!DownloadManager::getInstance().sharingItems().empty()) {
+        showNotice("正在分享的影片无法一键删除", "", std::string("取消"));
         return;
-    performOnMain(&DownloadManagerController::loadedTableReload);
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kInfoUpdateNotification, ns::Value(item));
+    }
+    auto alert = ns::alloc<ui::AlertView>()->initWithTitle("管理", "确定清空所有影片", self<DownloadManagerEngineSide>(),
+        std::string("取消"), { "确定" });
+    m_clearAlert = alert;
+    alert->show();
 }
 
-void DownloadManagerController::showDownloaded()
+void DownloadManagerEngineSide::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
-    choosePane(kCachedVideosPane, false);
-    loadedTableReload();
+    ns::checkMainThread("DownloadManagerEngineSide::clickedButtonAtIndex");
+    if (!alertView || alertView != m_clearAlert.lock())
+        return;
+    m_clearAlert.reset();
+    // Index 1 is "确定". The engine tells the screen that its local list changed, and the lists reload then.
+    if (buttonIndex == 1)
+        DownloadManager::getInstance().deleteAllIPA();
 }
 
-void DownloadManagerController::deleteAllIpa(const ns::Ref<ns::Object>&)
+void DownloadManagerEngineSide::updateAll(const ns::Ref<ns::Object>&)
 {
-    auto& engine = DownloadManager::getInstance();
-    const bool sharing = !isListEmpty(engine, &DownloadManager::shareingArray);
-    if (sharing)
-        showAlert(AlertKind::Notice, "正在分享的影片无法一键删除", "", std::string("取消"), { "确定" });
-    else
-        showAlert(AlertKind::ClearCached, "管理", "确定清空所有影片", std::string("取消"), { "确定" });
-}
-
-void DownloadManagerController::updateAll(const ns::Ref<ns::Object>&)
-{
+    ns::checkMainThread("DownloadManagerEngineSide::updateAll");
     const ns::Dictionary lists = InstallationManager::getInstance().toUpdateAppsCDNAndWeb();
     const auto listOf = [&lists](const char* key) {
         const auto found = lists.find(key);
@@ -128,11 +161,10 @@ void DownloadManagerController::updateAll(const ns::Ref<ns::Object>&)
     };
     const ns::Array cdn = listOf(InstallationManager::kArrayCDNKey);
     const ns::Array web = listOf(InstallationManager::kArrayWebKey);
-    auto& center = ns::NotificationCenter::defaultCenter();
     if (cdn.size() == 1)
-        center.postNotificationName(DownloadManager::kStartDownloadNotification, cdn.front());
+        ns::postNotice(notice::kStartDownload, cdn.front().asObject<AppUpdateInfo>());
     else if (cdn.size() > 1)
-        center.postNotificationName(DownloadManager::kUpdateAllNotification, ns::Value(cdn));
+        ns::NotificationCenter::defaultCenter().postNotificationName(notice::kUpdateAllStartDownload, ns::Value(cdn));
     if (!web.empty())
-        showAlert(AlertKind::Notice, "", ns::format("有%ld款应用不支持一键更新，请单独更新", static_cast<long>(web.size())), std::nullopt, { "确定" });
+        showNotice("", ns::format("有%ld款应用不支持一键更新，请单独更新", static_cast<long>(web.size())), std::nullopt);
 }

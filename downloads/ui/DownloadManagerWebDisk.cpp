@@ -1,34 +1,40 @@
-// The my-videos screen's side of the web-disk page downloader: the page pushed for an item, whose web view
-// reports to this screen; the link rule run on every request it loads; the closing animation and the hint
-// that the item joined the download queue.
+#include "downloads/ui/DownloadManagerWebDisk.h"
 
-#include "downloads/ui/DownloadManagerController.h"
-
+#include "downloads/ui/DownloadRowViews.h"
 #include "downloads/ui/DownloadWebViewController.h"
 #include "downloads/ui/WebDiskLinkRule.h"
 #include "foundation/Format.h"
 #include "foundation/RunLoop.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/Animation.h"
+#include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
+#include "uikit/ViewController.h"
 
-namespace {
+#include <utility>
 
-constexpr const char* kCloseAnimation = "suckEffect";
-constexpr std::int64_t kCloseTransition = 103;
-constexpr double kCloseSeconds = 0.75;
-constexpr double kHintSeconds = 1.0;
+DownloadManagerWebDisk::DownloadManagerWebDisk() = default;
 
-} // namespace
+DownloadManagerWebDisk::~DownloadManagerWebDisk() = default;
 
-void DownloadManagerController::onShowDownloadWebView(const ns::Ref<AppUpdateInfo>& item)
+ns::Ref<DownloadManagerWebDisk> DownloadManagerWebDisk::initWithScreen(const ns::Ref<ui::ViewController>& screen)
 {
+    m_screen = screen;
+    m_hintView = makeDownloadDecoration(ui::Rect(0, 414, 320, 20), ui::Image::imageNamed("hint_bg.png"));
+    m_hintAppName = makeDownloadLabel(ui::Rect(0, 0, 320, 20), "Arial-BoldMT", 10, ui::Color::blackColor(), ui::TextAlignment::Center);
+    m_hintView->addSubview(m_hintAppName);
+    return self<DownloadManagerWebDisk>();
+}
+
+void DownloadManagerWebDisk::onShowDownloadWebView(const ns::Ref<AppUpdateInfo>& item)
+{
+    ns::checkMainThread("DownloadManagerWebDisk::onShowDownloadWebView");
     if (!item)
         return;
-    auto page = ns::alloc<DownloadWebViewController>()->initWithAppUpdateInfo(item,
-        std::static_pointer_cast<ui::WebViewDelegate>(self<DownloadManagerController>()));
+    auto page = ns::alloc<DownloadWebViewController>()->initWithAppUpdateInfo(item, self<DownloadManagerWebDisk>());
     if (!page)
         return;
     page->isPageLoadFinished = false;
@@ -36,22 +42,25 @@ void DownloadManagerController::onShowDownloadWebView(const ns::Ref<AppUpdateInf
     m_webViewController = page;
     m_downloadWebAppUpdateInfo = item;
     m_linkRule = std::make_unique<WebDiskLinkRule>(*item);
-    if (const auto navigation = navigationController())
+    const auto screen = m_screen.lock();
+    if (const auto navigation = screen ? screen->navigationController() : nullptr)
         navigation->pushViewController(page, true);
     page->loadRequest(item->downloadUrl);
 }
 
-void DownloadManagerController::webViewDidFinishLoad(const ns::Ref<ui::WebView>& webView)
+void DownloadManagerWebDisk::webViewDidFinishLoad(const ns::Ref<ui::WebView>& webView)
 {
+    ns::checkMainThread("DownloadManagerWebDisk::webViewDidFinishLoad");
     if (!m_webViewController || m_webViewController->webView() != webView)
         return;
     m_webViewController->isPageLoadFinished = true;
     m_webViewController->stopAnimating();
 }
 
-bool DownloadManagerController::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>& webView, const std::string& url,
+bool DownloadManagerWebDisk::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>& webView, const std::string& url,
     ui::WebViewNavigationType)
 {
+    ns::checkMainThread("DownloadManagerWebDisk::shouldStartLoadWithRequest");
     const auto& page = m_webViewController;
     if (!page || page->webView() != webView || !m_linkRule)
         return true;
@@ -60,20 +69,21 @@ bool DownloadManagerController::shouldStartLoadWithRequest(const ns::Ref<ui::Web
     return true;
 }
 
-void DownloadManagerController::downloadAnimation()
+void DownloadManagerWebDisk::downloadAnimation()
 {
     if (!m_webViewController)
         return;
-    ui::Animation::beginAnimations(kCloseAnimation);
-    ui::Animation::setAnimationDuration(kCloseSeconds);
-    ui::Animation::setAnimationTransition(kCloseTransition, m_webViewController->view(), true);
-    ui::Animation::setAnimationDelegate(self<DownloadManagerController>(), &DownloadManagerController::animationDidStop);
+    ui::Animation::beginAnimations(DownloadWebViewController::kClosingAnimation);
+    ui::Animation::setAnimationDuration(DownloadWebViewController::kClosingSeconds);
+    ui::Animation::setAnimationTransition(DownloadWebViewController::kClosingTransition, m_webViewController->view(), true);
+    ui::Animation::setAnimationDelegate(self<DownloadManagerWebDisk>(), &DownloadManagerWebDisk::animationDidStop);
     ui::Animation::commitAnimations();
 }
 
-void DownloadManagerController::animationDidStop(const std::string& animationID, bool, const ns::Ref<ns::Object>&)
+void DownloadManagerWebDisk::animationDidStop(const std::string& animationID, bool, const ns::Ref<ns::Object>&)
 {
-    if (animationID != kCloseAnimation)
+    ns::checkMainThread("DownloadManagerWebDisk::animationDidStop");
+    if (animationID != DownloadWebViewController::kClosingAnimation)
         return;
     const auto page = std::exchange(m_webViewController, nullptr);
     const auto navigation = page ? page->navigationController() : nullptr;
@@ -82,19 +92,21 @@ void DownloadManagerController::animationDidStop(const std::string& animationID,
     showHint(m_downloadWebAppUpdateInfo);
 }
 
-void DownloadManagerController::showHint(const ns::Ref<AppUpdateInfo>& item)
+void DownloadManagerWebDisk::showHint(const ns::Ref<AppUpdateInfo>& item)
 {
-    if (item && !m_hintView->superview()) {
-        m_hintAppName->setText(ns::format("%@已经添加到下载队列中", item->appName));
-        view()->addSubview(m_hintView);
+    ns::checkMainThread("DownloadManagerWebDisk::showHint");
+    const auto screen = m_screen.lock();
+    if (item && screen && !m_hintView->superview()) {
+        m_hintAppName->setText(ns::format(kHintFormat, item->appName));
+        screen->view()->addSubview(m_hintView);
     }
-    ns::RunLoop::main()->postAfter(kHintSeconds, [weak = ns::Weak<DownloadManagerController>(self<DownloadManagerController>())] {
-        if (auto screen = weak.lock())
-            screen->removeHint();
+    ns::RunLoop::main()->postAfter(kHintSeconds, [weak = ns::Weak<DownloadManagerWebDisk>(self<DownloadManagerWebDisk>())] {
+        if (auto side = weak.lock())
+            side->removeHint();
     });
 }
 
-void DownloadManagerController::removeHint()
+void DownloadManagerWebDisk::removeHint()
 {
     if (m_hintView->superview())
         m_hintView->removeFromSuperview();

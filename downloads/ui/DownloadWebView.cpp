@@ -2,6 +2,7 @@
 
 #include "downloads/ui/DownloadRowViews.h"
 #include "foundation/Bundle.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Button.h"
@@ -71,6 +72,7 @@ void DownloadWebView::stopAnimating()
 
 void DownloadWebView::onCancelWebLoad(const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread("DownloadWebView::onCancelWebLoad");
     auto parent = parentController.lock();
     auto navigation = parent ? parent->navigationController() : nullptr;
     if (navigation && navigation->topViewController() == parent)
@@ -79,6 +81,7 @@ void DownloadWebView::onCancelWebLoad(const ns::Ref<ns::Object>&)
 
 bool DownloadWebView::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, const std::string& url, ui::WebViewNavigationType)
 {
+    ns::checkMainThread("DownloadWebView::shouldStartLoadWithRequest");
     if (m_rule->startDownloadIfPackage(m_record, url, isWebViewFinishLoad, isDownloadStarted))
         onCancelWebLoad(nullptr);
     return true;
@@ -86,6 +89,7 @@ bool DownloadWebView::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, co
 
 void DownloadWebView::webViewDidFinishLoad(const ns::Ref<ui::WebView>&)
 {
+    ns::checkMainThread("DownloadWebView::webViewDidFinishLoad");
     isWebViewFinishLoad = true;
     stopAnimating();
 }

@@ -1,5 +1,6 @@
 #include "downloads/ui/DownloadWebViewController.h"
 
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
@@ -102,6 +103,7 @@ void DownloadWebViewController::downloadAnimation()
 
 void DownloadWebViewController::animationDidStop(const std::string& animationID, bool, const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread("DownloadWebViewController::animationDidStop");
     if (animationID != kClosingAnimation)
         return;
     closePage();
@@ -110,6 +112,7 @@ void DownloadWebViewController::animationDidStop(const std::string& animationID,
 bool DownloadWebViewController::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, const std::string& url,
     ui::WebViewNavigationType)
 {
+    ns::checkMainThread("DownloadWebViewController::shouldStartLoadWithRequest");
     if (m_rule->startDownloadIfPackage(m_record, url, isPageLoadFinished, isDownloadStarted))
         downloadAnimation();
     return true;
@@ -117,6 +120,7 @@ bool DownloadWebViewController::shouldStartLoadWithRequest(const ns::Ref<ui::Web
 
 void DownloadWebViewController::webViewDidFinishLoad(const ns::Ref<ui::WebView>&)
 {
+    ns::checkMainThread("DownloadWebViewController::webViewDidFinishLoad");
     isPageLoadFinished = true;
     stopAnimating();
 }

@@ -7,7 +7,7 @@
 //
 // The screen keeps its record (an owning reference): the page may outlive its opener's hold on it. Made with a
 // delegate, the web view reports to that delegate instead, which then applies the rule itself (the my-videos
-// screen does so and sets the two flags). Main thread only.
+// screen's web-disk side does so and sets the two flags). Main thread only.
 
 #include "downloads/ui/CustomViewController.h"
 #include "downloads/ui/WebDiskLinkRule.h"

@@ -1,7 +1,6 @@
 #include "downloads/ui/DownloadedTableView.h"
 
 #include "core/AppFilePathHelper.h"
-#include "downloads/DownloadManager.h"
 #include "downloads/ui/AlertTableView.h"
 #include "downloads/ui/DownloadTableHeader.h"
 #include "downloads/ui/InstallingCellViewiPhone.h"
@@ -9,16 +8,18 @@
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
+#include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "player/PlayerScreens.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/ViewController.h"
 #include "uikit/Window.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,14 +35,15 @@ ns::Ref<ui::View> DownloadedTableView::initWithFrame(const ui::Rect& frame)
     setDelegate(me);
     setDataSource(me);
     m_downloadManager = DownloadManager::getInstance().self<DownloadManager>();
-    ns::Weak<DownloadedTableView> weak = me;
-    m_archiveObservation = ns::NotificationCenter::defaultCenter().addObserverForName(
-        kArchiveFinishedNotification, {}, [weak](const ns::Notification&) { reloadLater(weak); });
+    ns::observeNotification(me, notice::kAppArchiveFinished, &DownloadedTableView::refreshTable);
     return me;
 }
 
 void DownloadedTableView::loadedTableReload()
 {
+    ns::checkMainThread("DownloadedTableView::loadedTableReload");
+    m_installingItems = m_downloadManager->installingItems();
+    m_localItems = m_downloadManager->localItems();
     reloadData();
 }
 
@@ -61,7 +63,7 @@ void DownloadedTableView::reloadLater(const ns::Weak<DownloadedTableView>& pane)
 
 bool DownloadedTableView::hasInstallingSection() const
 {
-    return !m_downloadManager->installingArray().empty();
+    return !m_installingItems.empty();
 }
 
 bool DownloadedTableView::isInstallingSection(std::int64_t section) const
@@ -69,9 +71,21 @@ bool DownloadedTableView::isInstallingSection(std::int64_t section) const
     return section == 0 && hasInstallingSection();
 }
 
+const DownloadManager::ItemList& DownloadedTableView::listOfSection(std::int64_t section) const
+{
+    return isInstallingSection(section) ? m_installingItems : m_localItems;
+}
+
+ns::Ref<AppUpdateInfo> DownloadedTableView::itemAt(const ui::IndexPath& indexPath) const
+{
+    const auto& list = listOfSection(indexPath.section);
+    if (indexPath.row < 0 || std::size_t(indexPath.row) >= list.size())
+        return nullptr;
+    return list[std::size_t(indexPath.row)];
+}
+
 std::int64_t DownloadedTableView::numberOfSectionsInTableView(const ns::Ref<ui::TableView>& tableView)
 {
-    std::lock_guard guard(m_downloadManager->lock());
     return hasInstallingSection() ? 2 : 1;
 }
 
@@ -79,25 +93,15 @@ std::int64_t DownloadedTableView::numberOfRowsInSection(const ns::Ref<ui::TableV
 {
     if (auto parent = parentController())
         parent->switchBarButton();
-    std::lock_guard guard(m_downloadManager->lock());
-    return std::int64_t(isInstallingSection(section) ? m_downloadManager->installingArray().size()
-                                                     : m_downloadManager->localAppIpaArray().size());
+    return std::int64_t(listOfSection(section).size());
 }
 
 ns::Ref<ui::TableViewCell> DownloadedTableView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
-    ns::Ref<AppUpdateInfo> item;
-    bool installing = false;
-    {
-        std::lock_guard guard(m_downloadManager->lock());
-        installing = isInstallingSection(indexPath.section);
-        const auto& list = installing ? m_downloadManager->installingArray() : m_downloadManager->localAppIpaArray();
-        // A list may have shrunk since the rows were counted: such a row stays empty.
-        if (indexPath.row >= 0 && std::size_t(indexPath.row) < list.size())
-            item = list[std::size_t(indexPath.row)];
-    }
+    const auto item = itemAt(indexPath);
     if (!item)
         return nullptr;
+    const bool installing = isInstallingSection(indexPath.section);
 
     const char* identifier = installing ? kInstallingCellIdentifier : kLoadedCellIdentifier;
     auto cell = tableView->dequeueReusableCellWithIdentifier(identifier);
@@ -120,7 +124,7 @@ DownloadedTableView::Header DownloadedTableView::headerForSection(std::int64_t s
 {
     if (isInstallingSection(section))
         return { kInstallingHeaderText, kHeaderHeight, false };
-    const bool hasLocalItems = !m_downloadManager->localAppIpaArray().empty();
+    const bool hasLocalItems = !m_localItems.empty();
     const auto parent = parentController();
     if (!parent || parent->tableFlag() != kCachedVideosPane)
         return { nullptr, hasLocalItems ? kHeaderHeight : 0, false };
@@ -131,13 +135,11 @@ DownloadedTableView::Header DownloadedTableView::headerForSection(std::int64_t s
 
 double DownloadedTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
 {
-    std::lock_guard guard(m_downloadManager->lock());
     return headerForSection(section).height;
 }
 
 ns::Ref<ui::View> DownloadedTableView::viewForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
 {
-    std::lock_guard guard(m_downloadManager->lock());
     const Header header = headerForSection(section);
     if (header.removesRightBarItem) {
         if (auto parent = parentController())
@@ -145,21 +147,15 @@ ns::Ref<ui::View> DownloadedTableView::viewForHeaderInSection(const ns::Ref<ui::
     }
     if (!header.text)
         return nullptr;
-    const auto& list = isInstallingSection(section) ? m_downloadManager->installingArray() : m_downloadManager->localAppIpaArray();
-    return makeDownloadTableHeader(ns::format(header.text, std::int64_t(list.size())), header.height);
+    return makeDownloadTableHeader(ns::format(header.text, std::int64_t(listOfSection(section).size())), header.height);
 }
 
 void DownloadedTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
-    ns::Ref<AppUpdateInfo> item;
-    {
-        std::lock_guard guard(m_downloadManager->lock());
-        if (isInstallingSection(indexPath.section))
-            return;
-        const auto& local = m_downloadManager->localAppIpaArray();
-        if (indexPath.row >= 0 && std::size_t(indexPath.row) < local.size())
-            item = local[std::size_t(indexPath.row)];
-    }
+    ns::checkMainThread("DownloadedTableView::didSelectRowAtIndexPath");
+    if (isInstallingSection(indexPath.section))
+        return;
+    const auto item = itemAt(indexPath);
     if (!item)
         return;
 
@@ -184,13 +180,13 @@ ns::Ref<AppUpdateInfo> DownloadedTableView::sheetItemStillLocal() const
     auto item = m_appUpdateInfo.lock();
     if (!item)
         return nullptr;
-    std::lock_guard guard(m_downloadManager->lock());
-    const auto& local = m_downloadManager->localAppIpaArray();
+    const auto local = m_downloadManager->localItems();
     return std::find(local.begin(), local.end(), item) != local.end() ? item : nullptr;
 }
 
 void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& actionSheet, std::int64_t buttonIndex)
 {
+    ns::checkMainThread("DownloadedTableView::clickedButtonAtIndex");
     if (!actionSheet || actionSheet != m_sheet.lock())
         return;
     m_sheet.reset();
@@ -216,6 +212,7 @@ void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& a
 
 void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
+    ns::checkMainThread("DownloadedTableView::clickedButtonAtIndex");
     if (!alertView || alertView != m_confirmation.lock())
         return;
     m_confirmation.reset();
@@ -227,8 +224,9 @@ void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& ale
 
 void DownloadedTableView::didSelectNSNetService(const ns::Ref<sys::NetService>& service)
 {
+    ns::checkMainThread("DownloadedTableView::didSelectNSNetService");
     if (auto item = sheetItemStillLocal())
-        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kShareStartNotification, ns::Value(item));
+        ns::postNotice(notice::kShareStart, item);
 }
 
 void DownloadedTableView::playCachedVideo(const AppUpdateInfo& item)
@@ -263,19 +261,11 @@ void DownloadedTableView::openDevicePicker()
 void DownloadedTableView::reinstall(const ns::Ref<AppUpdateInfo>& item)
 {
     if (m_downloadManager->addApp2InstallingArray(item))
-        ns::NotificationCenter::defaultCenter().postNotificationName(kReInstalledStartNotification, ns::Value(item));
+        ns::postNotice(notice::kAppReInstalledStart, item);
 }
 
 void DownloadedTableView::deleteLocalItem(const ns::Ref<AppUpdateInfo>& item)
 {
-    {
-        std::lock_guard guard(m_downloadManager->lock());
-        auto& local = m_downloadManager->localAppIpaArray();
-        const auto found = std::find(local.begin(), local.end(), item);
-        if (found == local.end())
-            return;
-        local.erase(found);
-    }
-    item->removeUpdateApp();
-    reloadLater(self<DownloadedTableView>());
+    if (m_downloadManager->removeLocalItem(item))
+        reloadLater(self<DownloadedTableView>());
 }

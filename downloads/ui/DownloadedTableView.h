@@ -12,21 +12,24 @@
 // it), "删除" (at once), "取消". A device chosen in the picker posts "App_Share_Start" with the item.
 // A tap on an installing row does nothing. Rows cannot be edited or moved.
 //
+// The pane reads copies of the engine's installing and local lists, taken at each reload: its sections, rows,
+// headers and taps all answer from those copies, so they agree with one another until the next reload. It
+// changes the lists only through the engine's commands.
+//
 // Decisions of this pane:
-// - The sheet, the confirmation and the picker's choice act only when the item is still in the local list,
-//   checked under the engine's lock() (a download ending or a delete elsewhere may have changed it);
-//   otherwise they do nothing. A delete takes the item out of the list in the same hold of the lock.
+// - The sheet, the confirmation and the picker's choice act only when the item is still in the engine's local
+//   list (a download ending or a delete elsewhere may have changed it since the copy); otherwise they do
+//   nothing. A delete is the engine's removeLocalItem, which does nothing for an item that has left the list.
 // - Sheets and alerts are told apart by which one they are (the pane keeps the ones it shows).
 // - Playing opens the file the path helper gives for the item; when there is no such path or no file there,
 //   the alert "影片文件不存在" shows and nothing opens.
 //
 // The pane observes "App_Archive_Finished" for its whole life and reloads on the main loop, whatever thread
-// posts it. It holds the engine's lock while it counts, builds rows and headers, and handles a tap.
-// Main thread only, except refreshTable (any thread).
+// posts it. Main thread only, except refreshTable (any thread).
 
+#include "downloads/DownloadManager.h"
 #include "downloads/ui/AlertTableViewDelegate.h"
 #include "downloads/ui/DownloadListParent.h"
-#include "foundation/NotificationCenter.h"
 #include "uikit/ActionSheet.h"
 #include "uikit/AlertView.h"
 #include "uikit/TableView.h"
@@ -36,15 +39,16 @@
 #include <cstdint>
 
 class AppUpdateInfo;
-class DownloadManager;
+
+namespace ns {
+class Notification;
+}
 
 class DownloadedTableView : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate,
                             public ui::ActionSheetDelegate, public ui::AlertViewDelegate, public AlertTableViewDelegate {
 public:
     static constexpr double kRowHeight = 65;
     static constexpr double kHeaderHeight = 15.5;
-    static constexpr const char* kArchiveFinishedNotification = "App_Archive_Finished";
-    static constexpr const char* kReInstalledStartNotification = "App_ReInstalled_Start";
     static constexpr const char* kLoadedCellIdentifier = "Loaded_Cell_ReuseIdentifier";
     static constexpr const char* kInstallingCellIdentifier = "Installing_Cell_ReuseIdentifier";
     static constexpr const char* kInstallingHeaderText = "  影片处理中";
@@ -70,7 +74,7 @@ public:
     // The item of the last sheet opened (not retained).
     ns::Ref<AppUpdateInfo> appUpdateInfo() const { return m_appUpdateInfo.lock(); }
 
-    // Reloads the rows.
+    // Takes fresh copies of the engine's installing and local lists and reloads the rows from them.
     void loadedTableReload();
     // Performs loadedTableReload on the main loop without waiting. Any thread.
     void refreshTable(const ns::Notification& notification);
@@ -100,10 +104,13 @@ private:
         bool removesRightBarItem = false;
     };
 
-    // Under the engine's lock.
+    // Over the copies.
     bool hasInstallingSection() const;
     bool isInstallingSection(std::int64_t section) const;
     Header headerForSection(std::int64_t section) const;
+    const DownloadManager::ItemList& listOfSection(std::int64_t section) const;
+    // The copy's item of the row; null past its end.
+    ns::Ref<AppUpdateInfo> itemAt(const ui::IndexPath& indexPath) const;
     // The item of the last sheet while it is still in the local list; null otherwise.
     ns::Ref<AppUpdateInfo> sheetItemStillLocal() const;
 
@@ -111,18 +118,19 @@ private:
     void confirmDelete(const AppUpdateInfo& item);
     void openDevicePicker();
     void reinstall(const ns::Ref<AppUpdateInfo>& item);
-    // Takes the item out of the local list, deletes its file and row and reloads; nothing when the item has
-    // left the list.
+    // Has the engine remove the item with its file and row, and reloads; nothing when the item has left the
+    // local list.
     void deleteLocalItem(const ns::Ref<AppUpdateInfo>& item);
     // Performs loadedTableReload on the main loop without waiting, while the pane lives.
     static void reloadLater(const ns::Weak<DownloadedTableView>& pane);
 
     // The engine singleton, taken at creation.
     ns::Ref<DownloadManager> m_downloadManager;
+    DownloadManager::ItemList m_installingItems;
+    DownloadManager::ItemList m_localItems;
     ns::Weak<DownloadListParent> m_parentController;
     ns::Weak<AppUpdateInfo> m_appUpdateInfo;
     ns::Weak<ui::ActionSheet> m_sheet;
     SheetKind m_sheetKind = SheetKind::CachedVideo;
     ns::Weak<ui::AlertView> m_confirmation;
-    ns::NotificationCenter::Observation m_archiveObservation;
 };

@@ -3,14 +3,16 @@
 #include "core/AsyncImageViewBase.h"
 #include "core/UIDeviceSystemVersion.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/DownloadTask.h"
 #include "downloads/ui/CustomProgressView_iphone.h"
 #include "downloads/ui/DownloadQueueTexts.h"
 #include "downloads/ui/DownloadRowViews.h"
 #include "foundation/Format.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "uikit/Button.h"
 #include "uikit/Font.h"
 #include "uikit/ImageView.h"
@@ -18,7 +20,6 @@
 #include "uikit/Label.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -38,11 +39,6 @@ ui::Color queueRowTextColor()
 }
 
 } // namespace
-
-DownloadingCellViewiPhone::~DownloadingCellViewiPhone()
-{
-    ns::NotificationCenter::defaultCenter().removeObserver(this);
-}
 
 ns::Ref<ui::TableViewCell> DownloadingCellViewiPhone::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
 {
@@ -80,6 +76,7 @@ ns::Ref<ui::TableViewCell> DownloadingCellViewiPhone::initWithStyle(ui::TableVie
 
 void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
+    ns::checkMainThread("DownloadingCellViewiPhone::reloadNewData");
     if (!item)
         return;
     m_app = item;
@@ -107,24 +104,17 @@ void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item
 
 void DownloadingCellViewiPhone::observeItem()
 {
-    auto& center = ns::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
-    auto me = self<DownloadingCellViewiPhone>();
-    ns::Weak<DownloadingCellViewiPhone> weak = me;
+    ns::NotificationCenter::defaultCenter().removeObserver(this);
+    const auto me = self<DownloadingCellViewiPhone>();
     // Both notices come from the engine and its tasks on the main thread.
-    center.addObserver(me, [weak](const ns::Notification& notification) {
-        if (auto cell = weak.lock())
-            cell->invalidUrlProcess(notification);
-    }, DownloadManager::kInvalidURLNotification, ns::Value(m_app));
-    center.addObserver(me, [weak](const ns::Notification& notification) {
-        if (auto cell = weak.lock())
-            cell->freshProgreesBar(notification);
-    }, DownloadTask::kDownloadUpdateNotification, ns::Value(m_app));
+    ns::observeNotification(me, notice::kDownloadInvalidURL, &DownloadingCellViewiPhone::invalidUrlProcess, ns::Value(m_app));
+    ns::observeNotification(me, notice::kDownloadUpdate, &DownloadingCellViewiPhone::freshProgreesBar, ns::Value(m_app));
 }
 
 void DownloadingCellViewiPhone::freshProgreesBar(const ns::Notification& notification)
 {
-    const auto item = notification.object().asObject<AppUpdateInfo>();
+    ns::checkMainThread("DownloadingCellViewiPhone::freshProgreesBar");
+    const auto item = ns::noticeObject(notice::kDownloadUpdate, notification);
     if (!item || !m_app || item->appId != m_app->appId)
         return;
     if (item->appSize() == "0" && item->totalSize >= 1048576)
@@ -140,7 +130,8 @@ void DownloadingCellViewiPhone::freshProgreesBar(const ns::Notification& notific
 
 void DownloadingCellViewiPhone::invalidUrlProcess(const ns::Notification& notification)
 {
-    const auto item = notification.object().asObject<AppUpdateInfo>();
+    ns::checkMainThread("DownloadingCellViewiPhone::invalidUrlProcess");
+    const auto item = ns::noticeObject(notice::kDownloadInvalidURL, notification);
     if (!item || !m_app)
         return;
     // A cached video has no bundle identifier: its own record is what names it (its row must show the
@@ -152,33 +143,28 @@ void DownloadingCellViewiPhone::invalidUrlProcess(const ns::Notification& notifi
 
 void DownloadingCellViewiPhone::pauseDownloading(const ns::Ref<ns::Object>& sender)
 {
+    ns::checkMainThread("DownloadingCellViewiPhone::pauseDownloading");
     const ns::Ref<AppUpdateInfo> item = m_app;
     if (!item)
         return;
-    auto& center = ns::NotificationCenter::defaultCenter();
     if (item->state() == DownloadItemStatePaused) {
-        center.postNotificationName(DownloadManager::kResumeDownloadNotification, ns::Value(item));
+        ns::postNotice(notice::kResumeDownload, item);
         setButtonImage(kPauseImage);
         m_progressBar->setDownloadingState(true);
         return;
     }
     if (!item->downloadUrl.empty()) {
-        center.postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(item));
+        ns::postNotice(notice::kPauseDownload, item);
         setButtonImage(kResumeImage);
         m_progressBar->setDownloadingState(false);
         return;
     }
-    DownloadManager& engine = DownloadManager::getInstance();
-    {
-        std::lock_guard guard(engine.lock());
-        std::erase(engine.downloadingArray(), item);
-        item->removeUpdateApp();
-    }
-    center.postNotificationName(DownloadManager::kWaitCountNotification);
+    DownloadManager::getInstance().removeQueuedItem(item);
 }
 
 void DownloadingCellViewiPhone::clearOldData()
 {
+    ns::checkMainThread("DownloadingCellViewiPhone::clearOldData");
     if (m_logo) {
         m_logo->removeFromSuperview();
         m_logo = nullptr;

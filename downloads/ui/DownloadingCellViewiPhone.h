@@ -11,8 +11,9 @@
 //
 // The button: a paused item is resumed ("AppFile_Resume_Download"), any other item with an address is
 // paused ("AppFile_Pause_Download"); the button's picture and the bar's look change at once, the engine
-// does the rest. An item without an address is dropped: out of the engine's queue list (under the engine's
-// lock), its file and stored row deleted, then "Wait_Download_Count_Update" (no object).
+// does the rest. An item without an address is dropped through the engine's removeQueuedItem: out of its
+// queue list, its file and stored row deleted, and the queue's notices posted ("Wait_Download_Count_Update"
+// among them, with no object).
 //
 // The row reads on the console as its title, percentage, line and red mark, then its button as the
 // picture it shows (download_pause.png, download_resume.png or download_delete.png). Main thread only.
@@ -48,8 +49,6 @@ public:
     // Where combineView stands in the row, and while the pane edits.
     static constexpr double kCombineX = 10;
     static constexpr double kCombineEditingX = 32;
-
-    ~DownloadingCellViewiPhone() override;
 
     // Builds the row's views (no selection highlight).
     ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;

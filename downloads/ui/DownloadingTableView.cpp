@@ -1,16 +1,14 @@
 #include "downloads/ui/DownloadingTableView.h"
 
-#include "downloads/DownloadManager.h"
 #include "downloads/InstallationManager.h"
 #include "downloads/ui/DownloadTableHeader.h"
 #include "downloads/ui/DownloadingCellViewiPhone.h"
 #include "foundation/Format.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
-
-#include <mutex>
+#include "models/Notices.h"
 
 ns::Ref<ui::View> DownloadingTableView::initWithFrame(const ui::Rect& frame)
 {
@@ -27,13 +25,9 @@ ns::Ref<ui::View> DownloadingTableView::initWithFrame(const ui::Rect& frame)
 
 void DownloadingTableView::loadingTableReload()
 {
+    ns::checkMainThread("DownloadingTableView::loadingTableReload");
+    m_items = m_downloadManager->downloadingItems();
     reloadData();
-}
-
-void DownloadingTableView::freshLoadingTable(const ns::Notification& notification)
-{
-    reloadLater();
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kInfoUpdateNotification);
 }
 
 void DownloadingTableView::reloadLater()
@@ -45,26 +39,25 @@ void DownloadingTableView::reloadLater()
     });
 }
 
-std::size_t DownloadingTableView::queueCount() const
+ns::Ref<AppUpdateInfo> DownloadingTableView::itemAt(const ui::IndexPath& indexPath) const
 {
-    std::lock_guard guard(m_downloadManager->lock());
-    return m_downloadManager->downloadingArray().size();
+    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= m_items.size())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(indexPath.row)];
 }
 
 std::int64_t DownloadingTableView::numberOfRowsInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
 {
     if (auto parent = parentController())
         parent->switchBarButton();
-    return static_cast<std::int64_t>(queueCount());
+    return static_cast<std::int64_t>(m_items.size());
 }
 
 ns::Ref<ui::TableViewCell> DownloadingTableView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
-    std::lock_guard guard(m_downloadManager->lock());
-    const auto& list = m_downloadManager->downloadingArray();
-    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= list.size())
+    const auto item = itemAt(indexPath);
+    if (!item)
         return nullptr;
-    const ns::Ref<AppUpdateInfo> item = list[static_cast<std::size_t>(indexPath.row)];
     auto cell = std::dynamic_pointer_cast<DownloadingCellViewiPhone>(
         dequeueReusableCellWithIdentifier(DownloadingCellViewiPhone::kReuseIdentifier));
     if (cell) {
@@ -82,40 +75,28 @@ ns::Ref<ui::TableViewCell> DownloadingTableView::cellForRowAtIndexPath(const ns:
 
 void DownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& tableView, ui::TableViewCellEditingStyle style, const ui::IndexPath& indexPath)
 {
-    if (style != ui::TableViewCellEditingStyle::Delete)
+    ns::checkMainThread("DownloadingTableView::commitEditingStyle");
+    const auto item = itemAt(indexPath);
+    if (style != ui::TableViewCellEditingStyle::Delete || !item)
         return;
-    std::lock_guard guard(m_downloadManager->lock());
-    auto& list = m_downloadManager->downloadingArray();
-    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= list.size())
+    const bool hasAddress = !item->downloadUrl.empty();
+    if (hasAddress && item->state() == DownloadItemStateDownloading)
+        ns::postNotice(notice::kPauseDownload, item);
+    if (!m_downloadManager->removeQueuedItem(item))
         return;
-    const ns::Ref<AppUpdateInfo> item = list[static_cast<std::size_t>(indexPath.row)];
-    auto& center = ns::NotificationCenter::defaultCenter();
-    if (item->downloadUrl.empty()) {
-        std::erase(list, item);
-        item->removeUpdateApp();
-        // As when the queue's count changes: the rows follow on the main loop.
-        freshLoadingTable(ns::Notification(DownloadManager::kWaitCountNotification));
-        return;
-    }
-    if (item->state() == DownloadItemStateDownloading)
-        center.postNotificationName(DownloadManager::kPauseDownloadNotification, ns::Value(item));
-    m_downloadManager->deleteDownloader(item);
-    item->removeUpdateApp();
-    InstallationManager::getInstance().addApp2UpdateArray(item);
-    std::erase(list, item);
+    if (hasAddress)
+        InstallationManager::getInstance().addApp2UpdateArray(item);
     reloadLater();
-    center.postNotificationName(DownloadManager::kInfoUpdateNotification, ns::Value(item));
 }
 
 double DownloadingTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
 {
-    return queueCount() > 0 ? kHeaderHeight : 0;
+    return m_items.empty() ? 0 : kHeaderHeight;
 }
 
 ns::Ref<ui::View> DownloadingTableView::viewForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
 {
-    const std::size_t count = queueCount();
-    if (count == 0)
+    if (m_items.empty())
         return nullptr;
-    return makeDownloadTableHeader(ns::format("  共有%ld部影片", count), kHeaderHeight);
+    return makeDownloadTableHeader(ns::format("  共有%ld部影片", m_items.size()), kHeaderHeight);
 }

@@ -3,30 +3,24 @@
 // engine's queue list, 65 points high, under a header strip that counts them ("  共有%ld部影片"; no header
 // for an empty list). The pane is its own data source and delegate. Every count of its rows first sends
 // switchBarButton to its parent screen, so the screen's right bar item follows the pane. Every row can be
-// swiped away: the item leaves the queue list, its transfer and install step stop, its file and stored row
-// go (a downloading item is told to pause first), and an installed app's item goes back to the installation
-// manager's update list.
+// swiped away: the engine removes the item from its queue (its transfer and install step stop, its file and
+// stored row go, the queue's notices go out); a downloading item is told to pause first, and an item with an
+// address goes back to the installation manager's update list.
 //
-// The engine's lists are shared with its scheduler thread: the header, building a row and swipe deletion
-// hold the engine's lock() while they read or change the queue list; a row asked for past the end of a list
-// that shrank meanwhile is left empty. The rows are reloaded only through loadingTableReload (the screen
-// calls it, also after a pause or resume; freshLoadingTable performs it on the main loop).
+// The pane reads a copy of the engine's queue list, taken at each reload: its rows, its header and a swipe
+// all answer from that copy, so they agree with one another until the next reload. The rows are reloaded only
+// through loadingTableReload (the screen calls it after the engine's lists or the queue's counts change, after
+// a pause or resume, and on a switch to the pane); a swipe reloads on the main loop.
 //
-// Main thread only, except freshLoadingTable (any thread).
+// Main thread only.
 
+#include "downloads/DownloadManager.h"
 #include "downloads/ui/DownloadListParent.h"
 #include "uikit/TableView.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
 
-#include <cstddef>
 #include <cstdint>
-
-class DownloadManager;
-
-namespace ns {
-class Notification;
-}
 
 class DownloadingTableView : public ui::TableView,
                              public ui::TableViewDataSource,
@@ -44,11 +38,8 @@ public:
     ns::Ref<DownloadListParent> parentController() const { return m_parentController.lock(); }
     void setParentController(const ns::Ref<DownloadListParent>& parent) { m_parentController = parent; }
 
-    // Reloads the rows.
+    // Takes a fresh copy of the engine's queue list and reloads the rows from it.
     void loadingTableReload();
-    // Performs loadingTableReload on the main loop without waiting, then posts "Downloading_Info_Update"
-    // with no object (on the calling thread). Any thread.
-    void freshLoadingTable(const ns::Notification& notification);
 
     // The table's own questions (what it counted, the cell it shows) beside the data source's answers.
     using ui::TableView::cellForRowAtIndexPath;
@@ -64,12 +55,13 @@ public:
     ns::Ref<ui::View> viewForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section) override;
 
 private:
-    // The queue list's length, under the engine's lock.
-    std::size_t queueCount() const;
+    // The copy's item of the row; null past its end.
+    ns::Ref<AppUpdateInfo> itemAt(const ui::IndexPath& indexPath) const;
     // Performs loadingTableReload on the main loop without waiting.
     void reloadLater();
 
     // The engine singleton, taken at creation.
     ns::Ref<DownloadManager> m_downloadManager;
+    DownloadManager::ItemList m_items;
     ns::Weak<DownloadListParent> m_parentController;
 };

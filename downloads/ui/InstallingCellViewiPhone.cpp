@@ -1,5 +1,6 @@
 #include "downloads/ui/InstallingCellViewiPhone.h"
 
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Label.h"
@@ -24,6 +25,7 @@ ns::Ref<ui::TableViewCell> InstallingCellViewiPhone::initWithStyle(ui::TableView
 
 void InstallingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
+    ns::checkMainThread("InstallingCellViewiPhone::reloadNewData");
     if (!item)
         return;
     showItem(*item);

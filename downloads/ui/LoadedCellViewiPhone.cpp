@@ -1,5 +1,6 @@
 #include "downloads/ui/LoadedCellViewiPhone.h"
 
+#include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "uikit/Image.h"
@@ -18,6 +19,7 @@ ns::Ref<ui::TableViewCell> LoadedCellViewiPhone::initWithStyle(ui::TableViewCell
 
 void LoadedCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
+    ns::checkMainThread("LoadedCellViewiPhone::reloadNewData");
     if (!item)
         return;
     m_app = item;

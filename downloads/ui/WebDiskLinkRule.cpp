@@ -1,10 +1,9 @@
 #include "downloads/ui/WebDiskLinkRule.h"
 
 #include "device/Settings.h"
-#include "downloads/DownloadManager.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 
 #include <algorithm>
 #include <mutex>
@@ -104,6 +103,6 @@ bool WebDiskLinkRule::startDownloadIfPackage(const ns::Ref<AppUpdateInfo>& recor
     if (downloadStarted || !record || !takePackageLink(*record, url, pageFinished))
         return false;
     downloadStarted = true;
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kStartDownloadNotification, ns::Value(record));
+    ns::postNotice(notice::kStartDownload, record);
     return true;
 }

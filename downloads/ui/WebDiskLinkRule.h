@@ -10,8 +10,8 @@
 // any other site the host of the page's own address (the record's downloadUrl when the rule is made). The rule
 // never refuses a load: an address it does not take still loads, it is only not taken.
 //
-// One rule serves the web-disk page screen, its tablet panel and the my-videos screen. The rule changes the
-// record under the record's lock. Main thread.
+// One rule serves the web-disk page screen, its tablet panel and the my-videos screen's web-disk side. The
+// rule changes the record under the record's lock. Main thread.
 
 #include "foundation/Object.h"
 

@@ -1,13 +1,13 @@
 #include "CachedVideosPaneFixture.h"
 
+#include "MyVideosEngineLists.h"
+
 #include "downloads/DownloadManager.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/Label.h"
 #include "uikit/ViewDescription.h"
 #include "uikit/View.h"
 
-#include <algorithm>
-#include <mutex>
 
 namespace cached_pane_tests {
 
@@ -40,23 +40,23 @@ ns::Ref<AppUpdateInfo> CachedVideosPaneFixture::makeItem(std::uint64_t appId, st
 
 void CachedVideosPaneFixture::putLocal(const ns::Ref<AppUpdateInfo>& item)
 {
-    DownloadManager& engine = DownloadManager::getInstance();
-    std::lock_guard guard(engine.lock());
-    engine.localAppIpaArray().push_back(item);
+    my_videos_tests::cacheItem(item);
 }
 
 void CachedVideosPaneFixture::dropLocal(const ns::Ref<AppUpdateInfo>& item)
 {
-    DownloadManager& engine = DownloadManager::getInstance();
-    std::lock_guard guard(engine.lock());
-    std::erase(engine.localAppIpaArray(), item);
+    my_videos_tests::uncacheItem(item);
 }
 
 bool CachedVideosPaneFixture::installingAtHead(const ns::Ref<AppUpdateInfo>& item)
 {
-    DownloadManager& engine = DownloadManager::getInstance();
-    std::lock_guard guard(engine.lock());
-    return !engine.installingArray().empty() && engine.installingArray().front() == item;
+    const auto installing = DownloadManager::getInstance().installingItems();
+    return !installing.empty() && installing.front() == item;
+}
+
+bool CachedVideosPaneFixture::isCached(const ns::Ref<AppUpdateInfo>& item)
+{
+    return my_videos_tests::holds(DownloadManager::getInstance().localItems(), item);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The cached-videos pane on a 320 x 480 window, over the engine's installing and local lists (items put
-// straight into them), with the seed download database and the local services of InstallFixture: a fake
+// The cached-videos pane on a 320 x 480 window, over the engine's installing and local lists (filled through
+// the engine's commands), with the seed download database and the local services of InstallFixture: a fake
 // my-videos screen that counts switchBarButton and answers the chosen pane, the pane in the screen's view,
 // and helpers to make items, read rows and headers, tap rows and answer the shown sheet or alert.
 
@@ -41,11 +41,12 @@ protected:
 
     // A cached video (state 8) or another item in that state, its row stored, named "video <id>".
     static ns::Ref<AppUpdateInfo> makeItem(std::uint64_t appId, std::int32_t state);
-    // Appends the item to the engine's local list.
+    // Appends the item to the engine's local list, keeping its state.
     static void putLocal(const ns::Ref<AppUpdateInfo>& item);
-    // Takes the item out of the engine's local list.
+    // Takes the item out of the engine's local list, its file and row kept (as a re-install elsewhere would).
     static void dropLocal(const ns::Ref<AppUpdateInfo>& item);
     static bool installingAtHead(const ns::Ref<AppUpdateInfo>& item);
+    static bool isCached(const ns::Ref<AppUpdateInfo>& item);
 
     // What the view reads as on the console, its texts in the order of its views.
     static std::vector<std::string> reading(const ns::Ref<ui::View>& view);

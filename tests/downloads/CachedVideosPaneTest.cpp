@@ -3,28 +3,27 @@
 // confirmation, reinstall), and answers for an item that left the list meanwhile.
 
 #include "CachedVideosPaneFixture.h"
+#include "MyVideosEngineLists.h"
 
 #include "core/AppFilePathHelper.h"
-#include "downloads/DownloadManager.h"
 #include "downloads/ui/AlertTableView.h"
 #include "downloads/ui/InstallingCellViewiPhone.h"
 #include "downloads/ui/LoadedCellViewiPhone.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "media/MovieAddress.h"
 #include "media/MoviePlayerController.h"
 #include "media/MoviePlayerViewController.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/ViewDescription.h"
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,13 +34,7 @@ using install_tests::NoticeRecorder;
 
 using CachedVideosPaneTest = CachedVideosPaneFixture;
 
-void clearLists()
-{
-    DownloadManager& engine = DownloadManager::getInstance();
-    std::lock_guard guard(engine.lock());
-    engine.installingArray().clear();
-    engine.localAppIpaArray().clear();
-}
+using my_videos_tests::emptyLists;
 
 bool fileExists(const std::string& path)
 {
@@ -68,7 +61,7 @@ TEST_F(CachedVideosPaneTest, SectionsAndHeadersFollowTheListsAndTheChosenPane)
     };
     std::uint64_t nextId = 1;
     for (const auto& c : cases) {
-        clearLists();
+        emptyLists();
         std::vector<ns::Ref<AppUpdateInfo>> installing;
         for (int i = 0; i < c.installing; ++i) {
             installing.push_back(makeItem(nextId++, DownloadItemStateDownloading));
@@ -110,7 +103,7 @@ TEST_F(CachedVideosPaneTest, AnArchiveNoticeFromAnyThreadReloadsThePaneOnTheMain
     ASSERT_EQ(pane->numberOfRowsInSection(0), 0);
     putLocal(makeItem(1, DownloadItemStateLocalPackage));
     std::thread backup([] {
-        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadedTableView::kArchiveFinishedNotification);
+        ns::postNotice(notice::kAppArchiveFinished);
     });
     backup.join();
     EXPECT_EQ(pane->numberOfRowsInSection(0), 0) << "nothing reloads on the posting thread";
@@ -139,7 +132,7 @@ TEST_F(CachedVideosPaneTest, RowsReadAsTheirItemWithTheMarkOfItsState)
     };
     // Twice, the second time in another order: a reused row shows nothing of its former item.
     for (const std::vector<std::size_t>& order : { std::vector<std::size_t> { 0, 1, 2 }, std::vector<std::size_t> { 2, 0, 1 } }) {
-        clearLists();
+        emptyLists();
         putInstalling(installing);
         for (std::size_t index : order)
             putLocal(expected[index].item);
@@ -211,7 +204,7 @@ TEST_F(CachedVideosPaneTest, PlayingOpensThePlayerOnTheCachedFileOrTellsThatItIs
         if (c.removeFolder) {
             ASSERT_TRUE(ns::FileManager::defaultManager().removeItemAtPath(cacheFolder));
         }
-        clearLists();
+        emptyLists();
         putLocal(video);
         reload();
         auto sheet = tapRow(0, 0);
@@ -255,7 +248,7 @@ TEST_F(CachedVideosPaneTest, DeletingACachedVideoAsksFirstAndAPackageGoesAtOnce)
         auto deleted = makeItem(nextId++, c.state);
         writeDownloadFile(*deleted, "film");
         const std::string path = downloadFilePath(*deleted);
-        clearLists();
+        emptyLists();
         putLocal(kept);
         putLocal(deleted);
         reload();
@@ -271,7 +264,7 @@ TEST_F(CachedVideosPaneTest, DeletingACachedVideoAsksFirstAndAPackageGoesAtOnce)
                 EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string> { "取消", "确定" }));
                 if (answer == 0) {
                     shown[0]->tapButtonAtIndex(0);
-                    EXPECT_TRUE(isLocal(deleted) && fileExists(path)) << "取消 keeps the video";
+                    EXPECT_TRUE(isCached(deleted) && fileExists(path)) << "取消 keeps the video";
                     continue;
                 }
                 shown[0]->tapButtonAtIndex(1);
@@ -281,8 +274,8 @@ TEST_F(CachedVideosPaneTest, DeletingACachedVideoAsksFirstAndAPackageGoesAtOnce)
             EXPECT_TRUE(alerts().empty()) << "state " << c.state << " goes without a question";
         }
 
-        EXPECT_FALSE(isLocal(deleted)) << "state " << c.state;
-        EXPECT_TRUE(isLocal(kept)) << "state " << c.state;
+        EXPECT_FALSE(isCached(deleted)) << "state " << c.state;
+        EXPECT_TRUE(isCached(kept)) << "state " << c.state;
         EXPECT_FALSE(fileExists(path)) << "state " << c.state;
         EXPECT_EQ(storedState(*deleted), -1) << "state " << c.state << ": its stored row goes";
         EXPECT_TRUE(spinUntil([&] { return pane->numberOfRowsInSection(0) == 1; }, "the pane reloaded"));
@@ -291,7 +284,7 @@ TEST_F(CachedVideosPaneTest, DeletingACachedVideoAsksFirstAndAPackageGoesAtOnce)
 
 TEST_F(CachedVideosPaneTest, ReinstallPutsTheItemAtTheHeadOfTheInstallingListOnce)
 {
-    NoticeRecorder notices({ DownloadedTableView::kReInstalledStartNotification });
+    NoticeRecorder notices({ notice::kAppReInstalledStart });
     putInstalling(makeItem(10, DownloadItemStateDownloading));
     auto package = makeItem(1, DownloadItemStateLocalPackage);
     putLocal(package);
@@ -302,16 +295,16 @@ TEST_F(CachedVideosPaneTest, ReinstallPutsTheItemAtTheHeadOfTheInstallingListOnc
         ASSERT_TRUE(sheet) << "attempt " << attempt;
         sheet->tapButtonAtIndex(DownloadedTableView::kReinstallButton);
         EXPECT_TRUE(installingAtHead(package)) << "attempt " << attempt;
-        const auto posted = notices.named(DownloadedTableView::kReInstalledStartNotification);
+        const auto posted = notices.named(notice::kAppReInstalledStart);
         ASSERT_EQ(posted.size(), 1u) << "attempt " << attempt << ": an item already installing is not posted again";
         EXPECT_EQ(posted[0].object.asObject<AppUpdateInfo>(), package);
     }
-    EXPECT_TRUE(isLocal(package)) << "the screen, not the pane, takes the local copy away";
+    EXPECT_TRUE(isCached(package)) << "the screen, not the pane, takes the local copy away";
 }
 
 TEST_F(CachedVideosPaneTest, AnswersForAnItemThatLeftTheLocalListDoNothing)
 {
-    NoticeRecorder notices({ DownloadedTableView::kReInstalledStartNotification, DownloadManager::kShareStartNotification });
+    NoticeRecorder notices({ notice::kAppReInstalledStart, notice::kShareStart });
     const struct {
         const char* what;
         std::int32_t state;
@@ -327,7 +320,7 @@ TEST_F(CachedVideosPaneTest, AnswersForAnItemThatLeftTheLocalListDoNothing)
     for (const auto& c : cases) {
         auto item = makeItem(nextId++, c.state);
         writeDownloadFile(*item, "film");
-        clearLists();
+        emptyLists();
         putLocal(item);
         reload();
         auto sheet = tapRow(0, 0);
@@ -364,7 +357,7 @@ TEST_F(CachedVideosPaneTest, AnswersForAnItemThatLeftTheLocalListDoNothing)
     auto otherAlert = ns::alloc<ui::AlertView>()->initWithTitle("", "", pane, std::string("取消"), { "确定" });
     pane->clickedButtonAtIndex(otherAlert, DownloadedTableView::kConfirmButton);
     EXPECT_TRUE(alerts().empty());
-    EXPECT_TRUE(isLocal(video));
+    EXPECT_TRUE(isCached(video));
 }
 
 } // namespace cached_pane_tests

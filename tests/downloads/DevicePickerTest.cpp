@@ -4,12 +4,12 @@
 
 #include "CachedVideosPaneFixture.h"
 
-#include "downloads/DownloadManager.h"
 #include "downloads/ui/AlertTableView.h"
 #include "downloads/ui/AlertTableViewDelegate.h"
 #include "foundation/RunLoop.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "system/NetService.h"
 #include "uikit/Font.h"
 #include "uikit/Image.h"
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(DevicePickerTest, ThePickerListsNothingAndCancelClosesItWithoutSharing)
 {
-    NoticeRecorder notices({ DownloadManager::kShareStartNotification });
+    NoticeRecorder notices({ notice::kShareStart });
     auto picker = openPicker(makeItem(1, DownloadItemStateLocalPackage));
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->title, "选择设备");
@@ -134,7 +134,7 @@ TEST_F(DevicePickerTest, ChoosingADeviceHandsItsServiceToTheCallerAndClosesThePi
 
 TEST_F(DevicePickerTest, AChosenDeviceMarksTheItemForSharingWhileItIsStillCached)
 {
-    NoticeRecorder notices({ DownloadManager::kShareStartNotification });
+    NoticeRecorder notices({ notice::kShareStart });
     for (bool stillCached : { true, false }) {
         notices.clear();
         auto package = makeItem(stillCached ? 1 : 2, DownloadItemStateLocalPackage);
@@ -146,7 +146,7 @@ TEST_F(DevicePickerTest, AChosenDeviceMarksTheItemForSharingWhileItIsStillCached
         picker->myTableView()->tapRowAtIndexPath(ui::IndexPath { 0, 0 });
         EXPECT_TRUE(alerts().empty());
 
-        const auto posted = notices.named(DownloadManager::kShareStartNotification);
+        const auto posted = notices.named(notice::kShareStart);
         if (!stillCached) {
             EXPECT_TRUE(posted.empty()) << "an item that left the list is not shared";
             continue;

@@ -1,20 +1,21 @@
-// The download-queue pane over the engine's queue list (items put straight into it, no transfers): the
+// The download-queue pane over the engine's queue list (items queued by the engine's start, no transfers): the
 // header and the screen's bar button, what a row shows per item, the row's button, swipe deletion, live
 // progress and the shift while editing.
 
 #include "CachedVideosPaneFixture.h"
 #include "DownloadEngineFixture.h"
 #include "InstallTestSupport.h"
+#include "MyVideosEngineLists.h"
 
 #include "downloads/DownloadManager.h"
-#include "downloads/DownloadTask.h"
 #include "downloads/ui/CustomProgressView_iphone.h"
 #include "downloads/ui/DownloadingCellViewiPhone.h"
 #include "downloads/ui/DownloadingTableView.h"
 #include "foundation/FileManager.h"
-#include "foundation/NotificationCenter.h"
+#include "foundation/Notification.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
+#include "models/Notices.h"
 #include "uikit/Button.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
@@ -23,7 +24,6 @@
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,22 +71,16 @@ protected:
         auto item = video(appId, address);
         item->setAppSize("1.91M");
         item->totalSize = 2000000;
-        item->setDownloadSize(1000000);
         item->downloadSpeed = 100;
-        item->updateState(DownloadItemStateRecorded);
-        item->setState(state);
         EXPECT_TRUE(ns::FileManager::defaultManager().createFileAtPath(filePath(item), ns::Data(16, std::uint8_t('x'))));
-        std::lock_guard guard(engine().lock());
-        engine().downloadingArray().push_back(item);
+        my_videos_tests::queueItem(item);
+        // What its transfers would have made of it.
+        item->setDownloadSize(1000000);
+        item->setState(state);
         return item;
     }
 
-    bool queued(const ns::Ref<AppUpdateInfo>& item)
-    {
-        std::lock_guard guard(engine().lock());
-        const auto& list = engine().downloadingArray();
-        return std::find(list.begin(), list.end(), item) != list.end();
-    }
+    bool queued(const ns::Ref<AppUpdateInfo>& item) { return my_videos_tests::holds(engine().downloadingItems(), item); }
 
     static bool stored(const ns::Ref<AppUpdateInfo>& item)
     {
@@ -101,7 +95,7 @@ protected:
 
     static void postProgress(const ns::Ref<AppUpdateInfo>& item)
     {
-        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadTask::kDownloadUpdateNotification, ns::Value(item));
+        ns::postNotice(notice::kDownloadUpdate, item);
     }
 
     // The my-videos screen as the pane sees it.
@@ -132,6 +126,30 @@ TEST_F(DownloadQueuePaneTest, HeaderCountsTheQueueAndEveryCountMovesTheBarButton
     EXPECT_EQ(label->text(), "  共有3部影片");
     // The text is centred in the strip, never below it, where the first row covers it.
     EXPECT_EQ(label->frame(), header->bounds());
+}
+
+// Between two reloads the pane answers from the copy it reloaded from: an item the engine drops meanwhile
+// keeps its row, so the count, the header and the rows agree, and a swipe of that row does nothing.
+TEST_F(DownloadQueuePaneTest, RowsCountAndHeaderAnswerFromTheLastReloadsCopy)
+{
+    auto first = queue(1, DownloadItemStateWaiting);
+    auto second = queue(2, DownloadItemStateWaiting);
+    pane->loadingTableReload();
+    ASSERT_TRUE(engine().removeQueuedItem(first));
+
+    EXPECT_EQ(pane->numberOfRowsInSection(pane, 0), 2);
+    auto cell = std::dynamic_pointer_cast<DownloadingCellViewiPhone>(pane->cellForRowAtIndexPath(pane, ui::IndexPath { 0, 1 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->app(), second);
+    const auto header = pane->viewForHeaderInSection(pane, 0);
+    ASSERT_TRUE(header && !header->subviews().empty());
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(header->subviews().front())->text(), "  共有2部影片");
+    pane->commitEditingForRowAtIndexPath(ui::IndexPath { 0, 0 });
+    EXPECT_TRUE(queued(second));
+
+    pane->loadingTableReload();
+    EXPECT_EQ(pane->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(row(0)->app(), second);
 }
 
 TEST_F(DownloadQueuePaneTest, RowShowsItsItemByState)
@@ -208,11 +226,11 @@ TEST_F(DownloadQueuePaneTest, ButtonPausesResumesOrDrops)
         bool staysQueued;
     };
     const Case cases[] = {
-        { "paused", DownloadItemStatePaused, kAddress, DownloadManager::kResumeDownloadNotification, true, "download_pause.png", true, true },
-        { "downloading", DownloadItemStateDownloading, kAddress, DownloadManager::kPauseDownloadNotification, true, "download_resume.png",
+        { "paused", DownloadItemStatePaused, kAddress, notice::kResumeDownload, true, "download_pause.png", true, true },
+        { "downloading", DownloadItemStateDownloading, kAddress, notice::kPauseDownload, true, "download_resume.png",
             false, true },
-        { "waiting", DownloadItemStateWaiting, kAddress, DownloadManager::kPauseDownloadNotification, true, "download_resume.png", false, true },
-        { "no address", DownloadItemStateWaiting, "", DownloadManager::kWaitCountNotification, false, nullptr, true, false },
+        { "waiting", DownloadItemStateWaiting, kAddress, notice::kPauseDownload, true, "download_resume.png", false, true },
+        { "no address", DownloadItemStateWaiting, "", notice::kWaitDownloadCountUpdate, false, nullptr, true, false },
     };
     std::uint64_t appId = 1;
     for (const Case& c : cases) {
@@ -221,8 +239,8 @@ TEST_F(DownloadQueuePaneTest, ButtonPausesResumesOrDrops)
         pane->loadingTableReload();
         auto cell = row(pane->numberOfRowsInSection(0) - 1);
         ASSERT_TRUE(cell);
-        NoticeRecorder recorder({ DownloadManager::kResumeDownloadNotification, DownloadManager::kPauseDownloadNotification,
-            DownloadManager::kWaitCountNotification });
+        NoticeRecorder recorder({ notice::kResumeDownload, notice::kPauseDownload,
+            notice::kWaitDownloadCountUpdate });
         cell->pauseBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
 
         const auto notices = recorder.notices();
@@ -260,7 +278,7 @@ TEST_F(DownloadQueuePaneTest, SwipeDeletionRemovesTheItemItsFileAndItsRow)
         auto item = queue(appId++, c.state, c.address);
         pane->loadingTableReload();
         ASSERT_EQ(pane->numberOfRowsInSection(0), 2);
-        NoticeRecorder recorder({ DownloadManager::kPauseDownloadNotification, DownloadManager::kInfoUpdateNotification });
+        NoticeRecorder recorder({ notice::kPauseDownload, notice::kDownloadingInfoUpdate });
         ASSERT_TRUE(pane->commitEditingForRowAtIndexPath(ui::IndexPath { 0, 1 }));
 
         std::vector<std::string> names;
@@ -268,12 +286,11 @@ TEST_F(DownloadQueuePaneTest, SwipeDeletionRemovesTheItemItsFileAndItsRow)
             names.push_back(notice.name);
         std::vector<std::string> expected;
         if (c.pauseFirst)
-            expected.push_back(DownloadManager::kPauseDownloadNotification);
-        expected.push_back(DownloadManager::kInfoUpdateNotification);
+            expected.push_back(notice::kPauseDownload);
+        expected.push_back(notice::kDownloadingInfoUpdate);
         EXPECT_EQ(names, expected);
-        // An item with an address is announced with the item; one without only as a change of the queue.
-        EXPECT_EQ(recorder.named(DownloadManager::kInfoUpdateNotification).front().object.asObject<AppUpdateInfo>(),
-            c.address.empty() ? nullptr : item);
+        // The engine announces the item that left its queue.
+        EXPECT_EQ(recorder.named(notice::kDownloadingInfoUpdate).front().object.asObject<AppUpdateInfo>(), item);
         EXPECT_FALSE(queued(item));
         EXPECT_TRUE(queued(keep));
         EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(filePath(item)));
@@ -298,8 +315,8 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
     // Another item's progress, as a notice or handed to the row directly, changes nothing.
     second->downloadPercent = 0.9f;
     postProgress(second);
-    cell->freshProgreesBar(ns::Notification(DownloadTask::kDownloadUpdateNotification, ns::Value(second)));
-    cell->invalidUrlProcess(ns::Notification(DownloadManager::kInvalidURLNotification, ns::Value(second)));
+    cell->freshProgreesBar(ns::Notification(notice::kDownloadUpdate, ns::Value(second)));
+    cell->invalidUrlProcess(ns::Notification(notice::kDownloadInvalidURL, ns::Value(second)));
     EXPECT_EQ(cell->infoLabel()->text(), lineBefore);
     EXPECT_EQ(cell->progressLabel()->text(), "50.00%");
 
@@ -318,16 +335,13 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
 
     // A dead link of a cached video (no bundle identifier) marks its own row.
     first->isInvalidUrl = true;
-    ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kInvalidURLNotification, ns::Value(first));
+    ns::postNotice(notice::kDownloadInvalidURL, first);
     EXPECT_EQ(cell->alertLabel()->text(), DownloadingCellViewiPhone::kInvalidURLText);
     EXPECT_EQ(cell->infoLabel()->text(), "1.00M | ");
 
     // A row given to another item hears only that one.
     const std::vector<ns::Ref<DownloadingCellViewiPhone>> before { row(0), row(1) };
-    {
-        std::lock_guard guard(engine().lock());
-        engine().downloadingArray().clear();
-    }
+    my_videos_tests::emptyLists();
     auto third = queue(3, DownloadItemStateWaiting);
     pane->loadingTableReload();
     cell = row(0);
@@ -337,7 +351,7 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
     for (const auto& old : { first, second }) {
         old->isInvalidUrl = true;
         postProgress(old);
-        ns::NotificationCenter::defaultCenter().postNotificationName(DownloadManager::kInvalidURLNotification, ns::Value(old));
+        ns::postNotice(notice::kDownloadInvalidURL, old);
     }
     EXPECT_EQ(cell->infoLabel()->text(), "1.91M | 等待中");
     EXPECT_EQ(cell->alertLabel()->text(), "");

@@ -1,12 +1,14 @@
 // The my-videos screen: the switch's ranges, the pane chosen on appearance and after a finished download, the
-// right bar item per pane, the playlist grid (the channels of a first start, the played videos with their
-// badges, persistence, the key of an item whose store key holds "-"), the channels' network rule, and clearing
-// all cached videos.
+// right bar item per pane, both lists reloaded when the engine's lists change, the playlist grid (the channels
+// of a first start, the played videos with their badges, persistence, the key of an item whose store key holds
+// "-", removing a played video), the channels' network rule, and clearing all cached videos.
 
+#include "MyVideosEngineLists.h"
 #include "support/MainLoopFixture.h"
 
 #include "downloads/DownloadManager.h"
 #include "downloads/ui/DownloadManagerController.h"
+#include "downloads/ui/DownloadManagerPlaylist.h"
 #include "downloads/ui/DownloadedTableView.h"
 #include "downloads/ui/DownloadingTableView.h"
 #include "foundation/SharedInstance.h"
@@ -17,6 +19,7 @@
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 #include "sdk/StatusBarOverlay.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/PlayerObjectHistoryStat.h"
@@ -70,12 +73,10 @@ protected:
     }
     static void fillLists(std::size_t queued, std::size_t local)
     {
-        auto& engine = DownloadManager::getInstance();
-        std::lock_guard lock(engine.lock());
         for (std::size_t i = 0; i < queued; ++i)
-            engine.downloadingArray().push_back(item(100 + i, 3));
+            my_videos_tests::queueItem(item(100 + i, 3));
         for (std::size_t i = 0; i < local; ++i)
-            engine.localAppIpaArray().push_back(item(200 + i, 8));
+            my_videos_tests::cacheItem(item(200 + i, 8));
     }
     static void addHistoryRow(const std::string& key, const std::string& name, const std::optional<std::string>& type)
     {
@@ -94,7 +95,7 @@ protected:
     static std::vector<std::string> gridAddresses(const DownloadManagerController& screen)
     {
         std::vector<std::string> addresses;
-        for (const auto& page : screen.launcherView->pages())
+        for (const auto& page : screen.launcherView()->pages())
             for (const auto& entry : page)
                 addresses.push_back(entry->URL);
         return addresses;
@@ -174,7 +175,7 @@ TEST_F(MyVideosScreenTest, AppearingPicksThePaneOnlyWhileNothingDownloadsAndShow
         screen->viewWillAppear(false);
         EXPECT_EQ(screen->tableFlag(), c.expected);
         EXPECT_EQ(screen->stateLabel()->text(), c.caption);
-        EXPECT_EQ(screen->launcherView->isHidden(), c.expected != kPlaylistPane);
+        EXPECT_EQ(screen->launcherView()->isHidden(), c.expected != kPlaylistPane);
         EXPECT_EQ(screen->downloadingTable()->isHidden(), c.expected != kDownloadQueuePane);
         EXPECT_EQ(screen->downloadedTable()->isHidden(), c.expected != kCachedVideosPane);
         EXPECT_EQ(rightBarText(*screen), c.rightItem);
@@ -215,10 +216,30 @@ TEST_F(MyVideosScreenTest, TheRightBarItemFollowsThePaneAndItsList)
         screen->touchesEnded({ ns::alloc<ui::Touch>(screen->view(), screen->view()->convertPointToView(ui::Point { middle, 20 }, nullptr), 1,
             ui::Touch::Phase::Ended) });
         if (c.gridEditing)
-            screen->launcherView->beginEditing();
+            screen->launcherView()->beginEditing();
         screen->switchBarButton();
         EXPECT_EQ(rightBarText(*screen), c.item);
     }
+}
+
+// The screen is the engine's delegate: a change of the engine's lists reloads both lists from fresh copies,
+// whichever pane shows.
+TEST_F(MyVideosScreenTest, TheEnginesListChangesReloadBothLists)
+{
+    fillLists(0, 1);
+    auto screen = appearedScreen();
+    screen->viewWillAppear(false);
+    ASSERT_EQ(screen->tableFlag(), kCachedVideosPane);
+    ASSERT_EQ(screen->downloadedTable()->numberOfRowsInSection(0), 1);
+
+    fillLists(1, 0);
+    my_videos_tests::cacheItem(item(300, 8));
+    EXPECT_TRUE(spinUntil([&] { return screen->downloadedTable()->numberOfRowsInSection(0) == 2; }, "the cached list reloaded"));
+    EXPECT_TRUE(spinUntil([&] { return screen->downloadingTable()->numberOfRowsInSection(0) == 1; }, "the queue reloaded"));
+
+    auto& engine = DownloadManager::getInstance();
+    ASSERT_TRUE(engine.removeLocalItem(engine.localItems().front()));
+    EXPECT_TRUE(spinUntil([&] { return screen->downloadedTable()->numberOfRowsInSection(0) == 1; }, "the cached list reloaded"));
 }
 
 TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideosWithTheirBadges)
@@ -233,7 +254,7 @@ TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideos
     EXPECT_EQ(addresses.front(), "tv://sport_item_bj");
     EXPECT_EQ(addresses[6], "tv://sport_item_cctv5");
     EXPECT_EQ(addresses[15], "tv://sport_item_zj");
-    EXPECT_EQ(screen->launcherView->pages().front().front()->imageURL(), "bundle://btvty.png");
+    EXPECT_EQ(screen->launcherView()->pages().front().front()->imageURL(), "bundle://btvty.png");
     // The played videos follow (newest first; the store dates its rows by the second, so rows of one second
     // come in any order), each with its type's badge.
     const std::tuple<const char*, const char*, const char*> played[] = {
@@ -244,7 +265,7 @@ TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideos
     const std::set<std::string> after(addresses.begin() + 16, addresses.end());
     for (const auto& [address, title, badge] : played) {
         EXPECT_TRUE(after.contains(address)) << address;
-        const auto entry = screen->launcherView->itemWithURL(address);
+        const auto entry = screen->launcherView()->itemWithURL(address);
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->title(), title);
         EXPECT_EQ(entry->badgeValue(), std::optional<std::string>(badge));
@@ -254,10 +275,33 @@ TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideos
     EXPECT_EQ(gridAddresses(*again), addresses);
 
     // Removing the item of a key holding "-" deletes that row, and only that row.
-    screen->launcherView->removeItem(screen->launcherView->itemWithURL("fb://playlist_item-a-b"), false);
+    screen->launcherView()->removeItem(screen->launcherView()->itemWithURL("fb://playlist_item-a-b"), false);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("a-b")), 0);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("v1")), 1);
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("b")), 0);
+}
+
+TEST_F(MyVideosScreenTest, ClosingAPlayedVideoAsksAndRemovesItOnlyOnDelete)
+{
+    addHistoryRow("v1", "旧片", "11");
+    auto screen = appearedScreen();
+    const auto grid = screen->launcherView();
+    const auto played = grid->itemWithURL("fb://playlist_item-v1");
+    ASSERT_TRUE(played);
+    grid->beginEditing();
+    EXPECT_EQ(rightBarText(*screen), "完成") << "the bar follows the grid's editing";
+    // Once answered "取消" (index 1), once "删除" (index 0).
+    for (const std::int64_t answer : { 1, 0 }) {
+        grid->closeItem(played);
+        ASSERT_FALSE(alerts().empty());
+        EXPECT_EQ(alerts().back()->title, "删除“旧片”");
+        EXPECT_EQ(alerts().back()->message, "在用户播放列表中删除“旧片”?");
+        alerts().back()->tapButtonAtIndex(answer);
+        EXPECT_EQ(grid->itemWithURL("fb://playlist_item-v1") != nullptr, answer == 1);
+        EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getCountByKey(std::string("v1")), answer == 1 ? 1 : 0);
+    }
+    grid->endEditing();
+    EXPECT_EQ(rightBarText(*screen), "编辑");
 }
 
 TEST_F(MyVideosScreenTest, ClearingEmptiesTheHistoryAndLeavesTheChannelsAndSaysSoOnlyWhenDone)
@@ -283,7 +327,7 @@ TEST_F(MyVideosScreenTest, ClearingEmptiesTheHistoryAndLeavesTheChannelsAndSaysS
     const auto addresses = gridAddresses(*screen);
     EXPECT_EQ(addresses.size(), 16u) << "the channels stay";
     EXPECT_EQ(DBPlayerObjectHistoryStat::instance().getStat()->rowCount(), 0);
-    const auto saved = ns::UserDefaults::standardUserDefaults().arrayForKey(DownloadManagerController::kPersistenceKey);
+    const auto saved = ns::UserDefaults::standardUserDefaults().arrayForKey(DownloadManagerPlaylist::kPersistenceKey);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->size(), 1u) << "one saved page of channels";
 }
@@ -307,7 +351,7 @@ TEST_F(MyVideosScreenTest, AChannelPlaysOnlyOnWifiAndOnlyWithAStream)
         SCOPED_TRACE(c.channel);
         device::Network::setKind(c.network);
         const std::size_t alertsBefore = alerts().size();
-        screen->didSelectItem(screen->launcherView, screen->launcherView->itemWithURL(c.channel));
+        screen->launcherView()->selectItem(screen->launcherView()->itemWithURL(c.channel));
         if (std::string(c.alert).empty()) {
             EXPECT_EQ(alerts().size(), alertsBefore);
             EXPECT_TRUE(screen->presentedViewController()) << "the channel's player";
@@ -324,29 +368,20 @@ TEST_F(MyVideosScreenTest, ClearingAllCachedVideosAsksAndKeepsThoseBeingShared)
     fillLists(0, 2);
     auto screen = appearedScreen();
     auto& engine = DownloadManager::getInstance();
-    {
-        std::lock_guard lock(engine.lock());
-        engine.shareingArray().push_back(engine.localAppIpaArray().front());
-    }
+    const auto shared = engine.localItems().front();
+    ns::postNotice(notice::kShareStart, shared);
     screen->deleteAllIpa(nullptr);
     ASSERT_FALSE(alerts().empty());
     EXPECT_EQ(alerts().back()->title, "正在分享的影片无法一键删除");
     alerts().back()->tapButtonAtIndex(1);
-    {
-        std::lock_guard lock(engine.lock());
-        EXPECT_EQ(engine.localAppIpaArray().size(), 2u);
-    }
+    EXPECT_EQ(engine.localItems().size(), 2u);
 
-    {
-        std::lock_guard lock(engine.lock());
-        engine.shareingArray().clear();
-    }
+    ns::postNotice(notice::kShareEnd, shared);
     screen->deleteAllIpa(nullptr);
     ASSERT_EQ(alerts().back()->title, "管理");
     EXPECT_EQ(alerts().back()->message, "确定清空所有影片");
     alerts().back()->tapButtonAtIndex(1);
-    std::lock_guard lock(engine.lock());
-    EXPECT_TRUE(engine.localAppIpaArray().empty());
+    EXPECT_TRUE(engine.localItems().empty());
 }
 
 TEST_F(MyVideosScreenTest, AFinishedDownloadThatEmptiesTheQueueBringsTheCachedPane)
@@ -355,15 +390,12 @@ TEST_F(MyVideosScreenTest, AFinishedDownloadThatEmptiesTheQueueBringsTheCachedPa
     auto screen = appearedScreen();
     screen->updateModal();
     EXPECT_EQ(screen->tableFlag(), kPlaylistPane) << "another download remains";
-    {
-        auto& engine = DownloadManager::getInstance();
-        std::lock_guard lock(engine.lock());
-        engine.downloadingArray().clear();
-    }
+    auto& engine = DownloadManager::getInstance();
+    ASSERT_TRUE(engine.removeQueuedItem(engine.downloadingItems().front()));
     screen->updateModal();
     EXPECT_EQ(screen->tableFlag(), kCachedVideosPane);
     EXPECT_FALSE(screen->downloadedTable()->isHidden());
-    EXPECT_TRUE(screen->launcherView->isHidden());
+    EXPECT_TRUE(screen->launcherView()->isHidden());
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The web-disk page downloader: the link rule that tells the confirmation page and the package among the
-// requests a page makes, and the page screen, its tablet panel and the tablet screen against a small page on
-// loopback: a followed package link posts the record once and closes the page, the back button leaves
-// without a post.
+// requests a page makes, and the page screen, the my-videos screen's side of it, its tablet panel and the
+// tablet screen against a small page on loopback: a followed package link posts the record once and closes
+// the page, the back button leaves without a post.
 
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
 
 #include "device/Settings.h"
-#include "downloads/DownloadManager.h"
+#include "downloads/ui/DownloadManagerWebDisk.h"
 #include "downloads/ui/DownloadWebController.h"
 #include "downloads/ui/DownloadWebView.h"
 #include "downloads/ui/DownloadWebViewController.h"
@@ -15,10 +15,13 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Button.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/WebView.h"
@@ -148,7 +151,7 @@ protected:
         window = std::static_pointer_cast<ui::Window>(ns::alloc<ui::Window>()->initWithFrame(ui::Rect(0, 0, 320, 480)));
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        posts = ns::NotificationCenter::defaultCenter().addObserverForName(DownloadManager::kStartDownloadNotification, {},
+        posts = ns::NotificationCenter::defaultCenter().addObserverForName(notice::kStartDownload, {},
             [this](const ns::Notification& notice) { posted.push_back(notice.object().asObject<AppUpdateInfo>()); });
     }
 
@@ -210,6 +213,45 @@ TEST_F(WebDiskPageTest, AFollowedPackageLinkPostsTheRecordOnceAndClosesThePage)
     EXPECT_EQ(navigation->topViewController(), page);
     settle();
     EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_EQ(posted.size(), 1u);
+}
+
+// The my-videos screen's side pushes the page over the screen; the page's web view reports to the side, which
+// posts the record once, closes the page and shows the hint over the screen for a second.
+TEST_F(WebDiskPageTest, TheMyVideosScreensSidePostsOnceClosesThePageAndShowsTheHint)
+{
+    auto record = siteRecord();
+    record->appName = "工具箱";
+    auto side = ns::alloc<DownloadManagerWebDisk>()->initWithScreen(root);
+    side->onShowDownloadWebView(record);
+    const auto page = side->webViewController();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_EQ(page->webView()->delegate(), side);
+    ASSERT_TRUE(spinUntil([&] { return page->isPageLoadFinished; }, "the first page"));
+    EXPECT_FALSE(page->indicatorView()->isAnimating());
+
+    page->webView()->followLink(page->webView()->pageLinks().at(0).url);
+    ASSERT_TRUE(loaded(page->webView(), "the confirmation page"));
+    page->webView()->followLink(page->webView()->pageLinks().at(0).url);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], record);
+    EXPECT_TRUE(page->isDownloadStarted);
+    page->webView()->followLink(server.url("/f/other.ipa&s=102400"));
+    EXPECT_EQ(posted.size(), 1u);
+
+    const auto hint = side->hintView();
+    EXPECT_FALSE(hint->superview());
+    advance(DownloadWebViewController::kClosingSeconds);
+    ASSERT_TRUE(spinUntil([&] { return hint->superview() == root->view(); }, "the hint"));
+    EXPECT_FALSE(side->webViewController());
+    const auto label = std::dynamic_pointer_cast<ui::Label>(hint->subviews().at(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "工具箱已经添加到下载队列中");
+    settle();
+    EXPECT_EQ(navigation->topViewController(), root);
+    advance(DownloadManagerWebDisk::kHintSeconds);
+    EXPECT_TRUE(spinUntil([&] { return !hint->superview(); }, "the hint taken away"));
     EXPECT_EQ(posted.size(), 1u);
 }
 
