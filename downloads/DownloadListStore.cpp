@@ -271,14 +271,3 @@ void DownloadListStore::removeShareMarksWithName(const std::string& appName)
     std::lock_guard guard(m_lock);
     eraseEntriesOfFirst(m_shareingArray, [&](const auto& marked) { return marked->appName == appName; });
 }
-
-ItemList& DownloadListStore::liveList(List list)
-{
-    if (list == List::Downloading)
-        return m_downloadingArray;
-    if (list == List::Installing)
-        return m_installingArray;
-    if (list == List::Local)
-        return m_localAppIpaArray;
-    return m_shareingArray;
-}

@@ -26,7 +26,6 @@ class AppUpdateInfo;
 class DownloadListStore : public ns::Object {
 public:
     using ItemList = std::vector<ns::Ref<AppUpdateInfo>>;
-    enum class List { Downloading, Installing, Local, Sharing };
 
     // The lock, for a decision over the lists and the items' state in one step.
     std::recursive_mutex& mutex() const { return m_lock; }
@@ -87,10 +86,6 @@ public:
     // Ends the sharing of the first marked item with the id, or the name: every mark of that item goes.
     void removeShareMarksWithId(std::uint64_t appId);
     void removeShareMarksWithName(const std::string& appName);
-
-    // The live list, only for the engine's accessors kept until the screens use the copies and the commands.
-    // Hold mutex() while reading or changing it.
-    ItemList& liveList(List list);
 
 private:
     mutable std::recursive_mutex m_lock;

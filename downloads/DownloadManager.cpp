@@ -270,30 +270,3 @@ void DownloadManager::requestDidFail(const std::shared_ptr<http::Request>& reque
 {
     m_runner->requestDidFail(request);
 }
-
-// Kept until the screens use the copies and commands.
-
-DownloadManager::ItemList& DownloadManager::downloadingArray()
-{
-    return m_lists->liveList(DownloadListStore::List::Downloading);
-}
-
-DownloadManager::ItemList& DownloadManager::installingArray()
-{
-    return m_lists->liveList(DownloadListStore::List::Installing);
-}
-
-DownloadManager::ItemList& DownloadManager::localAppIpaArray()
-{
-    return m_lists->liveList(DownloadListStore::List::Local);
-}
-
-DownloadManager::ItemList& DownloadManager::shareingArray()
-{
-    return m_lists->liveList(DownloadListStore::List::Sharing);
-}
-
-std::recursive_mutex& DownloadManager::lock() const
-{
-    return m_lists->mutex();
-}

@@ -28,11 +28,9 @@
 #include "downloads/DownloadTransferRunner.h"
 #include "downloads/TransferAttempts.h"
 #include "http/QueueDelegate.h"
-#include "models/Notices.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -128,24 +126,6 @@ public:
     // Makes the collaborators: the download queue (suspended, 2 wide, a failure cancels nothing else) and
     // the bus's observers.
     ns::Ref<DownloadManager> init();
-
-    // Kept until the screens use the copies and commands.
-    static constexpr const char* kStartDownloadNotification = notice::kStartDownload.name;
-    static constexpr const char* kPauseDownloadNotification = notice::kPauseDownload.name;
-    static constexpr const char* kResumeDownloadNotification = notice::kResumeDownload.name;
-    static constexpr const char* kUpdateAllNotification = notice::kUpdateAllStartDownload.name;
-    static constexpr const char* kShareStartNotification = notice::kShareStart.name;
-    static constexpr const char* kShareEndNotification = notice::kShareEnd.name;
-    static constexpr const char* kWaitCountNotification = notice::kWaitDownloadCountUpdate.name;
-    static constexpr const char* kInfoUpdateNotification = notice::kDownloadingInfoUpdate.name;
-    static constexpr const char* kLockScreenNotification = notice::kDecideLockScreen.name;
-    static constexpr const char* kInvalidURLNotification = notice::kDownloadInvalidURL.name;
-    // The live lists of the list store: hold lock() while reading or changing them.
-    ItemList& downloadingArray();
-    ItemList& installingArray();
-    ItemList& localAppIpaArray();
-    ItemList& shareingArray();
-    std::recursive_mutex& lock() const;
 
 private:
     // The tear-down of a reset for tests (main thread).

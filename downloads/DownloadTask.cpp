@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/NoticeName.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 
 #include <cmath>
 #include <numeric>

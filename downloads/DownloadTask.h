@@ -29,7 +29,6 @@
 #include "http/ProgressDelegate.h"
 #include "http/Request.h"
 #include "http/RequestDelegate.h"
-#include "models/Notices.h"
 
 #include <cstdint>
 #include <deque>
@@ -87,9 +86,6 @@ public:
 
     // The end of the body: stores the last count; nothing more is followed.
     void endBody();
-
-    // Kept until the screens use the copies and commands.
-    static constexpr const char* kDownloadUpdateNotification = notice::kDownloadUpdate.name;
 
 private:
     // Stores the count the file holds and takes a speed sample over the time gathered.

@@ -1,6 +1,8 @@
 #include "MyVideosEngineLists.h"
 
+#include "foundation/RunLoop.h"
 #include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 namespace my_videos_tests {
 
 namespace {
+
+    constexpr double kSpinSeconds = 20;
 
     DownloadManager& engine()
     {
@@ -19,8 +23,11 @@ namespace {
 
 void queueItem(const ns::Ref<AppUpdateInfo>& item)
 {
-    engine().onAppFileStartDownload(item);
-    ASSERT_TRUE(holds(engine().downloadingItems(), item)) << "the engine refused the item";
+    // The engine hears the bus, and carries the start to the main loop while no scheduler runs it.
+    DownloadManager& downloads = engine();
+    ns::postNotice(notice::kStartDownload, item);
+    ASSERT_TRUE(ns::RunLoop::main()->spinUntil([&] { return holds(downloads.downloadingItems(), item); }, kSpinSeconds))
+        << "the engine refused the item";
 }
 
 void cacheItem(const ns::Ref<AppUpdateInfo>& item)
