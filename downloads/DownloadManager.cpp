@@ -35,6 +35,11 @@ DownloadManager::DownloadManager()
 
 DownloadManager::~DownloadManager() = default;
 
+InstallingItems& InstallingItems::engine()
+{
+    return DownloadManager::getInstance();
+}
+
 DownloadManager& DownloadManager::getInstance()
 {
     return ns::SharedInstance<DownloadManager>::get(&DownloadManager::shutdown);

@@ -26,6 +26,7 @@
 #include "downloads/DownloadListStore.h"
 #include "downloads/DownloadManagerDelegate.h"
 #include "downloads/DownloadTransferRunner.h"
+#include "downloads/InstallingItems.h"
 #include "downloads/TransferAttempts.h"
 #include "http/QueueDelegate.h"
 
@@ -40,7 +41,7 @@ class DownloadEngineAnnouncer;
 class DownloadListCommands;
 class DownloadTask;
 
-class DownloadManager : public NetModule, public http::QueueDelegate {
+class DownloadManager : public NetModule, public http::QueueDelegate, public InstallingItems {
 public:
     using ItemList = DownloadListStore::ItemList;
 
@@ -92,21 +93,21 @@ public:
     void deleteAllIPA();
     bool addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item);
     // For the install step (its thread).
-    bool moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified);
+    bool moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified) override;
 
     // Queries (any thread; DownloadListStore says what each answers).
     bool isDownloadingAppExistDownloadingStatue();
     int getDownloadingCount();
     int getWaittingCount();
     int getPausingCount();
-    bool isInstallingAppExist(const ns::Ref<AppUpdateInfo>& item);
+    bool isInstallingAppExist(const ns::Ref<AppUpdateInfo>& item) override;
     bool isLocalAppExist(const ns::Ref<AppUpdateInfo>& item);
     bool isLocalAppExistInstalledStatue(const ns::Ref<AppUpdateInfo>& item);
     ns::Ref<AppUpdateInfo> localAppSameIDVersion(const ns::Ref<AppUpdateInfo>& item);
     ns::Ref<AppUpdateInfo> localAppWithIdentifier(const std::string& identifier);
     ns::Ref<AppUpdateInfo> localAppWithIdentifierAndVersion(const ns::Ref<AppUpdateInfo>& item);
-    bool checkInDownloadQueue(std::uint64_t appId, const std::string& version);
-    bool checkDownloadingState(const std::string& identifier);
+    bool checkInDownloadQueue(std::uint64_t appId, const std::string& version) override;
+    bool checkDownloadingState(const std::string& identifier) override;
 
     // The delegate, not retained (main thread).
     std::shared_ptr<DownloadManagerDelegate> delegate() const;

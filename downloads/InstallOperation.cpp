@@ -4,7 +4,7 @@
 #include "core/AppFilePathHelper.h"
 #include "core/FileSHA1Hash.h"
 #include "device/Settings.h"
-#include "downloads/DownloadManager.h"
+#include "downloads/InstallingItems.h"
 #include "foundation/Bundle.h"
 #include "foundation/Format.h"
 #include "foundation/NoticeName.h"
@@ -128,7 +128,7 @@ void InstallOperation::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
 {
     if (!waitForCheck(checkDelaySeconds()))
         return;
-    DownloadManager& engine = DownloadManager::getInstance();
+    InstallingItems& engine = InstallingItems::engine();
     if (!engine.isInstallingAppExist(item))
         return;
     const bool verified = checkIPA(item);

@@ -1,11 +1,11 @@
 #include "downloads/InstallationManager.h"
 
-#include "downloads/DownloadManager.h"
 #include "downloads/InstallListNotices.h"
 #include "downloads/InstallOperation.h"
 #include "downloads/InstalledAppScan.h"
 #include "downloads/InstalledFolderSizes.h"
 #include "downloads/InstalledInfoTable.h"
+#include "downloads/InstallingItems.h"
 #include "foundation/NoticeName.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -70,7 +70,7 @@ int InstallationManager::checkAppStateWithBID(const std::string& identifier, con
     int state = installed.listUnknown ? AppStateUnknown : AppStateNotInstalled;
     if (installed.cmpVersion)
         state = compareVersions(version, *installed.cmpVersion) == 1 ? AppStateUpdateAvailable : AppStateInstalled;
-    if (DownloadManager::getInstance().checkDownloadingState(trimmed))
+    if (InstallingItems::engine().checkDownloadingState(trimmed))
         state = AppStateDownloading;
     return state;
 }

@@ -1,10 +1,10 @@
 #include "downloads/InstalledAppScan.h"
 
 #include "device/InstalledApplications.h"
-#include "downloads/DownloadManager.h"
 #include "downloads/InstallListNotices.h"
 #include "downloads/InstalledFolderSizes.h"
 #include "downloads/InstalledInfoTable.h"
+#include "downloads/InstallingItems.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 #include "foundation/NoticeName.h"
@@ -200,7 +200,7 @@ void InstalledAppScan::onAppLatestInfo(const ns::Value& value)
     // The download queue is asked before the lists' lock is taken, so that the two locks are never held together.
     std::vector<InstalledAppLists::LatestRecord> records;
     for (const auto& record : UpdateInfoRequestHandler::records(value))
-        records.push_back({ record, !DownloadManager::getInstance().checkInDownloadQueue(record->appId, record->version) });
+        records.push_back({ record, !InstallingItems::engine().checkInDownloadQueue(record->appId, record->version) });
     const InstalledAppLists::LatestOutcome outcome = m_lists->takeLatestRecords(records, ns::Bundle::mainBundle().bundleIdentifier());
     if (outcome.updateCountChanged)
         ns::postNotice(notice::kAppUpdateCountChange);
