@@ -14,9 +14,15 @@ python3 scripts/check-includes.py
 # with clang as well as with gcc (the build below, and scripts/run.sh) and every file to compile on its own.
 scripts/setup.sh build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVANO_SANITIZE=ON \
   -DZELVANO_UNITY=OFF -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp" \
-  ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp"
+# The shell's tests run the app against the local services and mostly wait for it (paced clips, timers), so they
+# run beside the others rather than taking their processors.
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^shell$' &
+shell_tests=$!
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600 -LE '^shell$' || others_failed=1
+wait "$shell_tests"
+[[ -z "${others_failed:-}" ]]
 
 # Where threads meet: run loops, threads, timers, notifications, operation queues, user defaults, the shared
 # instances, and the layers that carry work between threads (the HTTP client's network thread and what stands
