@@ -17,8 +17,8 @@ scripts/setup.sh build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=cl
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp"
 # The shell's tests run the app against the local services and mostly wait for it (paced clips, timers), so they
-# run beside the others rather than taking their processors.
-ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^shell$' &
+# run beside the others, two to a processor, rather than taking the processors.
+ctest --test-dir build-sanitize --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 600 -L '^shell$' &
 shell_tests=$!
 ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 600 -LE '^shell$' || others_failed=1
 wait "$shell_tests"
