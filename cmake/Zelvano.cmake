@@ -89,11 +89,20 @@ endfunction()
 # Unity builds: a library compiles as a few large sources instead of one per file, which parses the shared
 # headers and makes the common templates once per batch. The unity sources are written into the build with
 # includes relative to themselves, so that two clones of the project build the same text (and the compiler
-# cache serves the second). ZELVANO_UNITY=OFF compiles file by file (to find a file that misses an include).
+# cache serves the second). ZELVANO_UNITY=OFF compiles the libraries and programs file by file (to find a file
+# that misses an include); ZELVANO_UNITY_TESTS, which follows ZELVANO_UNITY unless set, does the same for the test
+# programs.
 option(ZELVANO_UNITY "Build the libraries as unity sources" ON)
+option(ZELVANO_UNITY_TESTS "Build the test programs as unity sources" ${ZELVANO_UNITY})
 set(ZELVANO_UNITY_BATCH 16)
+# zelvano_fast_build(<target> [UNITY <on/off>]): the target as unity sources when UNITY (ZELVANO_UNITY by default)
+# is on.
 function(zelvano_fast_build target)
-  if(NOT ZELVANO_UNITY)
+  cmake_parse_arguments(ARG "" "UNITY" "" ${ARGN})
+  if(NOT DEFINED ARG_UNITY)
+    set(ARG_UNITY ${ZELVANO_UNITY})
+  endif()
+  if(NOT ARG_UNITY)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -137,7 +146,7 @@ function(zelvano_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM test_support)
-  zelvano_fast_build(${target})
+  zelvano_fast_build(${target} UNITY ${ZELVANO_UNITY_TESTS})
   add_dependencies(${target} bundle)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
