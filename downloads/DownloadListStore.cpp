@@ -1,5 +1,6 @@
 #include "downloads/DownloadListStore.h"
 
+#include "foundation/LockedCopy.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
@@ -50,26 +51,22 @@ auto sameIdAndCmpVersion(const ns::Ref<AppUpdateInfo>& item)
 
 ItemList DownloadListStore::downloadingItems() const
 {
-    std::lock_guard guard(m_lock);
-    return m_downloadingArray;
+    return ns::lockedCopy(m_lock, m_downloadingArray);
 }
 
 ItemList DownloadListStore::installingItems() const
 {
-    std::lock_guard guard(m_lock);
-    return m_installingArray;
+    return ns::lockedCopy(m_lock, m_installingArray);
 }
 
 ItemList DownloadListStore::localItems() const
 {
-    std::lock_guard guard(m_lock);
-    return m_localAppIpaArray;
+    return ns::lockedCopy(m_lock, m_localAppIpaArray);
 }
 
 ItemList DownloadListStore::sharingItems() const
 {
-    std::lock_guard guard(m_lock);
-    return m_shareingArray;
+    return ns::lockedCopy(m_lock, m_shareingArray);
 }
 
 bool DownloadListStore::isQueued(const ns::Ref<AppUpdateInfo>& item) const

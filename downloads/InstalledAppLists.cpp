@@ -1,6 +1,7 @@
 #include "downloads/InstalledAppLists.h"
 
 #include "downloads/VersionCompare.h"
+#include "foundation/LockedCopy.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "models/TracCategory.h"
@@ -19,38 +20,32 @@ InstalledInfoRow installedRowOf(const AppUpdateInfo& app)
 
 InstalledAppLists::AppDictionary InstalledAppLists::installApps() const
 {
-    std::lock_guard guard(m_lock);
-    return m_installApps;
+    return ns::lockedCopy(m_lock, m_installApps);
 }
 
 InstalledAppLists::AppList InstalledAppLists::toUpdateApps() const
 {
-    std::lock_guard guard(m_lock);
-    return m_toUpdateApps;
+    return ns::lockedCopy(m_lock, m_toUpdateApps);
 }
 
 InstalledAppLists::AppDictionary InstalledAppLists::installedApps() const
 {
-    std::lock_guard guard(m_lock);
-    return m_installedApps;
+    return ns::lockedCopy(m_lock, m_installedApps);
 }
 
 InstalledAppLists::AppList InstalledAppLists::installedArray() const
 {
-    std::lock_guard guard(m_lock);
-    return m_installedArray;
+    return ns::lockedCopy(m_lock, m_installedArray);
 }
 
 bool InstalledAppLists::updateFinished() const
 {
-    std::lock_guard guard(m_lock);
-    return m_updateFinished;
+    return ns::lockedCopy(m_lock, m_updateFinished);
 }
 
 bool InstalledAppLists::isFistRun() const
 {
-    std::lock_guard guard(m_lock);
-    return m_isFistRun;
+    return ns::lockedCopy(m_lock, m_isFistRun);
 }
 
 std::size_t InstalledAppLists::updateCount() const
