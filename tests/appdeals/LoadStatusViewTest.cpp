@@ -74,7 +74,7 @@ TEST_F(LoadStatusViewTest, EachStateShowsItsTextWithTheSpinnerOnOrOff)
         c.show(*panel);
         EXPECT_EQ(panel->infoLabel->text(), c.text);
         EXPECT_EQ(panel->indicatorView->isAnimating(), c.spinning);
-        EXPECT_EQ(panel->infoLabel->center(), ui::Point(100, c.spinning ? 60 : 50));
+        EXPECT_EQ(panel->infoLabel->center(), (ui::Point { 100, c.spinning ? 60.0 : 50.0 }));
         EXPECT_EQ(panel->superview(), list); // the owner shows and hides it
     }
 }

@@ -59,7 +59,7 @@ TEST_F(LoadViewTest, StartsIdleWithTheArrowAndTheLoadPrompt)
     EXPECT_EQ(m_footer->arrowImage->frame, ui::Rect(100, 10, 30, 40));
     EXPECT_EQ(m_footer->arrowImage->superlayer(), m_footer->layer());
     ASSERT_TRUE(m_footer->arrowImage->contents);
-    EXPECT_EQ(m_footer->arrowImage->contents->size(), ui::Size(30, 40));
+    EXPECT_EQ(m_footer->arrowImage->contents->size(), (ui::Size { 30, 40 }));
     EXPECT_EQ(m_footer->arrowImage->contentsGravity, "resizeAspect");
     EXPECT_EQ(m_footer->activityView->frame(), ui::Rect(100, 20, 20, 20));
     EXPECT_FALSE(m_footer->activityView->isAnimating());
