@@ -7,23 +7,21 @@
 #include "uikit/Device.h"
 #include "uikit/Font.h"
 #include "uikit/Label.h"
+#include "widgets/ThemedImageViews.h"
 
 #include <cmath>
 #include <typeinfo>
 
 namespace {
 
-constexpr double kSlideDuration = 0.2;
+constexpr double kSelectionSlideDuration = 0.2;
 
 } // namespace
 
 ns::Ref<UIImageViewTheme> CustomSlideButtons::addThemedImage(const ui::Rect& frame, const std::string& dayName,
     const std::string& nightName)
 {
-    auto view = ns::alloc<UIImageViewTheme>();
-    view->initWithFrame(frame);
-    view->setImagePathByType(ThemeInfo::kDay, dayName, "png");
-    view->setImagePathByType(ThemeInfo::kNight, nightName, "png");
+    auto view = ThemedImageViews::make(frame, dayName, nightName);
     addSubview(view);
     return view;
 }
@@ -77,7 +75,7 @@ void CustomSlideButtons::onEvent(const ns::Ref<ns::Object>& sender)
     auto keep = self<CustomSlideButtons>(); // an action below may drop the owner's last reference
     m_selectIndex = button->tag - kButtonTagBase;
     ui::Animation::beginAnimations("");
-    ui::Animation::setAnimationDuration(kSlideDuration);
+    ui::Animation::setAnimationDuration(kSelectionSlideDuration);
     if (slideview)
         slideview->setCenter(button->center());
     ui::Animation::commitAnimations();

@@ -2,6 +2,7 @@
 
 #include "core/ConfigCfgManager.h"
 #include "core/IMPAction.h"
+#include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
 #include "uikit/Touch.h"
 
