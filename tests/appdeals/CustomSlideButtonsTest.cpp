@@ -5,6 +5,7 @@
 
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
+#include "device/Settings.h"
 #include "uikit/Animation.h"
 #include "uikit/Button.h"
 #include "uikit/Font.h"
@@ -71,6 +72,17 @@ TEST_F(CustomSlideButtonsTest, ThreeTitlesAcross320PointsGiveButtons106Wide)
     EXPECT_EQ(m_buttons->slideview->nightImagePath.value_or(""), "night_setting_slide");
     EXPECT_EQ(m_buttons->selectIndex(), 0);
     expectTitleColours(0, ui::Color::whiteColor(), kDarkGrey);
+}
+
+TEST_F(CustomSlideButtonsTest, ATabletKeepsTheRegularTitleFace)
+{
+    device::Settings::shared().setValue("DeviceIdiom", 1);
+    auto row = ns::alloc<CustomSlideButtons>()->initWithFrame(ui::Rect(0, 0, 320, 30), { "free", "paid" });
+    auto first = std::dynamic_pointer_cast<ui::Button>(row->viewWithTag(CustomSlideButtons::kButtonTagBase));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frame(), ui::Rect(0, 0, 160, 30));
+    EXPECT_EQ(first->titleLabel()->font()->fontName(), "Arial");
+    EXPECT_EQ(first->titleLabel()->font()->pointSize(), 15);
 }
 
 TEST_F(CustomSlideButtonsTest, ATapOnAnotherButtonSlidesToItAndTellsTheOwnerOnce)
