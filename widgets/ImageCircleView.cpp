@@ -1,5 +1,6 @@
 #include "widgets/ImageCircleView.h"
 
+#include "core/ThemeInfo.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
 #include "uikit/Animation.h"

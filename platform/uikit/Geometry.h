@@ -6,15 +6,31 @@
 
 namespace ui {
 
+// Points and sizes are made with braces or with parentheses alike (both compilers take the second only
+// through a constructor).
 struct Point {
     double x = 0;
     double y = 0;
+
+    constexpr Point() = default;
+    constexpr Point(double x, double y)
+        : x(x)
+        , y(y)
+    {
+    }
     bool operator==(const Point&) const = default;
 };
 
 struct Size {
     double width = 0;
     double height = 0;
+
+    constexpr Size() = default;
+    constexpr Size(double width, double height)
+        : width(width)
+        , height(height)
+    {
+    }
     bool operator==(const Size&) const = default;
 };
 
