@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,19 +28,27 @@ namespace {
 
 constexpr double kLaunchLimitSeconds = 90;
 
-// A socket listening on a free loopback port; closed when it goes.
+// A socket listening on a free loopback port; closed when it goes. The port lies below the system's range of
+// ephemeral ports, so that once it is closed and handed to the launcher, no other test's connection or
+// listener on port 0 takes it in the meantime.
 class LoopbackListener {
 public:
+    static constexpr int kFirstPort = 20000;
+    static constexpr int kPortCount = 12000;
+
     LoopbackListener()
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_socket, 1) == 0
-            && getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
+        const int start = static_cast<int>(getpid()) % kPortCount;
+        for (int tried = 0; tried < kPortCount && m_port == 0; ++tried) {
+            const int port = kFirstPort + (start + tried) % kPortCount;
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_socket, 1) == 0)
+                m_port = port;
+        }
     }
     ~LoopbackListener() { close(m_socket); }
     LoopbackListener(const LoopbackListener&) = delete;
