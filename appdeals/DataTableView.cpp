@@ -4,12 +4,7 @@
 #include "core/ConfigCfgManager.h"
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
-#include "foundation/Notification.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/ObserveNotification.h"
-#include "foundation/RunLoop.h"
 #include "services/AppObject.h"
-#include "services/RequestManager.h"
 #include "services/TopListRequest.h"
 #include "uikit/Color.h"
 #include "uikit/IndexPath.h"
@@ -24,12 +19,11 @@
 
 ns::Ref<ui::View> DataTableView::initWithFrame(const ui::Rect& frame)
 {
-    if (!UIViewTheme::initWithFrame(frame))
+    if (!BaseListView::initWithFrame(frame))
         return nullptr;
     const double width = frame.size.width;
     const double height = frame.size.height;
     const auto me = self<DataTableView>();
-    isRefresh = true;
 
     appTableView = ns::alloc<UITableViewTheme>();
     appTableView->initWithFrame(ui::Rect(0, 0, width, height), ui::TableViewStyle::Plain);
@@ -97,64 +91,12 @@ bool DataTableView::LoadData(std::int64_t)
     return true;
 }
 
-void DataTableView::beginAppsRequest()
+void DataTableView::SetRequestAddress()
 {
-    if (m_currentRequest)
-        stopObserving(ns::Value { ns::Ref<ns::Object>(m_currentRequest) });
     auto request = ns::alloc<TopListRequest>();
     request->init();
     request->setGetRequest(paginationFlag ? ns::format("%@-%d", urlAddress, CurrentPageNum) : urlAddress);
-    m_currentRequest = request;
-    if (isRefresh)
-        requestTime = ns::Clock::now();
-    // Observe before handing over: the queue may report at once.
-    const ns::Value object { ns::Ref<ns::Object>(request) };
-    const auto me = self<DataTableView>();
-    ns::observeNotification(me, kNotificationRequestComplete, &DataTableView::requestFinish, object);
-    ns::observeNotification(me, kNotificationRequestError, &DataTableView::requestError, object);
-    RequestManager::getInstance().addHttpRequst(request);
-}
-
-void DataTableView::stopObserving(const ns::Value& request)
-{
-    auto& center = ns::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kNotificationRequestComplete, request);
-    center.removeObserver(this, kNotificationRequestError, request);
-}
-
-void DataTableView::requestFinish(const ns::Notification& notice)
-{
-    stopObserving(notice.object());
-    ns::RunLoop::main()->post([weak = ns::Weak<DataTableView>(self<DataTableView>()), request = notice.object().asObject<Request>()] {
-        if (const auto me = weak.lock())
-            me->onRequestFinish(request);
-    });
-}
-
-void DataTableView::requestError(const ns::Notification& notice)
-{
-    stopObserving(notice.object());
-    ns::RunLoop::main()->post([weak = ns::Weak<DataTableView>(self<DataTableView>()), request = notice.object().asObject<Request>()] {
-        if (const auto me = weak.lock())
-            me->onRequestError(request);
-    });
-}
-
-void DataTableView::onRequestFinish(const ns::Ref<Request>& request)
-{
-    // A request that a later one replaced says nothing.
-    if (!m_currentRequest || request != m_currentRequest)
-        return;
-    FinishRequestData(m_currentRequest->dataSource(), 1);
-    isRefresh = false;
-    m_currentRequest = nullptr;
-}
-
-void DataTableView::onRequestError(const ns::Ref<Request>& request)
-{
-    if (!m_currentRequest || request != m_currentRequest)
-        return;
-    FinishRequestData(ns::Value(), 0);
+    setCurrentRequest(request);
 }
 
 void DataTableView::FinishRequestData(const ns::Value& records, std::int32_t loaded)

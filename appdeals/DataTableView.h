@@ -6,30 +6,23 @@
 // header or footer that started it and takes the mask away; a failed refresh empties the rows and shows
 // "网络连接失败", an empty one shows "没有符合的应用" over the old rows, and a failed page is asked again by
 // the next pull. A refresh older than kStaleSeconds is redone even when not forced.
-//
-// Threads: main thread, except the two notice handlers, which run on the queue's thread and only stop
-// observing the request and hand its result to the main thread.
+// The request hand-off is BaseListView's. Main thread only.
 
 #include "appdeals/AppListProtocol.h"
-#include "core/UIThemeViews.h"
+#include "appdeals/BaseListView.h"
 #include "foundation/Value.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
 #include "widgets/LoadViewProtocol.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 class LoadStatusView;
 class LoadView;
 class RefurbishView;
-class Request;
-namespace ns {
-class Notification;
-}
 
-class DataTableView : public UIViewTheme, public LoadViewProtocol, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class DataTableView : public BaseListView, public LoadViewProtocol, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr std::size_t kPageSize = 30;
     static constexpr double kStaleSeconds = 7200;
@@ -38,15 +31,15 @@ public:
     ns::Ref<ui::View> initWithFrame(const ui::Rect& frame) override;
 
     void SetRequestAddress(const std::string& address, bool isPagination);
+    // Makes the request of page CurrentPageNum (or of the address alone without paging).
+    void SetRequestAddress() override;
     // Loads page 0 when forced (isRefresh) or when the last refresh is stale; otherwise the rows stay.
     void RefreshView();
     // Forces a refresh; answers YES.
     bool RefreshData();
     // The next page; the row count is not used. Answers YES.
     bool LoadData(std::int64_t rowCount);
-    void beginAppsRequest();
-    // The result of a page: the records (null on failure) and 1 for a result, 0 for a failure.
-    void FinishRequestData(const ns::Value& records, std::int32_t loaded);
+    void FinishRequestData(const ns::Value& records, std::int32_t loaded) override;
     void RefreshByArray(const ns::Array& records);
     void AddByArray(const ns::Array& records);
     void FinishedLoadedData(std::int32_t loaded);
@@ -77,15 +70,10 @@ public:
 
     ns::Ref<AppListProtocol> touchdelegate() const { return m_touchdelegate.lock(); }
     void setTouchdelegate(const ns::Ref<AppListProtocol>& delegate) { m_touchdelegate = delegate; }
-    const ns::Ref<Request>& currentRequest() const { return m_currentRequest; }
 
     ns::Ref<UITableViewTheme> appTableView;
-    std::int32_t CurrentPageNum = 0;
-    bool isRefresh = true;
     std::string urlAddress;
     bool paginationFlag = false;
-    // Clock time of the start of the last refresh request; unset before the first.
-    std::optional<double> requestTime;
     ns::Array datasource;
     ns::Ref<ui::View> maskview;
     ns::Ref<LoadStatusView> viewLoadStatus;
@@ -93,15 +81,9 @@ public:
     ns::Ref<RefurbishView> refurbishView;
 
 private:
-    void stopObserving(const ns::Value& request);
-    void requestFinish(const ns::Notification& notice);
-    void requestError(const ns::Notification& notice);
-    void onRequestFinish(const ns::Ref<Request>& request);
-    void onRequestError(const ns::Ref<Request>& request);
     // Ends the load that started the request: the header for a refresh, the footer for a page.
     void finishPullView();
     void parkFooterAfterShortPage(std::size_t count);
 
     ns::Weak<AppListProtocol> m_touchdelegate;
-    ns::Ref<Request> m_currentRequest;
 };
