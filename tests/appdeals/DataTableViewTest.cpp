@@ -9,7 +9,9 @@
 #include "localservices/LocalServices.h"
 #include "services/AppObject.h"
 #include "services/Request.h"
+#include "uikit/IndexPath.h"
 #include "uikit/Label.h"
+#include "uikit/TableView.h"
 #include "widgets/LoadStatusView.h"
 #include "widgets/LoadView.h"
 #include "widgets/RefurbishView.h"
@@ -27,7 +29,13 @@ using localservices::AppListService;
 class EndRecorder : public ns::Object, public AppListProtocol {
 public:
     std::vector<std::int32_t> ends;
+    ns::Ref<ns::Object> tapped;
     void LoadDataEnd(const ns::Ref<ns::Object>&, std::int32_t loaded) override { ends.push_back(loaded); }
+    ns::Value ItemBeTouchAndShowDetail(const ns::Ref<ns::Object>&, const ns::Ref<ns::Object>& record) override
+    {
+        tapped = record;
+        return {};
+    }
 };
 
 class DataTableViewTest : public testing_support::MainLoopFixture {
@@ -157,6 +165,16 @@ TEST_F(DataTableViewTest, ARefreshIsRedoneOnlyOnceItIsOlderThanTwoHours)
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(table->CurrentPageNum, 0);
+}
+
+TEST_F(DataTableViewTest, ATappedRowSendsItsRecordWithItsRank)
+{
+    useCategory(12);
+    ASSERT_EQ(refresh(), 1);
+    table->appTableView->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(2, 0));
+    ASSERT_TRUE(recorder->tapped);
+    EXPECT_EQ(recorder->tapped, table->datasource[2].asObject());
+    EXPECT_EQ(table->datasource[2].asObject<AppObject>()->Rank, 2);
 }
 
 } // namespace
