@@ -1,0 +1,169 @@
+#include "appdeals/AppsListItem.h"
+
+#include "appdeals/AppTileLayout.h"
+#include "core/ConfigCfgManager.h"
+#include "core/ThemeInfo.h"
+#include "core/UIImageViewTheme.h"
+#include "core/UIThemeTextViews.h"
+#include "uikit/Button.h"
+#include "uikit/Color.h"
+#include "uikit/Font.h"
+#include "uikit/Image.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/TextMetrics.h"
+#include "uikit/Touch.h"
+#include "widgets/AsyncImageView.h"
+#include "widgets/StarView.h"
+
+#include <string>
+
+namespace {
+
+ns::Ref<UILabelTheme> makeLabel(const ui::Rect& frame, ui::TextAlignment alignment)
+{
+    auto label = ns::alloc<UILabelTheme>();
+    label->initWithFrame(frame);
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+ui::Color rgb(double red, double green, double blue)
+{
+    return ui::Color(red / 255, green / 255, blue / 255, 1);
+}
+
+ns::Ref<ui::Font> arial(double size)
+{
+    return ui::Font::fontWithName("Arial", size);
+}
+
+} // namespace
+
+ns::Ref<ui::View> AppsListItem::initWithFrame(const ui::Rect& frame)
+{
+    if (!UIViewTheme::initWithFrame(frame))
+        return nullptr;
+    clipsToBounds = true;
+    const AppTileLayout& large = AppTileLayout::forSizeMode(0);
+
+    backimageview = ns::alloc<ui::ImageView>();
+    backimageview->initWithFrame(ui::Rect(ui::Point(), frame.size));
+    addSubview(backimageview);
+
+    lab_Title = makeLabel(large.titleFrame, ui::TextAlignment::Left);
+    lab_Title->setLineBreakMode(ui::LineBreakMode::Clip);
+    lab_Title->dayTextColor = rgb(82, 82, 82);
+    lab_Title->nightTextColor = rgb(136, 155, 184);
+    addSubview(lab_Title);
+
+    lab_Price = makeLabel(large.priceFrame, ui::TextAlignment::Right);
+    addSubview(lab_Price);
+    priceline = ns::alloc<UIImageViewTheme>();
+    priceline->initWithFrame(ui::Rect());
+    priceline->setImagePathByType(ThemeInfo::kDay, "day_priceline", "png");
+    priceline->setImagePathByType(ThemeInfo::kNight, "night_priceline", "png");
+    lab_Price->addSubview(priceline);
+
+    star = ns::alloc<StarView>()->initWithRating(0, large.starImagePrefix);
+    star->setFrame(large.starFrame);
+    star->isEditable = false;
+    star->userInteractionEnabled = false;
+    addSubview(star);
+
+    ui::Rect sizeFrame = large.sizeFrame;
+    sizeFrame.size.width = 60;
+    lab_Size = makeLabel(sizeFrame, ui::TextAlignment::Left);
+    lab_Size->dayTextColor = rgb(82, 82, 82);
+    lab_Size->nightTextColor = rgb(86, 96, 109);
+    addSubview(lab_Size);
+
+    ui::Rect sizeTextFrame = large.sizeTextFrame;
+    sizeTextFrame.size.width = 60;
+    lab_SizeText = makeLabel(sizeTextFrame, ui::TextAlignment::Center);
+    lab_SizeText->setText("大小");
+    lab_SizeText->dayTextColor = rgb(141, 141, 141);
+    lab_SizeText->nightTextColor = rgb(86, 96, 109);
+    addSubview(lab_SizeText);
+
+    btn_DownLoad = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    btn_DownLoad->setFrame(large.downloadFrame);
+    addSubview(btn_DownLoad);
+    return self<ui::View>();
+}
+
+void AppsListItem::UpdateSize(std::int32_t sizeMode)
+{
+    const AppTileLayout& layout = AppTileLayout::forSizeMode(sizeMode);
+    setBounds(ui::Rect(ui::Point(), layout.tileSize));
+    backimageview->setFrame(ui::Rect(ui::Point(), layout.tileSize));
+    iconRect = layout.iconRect;
+    if (icon)
+        icon->setFrame(iconRect);
+
+    star->setFrame(layout.starFrame);
+    star->setStartSize(layout.starSize, layout.starMargin);
+    star->setImageNameMask(layout.starImagePrefix);
+    lab_Title->setFrame(layout.titleFrame);
+    lab_Title->setFont(arial(layout.titleFontSize));
+    lab_Price->setFrame(layout.priceFrame);
+    lab_Price->setFont(arial(layout.priceFontSize));
+    lab_Size->setFrame(layout.sizeFrame);
+    lab_Size->setFont(arial(layout.sizeFontSize));
+    lab_SizeText->setFrame(layout.sizeTextFrame);
+    lab_SizeText->setFont(arial(layout.sizeTextFontSize));
+    lab_SizeText->setHidden(!layout.showsSizeText);
+    btn_DownLoad->setFrame(layout.downloadFrame);
+    btn_DownLoad->setBackgroundImage(ui::Image::imageNamed(layout.downloadImage), ui::ControlStates::Normal);
+    btn_DownLoad->setBackgroundImage(ui::Image::imageNamed(layout.downloadTouchedImage), ui::ControlStates::Highlighted);
+
+    setCenter(layout.tileCenter(tag - kFirstTileTag));
+    GetBackImage();
+}
+
+void AppsListItem::GetBackImage()
+{
+    const AppTileLayout& layout = AppTileLayout::forSizeMode(ConfigCfgManager::singleton().sizemodel);
+    const bool day = currentThemeCode() == ThemeInfo::kDay;
+    if (icon && !icon->isLoadFinished())
+        icon->setImage(ui::Image::imageNamed(day ? "day_watermark.png" : "night_watermark.png"));
+    NormalImage = ui::Image::imageNamed(day ? layout.dayBackground : layout.nightBackground);
+    highLightImage = ui::Image::imageNamed(day ? layout.dayTouchedBackground : layout.nightTouchedBackground);
+    backimageview->setImage(NormalImage);
+}
+
+void AppsListItem::chanageTheme(ns::Ref<ThemeInfo> theme)
+{
+    GetBackImage();
+    UIViewTheme::chanageTheme(std::move(theme));
+}
+
+void AppsListItem::ClearView()
+{
+    if (icon && icon->superview().get() == this)
+        icon->removeFromSuperview();
+    icon = nullptr;
+}
+
+void AppsListItem::touchesBegan(const ui::Touches&)
+{
+    backimageview->setImage(highLightImage);
+}
+
+// A tap shows the touched look only; the tile starts nothing but through its download button.
+void AppsListItem::touchesEnded(const ui::Touches&)
+{
+    backimageview->setImage(NormalImage);
+}
+
+void AppsListItem::touchesCancelled(const ui::Touches&)
+{
+    backimageview->setImage(NormalImage);
+}
+
+std::int32_t AppsListItem::currentThemeCode()
+{
+    const auto& theme = ConfigCfgManager::singleton().currentTheme;
+    return theme ? theme->theme : 0;
+}
