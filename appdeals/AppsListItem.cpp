@@ -1,7 +1,9 @@
 #include "appdeals/AppsListItem.h"
 
 #include "appdeals/AppTileLayout.h"
+#include "appdeals/DecodeHtmlEntitiesWithStar.h"
 #include "core/ConfigCfgManager.h"
+#include "services/AppObject.h"
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
@@ -16,6 +18,9 @@
 #include "widgets/AsyncImageView.h"
 #include "widgets/StarView.h"
 
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -137,6 +142,68 @@ void AppsListItem::chanageTheme(ns::Ref<ThemeInfo> theme)
 {
     GetBackImage();
     UIViewTheme::chanageTheme(std::move(theme));
+}
+
+void AppsListItem::RefreshNoImage(const ns::Ref<AppObject>& record)
+{
+    appinfo = record;
+    icon = ns::alloc<AsyncImageView>();
+    icon->initWithFrame(iconRect);
+    icon->setImage(ui::Image::imageNamed(currentThemeCode() == ThemeInfo::kDay ? "day_watermark.png" : "night_watermark.png"));
+    addSubview(icon);
+    if (!record)
+        return;
+
+    lab_Title->setText(DecodeHtmlEntitiesWithStar(record->Title.value_or("")));
+    const std::string size = record->Size.value_or("");
+    lab_Size->setText(size);
+    const ui::Rect sizeFrame = lab_Size->frame();
+    const ui::Size captionSize = ui::TextMetrics::sizeWithFont(size, *lab_Size->font(), sizeFrame.size,
+                                                               ui::LineBreakMode::TailTruncation);
+    lab_SizeText->setFrame(ui::Rect(lab_SizeText->frame().origin, captionSize));
+
+    showPrice(*record);
+    const auto& theme = ConfigCfgManager::singleton().currentTheme;
+    lab_Price->chanageTheme(theme);
+    priceline->chanageTheme(theme);
+    star->setRate(record->CurrentVersionRateStar);
+}
+
+void AppsListItem::showPrice(const AppObject& record)
+{
+    priceline->setFrame(ui::Rect());
+    if (record.Price == 0 && record.OldPrice == 0) {
+        lab_Price->setText("FREE");
+        lab_Price->dayTextColor = rgb(255, 102, 51);
+        lab_Price->nightTextColor = rgb(229, 178, 100);
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "¥%0.2f", record.OldPrice != 0 ? record.OldPrice : record.Price);
+    lab_Price->setText(text);
+    lab_Price->dayTextColor = rgb(0, 153, 51);
+    lab_Price->nightTextColor = rgb(4, 196, 68);
+    if (record.OldPrice != 0) {
+        const ui::Size textSize = ui::TextMetrics::sizeWithFont(text, *lab_Price->font());
+        const ui::Size labelSize = lab_Price->frame().size;
+        const double y = std::trunc((labelSize.height - textSize.height) / 2);
+        priceline->setFrame(ui::Rect(labelSize.width - textSize.width, y, textSize.width, textSize.height));
+    }
+}
+
+void AppsListItem::RefreshImage()
+{
+    if (!icon || !appinfo)
+        return;
+    const AppTileLayout& layout = AppTileLayout::forSizeMode(ConfigCfgManager::singleton().sizemodel);
+    const std::optional<std::string>& url = layout.iconType == 1 ? appinfo->smallIconUrl : appinfo->IconLink;
+    icon->loadImageWithCache(appinfo->AppID, appinfo->UpdateDate.value_or(""), url.value_or(""), layout.iconType);
+}
+
+void AppsListItem::RefreshByData(const ns::Ref<AppObject>& record)
+{
+    RefreshNoImage(record);
+    RefreshImage();
 }
 
 void AppsListItem::ClearView()

@@ -33,6 +33,11 @@ public:
     // untouched one.
     void GetBackImage();
     void chanageTheme(ns::Ref<ThemeInfo> theme) override;
+    // Shows the record with a new icon view that holds the watermark until RefreshImage.
+    void RefreshNoImage(const ns::Ref<AppObject>& record);
+    // Loads the record's icon of the current size mode through the icon cache.
+    void RefreshImage();
+    void RefreshByData(const ns::Ref<AppObject>& record);
     // Removes the icon view from the tile and forgets it.
     void ClearView();
 
@@ -55,6 +60,8 @@ public:
     ns::Ref<AppObject> appinfo;
 
 private:
+    // "FREE" when both prices are 0; else the former price struck through when there is one, or the price.
+    void showPrice(const AppObject& record);
     // The theme code the tile is shown in now.
     static std::int32_t currentThemeCode();
 };

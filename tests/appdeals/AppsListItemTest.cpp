@@ -7,11 +7,14 @@
 #include "appdeals/AppsListItem.h"
 #include "core/ConfigCfgManager.h"
 #include "core/ThemeInfo.h"
+#include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
+#include "services/AppObject.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/PNGWriter.h"
 #include "uikit/Touch.h"
+#include "widgets/AsyncImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,80 @@ TEST_F(AppsListItemTest, BackgroundsFollowThemeAndModeAndTouches)
     EXPECT_EQ(shownName(item), "night_appbg_unselected");
     item->touchesBegan(touches);
     EXPECT_EQ(shownName(item), "night_appbg_selected");
+}
+
+ns::Ref<AppObject> record(double price, double oldPrice)
+{
+    auto app = ns::alloc<AppObject>();
+    app->AppID = 42;
+    app->Title = "Tom &amp;lt;3 &#9733;";
+    app->Size = "12.5MB";
+    app->Price = price;
+    app->OldPrice = oldPrice;
+    app->UpdateDate = "20261201";
+    app->IconLink = "http://127.0.0.1:1/large.png";
+    app->smallIconUrl = "http://127.0.0.1:1/small.png";
+    return app;
+}
+
+TEST_F(AppsListItemTest, PriceShowsFreeFormerPriceStruckOrPrice)
+{
+    struct Case {
+        double price;
+        double oldPrice;
+        const char* text;
+        bool struck;
+    };
+    const Case cases[] = {
+        {0, 0, "FREE", false},
+        {0.99, 2.5, "¥2.50", true},
+        {0, 1, "¥1.00", true},
+        {6, 0, "¥6.00", false},
+    };
+    useTheme(ThemeInfo::kDay);
+    for (const auto& c : cases) {
+        auto item = tile(100, 0);
+        item->RefreshNoImage(record(c.price, c.oldPrice));
+        EXPECT_EQ(item->lab_Price->text(), c.text);
+        const bool free = std::string(c.text) == "FREE";
+        EXPECT_EQ(item->lab_Price->textColor(), free ? ui::Color(1, 102.0 / 255, 51.0 / 255, 1)
+                                                     : ui::Color(0, 153.0 / 255, 51.0 / 255, 1))
+            << c.text;
+        const ui::Rect line = item->priceline->frame();
+        EXPECT_EQ(line.size.width > 0, c.struck) << c.text;
+        if (c.struck) // right-aligned in the label
+            EXPECT_DOUBLE_EQ(line.origin.x + line.size.width, item->lab_Price->frame().size.width);
+    }
+}
+
+TEST_F(AppsListItemTest, FillingDecodesTitleAndShowsWatermarkUntilTheIconLoads)
+{
+    useTheme(ThemeInfo::kNight);
+    auto item = tile(101, 1);
+    item->RefreshNoImage(record(0, 0));
+    EXPECT_EQ(item->lab_Title->text(), "Tom <3 \u2605");
+    EXPECT_EQ(item->lab_Size->text(), "12.5MB");
+    ASSERT_TRUE(item->icon);
+    EXPECT_EQ(item->icon->superview().get(), item.get());
+    EXPECT_EQ(item->icon->frame().origin.x, 11);
+    EXPECT_FALSE(item->icon->imageUrl);
+
+    item->ClearView();
+    EXPECT_FALSE(item->icon);
+    EXPECT_EQ(item->subviews().size(), 7u);
+}
+
+TEST_F(AppsListItemTest, IconAddressFollowsSizeMode)
+{
+    useTheme(ThemeInfo::kDay);
+    for (const std::int32_t mode : { 0, 1 }) {
+        ConfigCfgManager::singleton().sizemodel = mode;
+        auto item = tile(100, mode);
+        item->RefreshByData(record(0, 0));
+        ASSERT_TRUE(item->icon->imageUrl) << "mode " << mode;
+        EXPECT_EQ(*item->icon->imageUrl, mode == 0 ? "http://127.0.0.1:1/large.png" : "http://127.0.0.1:1/small.png");
+        item->icon->stopLoading();
+    }
 }
 
 } // namespace
