@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class AppListProtocol;
 class AppObject;
 class AsyncImageView;
 class StarView;
@@ -59,9 +60,15 @@ public:
     ns::Ref<ui::Button> btn_DownLoad;
     ns::Ref<AppObject> appinfo;
 
+    // The owner of the list; the tile sends it nothing.
+    ns::Ref<AppListProtocol> touchdelegate() const { return m_touchdelegate.lock(); }
+    void setTouchdelegate(const ns::Ref<AppListProtocol>& delegate) { m_touchdelegate = delegate; }
+
 private:
     // "FREE" when both prices are 0; else the former price struck through when there is one, or the price.
     void showPrice(const AppObject& record);
     // The theme code the tile is shown in now.
     static std::int32_t currentThemeCode();
+
+    ns::Weak<AppListProtocol> m_touchdelegate;
 };
