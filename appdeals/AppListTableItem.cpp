@@ -6,6 +6,7 @@
 #include "core/ConfigCfgManager.h"
 #include "core/ThemeInfo.h"
 #include "services/AppObject.h"
+#include "uikit/TableView.h"
 #include "uikit/TableViewCell.h"
 
 #include <cstddef>
@@ -24,6 +25,45 @@ std::int32_t currentThemeCode()
 }
 
 } // namespace
+
+std::int64_t AppListTableItem::rowCountForRecords(std::size_t recordCount)
+{
+    const auto count = static_cast<std::int64_t>(recordCount);
+    return count / AppTileLayout::kTilesPerRow + (count % AppTileLayout::kTilesPerRow != 0 ? 1 : 0);
+}
+
+ns::Ref<AppListTableItem> AppListTableItem::gridRow(const ns::Ref<ui::TableView>& table,
+                                                    const std::vector<ns::Ref<AppObject>>& records, std::int64_t row,
+                                                    const ns::Ref<AppListProtocol>& owner)
+{
+    auto item = std::dynamic_pointer_cast<AppListTableItem>(table->dequeueReusableCellWithIdentifier(kReuseIdentifier));
+    if (item) {
+        item->cleanCellData();
+    } else {
+        item = ns::alloc<AppListTableItem>();
+        item->initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+        item->accessoryType = ui::TableViewCellAccessoryType::None;
+    }
+    item->setTouchdelegate(owner);
+    std::vector<ns::Ref<AppObject>> rowRecords;
+    for (std::int64_t i = row * AppTileLayout::kTilesPerRow;
+         i < (row + 1) * AppTileLayout::kTilesPerRow && i < static_cast<std::int64_t>(records.size()); ++i)
+        rowRecords.push_back(records[static_cast<std::size_t>(i)]);
+    item->LoadByObjects(rowRecords);
+    return item;
+}
+
+void AppListTableItem::refreshVisibleRowImages(const ns::Ref<ui::TableView>& table)
+{
+    for (const auto& cell : table->visibleCells())
+        if (auto* item = dynamic_cast<AppListTableItem*>(cell.get()))
+            item->RefreshImage();
+}
+
+double AppListTableItem::rowHeightForCurrentSizeMode()
+{
+    return AppTileLayout::forSizeMode(ConfigCfgManager::singleton().sizemodel).rowHeight;
+}
 
 ns::Ref<ui::TableViewCell> AppListTableItem::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
 {

@@ -6,6 +6,7 @@
 #include "core/UIThemeViews.h"
 #include "foundation/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,9 +14,28 @@
 class AppListProtocol;
 class AppObject;
 class AppsListItem;
+namespace ui {
+class TableView;
+}
 
 class AppListTableItem : public UITableViewCellTheme {
 public:
+    static constexpr const char* kReuseIdentifier = "AppListTableItem";
+    // Posted when the settings' tile size mode changed; the grids refill themselves.
+    static constexpr const char* kChangeAppSizeNotification = "Notification_Setting_ChangeAppSize";
+
+    // Table rows for the records, three to a row.
+    static std::int64_t rowCountForRecords(std::size_t recordCount);
+    // The row `row` of a grid table: a reused row emptied, or a new one without accessory, filled with the
+    // records of that row.
+    static ns::Ref<AppListTableItem> gridRow(const ns::Ref<ui::TableView>& table,
+                                             const std::vector<ns::Ref<AppObject>>& records, std::int64_t row,
+                                             const ns::Ref<AppListProtocol>& owner);
+    // Every tile of the table's visible rows loads its icon.
+    static void refreshVisibleRowImages(const ns::Ref<ui::TableView>& table);
+    // The height of a grid row in the current size mode.
+    static double rowHeightForCurrentSizeMode();
+
     ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
 
     ns::Ref<AppListProtocol> touchdelegate() const { return m_touchdelegate.lock(); }

@@ -21,7 +21,7 @@
 
 namespace {
 
-class Owner : public ns::Object, public AppListProtocol {
+class TileOwner : public ns::Object, public AppListProtocol {
 };
 
 class AppListTableItemTest : public testing_support::MainLoopFixture {
@@ -115,7 +115,7 @@ TEST_F(AppListTableItemTest, ChangedSizeModeAndThemeAreAppliedBeforeFilling)
 TEST_F(AppListTableItemTest, OwnerIsHandedToEveryTile)
 {
     auto item = row();
-    auto owner = ns::alloc<Owner>();
+    auto owner = ns::alloc<TileOwner>();
     item->setTouchdelegate(owner);
     for (std::int64_t i = 0; i < 3; ++i)
         EXPECT_EQ(item->tile(i)->touchdelegate().get(), owner.get());
