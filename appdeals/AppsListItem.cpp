@@ -1,12 +1,15 @@
 #include "appdeals/AppsListItem.h"
 
 #include "appdeals/AppTileLayout.h"
+#include "appdeals/DataTableItem.h"
 #include "appdeals/DecodeHtmlEntitiesWithStar.h"
 #include "core/ConfigCfgManager.h"
 #include "services/AppObject.h"
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
+#include "uikit/Action.h"
+#include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/Color.h"
 #include "uikit/Font.h"
@@ -94,6 +97,7 @@ ns::Ref<ui::View> AppsListItem::initWithFrame(const ui::Rect& frame)
 
     btn_DownLoad = ui::Button::buttonWithType(ui::ButtonType::Custom);
     btn_DownLoad->setFrame(large.downloadFrame);
+    btn_DownLoad->addTarget(ui::Action(self<AppsListItem>(), &AppsListItem::onDownLoad), ui::ControlEvent::TouchUpInside);
     addSubview(btn_DownLoad);
     return self<ui::View>();
 }
@@ -204,6 +208,15 @@ void AppsListItem::RefreshByData(const ns::Ref<AppObject>& record)
 {
     RefreshNoImage(record);
     RefreshImage();
+}
+
+void AppsListItem::onDownLoad()
+{
+    if (!appinfo)
+        return;
+    ConfigCfgManager::singleton().SentHistoryCount(2, appinfo);
+    if (const auto address = DataTableItem::downloadAddress(*appinfo))
+        ui::Application::sharedApplication().openURL(*address);
 }
 
 void AppsListItem::ClearView()

@@ -41,6 +41,8 @@ public:
     void RefreshByData(const ns::Ref<AppObject>& record);
     // Removes the icon view from the tile and forgets it.
     void ClearView();
+    // Opens the record's store address, as the list rows do.
+    void onDownLoad();
 
     void touchesBegan(const ui::Touches& touches) override;
     void touchesEnded(const ui::Touches& touches) override;

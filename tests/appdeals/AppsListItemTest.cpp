@@ -10,7 +10,10 @@
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
 #include "services/AppObject.h"
+#include "uikit/Application.h"
+#include "uikit/Control.h"
 #include "uikit/Image.h"
+#include "uikit/Button.h"
 #include "uikit/ImageView.h"
 #include "uikit/PNGWriter.h"
 #include "uikit/Touch.h"
@@ -190,6 +193,29 @@ TEST_F(AppsListItemTest, IconAddressFollowsSizeMode)
         EXPECT_EQ(*item->icon->imageUrl, mode == 0 ? "http://127.0.0.1:1/large.png" : "http://127.0.0.1:1/small.png");
         item->icon->stopLoading();
     }
+}
+
+TEST_F(AppsListItemTest, DownloadButtonOpensOnlyWebAddresses)
+{
+    useTheme(ThemeInfo::kDay);
+    auto item = tile(100, 0);
+    auto app = record(0, 0);
+    item->RefreshNoImage(app);
+    auto& application = ui::Application::sharedApplication();
+
+    app->AppLink = "https://127.0.0.1/app/42";
+    item->btn_DownLoad->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(application.openedURLs().size(), 1u);
+    EXPECT_EQ(application.openedURLs().back(), "https://127.0.0.1/app/42");
+
+    app->AppLink = "tel:123";
+    item->btn_DownLoad->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(application.openedURLs().size(), 1u);
+
+    app->AppLink = "";
+    item->btn_DownLoad->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(application.openedURLs().size(), 2u);
+    EXPECT_NE(application.openedURLs().back().find("/app/appname/id42?mt=8"), std::string::npos);
 }
 
 } // namespace
