@@ -67,7 +67,7 @@ ns::Ref<ui::View> AppListTableView::initWithFrame(const ui::Rect& frame)
     addSubview(appTableView);
 
     loadview = ns::alloc<LoadView>();
-    loadview->initWithFrame(ui::Rect(0, LoadView::kParkedCenterY, width, 80));
+    loadview->initWithFrame(ui::Rect(0, -500, width, 80));
     loadview->setDelegate(me);
     appTableView->addSubview(loadview);
 

@@ -54,7 +54,9 @@ protected:
         ConfigCfgManager::singleton().currentTheme = theme;
         ConfigCfgManager::singleton().sizemodel = 1;
         server.get("/list.html-0", [this](const HTTPTestServer::Request&) {
-            return firstPageFails ? HTTPTestServer::reply("", 404) : HTTPTestServer::reply(page(1, 40));
+            if (firstPageFails)
+                return HTTPTestServer::reply("", 404);
+            return HTTPTestServer::reply(firstPageEmpty ? "[]" : page(1, 40));
         });
         server.get("/list.html-1", [this](const HTTPTestServer::Request&) {
             return nextPageRequests++ == 0 ? HTTPTestServer::reply("down", 500) : HTTPTestServer::reply(page(41, 10));
@@ -72,6 +74,7 @@ protected:
 
     HTTPTestServer server;
     std::atomic<bool> firstPageFails { false };
+    std::atomic<bool> firstPageEmpty { false };
     std::atomic<int> nextPageRequests { 0 };
     ns::Ref<AppListTableView> grid;
     ns::Ref<LoadEndLog> log;
@@ -122,6 +125,22 @@ TEST_F(AppListTableViewTest, FailedRefreshKeepsTheTilesAndSaysSo)
     EXPECT_EQ(grid->viewLoadStatus->infoLabel->text(), "网络连接失败");
     EXPECT_FALSE(grid->maskview->superview());
     EXPECT_FALSE(grid->loadview->isCanUse);
+}
+
+TEST_F(AppListTableViewTest, EmptyRefreshKeepsTheTilesAndSaysSo)
+{
+    grid->RefreshView();
+    ASSERT_TRUE(waitForEnds(1));
+    firstPageEmpty = true;
+    grid->RefreshData();
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(log->ends.back(), 1);
+    EXPECT_EQ(grid->datasource.size(), 40u);
+    EXPECT_EQ(grid->datasource.back()->Rank, 40);
+    EXPECT_EQ(grid->viewLoadStatus->infoLabel->text(), "没有符合的应用");
+    EXPECT_FALSE(grid->maskview->superview());
+    EXPECT_FALSE(grid->loadview->isCanUse);
+    EXPECT_FALSE(grid->currentRequest);
 }
 
 TEST_F(AppListTableViewTest, FreshRecordsAreNotRequestedAgainUntilStale)
