@@ -1,6 +1,6 @@
 #include "appdeals/AlsoBoughtView.h"
 
-#include "core/DecodeHTMLEntities.h"
+#include "appdeals/DecodeHtmlEntitiesWithStar.h"
 #include "core/IMPAction.h"
 #include "core/UIThemeTextViews.h"
 #include "foundation/Bundle.h"
@@ -112,7 +112,7 @@ void AlsoBoughtView::loadAppArray(const std::vector<ns::Ref<AppObject>>& apps)
         auto name = ns::alloc<UILabelTheme>();
         name->initWithFrame(labelFrame(index));
         name->setTextAlignment(ui::TextAlignment::Center);
-        name->setText(DecodeHTMLEntities(app->Title.value_or("")));
+        name->setText(DecodeHtmlEntitiesWithStar(app->Title.value_or("")));
         name->setFont(ui::Font::fontWithName("Helvetica", 12));
         name->setBackgroundColor(ui::Color::clearColor());
         name->dayTextColor = ui::Color::fromRGB255(102, 102, 102);
