@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<ns::Ref<Topic>> makeTopics(std::size_t count)
+std::vector<ns::Ref<Topic>> makeListTopics(std::size_t count)
 {
     std::vector<ns::Ref<Topic>> topics;
     for (std::size_t index = 0; index < count; ++index) {
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(AlbumListViewTest, FiveTopicsFillThreeRowsOfTwoColumns)
 {
-    m_list->RefreshByArray(makeTopics(5));
+    m_list->RefreshByArray(makeListTopics(5));
 
     const auto shown = items();
     ASSERT_EQ(shown.size(), 5u);
@@ -73,7 +73,7 @@ TEST_F(AlbumListViewTest, FiveTopicsFillThreeRowsOfTwoColumns)
 
 TEST_F(AlbumListViewTest, TwoTopicsHaveOnlyTheVerticalSeparator)
 {
-    m_list->RefreshByArray(makeTopics(2));
+    m_list->RefreshByArray(makeListTopics(2));
     EXPECT_EQ(items().size(), 2u);
     EXPECT_EQ(separators(), (std::vector<ui::Rect> { ui::Rect(450, 40, 2, 81) }));
     EXPECT_EQ(m_list->contentSize().height, 161);
@@ -81,8 +81,8 @@ TEST_F(AlbumListViewTest, TwoTopicsHaveOnlyTheVerticalSeparator)
 
 TEST_F(AlbumListViewTest, NewArrayReplacesTheItemsAndAnEmptyOneKeepsThem)
 {
-    m_list->RefreshByArray(makeTopics(5));
-    m_list->RefreshByArray(makeTopics(3));
+    m_list->RefreshByArray(makeListTopics(5));
+    m_list->RefreshByArray(makeListTopics(3));
     const auto shown = items();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2]->center(), ui::Point(230, 249.5));
