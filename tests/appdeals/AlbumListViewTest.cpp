@@ -5,6 +5,7 @@
 
 #include "appdeals/AlbumListView.h"
 #include "appdeals/AlbumListViewItem.h"
+#include "appdeals/AppListProtocol.h"
 #include "core/UIImageViewTheme.h"
 #include "services/Topic.h"
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+class ListOwner : public ns::Object, public AppListProtocol {};
 
 std::vector<ns::Ref<Topic>> makeListTopics(std::size_t count)
 {
@@ -56,6 +59,8 @@ protected:
 
 TEST_F(AlbumListViewTest, FiveTopicsFillThreeRowsOfTwoColumns)
 {
+    auto owner = ns::alloc<ListOwner>();
+    m_list->setTouchdelegate(owner);
     m_list->RefreshByArray(makeListTopics(5));
 
     const auto shown = items();
@@ -64,6 +69,7 @@ TEST_F(AlbumListViewTest, FiveTopicsFillThreeRowsOfTwoColumns)
     for (std::size_t index = 0; index < 5; ++index) {
         EXPECT_EQ(shown[index]->center(), centres[index]) << "item " << index;
         EXPECT_EQ(shown[index]->frame().size, ui::Size(420, 145));
+        EXPECT_EQ(shown[index]->touchdelegate(), owner);
     }
     EXPECT_EQ(shown[4]->lab_Title->text(), "专辑4");
     EXPECT_EQ(separators(), (std::vector<ui::Rect> { ui::Rect(60, 169, 780, 2), ui::Rect(60, 330, 780, 2), ui::Rect(450, 40, 2, 403) }));
