@@ -6,6 +6,7 @@
 #include "appdeals/AlbumListViewItem_iPhone.h"
 #include "appdeals/AppListProtocol.h"
 #include "appdeals/TopicListTouchProtocol.h"
+#include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
 #include "services/Topic.h"
 #include "uikit/Touch.h"

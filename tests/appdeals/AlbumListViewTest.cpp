@@ -8,6 +8,7 @@
 #include "appdeals/AppListProtocol.h"
 #include "core/UIImageViewTheme.h"
 #include "services/Topic.h"
+#include "widgets/GradualChangeLabel.h"
 
 #include <gtest/gtest.h>
 
