@@ -16,7 +16,6 @@
 namespace localservices {
 
 class AdvertService;
-class AppListService;
 class DetailService;
 class DownloadFileService;
 class ImageService;
@@ -77,7 +76,6 @@ private:
     std::unique_ptr<DownloadFileService> m_downloads;
     std::unique_ptr<StoreService> m_store;
     std::unique_ptr<WebSearchService> m_webSearch;
-    std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };
