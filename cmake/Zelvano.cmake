@@ -69,6 +69,7 @@ function(zelvano_static_library target)
   target_include_directories(${target} PUBLIC ${ZELVANO_INCLUDE_ROOT})
   target_link_libraries(${target} PUBLIC ${deps} PRIVATE ${private_deps})
   zelvano_fast_build(${target})
+  zelvano_standard_headers(${target})
 endfunction()
 
 # zelvano_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]): a platform layer, the folder's
@@ -130,6 +131,25 @@ function(zelvano_fast_build target)
     list(APPEND unity_sources ${dir}/${target}_${batch}.cpp)
   endif()
   set_target_properties(${target} PROPERTIES SOURCES "${unity_sources}")
+endfunction()
+
+# Precompiled standard headers: a library built file by file (ZELVANO_UNITY=OFF) parses the same standard headers
+# for every file, most of the time a small file takes. ZELVANO_PCH parses them once, into a header that every
+# library reuses. A file that uses a standard header it does not include then still compiles (the project's own
+# headers are still needed in every file that uses them).
+option(ZELVANO_PCH "Precompile the standard headers for the libraries" OFF)
+if(ZELVANO_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/standard_headers.cpp CONTENT "")
+  add_library(zelvano_standard_headers OBJECT ${CMAKE_BINARY_DIR}/standard_headers.cpp)
+  target_precompile_headers(zelvano_standard_headers PRIVATE <algorithm> <array> <atomic> <chrono> <cmath>
+    <condition_variable> <cstddef> <cstdint> <deque> <functional> <map> <memory> <mutex> <optional> <set>
+    <string> <string_view> <utility> <vector>)
+endif()
+# zelvano_standard_headers(<target>): the target reuses the precompiled standard headers when ZELVANO_PCH is on.
+function(zelvano_standard_headers target)
+  if(ZELVANO_PCH)
+    target_precompile_headers(${target} REUSE_FROM zelvano_standard_headers)
+  endif()
 endfunction()
 
 # zelvano_tests(<executable> LABEL <label> [DEPS <targets...>]): one test executable for a layer or

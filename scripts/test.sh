@@ -12,9 +12,11 @@ python3 scripts/check-includes.py
 
 # Everything is built with clang, the libraries and programs file by file (not in unity batches), so that the
 # project is known to build with clang as well as with gcc (the build below, and scripts/run.sh) and every file of
-# it to compile on its own; the test programs, whose files are many and small, are built in unity batches.
+# it to compile on its own with its own includes of the project's headers (the standard headers are
+# precompiled once for all of them); the test programs, whose files are many and small, are built in unity
+# batches.
 scripts/setup.sh build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVANO_SANITIZE=ON \
-  -DZELVANO_UNITY=OFF -DZELVANO_UNITY_TESTS=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+  -DZELVANO_UNITY=OFF -DZELVANO_UNITY_TESTS=ON -DZELVANO_PCH=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp"
 # The shell's tests run the app against the local services and mostly wait for it (paced clips, timers), so they

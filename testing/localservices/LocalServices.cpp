@@ -1,6 +1,7 @@
 #include "localservices/LocalServices.h"
 
 #include "localservices/AdvertService.h"
+#include "localservices/AppListService.h"
 #include "localservices/DetailService.h"
 #include "localservices/DownloadFileService.h"
 #include "localservices/FaultService.h"
@@ -91,6 +92,20 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
         out.set_header(key.c_str(), value);
     const bool streamed = static_cast<bool>(reply.producer);
     const std::uint64_t length = streamed ? reply.streamLength : reply.body.size();
+    if (streamed && reply.chunked) {
+        out.status = reply.status;
+        auto producer = std::move(reply.producer);
+        out.set_chunked_content_provider(reply.contentType.c_str(),
+            [producer, length](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= length) {
+                    sink.done();
+                    return true;
+                }
+                const std::string piece = producer(offset, std::min<std::uint64_t>(length - offset, kStreamPiece));
+                return sink.write(piece.data(), piece.size());
+            });
+        return;
+    }
     std::uint64_t first = 0;
     std::uint64_t last = length == 0 ? 0 : length - 1;
     RangeKind range = RangeKind::Whole;
@@ -146,6 +161,7 @@ LocalServices::LocalServices(Options options)
     , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
     , m_store(std::make_unique<StoreService>())
     , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
+    , m_appLists(std::make_unique<AppListService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -160,6 +176,7 @@ LocalServices::LocalServices(Options options)
     m_videos->addRoutes(m_router);
     m_store->addRoutes(m_router);
     m_webSearch->addRoutes(m_router);
+    m_appLists->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

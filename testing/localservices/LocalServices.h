@@ -16,6 +16,7 @@
 namespace localservices {
 
 class AdvertService;
+class AppListService;
 class DetailService;
 class DownloadFileService;
 class ImageService;
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<DownloadFileService> m_downloads;
     std::unique_ptr<StoreService> m_store;
     std::unique_ptr<WebSearchService> m_webSearch;
+    std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

@@ -22,6 +22,8 @@ struct ServiceResponse {
     // Set for a streamed body: its whole length and the producer of its pieces (body is then unused).
     std::uint64_t streamLength = 0;
     Producer producer;
+    // A streamed body sent in chunks without declaring its length (and without range answers).
+    bool chunked = false;
 
     static ServiceResponse text(int status, std::string text);
     static ServiceResponse content(std::string contentType, std::string body);

@@ -1,0 +1,44 @@
+#pragma once
+// The topic banner that fetches its own topics: RequestImageList asks the plain request queue for the
+// topic feed at urladdress and shows the topics when they arrive. One request at a time: a new one forgets
+// the previous request and its notices. A failed request leaves the banner as it was.
+//
+// Threads: main, except the two notice handlers, which run on the queue's thread and hand over to the main
+// thread without waiting.
+
+#include "appdeals/AlbumImageList.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Request;
+namespace ns {
+class Value;
+}
+
+class AlbumImageListRequestView : public AlbumImageList {
+public:
+    // Only flag 1 with data shows the data's topics.
+    static constexpr std::int32_t kRequestSucceeded = 1;
+
+    ~AlbumImageListRequestView() override;
+
+    void RequestImageList();
+    // The queue's notices for `request`, on the queue's thread.
+    void requestFinish(const ns::Ref<Request>& request);
+    void requestError(const ns::Ref<Request>& request);
+    // On the main thread; a request that is no longer current is ignored.
+    void onRequestFinish(const ns::Ref<Request>& request);
+    void onRequestError(const ns::Ref<Request>& request);
+    void FinishRequestData(const ns::Value& data, std::int32_t flag);
+
+    const ns::Ref<Request>& currentRequest() const { return m_currentRequest; }
+
+    std::optional<std::string> urladdress;
+
+private:
+    void stopObserving(const ns::Ref<Request>& request);
+
+    ns::Ref<Request> m_currentRequest;
+};

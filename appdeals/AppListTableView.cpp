@@ -1,0 +1,356 @@
+#include "appdeals/AppListTableView.h"
+
+#include "appdeals/AppListProtocol.h"
+#include "appdeals/AppListTableItem.h"
+#include "core/ConfigCfgManager.h"
+#include "foundation/Clock.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/ObserveNotification.h"
+#include "foundation/Thread.h"
+#include "foundation/Value.h"
+#include "services/AppObject.h"
+#include "services/RequestManager.h"
+#include "services/TopListRequest.h"
+#include "uikit/Animation.h"
+#include "uikit/Color.h"
+#include "uikit/IndexPath.h"
+#include "uikit/TableView.h"
+#include "widgets/LoadStatusView.h"
+#include "widgets/LoadView.h"
+#include "widgets/RefurbishView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<ns::Ref<AppObject>> recordsOf(const ns::Value& dataSource)
+{
+    std::vector<ns::Ref<AppObject>> records;
+    if (dataSource.isArray())
+        for (const auto& element : dataSource.asArray())
+            if (auto record = element.asObject<AppObject>())
+                records.push_back(record);
+    return records;
+}
+
+} // namespace
+
+AppListTableView::~AppListTableView()
+{
+    ns::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+ns::Ref<ui::View> AppListTableView::initWithFrame(const ui::Rect& frame)
+{
+    if (!UIViewTheme::initWithFrame(frame))
+        return nullptr;
+    const double width = frame.size.width;
+    const double height = frame.size.height;
+    const auto me = self<AppListTableView>();
+    isRefreshData = true;
+
+    appTableView = ns::alloc<UITableViewTheme>();
+    appTableView->initWithFrame(ui::Rect(0, 0, width, height), ui::TableViewStyle::Plain);
+    appTableView->scrollsToTop = false;
+    appTableView->showsVerticalScrollIndicator = true;
+    appTableView->showsHorizontalScrollIndicator = false;
+    appTableView->setDelegate(me);
+    appTableView->setDataSource(me);
+    appTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    appTableView->setBackgroundColor(ui::Color::clearColor());
+    addSubview(appTableView);
+
+    loadview = ns::alloc<LoadView>();
+    loadview->initWithFrame(ui::Rect(0, -500, width, 80));
+    loadview->setDelegate(me);
+    appTableView->addSubview(loadview);
+
+    refurbishView = ns::alloc<RefurbishView>();
+    refurbishView->initWithFrame(ui::Rect(0, -84, width, 84));
+    refurbishView->setDelegate(me);
+    appTableView->addSubview(refurbishView);
+
+    viewLoadStatus = ns::alloc<LoadStatusView>();
+    viewLoadStatus->initWithFrame(ui::Rect(0, 0, 180, 100));
+    viewLoadStatus->setCenter(ui::Point(center().x, center().y - 50));
+    viewLoadStatus->setAlpha(0);
+    addSubview(viewLoadStatus);
+
+    maskview = ns::alloc<ui::View>();
+    maskview->initWithFrame(ui::Rect(0, 0, width, height));
+    maskview->setBackgroundColor(ui::Color::clearColor());
+
+    ns::observeNotification(me, AppListTableItem::kChangeAppSizeNotification, &AppListTableView::onAppSizeChange);
+    return self<ui::View>();
+}
+
+void AppListTableView::SetRequestAddress(const std::string& address, bool isPagination)
+{
+    urlAddress = address;
+    paginationFlag = isPagination;
+}
+
+void AppListTableView::RefreshView()
+{
+    AddMask();
+    if (ns::Clock::now() > requestTime + kStaleSeconds)
+        isRefreshData = true;
+    if (!isRefreshData) {
+        RemoveMask(false);
+        return;
+    }
+    CurrentPageNum = 0;
+    loadview->isCanUse = paginationFlag;
+    beginAppsRequest();
+}
+
+bool AppListTableView::RefreshData()
+{
+    isRefreshData = true;
+    RefreshView();
+    return true;
+}
+
+bool AppListTableView::LoadData(std::int64_t)
+{
+    ++CurrentPageNum;
+    beginAppsRequest();
+    return true;
+}
+
+void AppListTableView::beginAppsRequest()
+{
+    if (currentRequest) {
+        stopObserving(currentRequest);
+        currentRequest = nullptr;
+    }
+    auto request = ns::alloc<TopListRequest>();
+    request->setGetRequest(paginationFlag ? urlAddress + "-" + std::to_string(CurrentPageNum) : urlAddress);
+    currentRequest = request;
+    if (isRefreshData)
+        requestTime = ns::Clock::now();
+
+    // The notices arrive on the queue's thread; the list is touched only on the main thread.
+    const ns::Weak<AppListTableView> weak = self<AppListTableView>();
+    const auto hop = [weak, request](void (AppListTableView::*step)(const ns::Ref<TopListRequest>&)) {
+        return [weak, request, step](AppListTableView& list, const ns::Notification&) {
+            list.stopObserving(request);
+            ns::performOnMainThread(
+                [weak, request, step] {
+                    if (auto me = weak.lock())
+                        ((*me).*step)(request);
+                },
+                ns::Wait::No);
+        };
+    };
+    const auto me = self<AppListTableView>();
+    ns::observeNotification(me, kNotificationRequestComplete, hop(&AppListTableView::onRequestFinish), ns::Value(request));
+    ns::observeNotification(me, kNotificationRequestError, hop(&AppListTableView::onRequestError), ns::Value(request));
+    RequestManager::getInstance().addHttpRequst(request);
+}
+
+void AppListTableView::stopObserving(const ns::Ref<TopListRequest>& request)
+{
+    auto& center = ns::NotificationCenter::defaultCenter();
+    center.removeObserver(this, kNotificationRequestComplete, ns::Value(request));
+    center.removeObserver(this, kNotificationRequestError, ns::Value(request));
+}
+
+void AppListTableView::onRequestFinish(const ns::Ref<TopListRequest>& request)
+{
+    if (!currentRequest || currentRequest != request)
+        return;
+    FinishRequestData(recordsOf(request->dataSource()), 1);
+    isRefreshData = false;
+    currentRequest = nullptr;
+}
+
+void AppListTableView::onRequestError(const ns::Ref<TopListRequest>& request)
+{
+    if (!currentRequest || currentRequest != request)
+        return;
+    FinishRequestData(std::nullopt, 0);
+}
+
+void AppListTableView::FinishRequestData(const std::optional<std::vector<ns::Ref<AppObject>>>& records, std::int32_t flag)
+{
+    if (flag == 1 && records) {
+        if (isRefreshData) {
+            if (records->empty())
+                viewLoadStatus->loadWithoutApp();
+            RefreshByArray(records);
+        } else {
+            AddByArray(*records);
+        }
+    } else if (isRefreshData) {
+        viewLoadStatus->loadFail();
+        RefreshByArray(std::nullopt);
+    } else {
+        // The next page failed: the footer closes and the next pull asks for the same page again.
+        --CurrentPageNum;
+        RemoveMask(false);
+        FinishedLoadingData(loadview);
+    }
+    FinishedLoadedData(flag);
+}
+
+void AppListTableView::FinishedLoadedData(std::int32_t flag)
+{
+    if (auto owner = touchdelegate())
+        owner->LoadDataEnd(self<ns::Object>(), flag);
+}
+
+void AppListTableView::parkFooter()
+{
+    loadview->isCanUse = false;
+    loadview->setCenter(ui::Point(loadview->center().x, LoadView::kParkedCenterY));
+}
+
+void AppListTableView::RefreshByArray(const std::optional<std::vector<ns::Ref<AppObject>>>& records)
+{
+    ClearList();
+    const std::size_t count = records ? records->size() : 0;
+    if (count < 1) {
+        parkFooter();
+        RemoveMask(true);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            (*records)[i]->Rank = static_cast<std::int32_t>(i + 1);
+        datasource = *records;
+        if (count < kFullPageCount)
+            parkFooter();
+        RemoveMask(false);
+        rowheight = static_cast<std::int32_t>(AppListTableItem::rowHeightForCurrentSizeMode());
+    }
+    appTableView->reloadData();
+    FinishedRefreshData(refurbishView);
+    LoadAllImageIcon();
+}
+
+void AppListTableView::AddByArray(const std::vector<ns::Ref<AppObject>>& records)
+{
+    const std::size_t shown = datasource.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->Rank = static_cast<std::int32_t>(shown + i + 1);
+        datasource.push_back(records[i]);
+    }
+    if (records.size() < kFullPageCount)
+        parkFooter();
+    RemoveMask(false);
+    appTableView->reloadData();
+    LoadAllImageIcon();
+    FinishedLoadingData(loadview);
+}
+
+void AppListTableView::AddMask()
+{
+    viewLoadStatus->beginLoading();
+    viewLoadStatus->setAlpha(1);
+    if (!maskview->superview())
+        addSubview(maskview);
+    bringSubviewToFront(viewLoadStatus);
+}
+
+void AppListTableView::RemoveMask(bool animated)
+{
+    if (maskview->superview())
+        maskview->removeFromSuperview();
+    if (viewLoadStatus->alpha() == 0)
+        return;
+    if (!animated) {
+        viewLoadStatus->setAlpha(0);
+        return;
+    }
+    const ns::Ref<LoadStatusView> panel = viewLoadStatus;
+    ui::Animation::animateWithDuration(2.0, 0, ui::AnimationOption::BeginFromCurrentState, [panel] { panel->setAlpha(0); });
+}
+
+void AppListTableView::ClearList()
+{
+    loadview->setCenter(ui::Point(loadview->center().x, LoadView::kParkedCenterY));
+    appTableView->setContentOffset(ui::Point(0, 0));
+}
+
+void AppListTableView::LoadAllImageIcon()
+{
+    AppListTableItem::refreshVisibleRowImages(appTableView);
+}
+
+void AppListTableView::onAppSizeChange()
+{
+    const std::vector<ns::Ref<AppObject>> records = datasource;
+    RefreshByArray(records);
+}
+
+void AppListTableView::ToBeRefreshData(const ns::Ref<RefurbishView>&)
+{
+    AddMask();
+}
+
+void AppListTableView::BeginRefreshData(const ns::Ref<RefurbishView>&)
+{
+    RefreshData();
+}
+
+void AppListTableView::FinishedRefreshData(const ns::Ref<RefurbishView>&)
+{
+    refurbishView->RefreshScrollViewDataSourceDidFinishedLoading(appTableView);
+}
+
+void AppListTableView::BeginLoadingData(const ns::Ref<LoadView>&)
+{
+    LoadData(numberOfRowsInSection(appTableView, 0));
+}
+
+void AppListTableView::FinishedLoadingData(const ns::Ref<LoadView>&)
+{
+    loadview->RefreshScrollViewDataSourceDidFinishedLoading(appTableView);
+}
+
+std::int64_t AppListTableView::numberOfRowsInSection(const ns::Ref<ui::TableView>&, std::int64_t)
+{
+    return AppListTableItem::rowCountForRecords(datasource.size());
+}
+
+ns::Ref<ui::TableViewCell> AppListTableView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView,
+                                                                   const ui::IndexPath& indexPath)
+{
+    return AppListTableItem::gridRow(tableView, datasource, indexPath.row, touchdelegate());
+}
+
+double AppListTableView::heightForRowAtIndexPath(const ns::Ref<ui::TableView>&, const ui::IndexPath&)
+{
+    return rowheight;
+}
+
+double AppListTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>&, std::int64_t)
+{
+    return 0;
+}
+
+void AppListTableView::scrollViewDidScroll(const ns::Ref<ui::ScrollView>& scrollView)
+{
+    loadview->RefreshScrollViewDidScroll(scrollView);
+    refurbishView->RefreshScrollViewDidScroll(scrollView);
+}
+
+void AppListTableView::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate)
+{
+    loadview->RefreshScrollViewDidEndDragging(scrollView);
+    refurbishView->RefreshScrollViewDidEndDragging(scrollView);
+    if (!decelerate)
+        LoadAllImageIcon();
+}
+
+void AppListTableView::scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView)
+{
+    loadview->RefreshScrollViewDidEndDecelerating(scrollView);
+    refurbishView->RefreshScrollViewDidEndDecelerating(scrollView);
+    LoadAllImageIcon();
+}

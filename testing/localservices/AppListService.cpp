@@ -1,0 +1,190 @@
+#include "localservices/AppListService.h"
+
+#include "foundation/JSON.h"
+#include "foundation/Value.h"
+#include "localservices/PNGEncoder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+
+namespace localservices {
+
+namespace {
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr int kIconSide = 57;
+
+struct ListAddress {
+    long category = 0;
+    int rank = 0;
+    int fee = 0;
+    int page = 0;
+};
+
+std::optional<ListAddress> parseListAddress(const std::string& subpath)
+{
+    static const std::regex form(R"((\d{1,5})-([01])-([01])-1\.html(?:-(\d{1,6}))?)");
+    std::smatch match;
+    if (!std::regex_match(subpath, match, form))
+        return std::nullopt;
+    ListAddress address;
+    address.category = std::stol(match[1].str());
+    address.rank = std::stoi(match[2].str());
+    address.fee = std::stoi(match[3].str());
+    address.page = match[4].matched ? std::stoi(match[4].str()) : 0;
+    return address;
+}
+
+std::string iconFolder(long category)
+{
+    if (category == AppListService::kChunkedIconCategory)
+        return "chunkedicons";
+    if (category == AppListService::kMissingIconCategory)
+        return "missingicons";
+    return "icons";
+}
+
+// The app at position `position` (from 0) of the category's list under rank 0.
+ns::Value appRecord(const std::string& base, bool games, const ListAddress& address, int position)
+{
+    const std::int64_t id = (games ? 5'000'000 : 1'000'000) + address.category * 100 + position;
+    const std::string idText = std::to_string(id);
+    const bool paid = address.fee == 1;
+    const double price = paid ? 0.99 + position % 5 : 0;
+    const bool deal = position % 4 == 1;
+    ns::Dictionary app;
+    app.emplace("ID", id);
+    // Every fifth title carries an entity escaped twice, as the service writes some of them.
+    app.emplace("Ti", position % 5 == 3 ? "Tom &amp;lt;3&amp;gt; Jerry " + idText : "App " + idText);
+    app.emplace("Pr", price);
+    app.emplace("Op", deal ? price + 6 : 0.0);
+    app.emplace("Cr", std::min(5.0, (position % 11) * 0.5));
+    const std::string icon = base + AppListService::kImagesPrefix + iconFolder(address.category) + "/" + idText + ".png";
+    app.emplace("Si", icon);
+    app.emplace("Bi", icon);
+    app.emplace("Ud", "2026-12-" + std::string(position % 28 < 9 ? "0" : "") + std::to_string(position % 28 + 1) + " 10:20:30");
+    app.emplace("Cn", "Category " + std::to_string(address.category));
+    app.emplace("Sz", std::to_string(10 + position % 40) + ".5 MB");
+    app.emplace("Cv", "1." + std::to_string(position));
+    app.emplace("Dc", 10'000 - position);
+    app.emplace("Dl", position % 7 == 0 ? std::string() : base + "/store/app/" + idText);
+    return ns::Value(std::move(app));
+}
+
+std::string pageBody(const std::string& base, bool games, const ListAddress& address)
+{
+    ns::Array page;
+    const int first = address.page * AppListService::kPageSize;
+    const int end = std::min(AppListService::kAppsPerCategory, first + AppListService::kPageSize);
+    for (int index = first; index < end; ++index) {
+        const int position = address.rank == 1 ? AppListService::kAppsPerCategory - 1 - index : index;
+        page.push_back(appRecord(base, games, address, position));
+    }
+    return ns::JSON::write(ns::Value(std::move(page)));
+}
+
+std::optional<std::int64_t> imageId(std::string_view name)
+{
+    constexpr std::string_view suffix = ".png";
+    if (!name.ends_with(suffix))
+        return std::nullopt;
+    name.remove_suffix(suffix.size());
+    std::int64_t id = 0;
+    auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (name.empty() || name.size() > 9 || error != std::errc() || end != name.data() + name.size())
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+void AppListService::addRoutes(Router& router)
+{
+    router.addPrefix("GET", kAppsPrefix, [this](const ServiceRequest& request) { return appList(false, request); });
+    router.addPrefix("GET", kGamesPrefix, [this](const ServiceRequest& request) { return appList(true, request); });
+    router.addExact("GET", kTopicsPath, [](const ServiceRequest& request) { return topics(request); });
+    router.addPrefix("GET", kImagesPrefix, [](const ServiceRequest& request) { return image(request.subpath); });
+}
+
+ServiceResponse AppListService::appList(bool games, const ServiceRequest& request)
+{
+    const auto address = parseListAddress(request.subpath);
+    if (!address)
+        return ServiceResponse::text(404, "no such app list\n");
+    switch (address->category) {
+    case kHtmlPageCategory:
+        return ServiceResponse::content("text/html; charset=utf-8", "<html><body>Service busy</body></html>");
+    case kEmptyBodyCategory:
+        return ServiceResponse::content(kJsonType, "");
+    case kFlakyPageCategory:
+        if (address->page > 0 && failsFirstAsk(request.path))
+            return ServiceResponse::text(503, "try again\n");
+        break;
+    default:
+        break;
+    }
+    std::string body = pageBody("http://" + request.host(), games, *address);
+    if (address->category == kTruncatedCategory)
+        body.resize(body.size() / 2);
+    return ServiceResponse::content(kJsonType, std::move(body));
+}
+
+ServiceResponse AppListService::topics(const ServiceRequest& request)
+{
+    const std::string base = "http://" + request.host();
+    ns::Array list;
+    for (int index = 0; index < kTopicCount; ++index) {
+        const std::string idText = std::to_string(index + 1);
+        ns::Dictionary topic;
+        topic.emplace("ID", index + 1);
+        topic.emplace("Device", 0);
+        topic.emplace("Name", "Topic " + idText);
+        topic.emplace("Type", index % 2 + 1);
+        topic.emplace("TypeName", index % 2 == 0 ? "Apps" : "Games");
+        topic.emplace("TagOrAppID", 100 + index);
+        topic.emplace("Sequnece", index);
+        topic.emplace("ImageLink", base + kImagesPrefix + "topics/" + idText + ".png");
+        topic.emplace("Content", "About topic " + idText);
+        topic.emplace("AppNumber", 10 + index);
+        topic.emplace("Index", index);
+        list.push_back(ns::Value(std::move(topic)));
+    }
+    return ServiceResponse::content(kJsonType, ns::JSON::write(ns::Value(std::move(list))));
+}
+
+ServiceResponse AppListService::image(std::string_view subpath)
+{
+    const auto slash = subpath.find('/');
+    const std::string_view folder = subpath.substr(0, slash);
+    const auto id = slash == std::string_view::npos ? std::nullopt : imageId(subpath.substr(slash + 1));
+    const bool chunked = folder == "chunkedicons";
+    if (!id || (folder != "icons" && folder != "topics" && !chunked))
+        return ServiceResponse::text(404, "no such image\n");
+    const auto shade = [&](int shift) { return static_cast<std::uint8_t>((*id >> shift) * 37 % 256); };
+    std::string png = PNGEncoder::solid(kIconSide, kIconSide, shade(0), shade(3), shade(6));
+    ServiceResponse reply = ServiceResponse::content("image/png", std::move(png));
+    if (chunked) {
+        auto bytes = std::make_shared<const std::string>(std::move(reply.body));
+        reply.body.clear();
+        reply.chunked = true;
+        reply.streamLength = bytes->size();
+        reply.producer = [bytes](std::uint64_t offset, std::size_t length) {
+            return bytes->substr(static_cast<std::size_t>(offset), length);
+        };
+    }
+    return reply;
+}
+
+bool AppListService::failsFirstAsk(const std::string& listKey)
+{
+    std::lock_guard guard(m_lock);
+    return m_askedFlakyPages.insert(listKey).second;
+}
+
+} // namespace localservices
