@@ -1,24 +1,12 @@
 #include "appdeals/AlbumImageListRequestView.h"
 
 #include "foundation/NotificationCenter.h"
-#include "foundation/ObserveNotification.h"
-#include "foundation/Thread.h"
 #include "foundation/Value.h"
-#include "services/RequestManager.h"
+#include "services/RequestEnds.h"
 #include "services/Topic.h"
 #include "services/TopicRequest.h"
 
 #include <vector>
-
-namespace {
-
-// The request a queue notice is about: its object.
-ns::Ref<Request> noticeRequest(const ns::Notification& notification)
-{
-    return notification.object().isObject() ? notification.object().asObject<Request>() : nullptr;
-}
-
-} // namespace
 
 AlbumImageListRequestView::~AlbumImageListRequestView()
 {
@@ -28,7 +16,7 @@ AlbumImageListRequestView::~AlbumImageListRequestView()
 void AlbumImageListRequestView::RequestImageList()
 {
     if (m_currentRequest) {
-        stopObserving(m_currentRequest);
+        forgetRequestEnds(this, m_currentRequest);
         m_currentRequest.reset();
     }
     if (!urladdress)
@@ -36,45 +24,8 @@ void AlbumImageListRequestView::RequestImageList()
     auto request = std::static_pointer_cast<Request>(ns::alloc<TopicRequest>()->init());
     request->setGetRequest(*urladdress);
     m_currentRequest = request;
-    const auto me = self<AlbumImageListRequestView>();
-    ns::observeNotification(me, kNotificationRequestComplete,
-        [](AlbumImageListRequestView& view, const ns::Notification& notification) { view.requestFinish(noticeRequest(notification)); },
-        ns::Value(request));
-    ns::observeNotification(me, kNotificationRequestError,
-        [](AlbumImageListRequestView& view, const ns::Notification& notification) { view.requestError(noticeRequest(notification)); },
-        ns::Value(request));
-    RequestManager::getInstance().addHttpRequst(request);
-}
-
-void AlbumImageListRequestView::stopObserving(const ns::Ref<Request>& request)
-{
-    auto& center = ns::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kNotificationRequestComplete, ns::Value(request));
-    center.removeObserver(this, kNotificationRequestError, ns::Value(request));
-}
-
-void AlbumImageListRequestView::requestFinish(const ns::Ref<Request>& request)
-{
-    if (!request)
-        return;
-    stopObserving(request);
-    ns::Weak<AlbumImageListRequestView> weak = self<AlbumImageListRequestView>();
-    ns::performOnMainThread([weak, request] {
-        if (auto view = weak.lock())
-            view->onRequestFinish(request);
-    }, ns::Wait::No);
-}
-
-void AlbumImageListRequestView::requestError(const ns::Ref<Request>& request)
-{
-    if (!request)
-        return;
-    stopObserving(request);
-    ns::Weak<AlbumImageListRequestView> weak = self<AlbumImageListRequestView>();
-    ns::performOnMainThread([weak, request] {
-        if (auto view = weak.lock())
-            view->onRequestError(request);
-    }, ns::Wait::No);
+    sendWatchingEnds(self<AlbumImageListRequestView>(), request, &AlbumImageListRequestView::onRequestFinish,
+        &AlbumImageListRequestView::onRequestError);
 }
 
 void AlbumImageListRequestView::onRequestFinish(const ns::Ref<Request>& request)

@@ -3,8 +3,7 @@
 // topic feed at urladdress and shows the topics when they arrive. One request at a time: a new one forgets
 // the previous request and its notices. A failed request leaves the banner as it was.
 //
-// Threads: main, except the two notice handlers, which run on the queue's thread and hand over to the main
-// thread without waiting.
+// Main thread (the request's ends are brought to it).
 
 #include "appdeals/AlbumImageList.h"
 
@@ -25,10 +24,7 @@ public:
     ~AlbumImageListRequestView() override;
 
     void RequestImageList();
-    // The queue's notices for `request`, on the queue's thread.
-    void requestFinish(const ns::Ref<Request>& request);
-    void requestError(const ns::Ref<Request>& request);
-    // On the main thread; a request that is no longer current is ignored.
+    // The request's ends; a request that is no longer current is ignored.
     void onRequestFinish(const ns::Ref<Request>& request);
     void onRequestError(const ns::Ref<Request>& request);
     void FinishRequestData(const ns::Value& data, std::int32_t flag);
@@ -38,7 +34,5 @@ public:
     std::optional<std::string> urladdress;
 
 private:
-    void stopObserving(const ns::Ref<Request>& request);
-
     ns::Ref<Request> m_currentRequest;
 };

@@ -4,13 +4,11 @@
 #include "appdeals/AppListTableItem.h"
 #include "core/ConfigCfgManager.h"
 #include "foundation/Clock.h"
-#include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
-#include "foundation/Thread.h"
 #include "foundation/Value.h"
 #include "services/AppObject.h"
-#include "services/RequestManager.h"
+#include "services/RequestEnds.h"
 #include "services/TopListRequest.h"
 #include "uikit/Animation.h"
 #include "uikit/Color.h"
@@ -127,7 +125,7 @@ bool AppListTableView::LoadData(std::int64_t)
 void AppListTableView::beginAppsRequest()
 {
     if (currentRequest) {
-        stopObserving(currentRequest);
+        forgetRequestEnds(this, currentRequest);
         currentRequest = nullptr;
     }
     auto request = ns::alloc<TopListRequest>();
@@ -135,31 +133,7 @@ void AppListTableView::beginAppsRequest()
     currentRequest = request;
     if (isRefreshData)
         requestTime = ns::Clock::now();
-
-    // The notices arrive on the queue's thread; the list is touched only on the main thread.
-    const ns::Weak<AppListTableView> weak = self<AppListTableView>();
-    const auto hop = [weak, request](void (AppListTableView::*step)(const ns::Ref<TopListRequest>&)) {
-        return [weak, request, step](AppListTableView& list, const ns::Notification&) {
-            list.stopObserving(request);
-            ns::performOnMainThread(
-                [weak, request, step] {
-                    if (auto me = weak.lock())
-                        ((*me).*step)(request);
-                },
-                ns::Wait::No);
-        };
-    };
-    const auto me = self<AppListTableView>();
-    ns::observeNotification(me, kNotificationRequestComplete, hop(&AppListTableView::onRequestFinish), ns::Value(request));
-    ns::observeNotification(me, kNotificationRequestError, hop(&AppListTableView::onRequestError), ns::Value(request));
-    RequestManager::getInstance().addHttpRequst(request);
-}
-
-void AppListTableView::stopObserving(const ns::Ref<TopListRequest>& request)
-{
-    auto& center = ns::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kNotificationRequestComplete, ns::Value(request));
-    center.removeObserver(this, kNotificationRequestError, ns::Value(request));
+    sendWatchingEnds(self<AppListTableView>(), request, &AppListTableView::onRequestFinish, &AppListTableView::onRequestError);
 }
 
 void AppListTableView::onRequestFinish(const ns::Ref<TopListRequest>& request)

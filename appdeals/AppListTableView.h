@@ -93,7 +93,6 @@ private:
     // The main-thread steps of the two request notices; a request that is no longer current is ignored.
     void onRequestFinish(const ns::Ref<TopListRequest>& request);
     void onRequestError(const ns::Ref<TopListRequest>& request);
-    void stopObserving(const ns::Ref<TopListRequest>& request);
     // The footer off and out of sight.
     void parkFooter();
 

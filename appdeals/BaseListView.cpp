@@ -2,14 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
-#include "foundation/Notification.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/ObserveNotification.h"
-#include "foundation/RunLoop.h"
-#include "services/Request.h"
-#include "services/RequestManager.h"
-
-#include <utility>
+#include "services/RequestEnds.h"
 
 ns::Ref<ui::View> BaseListView::initWithFrame(const ui::Rect& frame)
 {
@@ -22,21 +15,15 @@ ns::Ref<ui::View> BaseListView::initWithFrame(const ui::Rect& frame)
 void BaseListView::beginAppsRequest()
 {
     if (m_currentRequest) {
-        stopObserving(ns::Value { ns::Ref<ns::Object>(m_currentRequest) });
+        forgetRequestEnds(this, m_currentRequest);
         m_currentRequest = nullptr;
     }
     SetRequestAddress();
-    const ns::Ref<Request> request = m_currentRequest;
-    if (!request)
+    if (!m_currentRequest)
         return;
     if (isRefresh)
         requestTime = ns::Clock::now();
-    // Observe before handing over: the queue may report at once.
-    const ns::Value object { ns::Ref<ns::Object>(request) };
-    const auto me = self<BaseListView>();
-    ns::observeNotification(me, kNotificationRequestComplete, &BaseListView::requestFinish, object);
-    ns::observeNotification(me, kNotificationRequestError, &BaseListView::requestError, object);
-    RequestManager::getInstance().addHttpRequst(request);
+    sendWatchingEnds(self<BaseListView>(), m_currentRequest, &BaseListView::onRequestFinish, &BaseListView::onRequestError);
 }
 
 void BaseListView::SetRequestAddress()
@@ -47,31 +34,6 @@ void BaseListView::SetRequestAddress()
 void BaseListView::FinishRequestData(const ns::Value&, std::int32_t)
 {
     ns::log("需要重载处理数据");
-}
-
-void BaseListView::stopObserving(const ns::Value& request)
-{
-    auto& center = ns::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kNotificationRequestComplete, request);
-    center.removeObserver(this, kNotificationRequestError, request);
-}
-
-void BaseListView::requestFinish(const ns::Notification& notice)
-{
-    stopObserving(notice.object());
-    ns::RunLoop::main()->post([weak = ns::Weak<BaseListView>(self<BaseListView>()), request = notice.object().asObject<Request>()] {
-        if (const auto me = weak.lock())
-            me->onRequestFinish(request);
-    });
-}
-
-void BaseListView::requestError(const ns::Notification& notice)
-{
-    stopObserving(notice.object());
-    ns::RunLoop::main()->post([weak = ns::Weak<BaseListView>(self<BaseListView>()), request = notice.object().asObject<Request>()] {
-        if (const auto me = weak.lock())
-            me->onRequestError(request);
-    });
 }
 
 void BaseListView::onRequestFinish(const ns::Ref<Request>& request)

@@ -12,11 +12,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class Request;
-namespace ns {
-class Notification;
-}
 
 class BaseListView : public UIViewTheme {
 public:
@@ -41,9 +39,6 @@ protected:
     void setCurrentRequest(ns::Ref<Request> request) { m_currentRequest = std::move(request); }
 
 private:
-    void stopObserving(const ns::Value& request);
-    void requestFinish(const ns::Notification& notice);
-    void requestError(const ns::Notification& notice);
     void onRequestFinish(const ns::Ref<Request>& request);
     void onRequestError(const ns::Ref<Request>& request);
 

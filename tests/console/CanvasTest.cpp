@@ -1,6 +1,6 @@
 // The console's canvas: painted pictures read back pixel by pixel from the PNG it writes.
 
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include "console/Canvas.h"
 #include "foundation/FileIO.h"
@@ -26,9 +26,9 @@ using console::Canvas;
 using ui::Color;
 using ui::Rect;
 
-using console_test::PictureFile;
-using console_test::Pixel;
-using console_test::kWhite;
+using testing_support::PictureFile;
+using testing_support::Pixel;
+using testing_support::kWhite;
 
 // A baseline JPEG of one colour, made with libjpeg.
 ns::Data solidJPEG(int width, int height, Pixel colour)

@@ -2,7 +2,7 @@
 // picture shows the frame of the moment, and `stop` or `back` leaves it with "user exited".
 
 #include "ConsoleTestApp.h"
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include "clips/ClipFace.h"
 #include "foundation/NotificationCenter.h"
@@ -15,6 +15,9 @@
 
 namespace console_test {
 namespace {
+
+using testing_support::PictureFile;
+using testing_support::Pixel;
 
 class ConsoleMoviePlayerTest : public ConsoleFixture {
 protected:

@@ -2,7 +2,7 @@
 // command and pictures folder.
 
 #include "ConsoleTestApp.h"
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include "console/Canvas.h"
 #include "console/ScreenPicture.h"
@@ -26,6 +26,9 @@
 
 namespace console_test {
 namespace {
+
+using testing_support::PictureFile;
+using testing_support::Pixel;
 
 // The dark pixels of a rectangle given in points (two pixels each).
 int darkPixelsInPoints(const PictureFile& picture, const ui::Rect& rect)

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-namespace console_test {
+namespace testing_support {
 
 struct Pixel {
     int red = 0, green = 0, blue = 0;
@@ -80,4 +80,4 @@ private:
     cairo_surface_t* m_surface;
 };
 
-} // namespace console_test
+} // namespace testing_support
