@@ -315,7 +315,10 @@ ViewDescription TableViewCell::describe() const
     description.tap = [inTable] { inTable([](TableView& table, const IndexPath& indexPath) { table.tapRowAtIndexPath(indexPath); }); };
     description.swipe = [inTable] { inTable([](TableView& table, const IndexPath& indexPath) { table.swipeRowAtIndexPath(indexPath); }); };
     const Rect area = bounds();
-    description.drawings.push_back(ShapeDrawing { Rect(area.minX() + kCellMargin, area.maxY() - 0.5, area.width() - kCellMargin, 0.5), Color::lightGrayColor() });
+    // The line under the row, unless its table shows none.
+    const auto table = std::dynamic_pointer_cast<const TableView>(superview());
+    if (!table || table->separatorStyle != TableViewCellSeparatorStyle::None)
+        description.drawings.push_back(ShapeDrawing { Rect(area.minX() + kCellMargin, area.maxY() - 0.5, area.width() - kCellMargin, 0.5), Color::lightGrayColor() });
     if (!m_accessoryView && accessoryType != TableViewCellAccessoryType::None) {
         const Rect mark(area.maxX() - kAccessoryWidth, area.minY(), kAccessoryWidth - 6, area.height());
         const bool check = accessoryType == TableViewCellAccessoryType::Checkmark;

@@ -1,7 +1,8 @@
 // The app lists as pictures: the phone app-list page, the app grid in both tile sizes, the topic grid, the
 // topic carousel with its dots and the related-apps strip, each built over the local services and written
-// into the build's pictures/appdeals folder for a person to look at. Each picture is read back where it must
-// show what the view loaded: the icons and topic pictures painted, not left white or grey.
+// into the build's pictures/appdeals folder for a person to look at, in the day theme (NAME.png) and the
+// night theme (NAME-night.png). Each day picture is read back where it must show what the view loaded: the
+// icons and topic pictures from the services painted, not the bundle's placeholder, white or grey.
 
 #include "pictures/PictureFile.h"
 #include "stage/ServicesWindowFixture.h"
@@ -17,6 +18,7 @@
 #include "console/ScreenPicture.h"
 #include "core/ConfigCfgManager.h"
 #include "core/ThemeInfo.h"
+#include "core/UIThemeDelegate.h"
 #include "device/Settings.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -46,10 +48,18 @@ protected:
     {
         ServicesWindowFixture::SetUp();
         ui::Application::sharedApplication().statusBarHidden = true;
-        auto theme = ns::alloc<ThemeInfo>()->init();
-        theme->theme = ThemeInfo::kDay;
-        ConfigCfgManager::singleton().currentTheme = theme;
+        applyTheme(nullptr, ThemeInfo::kDay);
         std::filesystem::create_directories(kPicturesDir);
+    }
+
+    // Makes the theme the current one and hands it to the view (which hands it on to its subviews).
+    static void applyTheme(const ns::Ref<ui::View>& view, std::int32_t code)
+    {
+        auto theme = ns::alloc<ThemeInfo>()->init();
+        theme->theme = code;
+        ConfigCfgManager::singleton().currentTheme = theme;
+        if (auto themed = std::dynamic_pointer_cast<UIThemeDelegate>(view))
+            themed->chanageTheme(theme);
     }
 
     // A window of the screen's size in points, the screen set to it, with the view on a white ground.
@@ -63,12 +73,17 @@ protected:
         return screen;
     }
 
-    // Writes the window's picture as NAME.png and reads it back.
+    // Writes the picture of the window, whose first subview is the view shown, in the night theme as
+    // NAME-night.png and in the day theme as NAME.png, and reads the day one back.
     std::unique_ptr<PictureFile> picture(const ns::Ref<ui::Window>& screen, const std::string& name)
     {
-        const std::string path = std::string(kPicturesDir) + "/" + name + ".png";
-        EXPECT_TRUE(console::ScreenPicture::write(screen, path)) << path;
-        auto file = std::make_unique<PictureFile>(path);
+        const ns::Ref<ui::View> shown = screen->subviews().front();
+        const std::string path = std::string(kPicturesDir) + "/" + name;
+        applyTheme(shown, ThemeInfo::kNight);
+        EXPECT_TRUE(console::ScreenPicture::write(screen, path + "-night.png")) << path;
+        applyTheme(shown, ThemeInfo::kDay);
+        EXPECT_TRUE(console::ScreenPicture::write(screen, path + ".png")) << path;
+        auto file = std::make_unique<PictureFile>(path + ".png");
         EXPECT_TRUE(file->loaded()) << path;
         return file;
     }
@@ -92,10 +107,11 @@ protected:
         return services().baseAddress() + "/hub460/iphoneservicev2/" + category + "-0-0-1.html";
     }
 
+    // Every one of the image views shows its picture from the services, not the placeholder of the bundle.
     static bool iconsShown(const std::vector<ns::Ref<AsyncImageView>>& icons)
     {
         for (const auto& icon : icons)
-            if (!icon->image())
+            if (!icon->image() || !icon->image()->name().empty())
                 return false;
         return !icons.empty();
     }
@@ -205,7 +221,7 @@ TEST_F(AppDealsPicturesTest, RelatedAppsStrip)
 
     auto strip = std::static_pointer_cast<AlsoBoughtView_iphone>(
         ns::alloc<AlsoBoughtView_iphone>()->initWithFrame(ui::Rect(0, 20, 320, 110)));
-    auto screen = screenWith(strip, ui::Size(320, 150));
+    auto screen = screenWith(strip, ui::Size(320, 200));
     strip->loadAppArray(apps);
     const auto icons = asyncImagesIn(strip);
     ASSERT_EQ(icons.size(), apps.size());
