@@ -336,6 +336,16 @@ TEST_F(ViewDescriptionTest, ElementTapsActAsAFingerWould)
     ASSERT_GE(cells.size(), 2u);
     cells[1]->describe().tap();
     EXPECT_EQ(rows->selected, (std::vector<std::int64_t> { 1 }));
+    // A row paints the line under it only while its table shows separators.
+    const auto lineUnder = [&](const ns::Ref<ui::TableViewCell>& cell) {
+        for (const auto& drawing : cell->describe().drawings)
+            if (const auto* shape = std::get_if<ui::ShapeDrawing>(&drawing); shape && shape->frame.maxY() == cell->bounds().maxY())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(lineUnder(cells[0]));
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    EXPECT_FALSE(lineUnder(cells[0]));
 
     // A tap on a view that has gone does nothing.
     auto gone = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
