@@ -537,6 +537,12 @@ Value PropertyList::dictionaryWithContentsOfFile(const std::string& path)
     return value.isDictionary() ? value : Value();
 }
 
+Value PropertyList::dictionaryWithContentsOfData(const Data& bytes)
+{
+    Value value = read(bytes);
+    return value.isDictionary() ? value : Value();
+}
+
 Value PropertyList::arrayWithContentsOfFile(const std::string& path)
 {
     Value value = readFile(path);

@@ -42,6 +42,8 @@ public:
 
     // readFile() when the file holds a dictionary (or an array), else null.
     [[nodiscard]] static Value dictionaryWithContentsOfFile(const std::string& path);
+    // read() when the bytes hold a dictionary, else null.
+    [[nodiscard]] static Value dictionaryWithContentsOfData(const Data& bytes);
     [[nodiscard]] static Value arrayWithContentsOfFile(const std::string& path);
 };
 

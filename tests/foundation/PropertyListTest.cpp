@@ -250,4 +250,15 @@ TEST(PropertyList, FileReadersAnswerOnlyForTheirKind)
     EXPECT_NE(capture.lines()[0].find(garbagePath), std::string::npos);
 }
 
+TEST(PropertyList, DictionaryFromBytesOnlyForADictionary)
+{
+    const auto bytes = [](const ns::Value& value, PropertyList::Format format) { return *PropertyList::write(value, format); };
+    EXPECT_EQ(PropertyList::dictionaryWithContentsOfData(bytes(sample(), PropertyList::Format::Binary)), sample());
+    EXPECT_EQ(PropertyList::dictionaryWithContentsOfData(bytes(sample(), PropertyList::Format::Xml)), sample());
+    EXPECT_TRUE(PropertyList::dictionaryWithContentsOfData(bytes(ns::Array { "a" }, PropertyList::Format::Xml)).isNull());
+    ns::LogCapture capture;
+    EXPECT_TRUE(PropertyList::dictionaryWithContentsOfData(ns::Data {}).isNull());
+    EXPECT_TRUE(PropertyList::dictionaryWithContentsOfData(ns::Data { '<', 'p' }).isNull());
+}
+
 } // namespace
