@@ -16,7 +16,7 @@ void ContentServiceRequest::setOriginalDelegate(const ns::Ref<ns::Object>& deleg
 {
     m_originalDelegate = delegate;
     if (delegate)
-        m_originalClass = std::type_index(typeid(*delegate));
+        m_originalClass = delegate->dynamicType();
     else
         m_originalClass.reset();
 }
@@ -24,7 +24,7 @@ void ContentServiceRequest::setOriginalDelegate(const ns::Ref<ns::Object>& deleg
 bool ContentServiceRequest::isOriginalDelegateUnchanged() const
 {
     const ns::Ref<ns::Object> delegate = m_originalDelegate.lock();
-    return delegate && m_originalClass && std::type_index(typeid(*delegate)) == *m_originalClass;
+    return delegate && m_originalClass && delegate->dynamicType() == *m_originalClass;
 }
 
 void ContentServiceRequest::startContentRequest()

@@ -5,14 +5,14 @@ ns::Ref<IMPAction> IMPAction::record(const ns::Ref<ns::Object>& target, Member m
     m_actionObj = target;
     m_actionPtr = std::move(member);
     m_actionSel = std::move(actionName);
-    m_objClass = target ? std::type_index(typeid(*target)) : std::type_index(typeid(void));
+    m_objClass = target ? target->dynamicType() : std::type_index(typeid(void));
     return self<IMPAction>();
 }
 
 void IMPAction::doIMPActionBySender_ByEventArgs(const ns::Ref<ns::Object>& sender, const ns::Ref<ns::Object>& eventArgs) const
 {
     auto target = m_actionObj.lock();
-    if (!target || !m_actionPtr || std::type_index(typeid(*target)) != m_objClass)
+    if (!target || !m_actionPtr || target->dynamicType() != m_objClass)
         return;
     m_actionPtr(*target, sender, eventArgs);
 }

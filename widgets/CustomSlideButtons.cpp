@@ -62,7 +62,7 @@ ns::Ref<CustomSlideButtons> CustomSlideButtons::initWithFrame(const ui::Rect& fr
 
     if (ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone)
         for (const auto& subview : subviews())
-            if (typeid(*subview) == typeid(ui::Button))
+            if (subview->dynamicType() == typeid(ui::Button))
                 static_cast<ui::Button&>(*subview).titleLabel()->setFont(ui::Font::fontWithName("Arial-BoldMT", 12));
     return target;
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 
 namespace ns {
@@ -21,6 +23,8 @@ public:
     virtual std::string description() const;
     // The demangled name of the object's dynamic class.
     std::string className() const;
+    // The object's dynamic class.
+    std::type_index dynamicType() const { return typeid(*this); }
 
     // This object as a shared reference of the given class; null when it is not one (or not shared yet).
     template <class T = Object>

@@ -113,7 +113,7 @@ std::int64_t ContainerHeader::startTime(const AVFormatContext& container)
         const AVStream& stream = *container.streams[i];
         if (!isVideoOrAudio(stream) || stream.start_time == AV_NOPTS_VALUE)
             continue;
-        const std::int64_t start = av_rescale_q(stream.start_time, stream.time_base, AV_TIME_BASE_Q);
+        const std::int64_t start = av_rescale_q(stream.start_time, stream.time_base, av_get_time_base_q());
         earliest = earliest ? std::min(*earliest, start) : start;
     }
     return earliest.value_or(0);

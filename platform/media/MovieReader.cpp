@@ -187,7 +187,7 @@ void MovieReader::Work::chooseStreams()
     if (m_video >= 0) {
         const AVStream& stream = *m_input->streams[m_video];
         m_frames->setStream(*stream.codecpar, stream.time_base.num, stream.time_base.den,
-            av_rescale_q(start, AV_TIME_BASE_Q, stream.time_base));
+            av_rescale_q(start, av_get_time_base_q(), stream.time_base));
     }
 }
 

@@ -35,6 +35,7 @@ public:
     std::optional<std::string> titleForSegmentAtIndex(std::size_t segment) const;
     void setImage(const ns::Ref<Image>& image, std::size_t segment);
     ns::Ref<Image> imageForSegmentAtIndex(std::size_t segment) const;
+    using Control::setEnabled;
     void setEnabled(bool enabled, std::size_t segment);
     bool isEnabledForSegmentAtIndex(std::size_t segment) const;
     // 0 means an equal share.

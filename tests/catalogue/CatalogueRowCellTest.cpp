@@ -364,7 +364,7 @@ TEST_F(CatalogueRowCellTest, ItemsKeepTheirTextsAndFlagsThroughTheArchiverButNot
         item->subpricestatus = true;
         auto back = rowCellRoundTrip(item);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(*item));
+        EXPECT_EQ(back->dynamicType(), item->dynamicType());
         EXPECT_EQ(back->text, "片名");
         EXPECT_EQ(back->subdescription, fields.subdescription);
         EXPECT_EQ(back->subprice, fields.subprice);

@@ -199,7 +199,7 @@ TEST_F(PlayerDetailActionsTest, TheOnlineSwitchChoosesThePlayerScreen)
         tap(test.highDefinition ? screen()->playingbutton() : screen()->favoritebutton());
         auto player = presentedPlayer();
         ASSERT_TRUE(player);
-        EXPECT_EQ(std::type_index(typeid(*player)), test.screen);
+        EXPECT_EQ(player->dynamicType(), test.screen);
         EXPECT_EQ(player->playerVideoIndex(), test.index);
         EXPECT_EQ(player->moviePlayer()->contentURL(), playAddress(test.file));
         if (auto full = std::dynamic_pointer_cast<PlayerVideoViewController>(player)) {
@@ -354,7 +354,7 @@ TEST_F(PlayerDetailActionsTest, AnEndedSegmentOpensTheNextOneASecondLater)
             EXPECT_EQ(player->moviePlayer()->contentURL(), playAddress("101-" + std::to_string(*test.opened + 1) + ".mp4"));
             const std::type_index expected = test.interstitial ? std::type_index(typeid(PlayerVideoViewController))
                                                                : std::type_index(typeid(PlayerVideoAdViewController));
-            EXPECT_EQ(std::type_index(typeid(*player)), expected);
+            EXPECT_EQ(player->dynamicType(), expected);
         }
         dismissPlayer();
     }

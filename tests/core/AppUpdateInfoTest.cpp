@@ -387,7 +387,7 @@ TEST_F(AppUpdateInfoTest, TheRecordAndItsSubclassesRoundTripThroughTheRowReader)
     ASSERT_EQ(read.size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(written[i]->className());
-        EXPECT_EQ(typeid(*read[i]), typeid(*written[i]));
+        EXPECT_EQ(read[i]->dynamicType(), written[i]->dynamicType());
         expectSameStoredFields(*read[i], *written[i]);
         // Reading stores nothing.
         EXPECT_EQ(read[i]->oldVersion, "");

@@ -110,7 +110,7 @@ TEST_F(NavigatorTest, AContainerBecomesTheRootAsItIsAndTabURLsGetTheirOwnStacks)
     map().from("tt://stack", ns::Class::of<ui::NavigationController>());
     navigator().setTabURLs(tabs, { "tt://stack" });
     ASSERT_EQ(tabs->viewControllers().size(), 1u);
-    EXPECT_EQ(std::string(typeid(*tabs->viewControllers()[0]).name()), typeid(ui::NavigationController).name());
+    EXPECT_EQ(tabs->viewControllers()[0]->dynamicType(), typeid(ui::NavigationController));
 }
 
 TEST_F(NavigatorTest, ASharedScreenOpenedFromAnotherTabSelectsItsTabAndPopsToIt)

@@ -85,7 +85,7 @@ bool remux(const std::string& from, const std::string& to, const Remuxing& how)
         const int index = packet->stream_index;
         const AVRational timeBase = output->streams[index]->time_base;
         av_packet_rescale_ts(packet.get(), input->streams[index]->time_base, timeBase);
-        const std::int64_t delay = av_rescale_q(static_cast<std::int64_t>(how.startSeconds * AV_TIME_BASE), AV_TIME_BASE_Q, timeBase);
+        const std::int64_t delay = av_rescale_q(static_cast<std::int64_t>(how.startSeconds * AV_TIME_BASE), av_get_time_base_q(), timeBase);
         packet->pts += delay;
         packet->dts += delay;
         packet->pos = -1;

@@ -56,7 +56,7 @@ TEST_F(RouteTableTest, EachTextGivesItsScreenNewOrShared)
         auto first = map().objectForURL(route.text);
         auto second = map().objectForURL(route.text);
         ASSERT_TRUE(first);
-        EXPECT_EQ(std::type_index(typeid(*first)), route.screen);
+        EXPECT_EQ(first->dynamicType(), route.screen);
         EXPECT_EQ(first == second, route.shared);
         EXPECT_EQ(map().isShared(route.text), route.shared);
     }

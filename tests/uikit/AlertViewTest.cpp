@@ -34,6 +34,7 @@ public:
     {
         calls.push_back("sheet did " + std::to_string(index));
     }
+    using ui::ActionSheetDelegate::willDismissWithButtonIndex;
 };
 
 class AlertViewTest : public ControllerFixture { };
