@@ -84,6 +84,20 @@ bool DownloadListCommands::addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& 
     return true;
 }
 
+bool DownloadListCommands::addLocalPackage(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item)
+        return false;
+    {
+        std::lock_guard guard(m_lists->mutex());
+        if (m_lists->localAppSameIDVersion(item))
+            return false;
+        m_lists->appendLocal(item);
+    }
+    m_announcer->listsChanged();
+    return true;
+}
+
 bool DownloadListCommands::moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified)
 {
     if (!m_lists->moveInstallingToLocal(item, verified))

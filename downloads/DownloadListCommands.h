@@ -34,6 +34,9 @@ public:
     // Puts the item at the front of the installing list for a re-install; NO for null or an item already
     // there.
     bool addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item);
+    // For an archived or imported package already in its file: appends the item to the end of the local list
+    // unless a local item has its id and cmpVersion, in one step under the lock; NO (and nothing changed) then.
+    bool addLocalPackage(const ns::Ref<AppUpdateInfo>& item);
     // For the install step: when the item (this very record) is still installing, moves it to the end of the
     // local list with its final state (6, or 8 when unverified) in one step under the lock, and answers YES;
     // NO when it has left the installing list. A copy of the local list never shows the item still downloading.

@@ -178,6 +178,11 @@ bool DownloadManager::addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item)
     return m_listCommands->addApp2InstallingArray(item);
 }
 
+bool DownloadManager::addLocalPackage(const ns::Ref<AppUpdateInfo>& item)
+{
+    return m_listCommands->addLocalPackage(item);
+}
+
 bool DownloadManager::moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified)
 {
     return m_listCommands->moveToLocalList(item, verified);

@@ -92,6 +92,8 @@ public:
     void deleteDownloader(const ns::Ref<AppUpdateInfo>& item);
     void deleteAllIPA();
     bool addApp2InstallingArray(const ns::Ref<AppUpdateInfo>& item);
+    // For the package import and the backups (any thread).
+    bool addLocalPackage(const ns::Ref<AppUpdateInfo>& item);
     // For the install step (its thread).
     bool moveToLocalList(const ns::Ref<AppUpdateInfo>& item, bool verified) override;
 

@@ -20,6 +20,7 @@ class AppListService;
 class DetailService;
 class DownloadFileService;
 class ImageService;
+class InstallManifestService;
 class OnlineConfigService;
 class ResolverService;
 class StoreService;
@@ -60,6 +61,8 @@ public:
     DownloadFileService& downloads() { return *m_downloads; }
     // The app-store service, whose record of reference-link hits tests read.
     StoreService& store() { return *m_store; }
+    // The installer's install manifest, whose answer tests choose.
+    InstallManifestService& installManifest() { return *m_installManifest; }
 
 private:
     struct Server;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<StoreService> m_store;
     std::unique_ptr<WebSearchService> m_webSearch;
     std::unique_ptr<AppListService> m_appLists;
+    std::unique_ptr<InstallManifestService> m_installManifest;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

@@ -1,0 +1,247 @@
+#include "downloads/ImportIPAManager.h"
+
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "core/AppFilePathHelper.h"
+#include "core/FilePathHelper.h"
+#include "core/PackageRepair.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/PackageInfoReader.h"
+#include "foundation/FileManager.h"
+#include "foundation/Format.h"
+#include "foundation/KeyValueObservable.h"
+#include "foundation/Log.h"
+#include "foundation/NoticeName.h"
+#include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+#include "models/Notices.h"
+#include "models/TracCategory.h"
+#include "store/ItunesIDRequestHandler.h"
+#include "store/StoreServiceURLs.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
+
+ImportIPAManager& ImportIPAManager::getInstance()
+{
+    return ns::SharedInstance<ImportIPAManager>::get(&ImportIPAManager::shutdown);
+}
+
+void ImportIPAManager::shutdown()
+{
+    ns::checkMainThread("ImportIPAManager::shutdown");
+    detachLookup();
+}
+
+std::vector<ns::Ref<AppUpdateInfo>> ImportIPAManager::importArray() const
+{
+    std::vector<ns::Ref<AppUpdateInfo>> items;
+    for (const auto& entry : m_importArray)
+        items.push_back(entry.item);
+    return items;
+}
+
+// The import.
+
+bool ImportIPAManager::checkImprtIPA()
+{
+    ns::checkMainThread("ImportIPAManager::checkImprtIPA");
+    const AppFilePathHelper& paths = AppFilePathHelper::getInstance();
+    const std::vector<std::string> ipaPaths = paths.getAllIpaPathsInDocument();
+    if (ipaPaths.empty())
+        return false;
+    for (const auto& path : ipaPaths) {
+        const bool waiting = std::any_of(
+            m_importArray.begin(), m_importArray.end(), [&](const ImportEntry& entry) { return entry.packagePath == path; });
+        if (waiting)
+            continue;
+        paths.handleZipFile(path);
+        unzipPackage(path);
+    }
+    return !m_importArray.empty();
+}
+
+int ImportIPAManager::unzipPackage(const std::string& packagePath)
+{
+    ns::checkMainThread("ImportIPAManager::unzipPackage");
+    const auto package = PackageInfoReader::read(packagePath);
+    if (!package)
+        return -1;
+    // The path builder refuses (and logs) a version that cannot name a file; the store id does not matter here.
+    if (!AppFilePathHelper::getInstance().getIpaFilePathWith(0, package->version)) {
+        ns::log(ns::format("ImportIPAManager: package %@ refused: its version cannot name a file", packagePath));
+        return -1;
+    }
+    const std::uint64_t bytes = ns::FileManager::defaultManager().fileSizeAtPath(packagePath);
+    auto item = ns::alloc<AppUpdateInfo>()->init();
+    item->identifier = package->identifier;
+    item->appName = package->name;
+    item->version = package->version;
+    item->cmpVersion = package->version;
+    item->downloadUrl = kUnknownDownloadUrl;
+    item->categoryID = TracCategoryReinstall;
+    item->totalSize = bytes;
+    item->setDownloadSize(bytes);
+    item->setAppSize(FilePathHelper::sizeText(bytes));
+    item->setState(DownloadItemStateLocalPackage);
+    m_importArray.push_back({ item, packagePath });
+    if (std::find(m_noItunesArray.begin(), m_noItunesArray.end(), package->identifier) == m_noItunesArray.end())
+        m_noItunesArray.push_back(package->identifier);
+    return 0;
+}
+
+bool ImportIPAManager::importIPA()
+{
+    ns::checkMainThread("ImportIPAManager::importIPA");
+    if (m_noItunesArray.empty()) {
+        installApp();
+        return true;
+    }
+    const auto request = ns::alloc<ItunesIDRequestHandler>()->initWithURL(itunesIDServiceURL());
+    if (!request)
+        return true;
+    // One lookup at a time: an earlier one still running no longer reports here.
+    detachLookup();
+    m_IDhandler = request;
+    const auto me = self<ImportIPAManager>();
+    request->setOriginalDelegate(me);
+    request->addObserver(me, ItunesIDRequestHandler::kResultKey, ns::KeyValueObservingOptions::New, kObservationContext);
+    request->setPostData(ns::join(m_noItunesArray, ","));
+    request->startContentRequest();
+    return true;
+}
+
+void ImportIPAManager::observeValueForKeyPath(
+    const std::string& keyPath, const ns::Ref<ns::Object>& object, const ns::Value& change, const std::string& context)
+{
+    ns::checkMainThread("ImportIPAManager::observeValueForKeyPath");
+    if (context != kObservationContext || keyPath != ItunesIDRequestHandler::kResultKey)
+        return;
+    if (const auto request = std::dynamic_pointer_cast<ItunesIDRequestHandler>(object)) {
+        request->removeObserver(this, ItunesIDRequestHandler::kResultKey);
+        request->setOriginalDelegate(nullptr);
+        if (request == m_IDhandler)
+            m_IDhandler.reset();
+    }
+    onItunesIDUpdate(change[ns::kKeyValueChangeNewKey]);
+}
+
+void ImportIPAManager::detachLookup()
+{
+    if (const auto request = std::exchange(m_IDhandler, nullptr)) {
+        request->removeObserver(this, ItunesIDRequestHandler::kResultKey);
+        request->setOriginalDelegate(nullptr);
+    }
+}
+
+void ImportIPAManager::onItunesIDUpdate(const ns::Value& ids)
+{
+    ns::checkMainThread("ImportIPAManager::onItunesIDUpdate");
+    if (!ids.isDictionary() || ids.asDictionary().empty())
+        return;
+    std::map<std::string, std::uint64_t> found;
+    for (const auto& [identifier, value] : ids.asDictionary()) {
+        const std::int64_t appId = value.isNumber() || value.isText() ? value.integerValue() : 0;
+        if (appId > 0)
+            found[ns::trim(identifier)] = static_cast<std::uint64_t>(appId);
+    }
+    std::vector<ImportEntry> kept;
+    for (auto& entry : m_importArray) {
+        const auto id = found.find(ns::trim(entry.item->identifier));
+        if (entry.placed || id == found.end() || placeImport(entry, id->second))
+            kept.push_back(std::move(entry));
+    }
+    m_importArray = std::move(kept);
+    std::erase_if(m_noItunesArray, [&](const std::string& identifier) { return found.contains(ns::trim(identifier)); });
+    installApp();
+}
+
+bool ImportIPAManager::placeImport(ImportEntry& entry, std::uint64_t appId)
+{
+    const ns::Ref<AppUpdateInfo>& item = entry.item;
+    item->appId = appId;
+    if (!placePackage(entry.packagePath, *item))
+        return false;
+    // The package now lives in the download folder; left in Documents it would be imported again.
+    if (!ns::FileManager::defaultManager().removeItemAtPath(entry.packagePath))
+        ns::log(ns::format("ImportIPAManager: package %@ stays in Documents", entry.packagePath));
+    if (!DownloadManager::getInstance().isLocalAppExist(item))
+        recordRow(item);
+    entry.placed = true;
+    return true;
+}
+
+void ImportIPAManager::installApp()
+{
+    ns::checkMainThread("ImportIPAManager::installApp");
+    std::vector<ImportEntry> waiting;
+    for (auto& entry : m_importArray) {
+        if (!entry.placed) {
+            waiting.push_back(std::move(entry));
+            continue;
+        }
+        if (DownloadManager::getInstance().addApp2InstallingArray(entry.item))
+            ns::postNotice(notice::kAppReInstalledStart, entry.item);
+    }
+    m_importArray = std::move(waiting);
+}
+
+// The archives.
+
+bool ImportIPAManager::moveIpaToCache(const std::string& packagePath, const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item)
+        return false;
+    {
+        // Others may read the record (the installed-apps list holds it); the engine's lock is not taken here.
+        std::lock_guard lock(item->lock());
+        const std::string version = item->oldVersion.empty() ? item->version : item->oldVersion;
+        item->version = version;
+        item->cmpVersion = version;
+        item->setState(DownloadItemStateLocalPackage);
+        item->ipaSha.clear();
+        if (item->appSize().empty())
+            item->setAppSize(item->folderSize);
+        if (item->downloadUrl.empty())
+            item->downloadUrl = kUnknownDownloadUrl;
+    }
+    if (!placePackage(packagePath, *item))
+        return false;
+    recordRow(item);
+    DownloadManager::getInstance().addLocalPackage(item);
+    ns::postNotice(notice::kAppArchiveFinished);
+    return true;
+}
+
+// The files and rows.
+
+bool ImportIPAManager::placePackage(const std::string& packagePath, const AppUpdateInfo& item)
+{
+    const auto target = AppFilePathHelper::getInstance().getIpaFilePathWith(item.appId, item.cmpVersion);
+    if (!target) {
+        ns::log(ns::format("ImportIPAManager: package %@ refused: its version cannot name a file", packagePath));
+        return false;
+    }
+    const ns::FileManager& files = ns::FileManager::defaultManager();
+    if (files.fileExistsAtPath(*target) && !files.removeItemAtPath(*target)) {
+        ns::log(ns::format("ImportIPAManager: %@ cannot be replaced", *target));
+        return false;
+    }
+    if (PackageRepair::copyRepaired(packagePath, *target, packagePath) != 0) {
+        ns::log(ns::format("ImportIPAManager: package %@ could not be copied", packagePath));
+        return false;
+    }
+    return true;
+}
+
+void ImportIPAManager::recordRow(const ns::Ref<AppUpdateInfo>& item)
+{
+    SQLiteHelper::getInstance().asynExecuteUpdate(AppUpdateInfo::kDeleteSQL,
+        ns::Array { ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
+    item->updateState(DownloadItemStateRecorded);
+    item->updateState(DownloadItemStateLocalPackage);
+}

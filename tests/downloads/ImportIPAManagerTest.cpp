@@ -1,0 +1,281 @@
+// The package import against the local services' store-id answer, and the archives' move into the engine's
+// local list, in a fresh container with the download database open.
+
+#include "InstallTestSupport.h"
+
+#include "SDK/SQLiteHelper/DBResultSet.h"
+#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "core/AppFilePathHelper.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/ImportIPAManager.h"
+#include "downloads/PackageInfoReader.h"
+#include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/PathText.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Sandbox.h"
+#include "foundation/Thread.h"
+#include "localservices/StoreRecords.h"
+#include "models/AppUpdateInfo.h"
+#include "models/DownloadItemState.h"
+#include "models/Notices.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+using install_tests::InstallFixture;
+using install_tests::NoticeRecorder;
+using localservices::StoreRecords;
+
+constexpr const char* kNotesIdentifier = "com.zelvano.sample.notes";
+
+void put16(std::string& bytes, std::uint16_t value)
+{
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+}
+
+void put32(std::string& bytes, std::uint32_t value)
+{
+    put16(bytes, static_cast<std::uint16_t>(value & 0xFFFF));
+    put16(bytes, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::string rawDeflate(const std::string& data)
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A package of one deflated entry, "Payload/Notes.app/Info.plist", as the store ships it (every method
+// lowered by one and the store's comment) when `marked`.
+std::string package(const std::string& identifier, const std::string& version, bool marked)
+{
+    const auto info = ns::PropertyList::write(ns::Value(ns::Dictionary { { "CFBundleIdentifier", ns::Value(identifier) },
+                                                  { "CFBundleDisplayName", ns::Value("笔记") },
+                                                  { "CFBundleShortVersionString", ns::Value(version) } }),
+        ns::PropertyList::Format::Binary);
+    const std::string plain(info->begin(), info->end());
+    const std::string data = rawDeflate(plain);
+    const std::string name = "Payload/Notes.app/Info.plist";
+    const std::uint16_t method = marked ? 7 : 8;
+    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size())));
+    std::string bytes;
+    const auto fields = [&](std::string& out) {
+        put16(out, method);
+        put32(out, 0); // time and date
+        put32(out, crc);
+        put32(out, static_cast<std::uint32_t>(data.size()));
+        put32(out, static_cast<std::uint32_t>(plain.size()));
+        put16(out, static_cast<std::uint16_t>(name.size()));
+        put16(out, 0);
+    };
+    put32(bytes, 0x04034b50);
+    put16(bytes, 20);
+    put16(bytes, 0);
+    fields(bytes);
+    bytes += name + data;
+    const std::uint32_t directoryOffset = static_cast<std::uint32_t>(bytes.size());
+    std::string directory;
+    put32(directory, 0x02014b50);
+    put16(directory, 20);
+    put16(directory, 20);
+    put16(directory, 0);
+    fields(directory);
+    put16(directory, 0); // comment
+    put16(directory, 0); // disk
+    put16(directory, 0); // internal attributes
+    put32(directory, 0); // external attributes
+    put32(directory, 0); // local header
+    directory += name;
+    bytes += directory;
+    const std::string comment = marked ? "ZVSM" : "";
+    put32(bytes, 0x06054b50);
+    put32(bytes, 0);
+    put16(bytes, 1);
+    put16(bytes, 1);
+    put32(bytes, static_cast<std::uint32_t>(directory.size()));
+    put32(bytes, directoryOffset);
+    put16(bytes, static_cast<std::uint16_t>(comment.size()));
+    return bytes + comment;
+}
+
+class ImportIPAManagerTest : public InstallFixture {
+protected:
+    ImportIPAManagerTest()
+    {
+        ImportIPAManager::getInstance();
+        DownloadManager::getInstance();
+    }
+
+    static ImportIPAManager& importer() { return ImportIPAManager::getInstance(); }
+
+    // Writes a package below Documents/Inbox and answers its path.
+    static std::string placeInInbox(const std::string& fileName, const std::string& bytes)
+    {
+        const std::string inbox = ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), "Inbox");
+        EXPECT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(inbox, true));
+        const std::string path = ns::stringByAppendingPathComponent(inbox, fileName);
+        EXPECT_TRUE(ns::writeFileAtomically(path, std::string_view(bytes)));
+        return path;
+    }
+
+    // The stored (AppID, Version, UpdateState) rows, once the queued statements have run.
+    struct Row {
+        std::int64_t appId;
+        std::string version;
+        int state;
+        bool operator==(const Row&) const = default;
+    };
+    static std::vector<Row> rows()
+    {
+        ns::performOn(SQLiteHelper::getInstance().dbMoniter(), [] {}, ns::Wait::Yes);
+        std::vector<Row> found;
+        const auto result = SQLiteHelper::getInstance().syncExecuteQuery("select AppID, Version, UpdateState from DownloadInfo order by AppID");
+        while (result && result->next())
+            found.push_back({ result->longLongIntForColumn("AppID"), result->stringForColumn("Version"), result->intForColumn("UpdateState") });
+        return found;
+    }
+
+    static std::vector<std::string> downloadFolder()
+    {
+        return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(AppFilePathHelper::getInstance().getCacheIpaRootDirectory());
+    }
+};
+
+TEST_F(ImportIPAManagerTest, APackageInTheInboxIsRepairedReIdedRecordedOnceAndHandedToTheInstallStep)
+{
+    NoticeRecorder notices({ notice::kAppReInstalledStart });
+    const std::string source = placeInInbox("notes.ipa", package(kNotesIdentifier, "3.2", true));
+
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_EQ(importer().noItunesArray(), std::vector<std::string> { kNotesIdentifier });
+    const auto item = importer().importArray().at(0);
+    EXPECT_TRUE(importer().importIPA());
+    ASSERT_TRUE(spinUntil([&] { return notices.count(notice::kAppReInstalledStart) == 1; }, "the hand-over"));
+
+    EXPECT_EQ(item->appId, static_cast<std::uint64_t>(StoreRecords::kNotesId));
+    EXPECT_EQ(item->appName, "笔记");
+    EXPECT_TRUE(isInstalling(item));
+    EXPECT_EQ(notices.named(notice::kAppReInstalledStart).at(0).object.asObject<AppUpdateInfo>(), item);
+    EXPECT_TRUE(importer().importArray().empty());
+    EXPECT_TRUE(importer().noItunesArray().empty());
+    // The package left Documents for its file in the download folder, repaired (the reader needs the real
+    // methods), and its row was recorded once.
+    EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(source));
+    EXPECT_EQ(downloadFolder(), std::vector<std::string> { "581001-3.2.mp4" });
+    const auto stored = ns::readTextFile(downloadFilePath(*item));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->ends_with("ZVOK"));
+    EXPECT_TRUE(PackageInfoReader::read(downloadFilePath(*item)));
+    EXPECT_EQ(rows(), (std::vector<Row> { { StoreRecords::kNotesId, "3.2", DownloadItemStateLocalPackage } }));
+
+    EXPECT_FALSE(importer().checkImprtIPA());
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(ImportIPAManagerTest, APackageWhoseVersionCannotNameAFileIsRefusedAndLeavesNothingBehind)
+{
+    for (const std::string version : { "../../Documents/x", "1.0/evil", ".." }) {
+        SCOPED_TRACE(version);
+        const std::string source = placeInInbox("hostile.ipa", package(kNotesIdentifier, version, false));
+        ns::LogCapture log;
+        EXPECT_FALSE(importer().checkImprtIPA());
+        EXPECT_TRUE(log.contains("refused"));
+        EXPECT_TRUE(importer().importArray().empty());
+        EXPECT_TRUE(importer().noItunesArray().empty());
+        EXPECT_TRUE(importer().importIPA());
+        EXPECT_TRUE(rows().empty());
+        EXPECT_TRUE(downloadFolder().empty());
+        EXPECT_TRUE(DownloadManager::getInstance().installingItems().empty());
+        ASSERT_TRUE(ns::FileManager::defaultManager().removeItemAtPath(source));
+    }
+}
+
+TEST_F(ImportIPAManagerTest, TheIdAnswerMatchesTrimmedIdentifiersAndLeavesUnknownPackagesWaiting)
+{
+    placeInInbox("notes.ipa", package(kNotesIdentifier, "3.2", false));
+    const std::string unknown = placeInInbox("other.ipa", package("com.example.unknown", "1.0", false));
+    ASSERT_TRUE(importer().checkImprtIPA());
+    ASSERT_EQ(importer().importArray().size(), 2u);
+
+    importer().onItunesIDUpdate(ns::Value(ns::Dictionary { { std::string(kNotesIdentifier) + "  \r\n", ns::Value(581001) } }));
+
+    ASSERT_EQ(importer().importArray().size(), 1u);
+    EXPECT_EQ(importer().importArray().at(0)->identifier, "com.example.unknown");
+    EXPECT_EQ(importer().noItunesArray(), std::vector<std::string> { "com.example.unknown" });
+    EXPECT_EQ(rows(), (std::vector<Row> { { 581001, "3.2", DownloadItemStateLocalPackage } }));
+    EXPECT_EQ(DownloadManager::getInstance().installingItems().size(), 1u);
+    // The waiting package stays where it is, and a second scan does not list it twice.
+    EXPECT_TRUE(ns::FileManager::defaultManager().fileExistsAtPath(unknown));
+    EXPECT_TRUE(importer().checkImprtIPA());
+    EXPECT_EQ(importer().importArray().size(), 1u);
+    // An empty answer changes nothing.
+    importer().onItunesIDUpdate(ns::Value(ns::Dictionary {}));
+    EXPECT_EQ(importer().importArray().size(), 1u);
+}
+
+TEST_F(ImportIPAManagerTest, AFailedCopyLeavesNoRowAndNoListEntry)
+{
+    const std::string source = placeInInbox("notes.ipa", package(kNotesIdentifier, "3.2", false));
+    ASSERT_TRUE(importer().checkImprtIPA());
+    // The package went away before the store answered.
+    ASSERT_TRUE(ns::FileManager::defaultManager().removeItemAtPath(source));
+    importer().onItunesIDUpdate(ns::Value(ns::Dictionary { { kNotesIdentifier, ns::Value(581001) } }));
+    EXPECT_TRUE(importer().importArray().empty());
+
+    NoticeRecorder notices({ notice::kAppArchiveFinished });
+    const auto archived = app(581002, "com.zelvano.sample.weather", "2.0");
+    EXPECT_FALSE(importer().moveIpaToCache(ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), "missing.ipa"), archived));
+
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(downloadFolder().empty());
+    EXPECT_TRUE(DownloadManager::getInstance().installingItems().empty());
+    EXPECT_TRUE(DownloadManager::getInstance().localItems().empty());
+    EXPECT_EQ(notices.count(notice::kAppArchiveFinished), 0u);
+}
+
+TEST_F(ImportIPAManagerTest, AnArchiveIsStoredUnderItsOldVersionAndListedOnceFromABackupThread)
+{
+    NoticeRecorder notices({ notice::kAppArchiveFinished });
+    const std::string archive = placeInInbox("archive.zip", package("com.zelvano.sample.weather", "2.0", false));
+    const auto first = app(581002, "com.zelvano.sample.weather", "2.0");
+    first->oldVersion = "1.5";
+    first->folderSize = "3.20M";
+    first->ipaSha = "aa";
+    const auto again = app(581002, "com.zelvano.sample.weather", "1.5");
+
+    std::thread backup([&] {
+        EXPECT_TRUE(importer().moveIpaToCache(archive, first));
+        EXPECT_TRUE(importer().moveIpaToCache(archive, again));
+    });
+    backup.join();
+
+    EXPECT_EQ(first->version, "1.5");
+    EXPECT_EQ(first->cmpVersion, "1.5");
+    EXPECT_EQ(first->state(), DownloadItemStateLocalPackage);
+    EXPECT_TRUE(first->ipaSha.empty());
+    EXPECT_EQ(first->appSize(), "3.20M");
+    EXPECT_EQ(first->downloadUrl, ImportIPAManager::kUnknownDownloadUrl);
+    EXPECT_EQ(downloadFolder(), std::vector<std::string> { "581002-1.5.mp4" });
+    EXPECT_EQ(DownloadManager::getInstance().localItems(), std::vector<ns::Ref<AppUpdateInfo>> { first });
+    EXPECT_EQ(rows(), (std::vector<Row> { { 581002, "1.5", DownloadItemStateLocalPackage } }));
+    EXPECT_EQ(notices.count(notice::kAppArchiveFinished), 2u);
+}
+
+} // namespace
