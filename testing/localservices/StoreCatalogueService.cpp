@@ -340,7 +340,8 @@ void StoreCatalogueService::addRoutes(Router& router)
 ServiceResponse StoreCatalogueService::answer(const ServiceRequest& request, ServiceResponse reply)
 {
     if (reply.status == 200) {
-        const std::string etag = "\"" + ns::sha1Hex(std::string_view(reply.body)).substr(0, 16) + "\"";
+        std::string etag = ns::sha1Hex(std::string_view(reply.body)).substr(0, 16);
+        etag = '"' + etag + '"';
         reply.headers.emplace_back("ETag", etag);
         if (request.method != "POST" && request.header("If-None-Match") == etag) {
             reply = ServiceResponse {};
