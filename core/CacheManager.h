@@ -70,6 +70,10 @@ public:
     void setResponseCache(const std::shared_ptr<http::DownloadCache>& cache) { m_responseCache = cache; }
     std::shared_ptr<http::Queue> requestQueue() const { return m_requestQueue; }
 
+    // A new response cache on the Caches folder (the one the shared cache uses); records the permanent
+    // store's creation date if it has none. For requests that keep a cache of their own.
+    static std::shared_ptr<http::DownloadCache> makeResponseCache();
+
 private:
     friend class ImageServiceRequest;
 
@@ -77,8 +81,6 @@ private:
 
     static std::string permanentStorePath();
     static std::string creationMarkerPath();
-    // A response cache on the Caches folder; records the permanent store's creation date if it has none.
-    static std::shared_ptr<http::DownloadCache> makeResponseCache();
     // The permanent store's creation date (clock seconds), recording "now" for a store that has no
     // marker yet; nothing when the store does not exist.
     static std::optional<double> permanentStoreCreationDate();

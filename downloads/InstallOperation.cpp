@@ -158,7 +158,7 @@ void InstallOperation::downloadAppEror(const ns::Ref<AppUpdateInfo>& item)
     SQLiteHelper::getInstance().asynExecuteUpdate(AppUpdateInfo::kUpdateStateSQL,
         ns::Array { static_cast<std::int32_t>(DownloadItemStateUnverified), static_cast<std::int64_t>(item->appId), item->version });
     const ui::Device& device = ui::Device::currentDevice();
-    const std::string error = ns::format("%d-SHA1 Check error-%@-%@-%@", item->categoryID, device.model(),
+    const std::string error = ns::format("%ld-SHA1 Check error-%@-%@-%@", item->categoryID, device.model(),
         device.systemVersion(), ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion"));
     ns::postNotice(notice::kAppInstalledError, item, ns::Dictionary { { notice::kInstalledErrorKey, error } });
 }

@@ -41,7 +41,7 @@ ns::Ref<AppUpdateInfo> AppUpdateInfo::initWithDownloadInfoRow(const DBResultSet&
     m_state = row.intForColumn("UpdateState");
     updateDate = row.stringForColumn("UpdateDate");
     ipaSha = row.stringForColumn("IpaSha");
-    categoryID = row.intForColumn("CategoryID");
+    categoryID = row.longLongIntForColumn("CategoryID");
     isCDN = row.intForColumn("IsCDN") != 0;
     subCategory = row.intForColumn("SubCategory");
     rankType = row.intForColumn("RankType");

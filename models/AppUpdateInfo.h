@@ -88,8 +88,9 @@ public:
     std::atomic<bool> isInvalidUrl { false };
     std::atomic<bool> isDownloadFailed { false };
     bool isPin = false;
-    // The TracCategory code; a cached video's asset type.
-    std::int32_t categoryID = 0;
+    // The TracCategory code (64-bit: a topic's code is "5008" followed by the topic id's digits); a cached
+    // video's asset type.
+    std::int64_t categoryID = 0;
     std::int32_t subCategory = 0;
     std::int32_t rankType = 0;
     // Folder of the installed application.

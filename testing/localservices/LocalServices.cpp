@@ -11,6 +11,7 @@
 #include "localservices/PlaySources.h"
 #include "localservices/ResolverService.h"
 #include "localservices/SampleFileService.h"
+#include "localservices/StoreCatalogueService.h"
 #include "localservices/StoreService.h"
 #include "localservices/VideoCatalogue.h"
 #include "localservices/VersionService.h"
@@ -161,6 +162,7 @@ LocalServices::LocalServices(Options options)
     , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath, m_options.configPath))
     , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
     , m_store(std::make_unique<StoreService>())
+    , m_storeCatalogue(std::make_unique<StoreCatalogueService>())
     , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
     , m_appLists(std::make_unique<AppListService>())
     , m_installManifest(std::make_unique<InstallManifestService>())
@@ -177,6 +179,7 @@ LocalServices::LocalServices(Options options)
     m_resolver->addRoutes(m_router);
     m_videos->addRoutes(m_router);
     m_store->addRoutes(m_router);
+    m_storeCatalogue->addRoutes(m_router);
     m_webSearch->addRoutes(m_router);
     m_appLists->addRoutes(m_router);
     m_installManifest->addRoutes(m_router);

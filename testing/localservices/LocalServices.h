@@ -23,6 +23,7 @@ class ImageService;
 class InstallManifestService;
 class OnlineConfigService;
 class ResolverService;
+class StoreCatalogueService;
 class StoreService;
 class VersionService;
 class VideoFileService;
@@ -63,6 +64,8 @@ public:
     StoreService& store() { return *m_store; }
     // The installer's install manifest, whose answer tests choose.
     InstallManifestService& installManifest() { return *m_installManifest; }
+    // The app-store catalogue, whose record of requests tests read.
+    StoreCatalogueService& storeCatalogue() { return *m_storeCatalogue; }
 
 private:
     struct Server;
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<VideoFileService> m_videos;
     std::unique_ptr<DownloadFileService> m_downloads;
     std::unique_ptr<StoreService> m_store;
+    std::unique_ptr<StoreCatalogueService> m_storeCatalogue;
     std::unique_ptr<WebSearchService> m_webSearch;
     std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<InstallManifestService> m_installManifest;

@@ -1,0 +1,55 @@
+#include "store/AppSearchListParser.h"
+
+#include "downloads/VersionCompare.h"
+#include "foundation/Text.h"
+#include "models/AppUpdateInfo.h"
+#include "models/TracCategory.h"
+
+ns::Value AppSearchListParser::getSearchAppObjArray(
+    std::span<const std::uint8_t> bytes, std::int64_t category, std::int64_t subCategory, std::int64_t rankType)
+{
+    return readList(bytes, { category, subCategory, rankType }).value(true);
+}
+
+StoreItemReading::List AppSearchListParser::readList(
+    std::span<const std::uint8_t> bytes, const StoreItemReading::TracCodes& codes)
+{
+    using R = StoreItemReading;
+    const std::string systemVersion = R::systemVersion();
+    return R::readList(bytes, [&](const ns::Value& item) -> ns::Value {
+        auto record = ns::alloc<AppUpdateInfo>()->init();
+        R::readNumber32(item, "ID", record->appId);
+        R::readText(item, "Ti", record->appName);
+        R::readText(item, "Cv", record->version);
+        R::readText(item, "BID", record->identifier);
+        if (item["Sz"].isText())
+            record->setAppSize(item["Sz"].asText());
+        R::readText(item, "Si", record->iconUrl);
+        R::readText(item, "Ud", record->updateDate);
+        R::readText(item, "Nv", record->cmpVersion);
+        R::readText(item, "RLink", record->refrenceLink);
+        R::readText(item, "HttpAgent", record->httpAgent);
+        R::readNumberDouble(item, "Cr", record->currentVersionRateStar);
+        R::readDecimal32(item, "DlCount", record->downloadCount);
+        R::setTracCodes(*record, codes);
+        if (item["IsAd"].isText()) {
+            record->isAd = ns::boolValue(item["IsAd"].asText());
+            record->categoryID = TracCategorySearchAd;
+        }
+        if (item["Urls"].isDictionary()) {
+            record->requiredVersion = kNoFittingVersion;
+            if (const ns::Value* variant = R::chosenVariant(item, systemVersion)) {
+                // A chosen variant without "MOS" fits every system.
+                record->requiredVersion = (*variant)["MOS"].isText() ? (*variant)["MOS"].asText() : std::string();
+                R::readText(*variant, "Dl", record->downloadUrl);
+                R::readText(*variant, "Ver", record->cmpVersion);
+                R::readText(*variant, "Sha", record->ipaSha);
+                R::readDecimalSize(*variant, "TotalByte", record->totalSize);
+                R::readCDNType(*variant, record->isCDN);
+            }
+        }
+        return ns::Value(record);
+    });
+}
+
+int AppSearchListParser::compareVersions(std::string_view a, std::string_view b) { return ::compareVersions(a, b); }
