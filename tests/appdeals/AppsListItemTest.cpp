@@ -160,8 +160,9 @@ TEST_F(AppsListItemTest, PriceShowsFreeFormerPriceStruckOrPrice)
             << c.text;
         const ui::Rect line = item->priceline->frame();
         EXPECT_EQ(line.size.width > 0, c.struck) << c.text;
-        if (c.struck) // right-aligned in the label
+        if (c.struck) { // right-aligned in the label
             EXPECT_DOUBLE_EQ(line.origin.x + line.size.width, item->lab_Price->frame().size.width);
+        }
     }
 }
 
