@@ -5,6 +5,7 @@
 #include "localservices/DetailService.h"
 #include "localservices/DownloadFileService.h"
 #include "localservices/FaultService.h"
+#include "localservices/ForumService.h"
 #include "localservices/ImageService.h"
 #include "localservices/OnlineConfigService.h"
 #include "localservices/PlaySources.h"
@@ -162,6 +163,7 @@ LocalServices::LocalServices(Options options)
     , m_store(std::make_unique<StoreService>())
     , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
     , m_appLists(std::make_unique<AppListService>())
+    , m_forum(std::make_unique<ForumService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -177,6 +179,7 @@ LocalServices::LocalServices(Options options)
     m_store->addRoutes(m_router);
     m_webSearch->addRoutes(m_router);
     m_appLists->addRoutes(m_router);
+    m_forum->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()
