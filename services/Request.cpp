@@ -6,17 +6,13 @@
 #include <limits>
 #include <random>
 
-namespace {
-
-std::int32_t randomQueryValue()
+std::int32_t Request::randomQueryValue()
 {
     thread_local std::mt19937 generator { std::random_device {}() };
     std::uniform_int_distribution<std::int32_t> distribution(
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     return distribution(generator);
 }
-
-} // namespace
 
 std::shared_ptr<Request> Request::init()
 {

@@ -19,6 +19,7 @@
 #include "foundation/Value.h"
 #include "http/URLRequest.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ public:
     static constexpr double kTimeoutSeconds = 20;
 
     Request() = default;
+
+    // A signed 32-bit random number, the value of the "random" query that makes a form POST unique. Any thread.
+    static std::int32_t randomQueryValue();
 
     // An empty buffer, no URL request, no result.
     std::shared_ptr<Request> init();

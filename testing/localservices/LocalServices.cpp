@@ -5,6 +5,7 @@
 #include "localservices/DetailService.h"
 #include "localservices/DownloadFileService.h"
 #include "localservices/FaultService.h"
+#include "localservices/ForumService.h"
 #include "localservices/ImageService.h"
 #include "localservices/InstallManifestService.h"
 #include "localservices/OnlineConfigService.h"
@@ -166,6 +167,7 @@ LocalServices::LocalServices(Options options)
     , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
     , m_appLists(std::make_unique<AppListService>())
     , m_installManifest(std::make_unique<InstallManifestService>())
+    , m_forum(std::make_unique<ForumService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -183,6 +185,7 @@ LocalServices::LocalServices(Options options)
     m_webSearch->addRoutes(m_router);
     m_appLists->addRoutes(m_router);
     m_installManifest->addRoutes(m_router);
+    m_forum->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

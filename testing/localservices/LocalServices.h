@@ -19,6 +19,7 @@ class AdvertService;
 class AppListService;
 class DetailService;
 class DownloadFileService;
+class ForumService;
 class ImageService;
 class InstallManifestService;
 class OnlineConfigService;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<WebSearchService> m_webSearch;
     std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<InstallManifestService> m_installManifest;
+    std::unique_ptr<ForumService> m_forum;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };
