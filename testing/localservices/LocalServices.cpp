@@ -10,6 +10,7 @@
 #include "localservices/PlaySources.h"
 #include "localservices/ResolverService.h"
 #include "localservices/SampleFileService.h"
+#include "localservices/StoreFormService.h"
 #include "localservices/StoreService.h"
 #include "localservices/VideoCatalogue.h"
 #include "localservices/VersionService.h"
@@ -160,6 +161,7 @@ LocalServices::LocalServices(Options options)
     , m_videos(std::make_unique<VideoFileService>(m_options.clipsPath, m_options.configPath))
     , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
     , m_store(std::make_unique<StoreService>())
+    , m_storeForms(std::make_unique<StoreFormService>())
     , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
     , m_appLists(std::make_unique<AppListService>())
 {
@@ -175,6 +177,7 @@ LocalServices::LocalServices(Options options)
     m_resolver->addRoutes(m_router);
     m_videos->addRoutes(m_router);
     m_store->addRoutes(m_router);
+    m_storeForms->addRoutes(m_router);
     m_webSearch->addRoutes(m_router);
     m_appLists->addRoutes(m_router);
 }

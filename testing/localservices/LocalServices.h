@@ -22,6 +22,7 @@ class DownloadFileService;
 class ImageService;
 class OnlineConfigService;
 class ResolverService;
+class StoreFormService;
 class StoreService;
 class VersionService;
 class VideoFileService;
@@ -60,6 +61,8 @@ public:
     DownloadFileService& downloads() { return *m_downloads; }
     // The app-store service, whose record of reference-link hits tests read.
     StoreService& store() { return *m_store; }
+    // The app-store service's lists and encrypted form, whose record of form posts tests read.
+    StoreFormService& storeForms() { return *m_storeForms; }
 
 private:
     struct Server;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<VideoFileService> m_videos;
     std::unique_ptr<DownloadFileService> m_downloads;
     std::unique_ptr<StoreService> m_store;
+    std::unique_ptr<StoreFormService> m_storeForms;
     std::unique_ptr<WebSearchService> m_webSearch;
     std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<Server> m_server;
