@@ -3,14 +3,10 @@
 #include "device/Settings.h"
 #include "foundation/URLEscaping.h"
 
-namespace {
-
-std::string storeServiceURL(const char* path)
+std::string storeServiceURL(std::string_view path)
 {
-    return device::Settings::shared().serviceAddress(kAppStoreServiceAddressKey) + path;
+    return device::Settings::shared().serviceAddress(kAppStoreServiceAddressKey) + std::string(path);
 }
-
-} // namespace
 
 std::string itunesIDServiceURL() { return storeServiceURL(kItunesIDServicePath); }
 

@@ -19,6 +19,15 @@ inline constexpr const char* kAdRecommandServicePath = "/dromlet1.1/getadrecomma
 inline constexpr const char* kSearchServicePath = "/dromlet1.1/searchapps.aspx";          // ?key=&page=
 inline constexpr const char* kTopicAppsServicePath = "/dromlet1.1/gettopicapps.aspx";     // ?id=
 inline constexpr const char* kSameAuthorServicePath = "/dromlet1.1/getsameauthor.aspx";   // POST body
+// Calls whose addresses their callers choose: the paths the local services answer them on.
+inline constexpr const char* kAppCategoryServicePath = "/dromlet1.1/getappcategory.aspx";
+inline constexpr const char* kGameCategoryServicePath = "/dromlet1.1/getgamecategory.aspx";
+inline constexpr const char* kSearchKeyServicePath = "/dromlet1.1/getsearchkey.aspx";
+inline constexpr const char* kTopicListServicePath = "/dromlet1.1/gettopiclist.aspx";
+inline constexpr const char* kA17ServicePath = "/dromlet1.1/a17.aspx";
+
+// The base followed by the path (which begins with "/").
+std::string storeServiceURL(std::string_view path);
 
 // The id lookup's address: the base followed by kItunesIDServicePath.
 std::string itunesIDServiceURL();

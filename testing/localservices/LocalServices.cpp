@@ -13,6 +13,7 @@
 #include "localservices/ResolverService.h"
 #include "localservices/SampleFileService.h"
 #include "localservices/StoreCatalogueService.h"
+#include "localservices/StoreFormService.h"
 #include "localservices/StoreService.h"
 #include "localservices/VideoCatalogue.h"
 #include "localservices/VersionService.h"
@@ -164,6 +165,7 @@ LocalServices::LocalServices(Options options)
     , m_downloads(std::make_unique<DownloadFileService>(m_options.downloadRate))
     , m_store(std::make_unique<StoreService>())
     , m_storeCatalogue(std::make_unique<StoreCatalogueService>())
+    , m_storeForms(std::make_unique<StoreFormService>())
     , m_webSearch(std::make_unique<WebSearchService>(VideoCatalogue::shared()))
     , m_appLists(std::make_unique<AppListService>())
     , m_installManifest(std::make_unique<InstallManifestService>())
@@ -182,6 +184,7 @@ LocalServices::LocalServices(Options options)
     m_videos->addRoutes(m_router);
     m_store->addRoutes(m_router);
     m_storeCatalogue->addRoutes(m_router);
+    m_storeForms->addRoutes(m_router);
     m_webSearch->addRoutes(m_router);
     m_appLists->addRoutes(m_router);
     m_installManifest->addRoutes(m_router);

@@ -25,6 +25,7 @@ class InstallManifestService;
 class OnlineConfigService;
 class ResolverService;
 class StoreCatalogueService;
+class StoreFormService;
 class StoreService;
 class VersionService;
 class VideoFileService;
@@ -67,6 +68,8 @@ public:
     InstallManifestService& installManifest() { return *m_installManifest; }
     // The app-store catalogue, whose record of requests tests read.
     StoreCatalogueService& storeCatalogue() { return *m_storeCatalogue; }
+    // The app-store service's lists and encrypted form, whose record of form posts tests read.
+    StoreFormService& storeForms() { return *m_storeForms; }
 
 private:
     struct Server;
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<DownloadFileService> m_downloads;
     std::unique_ptr<StoreService> m_store;
     std::unique_ptr<StoreCatalogueService> m_storeCatalogue;
+    std::unique_ptr<StoreFormService> m_storeForms;
     std::unique_ptr<WebSearchService> m_webSearch;
     std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<InstallManifestService> m_installManifest;

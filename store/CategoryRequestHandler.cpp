@@ -1,0 +1,63 @@
+#include "store/CategoryRequestHandler.h"
+
+#include "foundation/PropertyList.h"
+#include "models/CategoryObject.h"
+#include "store/StoreReply.h"
+#include "store/StoreReplyCache.h"
+
+std::shared_ptr<CategoryRequestHandler> CategoryRequestHandler::initWithURL(const std::string& url)
+{
+    if (!ContentServiceRequest::initWithURL(url))
+        return nullptr;
+    setValue(ns::Value(), kResultKey);
+    setValue(ns::Value(), kGameResultKey);
+    return self<CategoryRequestHandler>();
+}
+
+void CategoryRequestHandler::startContentRequest()
+{
+    useStoreReplyCache(*this);
+    ContentServiceRequest::startContentRequest();
+}
+
+void CategoryRequestHandler::requestDone(const std::shared_ptr<http::Request>& request)
+{
+    if (isOriginalDelegateUnchanged()) {
+        std::optional<ns::Array> categories = categoryList(responseData());
+        if (!categories)
+            clearStoreReplyCache(*this);
+        publish(std::move(categories).value_or(ns::Array {}));
+    }
+    ContentServiceRequest::requestDone(request);
+}
+
+void CategoryRequestHandler::requestWentWrong(const std::shared_ptr<http::Request>& request)
+{
+    if (isOriginalDelegateUnchanged())
+        publish(ns::Array {});
+    ContentServiceRequest::requestWentWrong(request);
+}
+
+std::optional<ns::Array> CategoryRequestHandler::categoryList(const ns::Data& body)
+{
+    const ns::Value reply = ns::PropertyList::dictionaryWithContentsOfData(body);
+    if (!reply.isDictionary())
+        return std::nullopt;
+    ns::Array categories;
+    for (const ns::Value& entry : reply["category"].asArray()) {
+        if (!entry.isDictionary())
+            continue;
+        auto category = ns::alloc<CategoryObject>()->init();
+        category->cid = StoreReply::int32Value(entry["id"]);
+        category->name = entry["name"].asText();
+        category->icon = entry["icon"].asText();
+        category->count = StoreReply::int32Value(entry["appcount"]);
+        categories.emplace_back(std::move(category));
+    }
+    return categories;
+}
+
+void CategoryRequestHandler::publish(ns::Array categories)
+{
+    setValue(ns::Value(std::move(categories)), m_isGameCategory ? kGameResultKey : kResultKey);
+}
