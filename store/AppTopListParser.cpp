@@ -13,33 +13,18 @@ StoreItemReading::List AppTopListParser::readList(
     std::span<const std::uint8_t> bytes, const StoreItemReading::TracCodes& codes)
 {
     using R = StoreItemReading;
-    const std::string systemVersion = R::systemVersion();
-    return R::readList(bytes, [&](const ns::Value& item) -> ns::Value {
-        const ns::Value* variant = R::chosenVariant(item, systemVersion);
-        if (!variant)
-            return ns::Value();
-        auto record = ns::alloc<AppUpdateInfo>()->init();
-        R::readNumber32(item, "ID", record->appId);
-        R::readText(item, "Ti", record->appName);
-        R::readText(item, "Cv", record->version);
-        R::readText(item, "BID", record->identifier);
-        R::readText(item, "Si", record->iconUrl);
-        R::readText(item, "Ud", record->updateDate);
-        R::readText(item, "ShDate", record->shareDate);
-        R::readText(item, "RLink", record->refrenceLink);
-        R::readText(item, "HttpAgent", record->httpAgent);
-        R::readNumberDouble(item, "Cr", record->currentVersionRateStar);
-        R::readDecimal32(item, "DlCount", record->downloadCount);
-        R::readText(*variant, "Ver", record->cmpVersion);
-        R::readText(*variant, "Sha", record->ipaSha);
-        R::readText(*variant, "MOS", record->requiredVersion);
-        if ((*variant)["Sz"].isText())
-            record->setAppSize((*variant)["Sz"].asText());
-        R::readDecimalSize(*variant, "TotalByte", record->totalSize);
-        R::readText(*variant, "Dl", record->downloadUrl);
-        R::readCDNType(*variant, record->isCDN);
-        R::setTracCodes(*record, codes);
-        return ns::Value(record);
+    return R::readAppList(bytes, codes, [](const ns::Value& item, AppUpdateInfo& record) {
+        R::readNumber32(item, "ID", record.appId);
+        R::readText(item, "Ti", record.appName);
+        R::readText(item, "Cv", record.version);
+        R::readText(item, "BID", record.identifier);
+        R::readText(item, "Si", record.iconUrl);
+        R::readText(item, "Ud", record.updateDate);
+        R::readText(item, "ShDate", record.shareDate);
+        R::readText(item, "RLink", record.refrenceLink);
+        R::readText(item, "HttpAgent", record.httpAgent);
+        R::readNumberDouble(item, "Cr", record.currentVersionRateStar);
+        R::readDecimal32(item, "DlCount", record.downloadCount);
     });
 }
 

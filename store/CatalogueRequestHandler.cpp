@@ -1,7 +1,6 @@
 #include "store/CatalogueRequestHandler.h"
 
-#include "core/CacheManager.h"
-#include "http/DownloadCache.h"
+#include "store/StoreReplyCache.h"
 
 std::shared_ptr<CatalogueRequestHandler> CatalogueRequestHandler::initWithURL(const std::string& url)
 {
@@ -13,14 +12,8 @@ std::shared_ptr<CatalogueRequestHandler> CatalogueRequestHandler::initWithURL(co
 
 void CatalogueRequestHandler::startContentRequest()
 {
-    if (usesResponseCache()) {
-        if (!contentCache())
-            setContentCache(CacheManager::makeResponseCache());
-        setDownloadCache(contentCache());
-        setCacheStoragePolicy(http::CacheStoragePolicy::Permanent);
-        setSecondsToCache(kSecondsToCache);
-        setCachePolicy(CacheManager::kCachePolicy);
-    }
+    if (usesResponseCache())
+        useStoreReplyCache(*this);
     prepareRequest();
     ContentServiceRequest::startContentRequest();
 }
@@ -30,7 +23,7 @@ void CatalogueRequestHandler::requestDone(const std::shared_ptr<http::Request>& 
     Reading reading = readReply(responseData());
     // The cache is cleared whoever waits: a damaged stored reply must not answer the next request either.
     if (reading.unreadable)
-        purgePermanentReplies();
+        clearStoreReplyCache(*this);
     if (isOriginalDelegateUnchanged())
         setValue(reading.unreadable ? emptyResult() : std::move(reading.result), resultKey());
     ContentServiceRequest::requestDone(request);
@@ -41,10 +34,4 @@ void CatalogueRequestHandler::requestWentWrong(const std::shared_ptr<http::Reque
     if (isOriginalDelegateUnchanged())
         setValue(emptyResult(), resultKey());
     ContentServiceRequest::requestWentWrong(request);
-}
-
-void CatalogueRequestHandler::purgePermanentReplies()
-{
-    std::shared_ptr<http::DownloadCache> cache = contentCache() ? contentCache() : CacheManager::makeResponseCache();
-    cache->clearCachedResponsesForStoragePolicy(http::CacheStoragePolicy::Permanent);
 }

@@ -18,7 +18,7 @@
 //
 // The cached kinds (top list, recommendations, adverts, topic apps) keep their replies in a response cache
 // on the application's Caches folder (made on the first start, kept in contentCache()), stored permanently
-// and fresh for kSecondsToCache: a fresh stored reply answers without asking the server, a stale one is
+// and fresh for kStoreReplySecondsToCache (StoreReplyCache.h): a fresh stored reply answers without asking the server, a stale one is
 // re-validated with the server (a 304 serves it again), and when the load fails the stored one answers. A
 // reply that cannot be read removes every permanently stored reply of that folder (a damaged stored reply is
 // then not served again); the same-author kind, which stores nothing, clears it as well.
@@ -33,8 +33,6 @@
 
 class CatalogueRequestHandler : public ContentServiceRequest {
 public:
-    static constexpr double kSecondsToCache = 180;
-
     // What a reply read into: the result to publish, and whether the reply could not be read (the empty
     // result then stands in, and the permanently stored replies are removed).
     struct Reading {
@@ -58,9 +56,6 @@ public:
     virtual const char* resultKey() const = 0;
     // The published result (null before publication).
     ns::Value result() const { return valueForKey(resultKey()); }
-
-    // Removes every permanently stored reply of the application's response cache folder.
-    void purgePermanentReplies();
 
 protected:
     // Whether the kind keeps its replies in the response cache.

@@ -46,6 +46,34 @@ StoreItemReading::List StoreItemReading::readList(std::span<const std::uint8_t> 
     return list;
 }
 
+StoreItemReading::List StoreItemReading::readAppList(
+    std::span<const std::uint8_t> bytes, const TracCodes& codes, const AppFiller& fill)
+{
+    const std::string version = systemVersion();
+    return readList(bytes, [&](const ns::Value& item) -> ns::Value {
+        const ns::Value* variant = chosenVariant(item, version);
+        if (!variant)
+            return ns::Value();
+        auto record = ns::alloc<AppUpdateInfo>()->init();
+        fill(item, *record);
+        readVariant(*variant, *record);
+        setTracCodes(*record, codes);
+        return ns::Value(record);
+    });
+}
+
+void StoreItemReading::readVariant(const ns::Value& variant, AppUpdateInfo& record)
+{
+    readText(variant, "Ver", record.cmpVersion);
+    readText(variant, "Sha", record.ipaSha);
+    readText(variant, "MOS", record.requiredVersion);
+    if (variant["Sz"].isText())
+        record.setAppSize(variant["Sz"].asText());
+    readDecimalSize(variant, "TotalByte", record.totalSize);
+    readText(variant, "Dl", record.downloadUrl);
+    readCDNType(variant, record.isCDN);
+}
+
 const ns::Value* StoreItemReading::chosenVariant(const ns::Value& item, std::string_view systemVersion)
 {
     const ns::Value& urls = item["Urls"];

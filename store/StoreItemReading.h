@@ -53,6 +53,14 @@ public:
     // The device's system version, which the "MOS" test compares with.
     static std::string systemVersion();
 
+    // readList for lists of apps with package variants: an item gets a new AppUpdateInfo only when one of its
+    // variants fits this system; `fill` reads the item's own fields into it, then the variant's fields
+    // (readVariant) and the tracking codes are added.
+    using AppFiller = std::function<void(const ns::Value& item, AppUpdateInfo& record)>;
+    static List readAppList(std::span<const std::uint8_t> bytes, const TracCodes& codes, const AppFiller& fill);
+    // The package fields of a chosen variant: "Ver", "Sha", "MOS", "Sz", "TotalByte", "Dl" and the CDN type.
+    static void readVariant(const ns::Value& variant, AppUpdateInfo& record);
+
     // Stores the tracking codes in the record: the category in full, the other two clamped to 32 bits.
     static void setTracCodes(AppUpdateInfo& record, const TracCodes& codes);
 

@@ -2,16 +2,12 @@
 
 #include "core/CacheManager.h"
 #include "core/ContentServiceRequest.h"
-#include "core/FilePathHelper.h"
 #include "http/DownloadCache.h"
 
 void useStoreReplyCache(ContentServiceRequest& request)
 {
-    if (!request.contentCache()) {
-        auto cache = ns::alloc<http::DownloadCache>()->init();
-        cache->setStoragePath(FilePathHelper::getInstance().getAPPCachePath());
-        request.setContentCache(cache);
-    }
+    if (!request.contentCache())
+        request.setContentCache(CacheManager::makeResponseCache());
     request.setDownloadCache(request.contentCache());
     request.setCacheStoragePolicy(http::CacheStoragePolicy::Permanent);
     request.setSecondsToCache(kStoreReplySecondsToCache);
@@ -20,6 +16,6 @@ void useStoreReplyCache(ContentServiceRequest& request)
 
 void clearStoreReplyCache(const ContentServiceRequest& request)
 {
-    if (const auto cache = request.contentCache())
-        cache->clearCachedResponsesForStoragePolicy(http::CacheStoragePolicy::Permanent);
+    const auto cache = request.contentCache() ? request.contentCache() : CacheManager::makeResponseCache();
+    cache->clearCachedResponsesForStoragePolicy(http::CacheStoragePolicy::Permanent);
 }

@@ -8,7 +8,9 @@ class ContentServiceRequest;
 
 inline constexpr double kStoreReplySecondsToCache = 180;
 
-// Gives the request a response cache (made on the Caches folder when it has none) and the settings above.
+// Gives the request a response cache (the application's response cache on the Caches folder when it has
+// none) and the settings above.
 void useStoreReplyCache(ContentServiceRequest& request);
-// Removes every reply the request's response cache stores permanently; nothing without a cache.
+// Removes every reply stored permanently in the request's response cache (without one, in the application's
+// response cache folder).
 void clearStoreReplyCache(const ContentServiceRequest& request);
