@@ -124,28 +124,17 @@ ns::Value shortKeyItem(const StoreApp& app, const std::string& base)
     return item;
 }
 
-// A search result may be a search advert ("IsAd"); a topic's apps are not.
+// A search result: the short keys with the version and size of the newest package; it may be a search advert
+// ("IsAd"), a topic's apps are not.
 ns::Value searchItem(const StoreApp& app, const std::string& base, bool searchAdverts)
 {
-    const StoreVersion* version = newestOf(app);
-    ns::Value item;
-    item.set("ID", app.appId);
-    item.set("Ti", app.name);
-    item.set("BID", app.bundleName);
-    if (version) {
-        item.set("Cv", version->versionNum);
+    ns::Value item = shortKeyItem(app, base);
+    if (const StoreVersion* version = newestOf(app)) {
         item.set("Nv", version->versionNum);
         item.set("Sz", version->size);
-        item.set("Si", base + version->iconPath);
-        item.set("Ud", version->updateDate);
     }
-    item.set("RLink", base + StoreRecords::rlinkPath(app));
-    item.set("HttpAgent", app.httpAgent);
-    item.set("Cr", 4.0);
-    item.set("DlCount", downloadCountOf(app));
     if (searchAdverts && app.appId == StoreRecords::kNotesId)
         item.set("IsAd", "1");
-    item.set("Urls", variantsOf(app, base));
     return item;
 }
 
