@@ -2,8 +2,10 @@
 // list, each app with an IpaUrl and a web-disk variant) is read as TopListRequestHandler reads it, into
 // AppUpdateInfo records with the tracking codes, against a bare msgpack-c unpack of the same bytes (the two
 // count bytes and the list object), which is the least any reading must do:
-//   BM_ReadTopList    TopListRequestHandler::readTopList: decoding, the variant choice, the records;
-//   BM_DecodeOnly     ns::MessagePack::decode of the list object alone (the platform's share);
+//   BM_ReadTopList    TopListRequestHandler::readTopList: the guard walk, the unpacking into msgpack-c's
+//                     objects (StoreReply), the variant choice and the records read through StoreReplyView;
+//   BM_UnpackOnly     StoreReply of the list object alone: the platform's guard walk and the unpacking;
+//   BM_MeasureOnly    ns::MessagePack::measure of the list object alone (the guard walk's share);
 //   BM_BareUnpack     msgpack_unpack_next of the three objects into the library's own zone, then freed;
 //   BM_ReadOverBareInterleaved  both in turn in each iteration, so that both meet the same machine state;
 //                     its counter read_over_bare is the ratio of the two times.
@@ -12,6 +14,7 @@
 #include "BenchmarkRatio.h"
 
 #include "foundation/MessagePack.h"
+#include "store/StoreReply.h"
 #include "store/TopListRequestHandler.h"
 
 #include <benchmark/benchmark.h>
@@ -109,14 +112,25 @@ void BM_ReadTopList(benchmark::State& state)
 }
 BENCHMARK(BM_ReadTopList)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
 
-// The platform's decoding alone (the list object into an ns::Value tree), to tell its share from the records'.
-void BM_DecodeOnly(benchmark::State& state)
+// The unpacking alone (the list object measured, then unpacked into the reply's zone), to tell its share from
+// the records'.
+void BM_UnpackOnly(benchmark::State& state)
+{
+    const std::span<const std::uint8_t> list = std::span<const std::uint8_t>(reply()).subspan(2);
+    for (auto _ : state) {
+        const StoreReply unpacked(list);
+        benchmark::DoNotOptimize(unpacked.object().items().count());
+    }
+}
+BENCHMARK(BM_UnpackOnly)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+
+void BM_MeasureOnly(benchmark::State& state)
 {
     const std::span<const std::uint8_t> list = std::span<const std::uint8_t>(reply()).subspan(2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ns::MessagePack::decode(list));
+        benchmark::DoNotOptimize(ns::MessagePack::measure(list));
 }
-BENCHMARK(BM_DecodeOnly)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_MeasureOnly)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
 
 void BM_BareUnpack(benchmark::State& state)
 {
@@ -164,7 +178,7 @@ int main(int argc, char** argv)
             *interleaved);
     reporter.printRatio("ratio top-list reading into records / bare msgpack-c unpack, separate runs", "BM_ReadTopList",
         "BM_BareUnpack");
-    reporter.printRatio("ratio ns::Value decoding alone / bare msgpack-c unpack, separate runs", "BM_DecodeOnly",
+    reporter.printRatio("ratio unpacking alone / bare msgpack-c unpack, separate runs", "BM_UnpackOnly",
         "BM_BareUnpack");
     return 0;
 }

@@ -2,29 +2,33 @@
 
 #include "foundation/Text.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 namespace {
 
-// The components of a dotted version; an empty text has none.
-std::vector<std::string> versionComponents(std::string_view version)
+// The component of a dotted version up to the next dot, taken off the front of the rest; `more` turns false
+// with the last one.
+std::string_view takeComponent(std::string_view& rest, bool& more)
 {
-    return version.empty() ? std::vector<std::string> {} : ns::split(version, ".");
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) {
+        more = false;
+        return rest;
+    }
+    const std::string_view component = rest.substr(0, dot);
+    rest.remove_prefix(dot + 1);
+    return component;
 }
 
 } // namespace
 
 int compareVersions(std::string_view a, std::string_view b)
 {
-    std::vector<std::string> left = versionComponents(a);
-    std::vector<std::string> right = versionComponents(b);
-    const std::size_t length = std::max(left.size(), right.size());
-    left.resize(length, "0");
-    right.resize(length, "0");
-    for (std::size_t index = 0; index < length; ++index) {
-        const ns::ComparisonResult order = ns::compare(left[index], right[index], ns::NumericSearch);
+    // An empty text has no components; the shorter version reads as "0" where it has none.
+    bool moreA = !a.empty();
+    bool moreB = !b.empty();
+    while (moreA || moreB) {
+        const std::string_view left = moreA ? takeComponent(a, moreA) : std::string_view("0");
+        const std::string_view right = moreB ? takeComponent(b, moreB) : std::string_view("0");
+        const ns::ComparisonResult order = ns::compare(left, right, ns::NumericSearch);
         if (order != ns::OrderedSame)
             return order;
     }

@@ -15,10 +15,11 @@ StoreItemReading::List AdRecommandParser::readList(
 {
     using R = StoreItemReading;
     const std::string systemVersion = R::systemVersion();
-    return R::readList(bytes, [&](const ns::Value& item) -> ns::Value {
-        if (!item["Type"].isText())
+    return R::readList(bytes, [&](StoreReplyView item) -> ns::Value {
+        const StoreReplyView typeText = item["Type"];
+        if (!typeText.isText())
             return ns::Value();
-        const std::int32_t type = ns::intValue(item["Type"].asText());
+        const std::int32_t type = ns::intValue(typeText.text());
         if (type == 1 || type == 2) {
             auto advert = ns::alloc<AdRecommand>()->init();
             R::readNumber32(item, "ID", advert->appId);
@@ -37,8 +38,8 @@ StoreItemReading::List AdRecommandParser::readList(
         }
         if (type != 0)
             return ns::Value();
-        const ns::Value* variant = R::chosenVariant(item, systemVersion);
-        if (!variant)
+        const StoreReplyView variant = R::chosenVariant(item, systemVersion);
+        if (variant.isMissing())
             return ns::Value();
         auto advert = ns::alloc<AdRecommand>()->init();
         R::readNumber32(item, "ID", advert->appId);
@@ -55,13 +56,13 @@ StoreItemReading::List AdRecommandParser::readList(
         R::readText(item, "RLink", advert->refrenceLink);
         R::readText(item, "HttpAgent", advert->httpAgent);
         R::readNumberDouble(item, "Cr", advert->currentVersionRateStar);
-        R::readText(*variant, "Ver", advert->cmpVersion);
-        if ((*variant)["Sz"].isText())
-            advert->setAppSize((*variant)["Sz"].asText());
-        R::readText(*variant, "Sha", advert->ipaSha);
-        R::readText(*variant, "MOS", advert->requiredVersion);
-        R::readText(*variant, "Dl", advert->downloadUrl);
-        R::readCDNType(*variant, advert->isCDN);
+        R::readText(variant, "Ver", advert->cmpVersion);
+        if (const StoreReplyView size = variant["Sz"]; size.isText())
+            advert->setAppSize(std::string(size.text()));
+        R::readText(variant, "Sha", advert->ipaSha);
+        R::readText(variant, "MOS", advert->requiredVersion);
+        R::readText(variant, "Dl", advert->downloadUrl);
+        R::readCDNType(variant, advert->isCDN);
         advert->adType = 0;
         R::setTracCodes(*advert, codes);
         return ns::Value(advert);

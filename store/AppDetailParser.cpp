@@ -1,11 +1,11 @@
 #include "store/AppDetailParser.h"
 
-#include "foundation/MessagePack.h"
 #include "models/AdRecommand.h"
 #include "models/AppDetailInfo.h"
 #include "models/TracCategory.h"
 #include "store/StoreItemReading.h"
 #include "store/StoreReply.h"
+#include "store/StoreReplyView.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,38 +14,34 @@ namespace {
 
 using R = StoreItemReading;
 
-std::vector<std::string> screenshotsOf(const ns::Value& list)
+std::vector<std::string> screenshotsOf(StoreReplyView list)
 {
     std::vector<std::string> addresses;
-    if (const ns::Array* items = StoreReply::items(list)) {
-        for (const ns::Value& item : *items) {
-            // An element without an address adds nothing: there is no picture to show for it.
-            if (item.isDictionary() && item["ImageUrl"].isText())
-                addresses.push_back(item["ImageUrl"].asText());
-        }
+    for (const StoreReplyView item : list.items()) {
+        // An element without an address adds nothing: there is no picture to show for it.
+        if (const StoreReplyView address = item["ImageUrl"]; address.isText())
+            addresses.emplace_back(address.text());
     }
     return addresses;
 }
 
-std::vector<ns::Ref<AppUpdateInfo>> alsoBoughtOf(const ns::Value& list)
+std::vector<ns::Ref<AppUpdateInfo>> alsoBoughtOf(StoreReplyView list)
 {
     std::vector<ns::Ref<AppUpdateInfo>> apps;
-    if (const ns::Array* items = StoreReply::items(list)) {
-        for (const ns::Value& item : *items) {
-            if (!item.isDictionary())
-                continue;
-            auto app = ns::alloc<AppUpdateInfo>()->init();
-            app->categoryID = TracCategoryAlsoBought;
-            R::readNumber32(item, "ID", app->appId);
-            R::readText(item, "Title", app->appName);
-            R::readText(item, "IconLink", app->iconUrl);
-            apps.push_back(std::move(app));
-        }
+    for (const StoreReplyView item : list.items()) {
+        if (!item.isMap())
+            continue;
+        auto app = ns::alloc<AppUpdateInfo>()->init();
+        app->categoryID = TracCategoryAlsoBought;
+        R::readNumber32(item, "ID", app->appId);
+        R::readText(item, "Title", app->appName);
+        R::readText(item, "IconLink", app->iconUrl);
+        apps.push_back(std::move(app));
     }
     return apps;
 }
 
-ns::Ref<AdRecommand> screenshotAdvertOf(const ns::Value& map)
+ns::Ref<AdRecommand> screenshotAdvertOf(StoreReplyView map)
 {
     auto advert = ns::alloc<AdRecommand>()->init();
     R::readNumber32(map, "ID", advert->appId);
@@ -59,8 +55,8 @@ ns::Ref<AdRecommand> screenshotAdvertOf(const ns::Value& map)
     R::readText(map, "Link", advert->webPath);
     R::readText(map, "AdPic", advert->largeAdPic);
     R::readText(map, "Ver", advert->cmpVersion);
-    if (map["Sz"].isText())
-        advert->setAppSize(map["Sz"].asText());
+    if (const StoreReplyView size = map["Sz"]; size.isText())
+        advert->setAppSize(std::string(size.text()));
     R::readText(map, "Sha", advert->ipaSha);
     R::readText(map, "MOS", advert->requiredVersion);
     R::readText(map, "Dl", advert->downloadUrl);
@@ -74,8 +70,9 @@ ns::Ref<AdRecommand> screenshotAdvertOf(const ns::Value& map)
 ns::Ref<AppDetailInfo> AppDetailParser::getAppDetailInfo(std::span<const std::uint8_t> bytes, std::int64_t rankType)
 {
     auto detail = ns::alloc<AppDetailInfo>()->init();
-    const ns::Value map = ns::MessagePack::decode(bytes);
-    if (!map.isDictionary())
+    const StoreReply reply(bytes);
+    const StoreReplyView map = reply.object();
+    if (!map.isMap())
         return detail;
     R::readNumber32(map, "AppId", detail->appId);
     R::readText(map, "Title", detail->appName);
@@ -89,8 +86,8 @@ ns::Ref<AppDetailInfo> AppDetailParser::getAppDetailInfo(std::span<const std::ui
     R::readText(map, "CurrentVersion", detail->version);
     R::readText(map, "MVersion", detail->cmpVersion);
     R::readText(map, "Link", detail->appleLink);
-    if (map["Size"].isText())
-        detail->setAppSize(map["Size"].asText());
+    if (const StoreReplyView size = map["Size"]; size.isText())
+        detail->setAppSize(std::string(size.text()));
     R::readText(map, "BID", detail->identifier);
     R::readText(map, "Sha", detail->ipaSha);
     R::readText(map, "Author", detail->author);
@@ -109,18 +106,16 @@ ns::Ref<AppDetailInfo> AppDetailParser::getAppDetailInfo(std::span<const std::ui
         detail->iPhoneScreenshotArray = std::move(shots);
     if (auto apps = alsoBoughtOf(map["AlsoBoughts"]); !apps.empty())
         detail->sameApps = std::move(apps);
-    const ns::Value& cdnAddress = map["DownUrl"];
-    if (cdnAddress.isText() && !cdnAddress.asText().empty()) {
-        detail->downloadUrl = cdnAddress.asText();
+    if (const std::string_view cdnAddress = map["DownUrl"].text(); !cdnAddress.empty()) {
+        detail->downloadUrl = cdnAddress;
         detail->isCDN = true;
     }
-    const ns::Value& diskAddress = map["DownUrlF"];
-    if (diskAddress.isText() && !diskAddress.asText().empty()) {
-        detail->downloadUrl = diskAddress.asText();
+    if (const std::string_view diskAddress = map["DownUrlF"].text(); !diskAddress.empty()) {
+        detail->downloadUrl = diskAddress;
         detail->isCDN = false;
     }
-    if (map["AdApp"].isDictionary())
-        detail->screenshotAdAppInfo = screenshotAdvertOf(map["AdApp"]);
+    if (const StoreReplyView advert = map["AdApp"]; advert.isMap())
+        detail->screenshotAdAppInfo = screenshotAdvertOf(advert);
     detail->rankType = static_cast<std::int32_t>(std::clamp<std::int64_t>(rankType, INT32_MIN, INT32_MAX));
     return detail;
 }

@@ -13,7 +13,7 @@ StoreItemReading::List AppRecommandParser::readList(
     std::span<const std::uint8_t> bytes, const StoreItemReading::TracCodes& codes)
 {
     using R = StoreItemReading;
-    return R::readAppList(bytes, codes, [](const ns::Value& item, AppUpdateInfo& record) {
+    return R::readAppList(bytes, codes, [](StoreReplyView item, AppUpdateInfo& record) {
         R::readNumber32(item, "AppId", record.appId);
         R::readText(item, "Title", record.appName);
         R::readText(item, "Recommand", record.recommand);
@@ -26,10 +26,10 @@ StoreItemReading::List AppRecommandParser::readList(
         R::readText(item, "HttpAgent", record.httpAgent);
         R::readDecimalDouble(item, "RateStar", record.currentVersionRateStar);
         R::readDecimal32(item, "DlCount", record.downloadCount);
-        if (item["PinAt"].isNumber())
-            record.setRank(R::int32Of(item["PinAt"]));
-        if (item["IsPin"].isNumber())
-            record.isPin = item["IsPin"].boolValue();
+        if (const StoreReplyView pinAt = item["PinAt"]; pinAt.isNumber())
+            record.setRank(pinAt.int32Value());
+        if (const StoreReplyView isPin = item["IsPin"]; isPin.isNumber())
+            record.isPin = isPin.boolValue();
     });
 }
 

@@ -9,37 +9,30 @@
 namespace {
 
 // A number read as the platform reads it into a signed 32-bit value (clamped); 0 for anything else.
-std::int32_t appFieldInt32(const ns::Value& value)
-{
-    if (!value.isNumber())
-        return 0;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value.integerValue(), INT32_MIN, INT32_MAX));
-}
+std::int32_t appFieldInt32(StoreReplyView value) { return value.isNumber() ? value.int32Value() : 0; }
 
 // A number read as a signed 64-bit value; 0 for anything else.
-std::int64_t appFieldInt64(const ns::Value& value) { return value.isNumber() ? value.integerValue() : 0; }
+std::int64_t appFieldInt64(StoreReplyView value) { return value.isNumber() ? value.integerValue() : 0; }
 
 // A text (empty for any other kind).
-const std::string& appFieldText(const ns::Value& map, std::string_view key) { return map[key].asText(); }
+std::string appFieldText(StoreReplyView map, std::string_view key) { return std::string(map[key].text()); }
 
 } // namespace
 
 void AppRecordMaker::forEachApp(const ns::Data& body, const AppVisitor& visit)
 {
-    const ns::Value reply = StoreReply::decode(body);
-    const ns::Array* apps = StoreReply::items(reply);
-    if (!apps)
+    const StoreReply reply(body);
+    const StoreReplyView apps = reply.object().items();
+    if (!apps.isArray())
         return;
     const bool tablet = deviceIsTablet();
-    const ns::Array noVersions;
-    for (const ns::Value& app : *apps) {
-        if (!app.isDictionary())
+    for (const StoreReplyView app : apps) {
+        if (!app.isMap())
             return;
         const AppRecordMaker maker(app, tablet);
         if (!maker.hasValidAppId())
             continue;
-        const ns::Array* versions = StoreReply::items(app["AllVersion"]);
-        visit(maker, versions ? *versions : noVersions);
+        visit(maker, app["AllVersion"].items());
     }
 }
 
@@ -48,7 +41,7 @@ bool AppRecordMaker::deviceIsTablet()
     return ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad;
 }
 
-AppRecordMaker::AppRecordMaker(const ns::Value& app, bool tablet)
+AppRecordMaker::AppRecordMaker(StoreReplyView app, bool tablet)
     : m_app(app)
     , m_appId(appFieldInt32(app["AppId"]))
     , m_rankType(!tablet || appFieldInt32(app["Device"]) == 2 ? 1 : 0)
@@ -56,7 +49,7 @@ AppRecordMaker::AppRecordMaker(const ns::Value& app, bool tablet)
 }
 
 ns::Ref<AppUpdateInfo> AppRecordMaker::makeRecord(
-    const ns::Value& version, const ns::Value& variant, Variant kind) const
+    StoreReplyView version, StoreReplyView variant, Variant kind) const
 {
     auto record = ns::alloc<AppUpdateInfo>()->init();
     record->appId = static_cast<std::uint64_t>(static_cast<std::int64_t>(m_appId));
@@ -69,8 +62,8 @@ ns::Ref<AppUpdateInfo> AppRecordMaker::makeRecord(
     record->cmpVersion = record->version;
     record->updateInfo = appFieldText(version, "Desp");
     record->iconUrl = appFieldText(version, "IconUrl");
-    const std::string& size = appFieldText(version, "Size");
-    record->setAppSize(size == "0" ? AppUpdateInfo::kAppSizeUnknown : size);
+    const std::string_view size = version["Size"].text();
+    record->setAppSize(size == "0" ? std::string(AppUpdateInfo::kAppSizeUnknown) : std::string(size));
     record->updateDate = appFieldText(version, "UpdateDate");
     record->isCDN = kind == Variant::IpaUrl;
     if (kind == Variant::IpaUrl) {

@@ -11,6 +11,7 @@
 // app whose "Device" is 2, else 0. Records are new (state 0) and unshared. Any thread.
 
 #include "foundation/Value.h"
+#include "store/StoreReplyView.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,28 +24,26 @@ public:
     // page ("FastUrl").
     enum class Variant { IpaUrl, FastUrl };
 
-    // Walks the apps of an update reply as both readings do: decodes the body (a body that is not a
-    // MessagePack map with an "_items" array has no apps), finds out once whether the device is a tablet,
-    // and calls visit, in order, with a maker for each app and the app's versions (the "_items" of its
-    // "AllVersion"; empty when missing). An app element that is not a map ends the walk; an app whose
-    // "AppId" is not positive is passed over.
-    using AppVisitor = std::function<void(const AppRecordMaker& maker, const ns::Array& versions)>;
+    // Walks the apps of an update reply as both readings do: unpacks the body (StoreReply; a body that is
+    // not a MessagePack map with an "_items" array has no apps), finds out once whether the device is a
+    // tablet, and calls visit, in order, with a maker for each app and the app's versions (the "_items" of
+    // its "AllVersion"; an empty view, with no elements, when missing). An app element that is not a map
+    // ends the walk; an app whose "AppId" is not positive is passed over.
+    using AppVisitor = std::function<void(const AppRecordMaker& maker, StoreReplyView versions)>;
     static void forEachApp(const ns::Data& body, const AppVisitor& visit);
 
     // A record of the app, the version and the variant element (all maps; anything else reads as empty).
-    ns::Ref<AppUpdateInfo> makeRecord(const ns::Value& version, const ns::Value& variant, Variant kind) const;
+    ns::Ref<AppUpdateInfo> makeRecord(StoreReplyView version, StoreReplyView variant, Variant kind) const;
 
 private:
-    // Reads the app element, which must outlive the maker.
-    AppRecordMaker(const ns::Value& app, bool tablet);
-    AppRecordMaker(ns::Value&&, bool) = delete;
+    AppRecordMaker(StoreReplyView app, bool tablet);
 
     static bool deviceIsTablet();
     // Whether the app may give records: its store id is positive. An absent, non-numeric, zero or negative
     // "AppId" gives none.
     bool hasValidAppId() const { return m_appId > 0; }
 
-    const ns::Value& m_app;
+    StoreReplyView m_app;
     std::int32_t m_appId = 0;
     std::int32_t m_rankType = 1;
 };

@@ -1,7 +1,6 @@
 #include "store/AppSearchListParser.h"
 
 #include "downloads/VersionCompare.h"
-#include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
 #include "models/TracCategory.h"
 
@@ -16,14 +15,14 @@ StoreItemReading::List AppSearchListParser::readList(
 {
     using R = StoreItemReading;
     const std::string systemVersion = R::systemVersion();
-    return R::readList(bytes, [&](const ns::Value& item) -> ns::Value {
+    return R::readList(bytes, [&](StoreReplyView item) -> ns::Value {
         auto record = ns::alloc<AppUpdateInfo>()->init();
         R::readNumber32(item, "ID", record->appId);
         R::readText(item, "Ti", record->appName);
         R::readText(item, "Cv", record->version);
         R::readText(item, "BID", record->identifier);
-        if (item["Sz"].isText())
-            record->setAppSize(item["Sz"].asText());
+        if (const StoreReplyView size = item["Sz"]; size.isText())
+            record->setAppSize(std::string(size.text()));
         R::readText(item, "Si", record->iconUrl);
         R::readText(item, "Ud", record->updateDate);
         R::readText(item, "Nv", record->cmpVersion);
@@ -32,20 +31,20 @@ StoreItemReading::List AppSearchListParser::readList(
         R::readNumberDouble(item, "Cr", record->currentVersionRateStar);
         R::readDecimal32(item, "DlCount", record->downloadCount);
         R::setTracCodes(*record, codes);
-        if (item["IsAd"].isText()) {
-            record->isAd = ns::boolValue(item["IsAd"].asText());
+        if (const StoreReplyView isAd = item["IsAd"]; isAd.isText()) {
+            record->isAd = isAd.boolValue();
             record->categoryID = TracCategorySearchAd;
         }
-        if (item["Urls"].isDictionary()) {
+        if (item["Urls"].isMap()) {
             record->requiredVersion = kNoFittingVersion;
-            if (const ns::Value* variant = R::chosenVariant(item, systemVersion)) {
+            if (const StoreReplyView variant = R::chosenVariant(item, systemVersion); !variant.isMissing()) {
                 // A chosen variant without "MOS" fits every system.
-                record->requiredVersion = (*variant)["MOS"].isText() ? (*variant)["MOS"].asText() : std::string();
-                R::readText(*variant, "Dl", record->downloadUrl);
-                R::readText(*variant, "Ver", record->cmpVersion);
-                R::readText(*variant, "Sha", record->ipaSha);
-                R::readDecimalSize(*variant, "TotalByte", record->totalSize);
-                R::readCDNType(*variant, record->isCDN);
+                record->requiredVersion = variant["MOS"].text();
+                R::readText(variant, "Dl", record->downloadUrl);
+                R::readText(variant, "Ver", record->cmpVersion);
+                R::readText(variant, "Sha", record->ipaSha);
+                R::readDecimalSize(variant, "TotalByte", record->totalSize);
+                R::readCDNType(variant, record->isCDN);
             }
         }
         return ns::Value(record);

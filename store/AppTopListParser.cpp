@@ -13,7 +13,7 @@ StoreItemReading::List AppTopListParser::readList(
     std::span<const std::uint8_t> bytes, const StoreItemReading::TracCodes& codes)
 {
     using R = StoreItemReading;
-    return R::readAppList(bytes, codes, [](const ns::Value& item, AppUpdateInfo& record) {
+    return R::readAppList(bytes, codes, [](StoreReplyView item, AppUpdateInfo& record) {
         R::readNumber32(item, "ID", record.appId);
         R::readText(item, "Ti", record.appName);
         R::readText(item, "Cv", record.version);

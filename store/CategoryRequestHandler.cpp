@@ -2,8 +2,21 @@
 
 #include "foundation/PropertyList.h"
 #include "models/CategoryObject.h"
-#include "store/StoreReply.h"
 #include "store/StoreReplyCache.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+// A number or a decimal text as a signed 32-bit value (clamped to its range); 0 for anything else.
+std::int32_t int32Value(const ns::Value& value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value.integerValue(), INT32_MIN, INT32_MAX));
+}
+
+} // namespace
 
 std::shared_ptr<CategoryRequestHandler> CategoryRequestHandler::initWithURL(const std::string& url)
 {
@@ -48,10 +61,10 @@ std::optional<ns::Array> CategoryRequestHandler::categoryList(const ns::Data& bo
         if (!entry.isDictionary())
             continue;
         auto category = ns::alloc<CategoryObject>()->init();
-        category->cid = StoreReply::int32Value(entry["id"]);
+        category->cid = int32Value(entry["id"]);
         category->name = entry["name"].asText();
         category->icon = entry["icon"].asText();
-        category->count = StoreReply::int32Value(entry["appcount"]);
+        category->count = int32Value(entry["appcount"]);
         categories.emplace_back(std::move(category));
     }
     return categories;

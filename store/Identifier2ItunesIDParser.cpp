@@ -1,20 +1,20 @@
 #include "store/Identifier2ItunesIDParser.h"
 
 #include "store/StoreReply.h"
+#include "store/StoreReplyView.h"
+
+#include <string>
 
 ns::Dictionary Identifier2ItunesIDParser::getItunesIDs(const ns::Data& body)
 {
     ns::Dictionary ids;
-    const ns::Value reply = StoreReply::decode(body);
-    const ns::Array* items = StoreReply::items(reply);
-    if (!items)
-        return ids;
-    for (const ns::Value& element : *items) {
-        const ns::Value& bundleName = element["BundleName"];
-        const ns::Value& appID = element["AppID"];
-        if (!bundleName.isText() || !appID.isInteger() || appID.asInteger() <= 0)
+    const StoreReply reply(body);
+    for (const StoreReplyView element : reply.object().items()) {
+        const StoreReplyView bundleName = element["BundleName"];
+        const StoreReplyView appID = element["AppID"];
+        if (!bundleName.isText() || !appID.isInteger() || appID.integerValue() <= 0)
             continue;
-        ids.insert_or_assign(bundleName.asText(), appID);
+        ids.insert_or_assign(std::string(bundleName.text()), ns::Value(appID.integerValue()));
     }
     return ids;
 }

@@ -8,6 +8,7 @@
 // Pure functions; any thread.
 
 #include "foundation/Value.h"
+#include "store/StoreReplyView.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,44 +40,43 @@ public:
         std::int64_t rankType = 0;
     };
 
-    // Decodes the list object at the start of the bytes and walks its "_items" in order, calling
-    // makeRecord for each map; an element that is not a map ends the walk with the records made so far.
-    // makeRecord answers null to give no record for an item.
-    using RecordMaker = std::function<ns::Value(const ns::Value& item)>;
+    // Unpacks the list object at the start of the bytes (StoreReply) and walks its "_items" in order,
+    // calling makeRecord for each map; an element that is not a map ends the walk with the records made so
+    // far. makeRecord answers null to give no record for an item.
+    using RecordMaker = std::function<ns::Value(StoreReplyView item)>;
     static List readList(std::span<const std::uint8_t> bytes, const RecordMaker& makeRecord);
 
     // The package variant of an item: walks the "_items" of its "Urls" in order, passes over a variant
     // whose "MOS" is newer than the system version (a missing "MOS" is never newer), and chooses the first
-    // other variant when it is a map; a variant that is not a map ends the walk with no choice. Null when
+    // other variant when it is a map; a variant that is not a map ends the walk with no choice. Empty when
     // nothing is chosen (or "Urls" is not a map).
-    static const ns::Value* chosenVariant(const ns::Value& item, std::string_view systemVersion);
+    static StoreReplyView chosenVariant(StoreReplyView item, std::string_view systemVersion);
     // The device's system version, which the "MOS" test compares with.
     static std::string systemVersion();
 
     // readList for lists of apps with package variants: an item gets a new AppUpdateInfo only when one of its
     // variants fits this system; `fill` reads the item's own fields into it, then the variant's fields
     // (readVariant) and the tracking codes are added.
-    using AppFiller = std::function<void(const ns::Value& item, AppUpdateInfo& record)>;
+    using AppFiller = std::function<void(StoreReplyView item, AppUpdateInfo& record)>;
     static List readAppList(std::span<const std::uint8_t> bytes, const TracCodes& codes, const AppFiller& fill);
     // The package fields of a chosen variant: "Ver", "Sha", "MOS", "Sz", "TotalByte", "Dl" and the CDN type.
-    static void readVariant(const ns::Value& variant, AppUpdateInfo& record);
+    static void readVariant(StoreReplyView variant, AppUpdateInfo& record);
 
     // Stores the tracking codes in the record: the category in full, the other two clamped to 32 bits.
     static void setTracCodes(AppUpdateInfo& record, const TracCodes& codes);
 
     // Typed reads of map[key] into a field; each leaves the field as it was when the value has another kind.
-    static void readText(const ns::Value& map, std::string_view key, std::string& field);
-    static void readNumber32(const ns::Value& map, std::string_view key, std::int32_t& field);
-    static void readNumber32(const ns::Value& map, std::string_view key, std::uint64_t& field);
-    static void readNumberDouble(const ns::Value& map, std::string_view key, double& field);
-    static void readDecimal32(const ns::Value& map, std::string_view key, std::uint64_t& field);
-    static void readDecimalDouble(const ns::Value& map, std::string_view key, double& field);
+    static void readText(StoreReplyView map, std::string_view key, std::string& field);
+    static void readNumber32(StoreReplyView map, std::string_view key, std::int32_t& field);
+    static void readNumber32(StoreReplyView map, std::string_view key, std::uint64_t& field);
+    static void readNumberDouble(StoreReplyView map, std::string_view key, double& field);
+    static void readDecimal32(StoreReplyView map, std::string_view key, std::uint64_t& field);
+    static void readDecimalDouble(StoreReplyView map, std::string_view key, double& field);
     // A decimal text read as a signed 64-bit size (a negative size reads as 0).
-    static void readDecimalSize(const ns::Value& map, std::string_view key, std::uint64_t& field);
+    static void readDecimalSize(StoreReplyView map, std::string_view key, std::uint64_t& field);
     // "Type" as a decimal text: YES for 1, NO for any other value; unchanged when not a text.
-    static void readCDNType(const ns::Value& map, bool& field);
+    static void readCDNType(StoreReplyView map, bool& field);
 
-    // A number as a signed 32-bit value (clamped), widened the way an id field holds it.
+    // A signed 32-bit value widened the way an id field holds it.
     static std::uint64_t idOf(std::int32_t value);
-    static std::int32_t int32Of(const ns::Value& number);
 };

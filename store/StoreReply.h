@@ -1,18 +1,31 @@
 #pragma once
-// Reading the store's replies: one MessagePack object whose lists are each wrapped in a map, under the
-// key "_items". Every value is tested for its kind before use. Pure functions; any thread.
+// A store reply: the MessagePack object at the start of a body, unpacked once by the library into a zone of
+// its own and read through StoreReplyView, with no ns::Value tree in between. The body is first measured
+// by the platform (ns::MessagePack::measure), so a truncated, too deeply nested or too large object is
+// refused, with one log line, before anything is unpacked; then the object is empty. Texts point into the
+// body, which must outlive the reply and its views. Any thread; one reply is read by one thread at a time.
 
 #include "foundation/Value.h"
+#include "store/StoreReplyView.h"
 
 #include <cstdint>
+#include <span>
 
-struct StoreReply {
-    // The reply's object; null when the body does not begin with a complete MessagePack object.
-    static ns::Value decode(const ns::Data& body);
-    // The list under "_items" of a map; null when the value is not a map or its "_items" is not an array.
-    static const ns::Array* items(const ns::Value& wrapped);
-    // The answer points into the value: a temporary would leave it dangling.
-    static const ns::Array* items(ns::Value&&) = delete;
-    // A number or a decimal text as a signed 32-bit value (clamped to its range); 0 for anything else.
-    static std::int32_t int32Value(const ns::Value& value);
+struct msgpack_zone;
+
+class StoreReply {
+public:
+    explicit StoreReply(std::span<const std::uint8_t> body);
+    // The texts point into the body: a temporary would leave them dangling.
+    explicit StoreReply(ns::Data&&) = delete;
+    ~StoreReply();
+    StoreReply(const StoreReply&) = delete;
+    StoreReply& operator=(const StoreReply&) = delete;
+
+    // The reply's object; empty when the body does not begin with a complete, sound MessagePack object.
+    StoreReplyView object() const { return m_object; }
+
+private:
+    msgpack_zone* m_zone = nullptr;
+    StoreReplyView m_object;
 };

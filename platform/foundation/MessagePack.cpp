@@ -4,15 +4,15 @@
 
 #include <msgpack.h>
 
+#include <array>
 #include <exception>
 #include <string>
-#include <vector>
 
 namespace ns {
 
 namespace {
 
-struct Measure {
+struct Extent {
     std::size_t size = 0; // of the first object; 0 when it is not complete and sound
     std::string error;
 };
@@ -21,12 +21,13 @@ struct Measure {
 // library allocates room for them, that every declared length and element count fits in the bytes left
 // (each element takes at least one byte), that containers nest no deeper than the library allows and that
 // the estimated unpacked size stays under the ceiling.
-Measure measure(std::span<const std::uint8_t> bytes)
+Extent walkHeaders(std::span<const std::uint8_t> bytes)
 {
     const std::size_t n = bytes.size();
     std::size_t p = 0;
     std::uint64_t unpackedBytes = 0; // bounded by the ceiling, so no overflow
-    std::vector<std::uint64_t> open; // elements still expected by each open container
+    std::array<std::uint64_t, MessagePack::kMaxDepth> open; // elements still expected by each open container
+    std::size_t depth = 0;
     const auto readLength = [&](int width, std::uint64_t& length) {
         if (static_cast<std::size_t>(width) > n - p)
             return false;
@@ -141,16 +142,16 @@ Measure measure(std::span<const std::uint8_t> bytes)
         if (container) {
             if (elements > n - p)
                 return { 0, "declared " + std::to_string(elements) + " elements beyond the " + std::to_string(n - p) + " bytes left" };
-            if (open.size() == static_cast<std::size_t>(MessagePack::kMaxDepth))
+            if (depth == open.size())
                 return { 0, "containers nested deeper than " + std::to_string(MessagePack::kMaxDepth) + " levels" };
             if (elements > 0) {
-                open.push_back(elements);
+                open[depth++] = elements;
                 continue;
             }
         }
-        while (!open.empty() && --open.back() == 0)
-            open.pop_back();
-    } while (!open.empty());
+        while (depth > 0 && --open[depth - 1] == 0)
+            --depth;
+    } while (depth > 0);
     return { p, {} };
 }
 
@@ -255,20 +256,26 @@ bool pack(msgpack_packer& packer, const Value& value, int depth, std::string& er
 
 } // namespace
 
+std::size_t MessagePack::measure(std::span<const std::uint8_t> bytes)
+{
+    const Extent extent = walkHeaders(bytes);
+    if (extent.size == 0)
+        log("MessagePack: " + extent.error);
+    return extent.size;
+}
+
 Value MessagePack::decode(std::span<const std::uint8_t> bytes, std::size_t* consumed)
 {
     if (consumed)
         *consumed = 0;
-    const Measure measured = measure(bytes);
-    if (measured.size == 0) {
-        log("MessagePack: " + measured.error);
+    const std::size_t size = measure(bytes);
+    if (size == 0)
         return {};
-    }
     msgpack_unpacked unpacked;
     msgpack_unpacked_init(&unpacked);
     std::size_t offset = 0;
     const msgpack_unpack_return status
-        = msgpack_unpack_next(&unpacked, reinterpret_cast<const char*>(bytes.data()), measured.size, &offset);
+        = msgpack_unpack_next(&unpacked, reinterpret_cast<const char*>(bytes.data()), size, &offset);
     Value result;
     std::string failure;
     if (status == MSGPACK_UNPACK_SUCCESS) {

@@ -37,6 +37,11 @@ public:
     static constexpr std::size_t kMaxUnpackedBytes = 64u << 20;
     static constexpr std::size_t kBytesPerElement = 96;
 
+    // The size of the first object at the start of the bytes when it is complete and sound: the checks
+    // decode makes before unpacking (declared lengths, nesting, estimated unpacked size), by walking the
+    // headers alone. 0, with one log line, otherwise. A reader that unpacks with the library itself passes
+    // it exactly these bytes, so hostile input cannot crash it or exhaust memory.
+    [[nodiscard]] static std::size_t measure(std::span<const std::uint8_t> bytes);
     // On success *consumed (when given) is the size of the object read; on failure it is 0.
     [[nodiscard]] static Value decode(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr);
     [[nodiscard]] static Data encode(const Value& value);
