@@ -2,6 +2,7 @@
 
 #include "models/TracCategory.h"
 #include "store/AppTopListParser.h"
+#include "store/StoreRequestBody.h"
 
 std::shared_ptr<SameAuthorRequestHandler> SameAuthorRequestHandler::initWithURL(const std::string& url)
 {
@@ -10,23 +11,11 @@ std::shared_ptr<SameAuthorRequestHandler> SameAuthorRequestHandler::initWithURL(
     return self<SameAuthorRequestHandler>();
 }
 
-ns::Data SameAuthorRequestHandler::requestBody(std::int64_t authorID, std::int64_t deviceType)
-{
-    ns::Data body;
-    body.reserve(16);
-    for (std::int64_t value : { authorID, deviceType }) {
-        const auto bits = static_cast<std::uint64_t>(value);
-        for (int byte = 0; byte < 8; ++byte)
-            body.push_back(static_cast<std::uint8_t>(bits >> (8 * byte)));
-    }
-    return body;
-}
-
 void SameAuthorRequestHandler::prepareRequest()
 {
     setRequestMethod("POST");
     addRequestHeader("Content-Type", kContentType);
-    setPostBody(requestBody(authorID, deviceType));
+    setPostBody(sameAuthorRequestBody(authorID, deviceType));
 }
 
 CatalogueRequestHandler::Reading SameAuthorRequestHandler::readReply(const ns::Data& body) const

@@ -24,9 +24,6 @@ public:
     const char* resultKey() const override { return kResultKey; }
     ns::Value resultSameAuthorArray() const { return result(); }
 
-    // The 16-byte body.
-    static ns::Data requestBody(std::int64_t authorID, std::int64_t deviceType);
-
 protected:
     bool usesResponseCache() const override { return false; }
     ns::Value emptyResult() const override { return ns::Array {}; }

@@ -44,6 +44,14 @@ ns::Data updateInfoRequestBody(std::string_view postData, std::string_view syste
     return body;
 }
 
+ns::Data sameAuthorRequestBody(std::int64_t authorID, std::int64_t deviceType)
+{
+    ns::Data body;
+    appendLittleEndian64(body, static_cast<std::uint64_t>(authorID));
+    appendLittleEndian64(body, static_cast<std::uint64_t>(deviceType));
+    return body;
+}
+
 void setStoreRequestBody(http::Request& request, ns::Data body)
 {
     request.setRequestMethod("POST");

@@ -6,6 +6,7 @@
 
 #include "foundation/Value.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace http {
@@ -20,6 +21,9 @@ ns::Data itunesIDRequestBody(std::string_view postData);
 // N, then each piece as a signed 32-bit decimal number widened to 64 bits (white space and a sign first,
 // digits while they last, none gives 0, clamped to the 32-bit range), then the system version as a text.
 ns::Data updateInfoRequestBody(std::string_view postData, std::string_view systemVersion);
+
+// The same-author list's body: the author id, then the device type.
+ns::Data sameAuthorRequestBody(std::int64_t authorID, std::int64_t deviceType);
 
 // Makes the request a POST of the body with "Content-Type: application/octet-stream". Main thread.
 void setStoreRequestBody(http::Request& request, ns::Data body);

@@ -13,7 +13,7 @@
 #include "store/AppRecommandParser.h"
 #include "store/AppSearchListParser.h"
 #include "store/AppTopListParser.h"
-#include "store/SameAuthorRequestHandler.h"
+#include "store/StoreRequestBody.h"
 #include "store/TopListRequestHandler.h"
 #include "store/TopicRequestHandler.h"
 #include "support/MainLoopFixture.h"
@@ -387,7 +387,7 @@ TEST_F(StoreCatalogueReading, TheTopicCodeAndTheSameAuthorBody)
     EXPECT_NE(TopicRequestHandler::topicCode(100000), TopicRequestHandler::topicCode(100001))
         << "large topic ids keep codes of their own";
 
-    const ns::Data body = SameAuthorRequestHandler::requestBody(0x0102030405060708, -2);
+    const ns::Data body = sameAuthorRequestBody(0x0102030405060708, -2);
     EXPECT_EQ(body, (ns::Data { 8, 7, 6, 5, 4, 3, 2, 1, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff }));
 }
 
