@@ -21,9 +21,9 @@
 // thread. The state they change lives in the lists, under the lists' lock.
 
 #include "downloads/InstalledAppLists.h"
-#include "downloads/VersionCompare.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "store/VersionCompare.h"
 
 #include <cstddef>
 #include <cstdint>

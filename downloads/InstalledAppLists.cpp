@@ -1,10 +1,10 @@
 #include "downloads/InstalledAppLists.h"
 
-#include "downloads/VersionCompare.h"
 #include "foundation/LockedCopy.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "models/TracCategory.h"
+#include "store/VersionCompare.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "downloads/UpdateSelf.h"
 
 #include "device/Settings.h"
-#include "downloads/VersionCompare.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
 #include "foundation/ThreadCheck.h"
 #include "http/Request.h"
+#include "store/VersionCompare.h"
 
 UpdateSelf::~UpdateSelf()
 {

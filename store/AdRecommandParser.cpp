@@ -1,8 +1,8 @@
 #include "store/AdRecommandParser.h"
 
-#include "downloads/VersionCompare.h"
 #include "foundation/Text.h"
 #include "models/AdRecommand.h"
+#include "store/VersionCompare.h"
 
 ns::Value AdRecommandParser::getAdRecommandObjArray(
     std::span<const std::uint8_t> bytes, std::int64_t category, std::int64_t subCategory, std::int64_t rankType)

@@ -1,7 +1,7 @@
 #include "store/AppRecommandParser.h"
 
-#include "downloads/VersionCompare.h"
 #include "models/AppUpdateInfo.h"
+#include "store/VersionCompare.h"
 
 ns::Value AppRecommandParser::getAppRecommandArray(
     std::span<const std::uint8_t> bytes, std::int64_t category, std::int64_t subCategory, std::int64_t rankType)

@@ -1,8 +1,8 @@
 #include "store/AppSearchListParser.h"
 
-#include "downloads/VersionCompare.h"
 #include "models/AppUpdateInfo.h"
 #include "models/TracCategory.h"
+#include "store/VersionCompare.h"
 
 ns::Value AppSearchListParser::getSearchAppObjArray(
     std::span<const std::uint8_t> bytes, std::int64_t category, std::int64_t subCategory, std::int64_t rankType)

@@ -1,7 +1,7 @@
 #include "store/AppTopListParser.h"
 
-#include "downloads/VersionCompare.h"
 #include "models/AppUpdateInfo.h"
+#include "store/VersionCompare.h"
 
 ns::Value AppTopListParser::getTopAppObjArray(
     std::span<const std::uint8_t> bytes, std::int64_t category, std::int64_t subCategory, std::int64_t rankType)

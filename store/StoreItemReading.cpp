@@ -1,9 +1,9 @@
 #include "store/StoreItemReading.h"
 
-#include "downloads/VersionCompare.h"
 #include "foundation/Text.h"
 #include "models/AppUpdateInfo.h"
 #include "store/StoreReply.h"
+#include "store/VersionCompare.h"
 #include "uikit/Device.h"
 
 #include <algorithm>

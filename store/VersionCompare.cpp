@@ -1,4 +1,4 @@
-#include "downloads/VersionCompare.h"
+#include "store/VersionCompare.h"
 
 #include "foundation/Text.h"
 
