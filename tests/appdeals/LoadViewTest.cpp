@@ -4,8 +4,7 @@
 
 #include "widgets/LoadView.h"
 
-#include "PullViewTestOwner.h"
-#include "support/MainLoopFixture.h"
+#include "PullViewFixture.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
 #include "uikit/Image.h"
@@ -19,33 +18,17 @@
 
 namespace {
 
-using Owner = PullViewTestOwner<LoadView>;
-
-// A 400-point list over 1000 points of content: the end shows from offset 600, and the 60-point footer
-// is pulled past from offset 660 on.
-class LoadViewTest : public testing_support::MainLoopFixture {
+// The end shows from offset 600, and the 60-point footer is pulled past from offset 660 on.
+class LoadViewTest : public PullViewFixture<LoadView> {
 protected:
-    static constexpr double kFooterHeight = 60;
+    static constexpr double kFooterHeight = kPullViewHeight;
 
     LoadViewTest()
+        : PullViewFixture(0)
     {
-        m_scroll->initWithFrame(ui::Rect(0, 0, 320, 400));
-        m_scroll->setContentSize({ 320, 1000 });
-        m_scroll->setDelegate(m_owner);
-        m_footer->initWithFrame(ui::Rect(0, 0, 320, kFooterHeight));
-        m_footer->setDelegate(m_owner);
-        m_owner->view = m_footer;
-        m_scroll->addSubview(m_footer);
     }
 
-    // A finger drag that ends at the offset, holding there before it lets go.
-    void dragTo(double offset) { m_scroll->drag({ 0, offset - m_scroll->contentOffset().y }); }
-    // The list settles after the release.
-    void settle() { advance(ui::ScrollView::kSettleSeconds); }
-
-    ns::Ref<ui::ScrollView> m_scroll = ns::alloc<ui::ScrollView>();
-    ns::Ref<LoadView> m_footer = ns::alloc<LoadView>();
-    ns::Ref<Owner> m_owner = ns::alloc<Owner>();
+    ns::Ref<LoadView>& m_footer = m_view;
 };
 
 TEST_F(LoadViewTest, StartsIdleWithTheArrowAndTheLoadPrompt)

@@ -4,9 +4,8 @@
 
 #include "widgets/RefurbishView.h"
 
-#include "PullViewTestOwner.h"
+#include "PullViewFixture.h"
 #include "core/ThemeInfo.h"
-#include "support/MainLoopFixture.h"
 #include "support/TimeZoneGuard.h"
 #include "uikit/ActivityIndicatorView.h"
 #include "uikit/Animation.h"
@@ -17,30 +16,17 @@
 
 namespace {
 
-using HeaderOwner = PullViewTestOwner<RefurbishView>;
-
-// A 400-point list over 1000 points of content with a 60-point header placed right above the content.
-class RefurbishViewTest : public testing_support::MainLoopFixture {
+// The 60-point header stands right above the content.
+class RefurbishViewTest : public PullViewFixture<RefurbishView> {
 protected:
-    static constexpr double kHeaderHeight = 60;
+    static constexpr double kHeaderHeight = kPullViewHeight;
 
     RefurbishViewTest()
+        : PullViewFixture(-kPullViewHeight)
     {
-        m_scroll->initWithFrame(ui::Rect(0, 0, 320, 400));
-        m_scroll->setContentSize({ 320, 1000 });
-        m_scroll->setDelegate(m_owner);
-        m_header->initWithFrame(ui::Rect(0, -kHeaderHeight, 320, kHeaderHeight));
-        m_header->setDelegate(m_owner);
-        m_owner->view = m_header;
-        m_scroll->addSubview(m_header);
     }
 
-    void dragTo(double offset) { m_scroll->drag({ 0, offset - m_scroll->contentOffset().y }); }
-    void settle() { advance(ui::ScrollView::kSettleSeconds); }
-
-    ns::Ref<ui::ScrollView> m_scroll = ns::alloc<ui::ScrollView>();
-    ns::Ref<RefurbishView> m_header = ns::alloc<RefurbishView>();
-    ns::Ref<HeaderOwner> m_owner = ns::alloc<HeaderOwner>();
+    ns::Ref<RefurbishView>& m_header = m_view;
 };
 
 TEST_F(RefurbishViewTest, LaysOutTheTitleWithTheTimeBelowIt)
