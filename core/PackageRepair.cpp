@@ -2,6 +2,7 @@
 
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/PathText.h"
 
 #include <algorithm>
@@ -38,17 +39,6 @@ constexpr std::uint64_t kEndRecordLength = 22;
 constexpr std::uint64_t kEndCommentLengthOffset = 20;
 
 constexpr std::size_t kMarkerLength = PackageRepair::kStoreMarker.size();
-
-std::uint16_t read16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t read32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8)
-        | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
 
 bool sameSignature(const std::uint8_t* bytes, const std::uint8_t (&signature)[4])
 {
@@ -159,12 +149,12 @@ std::optional<WalkEnd> walkHeaders(int fd, std::uint64_t fileSize, const HeaderL
         std::uint8_t header[kLongestHeaderLength];
         if (!readAt(fd, fileSize, position, header, layout.length))
             return WalkEnd::Malformed;
-        if (!visitMethod(position + layout.methodOffset, read16(header + layout.methodOffset)))
+        if (!visitMethod(position + layout.methodOffset, ns::readLittleEndian16(header + layout.methodOffset)))
             return WalkEnd::Failed;
         const std::uint8_t* trailing = header + layout.trailingLengthOffset;
         // At most 46 + 2 × 65535 + 2^32 - 1 past a position inside the file: no 64-bit overflow.
-        position += layout.length + read16(header + layout.nameLengthOffset) + read16(header + layout.extraLengthOffset)
-            + (layout.trailingLengthSize == 4 ? read32(trailing) : read16(trailing));
+        position += layout.length + ns::readLittleEndian16(header + layout.nameLengthOffset) + ns::readLittleEndian16(header + layout.extraLengthOffset)
+            + (layout.trailingLengthSize == 4 ? ns::readLittleEndian32(trailing) : ns::readLittleEndian16(trailing));
         if (!readAt(fd, fileSize, position, signature, sizeof signature))
             return WalkEnd::Malformed;
     }
@@ -188,7 +178,7 @@ WalkResult walkArchive(int fd, std::uint64_t fileSize, const MethodVisitor& visi
     std::uint8_t record[kEndRecordLength];
     if (!readAt(fd, fileSize, position, record, sizeof record))
         return { WalkEnd::Malformed };
-    if (read16(record + kEndCommentLengthOffset) != kMarkerLength)
+    if (ns::readLittleEndian16(record + kEndCommentLengthOffset) != kMarkerLength)
         return { WalkEnd::NotMarked };
     std::uint8_t comment[kMarkerLength];
     if (!readAt(fd, fileSize, position + kEndRecordLength, comment, sizeof comment))

@@ -1,6 +1,7 @@
 #include "downloads/PackageInfoReader.h"
 
 #include "foundation/Format.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Text.h"
@@ -26,17 +27,6 @@ constexpr std::uint64_t kLocalHeaderLength = 30;
 constexpr std::uint64_t kLongestCentralDirectory = 64ull * 1024 * 1024;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflated = 8;
-
-std::uint16_t read16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t read32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8)
-        | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
 
 // One entry of the central directory, as far as reading it goes.
 struct EntryPlace {
@@ -98,10 +88,10 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> centralDirectory(ArchiveF
         return std::nullopt;
     for (std::uint64_t at = tailLength - kEndRecordLength + 1; at-- > 0;) {
         const std::uint8_t* record = tail->data() + at;
-        if (read32(record) != kEndRecordSignature)
+        if (ns::readLittleEndian32(record) != kEndRecordSignature)
             continue;
-        const std::uint64_t length = read32(record + 12);
-        const std::uint64_t offset = read32(record + 16);
+        const std::uint64_t length = ns::readLittleEndian32(record + 12);
+        const std::uint64_t offset = ns::readLittleEndian32(record + 16);
         if (length > kLongestCentralDirectory || offset == 0xFFFFFFFF)
             return std::nullopt;
         return std::make_pair(offset, length);
@@ -120,15 +110,15 @@ std::optional<EntryPlace> findApplicationInfo(ArchiveFile& file)
     std::uint64_t at = 0;
     while (bytes->size() - at >= kCentralHeaderLength) {
         const std::uint8_t* header = bytes->data() + at;
-        if (read32(header) != kCentralHeaderSignature)
+        if (ns::readLittleEndian32(header) != kCentralHeaderSignature)
             return std::nullopt;
-        const std::uint64_t nameLength = read16(header + 28);
-        const std::uint64_t trailing = nameLength + read16(header + 30) + read16(header + 32);
+        const std::uint64_t nameLength = ns::readLittleEndian16(header + 28);
+        const std::uint64_t trailing = nameLength + ns::readLittleEndian16(header + 30) + ns::readLittleEndian16(header + 32);
         if (bytes->size() - at - kCentralHeaderLength < trailing)
             return std::nullopt;
         const std::string_view name(reinterpret_cast<const char*>(header + kCentralHeaderLength), nameLength);
         if (isApplicationInfo(name))
-            return EntryPlace { read16(header + 10), read32(header + 20), read32(header + 24), read32(header + 42) };
+            return EntryPlace { ns::readLittleEndian16(header + 10), ns::readLittleEndian32(header + 20), ns::readLittleEndian32(header + 24), ns::readLittleEndian32(header + 42) };
         at += kCentralHeaderLength + trailing;
     }
     return std::nullopt;
@@ -157,9 +147,9 @@ std::optional<ns::Data> entryBytes(ArchiveFile& file, const EntryPlace& entry)
     if (entry.size > PackageInfoReader::kMaximumInfoBytes || entry.compressedSize > PackageInfoReader::kMaximumInfoBytes)
         return std::nullopt;
     const auto local = file.bytesAt(entry.localHeaderOffset, kLocalHeaderLength);
-    if (!local || read32(local->data()) != kLocalHeaderSignature)
+    if (!local || ns::readLittleEndian32(local->data()) != kLocalHeaderSignature)
         return std::nullopt;
-    const std::uint64_t dataOffset = entry.localHeaderOffset + kLocalHeaderLength + read16(local->data() + 26) + read16(local->data() + 28);
+    const std::uint64_t dataOffset = entry.localHeaderOffset + kLocalHeaderLength + ns::readLittleEndian16(local->data() + 26) + ns::readLittleEndian16(local->data() + 28);
     auto data = file.bytesAt(dataOffset, entry.compressedSize);
     if (!data)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "store/StoreRequestBody.h"
 
+#include "foundation/LittleEndian.h"
 #include "foundation/Text.h"
 #include "http/Request.h"
 
@@ -9,15 +10,9 @@
 
 namespace {
 
-void appendLittleEndian64(ns::Data& body, std::uint64_t value)
-{
-    for (int byte = 0; byte < 8; ++byte)
-        body.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
-}
-
 void appendLengthPrefixedText(ns::Data& body, std::string_view text)
 {
-    appendLittleEndian64(body, text.size());
+    ns::appendLittleEndian64(body, text.size());
     body.insert(body.end(), text.begin(), text.end());
 }
 
@@ -27,7 +22,7 @@ ns::Data itunesIDRequestBody(std::string_view postData)
 {
     const std::vector<std::string> pieces = ns::split(postData, ",");
     ns::Data body;
-    appendLittleEndian64(body, pieces.size());
+    ns::appendLittleEndian64(body, pieces.size());
     for (const std::string& piece : pieces)
         appendLengthPrefixedText(body, piece);
     return body;
@@ -37,9 +32,9 @@ ns::Data updateInfoRequestBody(std::string_view postData, std::string_view syste
 {
     const std::vector<std::string> pieces = ns::split(postData, ",");
     ns::Data body;
-    appendLittleEndian64(body, pieces.size());
+    ns::appendLittleEndian64(body, pieces.size());
     for (const std::string& piece : pieces)
-        appendLittleEndian64(body, static_cast<std::uint64_t>(static_cast<std::int64_t>(ns::intValue(piece))));
+        ns::appendLittleEndian64(body, static_cast<std::uint64_t>(static_cast<std::int64_t>(ns::intValue(piece))));
     appendLengthPrefixedText(body, systemVersion);
     return body;
 }
@@ -47,8 +42,8 @@ ns::Data updateInfoRequestBody(std::string_view postData, std::string_view syste
 ns::Data sameAuthorRequestBody(std::int64_t authorID, std::int64_t deviceType)
 {
     ns::Data body;
-    appendLittleEndian64(body, static_cast<std::uint64_t>(authorID));
-    appendLittleEndian64(body, static_cast<std::uint64_t>(deviceType));
+    ns::appendLittleEndian64(body, static_cast<std::uint64_t>(authorID));
+    ns::appendLittleEndian64(body, static_cast<std::uint64_t>(deviceType));
     return body;
 }
 
