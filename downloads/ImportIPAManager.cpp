@@ -213,7 +213,7 @@ bool ImportIPAManager::moveIpaToCache(const std::string& packagePath, const ns::
         return false;
     recordRow(item);
     DownloadManager::getInstance().addLocalPackage(item);
-    ns::postNotice(notice::kAppArchiveFinished);
+    ns::postNotice(notice::kAppArchiveFinished, item);
     return true;
 }
 

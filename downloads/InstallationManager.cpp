@@ -118,6 +118,19 @@ ns::Dictionary InstallationManager::toUpdateAppsCDNAndWeb() const
     return ns::Dictionary { { kArrayCDNKey, std::move(cdn) }, { kArrayWebKey, std::move(web) } };
 }
 
+void InstallationManager::uninstallApp(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item)
+        return;
+    m_lists->removeUninstalled(item);
+    ns::postNotice(notice::kDownloadingInfoUpdate, item);
+}
+
+std::string InstallationManager::folderSizeOf(const AppUpdateInfo& item) const
+{
+    return m_lists->folderSizeOf(item);
+}
+
 InstallationManager::AppDictionary InstallationManager::installApps() const
 {
     return m_lists->installApps();
@@ -224,6 +237,11 @@ void InstallationManager::AppInstalledFailed(const ns::Notification&)
 void InstallationManager::onAppInstalledFailed()
 {
     ns::postNotice(notice::kDecideLockScreen);
+}
+
+ns::Ref<InstallationManager> InstallationManager::existingInstance()
+{
+    return ns::SharedInstance<InstallationManager>::existing();
 }
 
 void InstallationManager::shutdown()

@@ -66,6 +66,8 @@ public:
     // The manager, made on the first call (normally when the download engine queues its first install step).
     // A shared instance: a reset for tests stops its thread and queues and detaches it from its requests.
     static InstallationManager& getInstance();
+    // The manager when it has been made; null before (nothing is made).
+    static ns::Ref<InstallationManager> existingInstance();
 
     // Makes the collaborators, the install queue (1 at a time) and the manager's thread, and carries
     // initInstallation to the thread without waiting.
@@ -102,6 +104,13 @@ public:
     // {"ArrayCDN": the update entries with isCDN and a download address, "ArrayWeb": the others}, both arrays
     // of AppUpdateInfo objects in list order.
     ns::Dictionary toUpdateAppsCDNAndWeb() const;
+
+    // The application of the entry was uninstalled: it leaves the collections (InstalledAppLists says how),
+    // and "Downloading_Info_Update" is posted with the entry. The table "InstalledInfo" is not changed: the
+    // next scan of the phone drops its row.
+    void uninstallApp(const ns::Ref<AppUpdateInfo>& item);
+    // The entry's folder size text, read under the lists' lock (the folder pass sets it).
+    std::string folderSizeOf(const AppUpdateInfo& item) const;
 
     // Copies of the collections (see InstalledAppLists.h) and the flags.
     AppDictionary installApps() const;

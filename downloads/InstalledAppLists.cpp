@@ -240,6 +240,18 @@ InstalledAppLists::RecordedInstallation InstalledAppLists::recordInstallation(co
     return recorded;
 }
 
+void InstalledAppLists::removeUninstalled(const ns::Ref<AppUpdateInfo>& item)
+{
+    std::lock_guard guard(m_lock);
+    m_installApps.erase(item->identifier);
+    if (!item->oldVersion.empty()) {
+        std::erase(m_toUpdateApps, item);
+        return;
+    }
+    m_installedApps.erase(item->identifier);
+    std::erase(m_installedArray, item);
+}
+
 std::string InstalledAppLists::installedPathOf(const AppUpdateInfo& item) const
 {
     std::lock_guard guard(m_lock);

@@ -56,10 +56,14 @@ inline constexpr ns::NoticeName<ns::NoObject> kInstalledAppListFinished { "AI_In
 // Asks the manager to scan the phone's applications again; the poster waits for the scan.
 inline constexpr ns::NoticeName<ns::NoObject> kStartScannAppVersion { "AI_Start_ScannAppVersion" };
 
-// The cached-videos pane: a re-install of the item was asked for; an archive of an item was written; an
-// item arrived from another phone over Wi-Fi. Main thread.
+// The cached-videos pane: a re-install of the item was asked for; an item arrived from another phone over
+// Wi-Fi. Main thread.
 inline constexpr ns::NoticeName<AppUpdateInfo> kAppReInstalledStart { "App_ReInstalled_Start" };
-inline constexpr ns::NoticeName<ns::NoObject> kAppArchiveFinished { "App_Archive_Finished" };
 inline constexpr ns::NoticeName<ns::NoObject> kAppFromWifiReceivedFinish { "App_From_Wifi_Received_Finish" };
+// The archive of an installed application was placed in the local list: object that item. Posted on the
+// thread of the backup job.
+inline constexpr ns::NoticeName<AppUpdateInfo> kAppArchiveFinished { "App_Archive_Finished" };
+// A backup of the installed application has to wait for the one running. Main thread.
+inline constexpr ns::NoticeName<AppUpdateInfo> kAppArchiveQueue { "App_Archive_Queue" };
 
 } // namespace notice

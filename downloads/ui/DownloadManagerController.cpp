@@ -7,6 +7,7 @@
 #include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "core/UIDeviceSystemVersion.h"
+#include "downloads/installer/InstalledTableView.h"
 #include "downloads/ui/DownloadManagerEngineSide.h"
 #include "downloads/ui/DownloadManagerPlaylist.h"
 #include "downloads/ui/DownloadManagerWebDisk.h"
@@ -140,7 +141,10 @@ void DownloadManagerController::buildPanes()
     const double height = ui::Screen::mainScreen().applicationFrame().height() - kNavigationBarHeight;
     const ui::Rect frame(0, kSwitchHeight, 320, height - kPaneHeightLess);
     const auto parent = std::static_pointer_cast<DownloadListParent>(self<DownloadManagerController>());
-    // The installed-apps list of the store's screens would come first, hidden: this product has none.
+    m_installedTable = std::static_pointer_cast<InstalledTableView>(ns::alloc<InstalledTableView>()->initWithFrame(frame));
+    m_installedTable->setParentController(parent);
+    m_installedTable->setHidden(true);
+    view()->addSubview(m_installedTable);
     m_downloadedTable = std::static_pointer_cast<DownloadedTableView>(ns::alloc<DownloadedTableView>()->initWithFrame(frame));
     m_downloadedTable->setParentController(parent);
     m_downloadedTable->setHidden(true);
@@ -157,6 +161,9 @@ void DownloadManagerController::buildPanes()
     clean->width = kBarButtonWidth;
     BaseViewController::setLeftNavigationBarItem(*this, clean, barSpace());
     view()->addSubview(m_playlist->launcherView());
+    // The installed list's first load counts its rows, which asks this screen for its right bar item: the
+    // playlist has to exist by then.
+    m_installedTable->getInstalledAppInfo();
 }
 
 void DownloadManagerController::buildBarButtons()
@@ -344,9 +351,8 @@ void DownloadManagerController::scrollCachedPaneToTop()
 
 void DownloadManagerController::installedTableReload()
 {
-    // The installed list belongs to the store's screens; what stays is the count every list reports and the
-    // grid saved.
-    switchBarButton();
+    if (m_installedTable)
+        m_installedTable->reloadInstalled();
     if (const auto& grid = launcherView())
         grid->persistLauncherItems();
 }

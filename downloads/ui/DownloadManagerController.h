@@ -5,6 +5,8 @@
 //   (DownloadManagerPlaylist);
 // - "下载队列": the download engine's queue list (DownloadingTableView);
 // - "缓存视频": the videos in the install step and the cached ones (DownloadedTableView).
+// Under them lies the installed-apps list (InstalledTableView), hidden: no control of this screen shows it,
+// but its reload takes part in the playlist's (installedTableReload).
 // The right bar item follows the chosen pane (switchBarButton); the left one clears the network caches and the
 // playlist.
 //
@@ -29,6 +31,7 @@
 
 class DownloadedTableView;
 class DownloadingTableView;
+class InstalledTableView;
 class DownloadManagerEngineSide;
 class DownloadManagerPlaylist;
 class DownloadManagerWebDisk;
@@ -78,7 +81,8 @@ public:
     void loadingTableReload() override;
     void loadedTableReload() override;
     void scrollCachedPaneToTop() override;
-    // The playlist's reload: the right bar item for the pane chosen, and the grid saved.
+    // The playlist's reload: the installed list reloads (its row count sets the right bar item for the pane
+    // chosen), and the grid is saved.
     void installedTableReload();
     void reloadAllWhenEnterForeground() override;
 
@@ -101,6 +105,7 @@ public:
     const ns::Ref<fw::LauncherView>& launcherView() const;
     const ns::Ref<DownloadingTableView>& downloadingTable() const { return m_downloadingTable; }
     const ns::Ref<DownloadedTableView>& downloadedTable() const { return m_downloadedTable; }
+    const ns::Ref<InstalledTableView>& installedTable() const { return m_installedTable; }
     const ns::Ref<ui::Label>& stateLabel() const { return m_stateLabel; }
     const ns::Ref<DownloadManagerPlaylist>& playlist() const { return m_playlist; }
     const ns::Ref<DownloadManagerEngineSide>& engineSide() const { return m_engineSide; }
@@ -122,6 +127,7 @@ private:
     ns::Ref<DownloadManagerWebDisk> m_webDisk;
     ns::Ref<DownloadingTableView> m_downloadingTable;
     ns::Ref<DownloadedTableView> m_downloadedTable;
+    ns::Ref<InstalledTableView> m_installedTable;
     ns::Ref<PaneSwitchView> m_stateSwith;
     ns::Ref<ui::ImageView> m_stateSelected;
     ns::Ref<ui::Label> m_stateLabel;

@@ -23,10 +23,10 @@ ns::Ref<ui::Label> DownloadedItemCell::addLabel(const ui::Rect& frame, const std
     return label;
 }
 
-void DownloadedItemCell::showItem(const AppUpdateInfo& item)
+void DownloadedItemCell::showItem(const AppUpdateInfo& item, const ui::Rect& logoFrame)
 {
     m_titleLabel->setText(DecodeHTMLEntities(item.appName));
-    m_logo = std::static_pointer_cast<CornerRadiusImageView>(ns::alloc<CornerRadiusImageView>()->initWithFrame(ui::Rect(6, 6, 66, 52)));
+    m_logo = std::static_pointer_cast<CornerRadiusImageView>(ns::alloc<CornerRadiusImageView>()->initWithFrame(logoFrame));
     contentView()->addSubview(m_logo);
     if (!item.iconUrl.empty())
         m_logo->loadImageFromURL(ns::Value(item.iconUrl));

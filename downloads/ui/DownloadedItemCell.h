@@ -1,8 +1,9 @@
 #pragma once
-// What the two rows of the cached-videos pane share (InstallingCellViewiPhone for an item in the install
-// step, LoadedCellViewiPhone for a finished one): the grey row with its background picture, the default
-// picture under the item's icon, the icon view made anew for each item at (6, 6, 66, 52), and the title and
-// version labels, which each row places and styles. The decorations read as nothing on the console, so a row
+// What the rows of the cached-videos pane (InstallingCellViewiPhone for an item in the install step,
+// LoadedCellViewiPhone for a finished one) and of the installed-apps list (InstalledCellViewiPhone) share:
+// the grey row with its background picture, the default picture under the item's icon, the icon view made
+// anew for each item (at (6, 6, 66, 52) unless the row says), and the title and version labels, which each
+// row places and styles. The decorations read as nothing on the console, so a row
 // reads as its texts and marks. Main thread only.
 
 #include "uikit/Color.h"
@@ -39,9 +40,9 @@ protected:
     // A label in the content view, on a clear background.
     ns::Ref<ui::Label> addLabel(const ui::Rect& frame, const std::string& fontName, double fontSize, const ui::Color& color,
         ui::TextAlignment alignment);
-    // The item's name, its entities decoded, as the title; a new icon view, which loads the item's icon
-    // address when it has one (an item without one shows the default picture).
-    void showItem(const AppUpdateInfo& item);
+    // The item's name, its entities decoded, as the title; a new icon view in the frame, which loads the
+    // item's icon address when it has one (an item without one shows the default picture).
+    void showItem(const AppUpdateInfo& item, const ui::Rect& logoFrame = ui::Rect(6, 6, 66, 52));
 
     ns::Ref<ui::Label> m_titleLabel;
     ns::Ref<ui::Label> m_versionLabel;

@@ -49,4 +49,12 @@ bool InstalledApplications::write(const ns::Dictionary& applications)
     return true;
 }
 
+bool InstalledApplications::remove(const std::string& identifier)
+{
+    std::optional<ns::Dictionary> applications = read();
+    if (!applications || applications->erase(identifier) == 0)
+        return false;
+    return write(*applications);
+}
+
 } // namespace device

@@ -13,7 +13,7 @@
 // read as a dictionary (not a property list, another kind of value, a folder) means the phone did not answer:
 // no list at all, and one log line.
 //
-// Tests and the console set the list with write(). Any thread; every call reads or writes the file anew.
+// Tests and the console set the list with write(); an uninstall takes one entry out (remove()). Any thread; every call reads or writes the file anew.
 
 #include "foundation/Value.h"
 
@@ -38,6 +38,9 @@ public:
     // Replaces the list (made atomically, its folder made when missing); false (and a log line) when it
     // cannot be written.
     [[nodiscard]] static bool write(const ns::Dictionary& applications);
+    // Uninstalls the application: its entry leaves the list. True when it was listed and the list was
+    // written; false for an unknown identifier or a list that cannot be read or written.
+    static bool remove(const std::string& identifier);
 };
 
 } // namespace device

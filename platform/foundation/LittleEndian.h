@@ -19,6 +19,18 @@ inline std::uint32_t readLittleEndian32(const std::uint8_t* bytes)
         | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
+inline void appendLittleEndian16(Data& bytes, std::uint16_t value)
+{
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline void appendLittleEndian32(Data& bytes, std::uint32_t value)
+{
+    for (int byte = 0; byte < 4; ++byte)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
+}
+
 inline void appendLittleEndian64(Data& bytes, std::uint64_t value)
 {
     for (int byte = 0; byte < 8; ++byte)

@@ -71,6 +71,14 @@ public:
         return *state.instance;
     }
 
+    // The instance when one has been made, without making one; null otherwise.
+    static Ref<T> existing()
+    {
+        State& state = shared();
+        std::lock_guard guard(state.lock);
+        return state.instance;
+    }
+
     // Tears down and drops the instance, when there is one; the next get() makes a new one.
     static void reset()
     {

@@ -101,9 +101,10 @@ TEST_F(CachedVideosPaneTest, AnArchiveNoticeFromAnyThreadReloadsThePaneOnTheMain
 {
     reload();
     ASSERT_EQ(pane->numberOfRowsInSection(0), 0);
-    putLocal(makeItem(1, DownloadItemStateLocalPackage));
-    std::thread backup([] {
-        ns::postNotice(notice::kAppArchiveFinished);
+    const auto archived = makeItem(1, DownloadItemStateLocalPackage);
+    putLocal(archived);
+    std::thread backup([archived] {
+        ns::postNotice(notice::kAppArchiveFinished, archived);
     });
     backup.join();
     EXPECT_EQ(pane->numberOfRowsInSection(0), 0) << "nothing reloads on the posting thread";

@@ -275,7 +275,9 @@ TEST_F(ImportIPAManagerTest, AnArchiveIsStoredUnderItsOldVersionAndListedOnceFro
     EXPECT_EQ(downloadFolder(), std::vector<std::string> { "581002-1.5.mp4" });
     EXPECT_EQ(DownloadManager::getInstance().localItems(), std::vector<ns::Ref<AppUpdateInfo>> { first });
     EXPECT_EQ(rows(), (std::vector<Row> { { 581002, "1.5", DownloadItemStateLocalPackage } }));
-    EXPECT_EQ(notices.count(notice::kAppArchiveFinished), 2u);
+    ASSERT_EQ(notices.count(notice::kAppArchiveFinished), 2u);
+    EXPECT_EQ(notices.named(notice::kAppArchiveFinished)[0].object.asObject<AppUpdateInfo>(), first) << "the archived item";
+    EXPECT_EQ(notices.named(notice::kAppArchiveFinished)[1].object.asObject<AppUpdateInfo>(), again);
 }
 
 } // namespace

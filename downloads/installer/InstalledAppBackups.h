@@ -1,0 +1,93 @@
+#pragma once
+// The backups of installed applications for the installed-apps list, and their hand-over to wireless
+// sharing. A backup has the simulated phone archive the application (device::ApplicationArchiver), places
+// the package in the download engine's local list in state 6 (ImportIPAManager::moveIpaToCache, which posts
+// "App_Archive_Finished" with the entry) and removes the phone's archive again.
+//
+// One backup runs at a time, on a thread of its own. The archive list holds the entries waiting, in request
+// order; a request while a backup runs (or others wait) waits there and is announced with "App_Archive_Queue".
+// When a backup ends the next entry starts, those marked for sharing (isReadyToShare) first. A share request
+// for an application not backed up yet backs it up first and remembers the chosen device (a device entry);
+// once the archive is placed, "App_Share_Start" hands the local item to wireless sharing and the device entry
+// goes.
+//
+// Decisions of this class:
+// - The archive list, the running flag and the device entries live on the main thread only: the backup thread
+//   posts its end to the main loop, and the "App_Archive_Finished" handlers carry their work there.
+// - A backup that fails (an identifier that cannot name an archive, an application the phone does not list,
+//   a package that cannot be placed) is logged, its entry leaves the archive list and the next one starts.
+// - An entry marked for sharing whose package is already in the local list is shared at once; it leaves the
+//   archive list and the next entry starts, so the queue never stalls behind it.
+//
+// Main thread only, except archiveFinished (any thread).
+
+#include "foundation/Object.h"
+
+#include <string>
+#include <vector>
+
+class AppUpdateInfo;
+class ImportIPAManager;
+
+namespace ns {
+class Notification;
+}
+
+class InstalledAppBackups : public ns::Object {
+public:
+    // A device chosen for sharing an application that is being backed up.
+    struct DeviceEntry {
+        std::string appIdentify; // the application's bundle identifier
+        std::string servieceName; // the name of the device's network service
+        bool operator==(const DeviceEntry&) const = default;
+    };
+    using EntryList = std::vector<ns::Ref<AppUpdateInfo>>;
+
+    // Observes "App_Archive_Finished".
+    ns::Ref<InstalledAppBackups> init();
+
+    // A backup of the entry: it is not marked for sharing, joins the archive list unless it is there, and
+    // starts at once when nothing runs and nothing else waits.
+    void requestBackup(const ns::Ref<AppUpdateInfo>& entry);
+    // A share of the entry to the device: it is marked for sharing, joins the archive list (even when it is
+    // there already) with its device entry, and starts as a backup request does.
+    void requestShare(const ns::Ref<AppUpdateInfo>& entry, const std::string& serviceName);
+
+    // "App_Archive_Finished" (any thread): carries startToShare and then archiverOtherApp with the notice's
+    // item to the main loop.
+    void archiveFinished(const ns::Notification& notification);
+    // The archived item, when marked for sharing: its local item (shareApp) goes to the first device entry of
+    // its identifier (sendIpa), and that device entry goes.
+    void startToShare(const ns::Ref<AppUpdateInfo>& item);
+    // The archived item leaves the archive list; unless a backup runs, the next entry starts.
+    void archiverOtherApp(const ns::Ref<AppUpdateInfo>& item);
+    // Hands shareApp to wireless sharing ("App_Share_Start"); the device is not reached further.
+    void sendIpa(const std::string& serviceName);
+
+    bool isArchiving() const { return m_isArchiving; }
+    const EntryList& archiveArray() const { return m_archiveArray; }
+    const std::vector<DeviceEntry>& netServiceArray() const { return m_netServiceArray; }
+    const ns::Ref<AppUpdateInfo>& shareApp() const { return m_shareApp; }
+
+private:
+    // Step 3 of a request: starts the entry when nothing runs and it is alone in the list, else announces
+    // that it waits.
+    void startOrQueue(const ns::Ref<AppUpdateInfo>& entry);
+    // Shares an entry whose package is local already, or starts its backup.
+    void readyToArchive(const ns::Ref<AppUpdateInfo>& entry);
+    // The next entry of the list (marked for sharing first), unless a backup runs or none waits.
+    void startNext();
+    // Takes the first device entry of the identifier and shares shareApp to it; nothing when there is none.
+    void shareToFirstDevice(const std::string& identifier);
+    // The backup thread's work; whether the package was placed.
+    static bool backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier);
+    // Main loop: the backup of the entry ended.
+    void backupEnded(const ns::Ref<AppUpdateInfo>& entry, bool placed);
+    // Main loop: the entry's backup is over (placed or failed); it leaves the list and the next one starts.
+    void dropAndStartNext(const ns::Ref<AppUpdateInfo>& entry);
+
+    EntryList m_archiveArray;
+    bool m_isArchiving = false;
+    std::vector<DeviceEntry> m_netServiceArray;
+    ns::Ref<AppUpdateInfo> m_shareApp;
+};
