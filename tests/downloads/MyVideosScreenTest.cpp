@@ -7,6 +7,7 @@
 #include "support/MainLoopFixture.h"
 
 #include "downloads/DownloadManager.h"
+#include "downloads/installer/InstalledTableView.h"
 #include "downloads/ui/DownloadManagerController.h"
 #include "downloads/ui/DownloadManagerPlaylist.h"
 #include "downloads/ui/DownloadedTableView.h"
@@ -240,6 +241,28 @@ TEST_F(MyVideosScreenTest, TheEnginesListChangesReloadBothLists)
     auto& engine = DownloadManager::getInstance();
     ASSERT_TRUE(engine.removeLocalItem(engine.localItems().front()));
     EXPECT_TRUE(spinUntil([&] { return screen->downloadedTable()->numberOfRowsInSection(0) == 1; }, "the cached list reloaded"));
+}
+
+// The installed-apps list lies under the panes, hidden, with the screen as its parent: no pane choice and no
+// reload shows it.
+TEST_F(MyVideosScreenTest, TheInstalledListIsAHiddenPaneThatReloadsWithThePlaylist)
+{
+    auto screen = appearedScreen();
+    const auto& installed = screen->installedTable();
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->parentController().get(), static_cast<DownloadListParent*>(screen.get()));
+    EXPECT_EQ(installed->superview(), screen->view());
+    EXPECT_EQ(installed->frame(), screen->downloadedTable()->frame());
+    EXPECT_TRUE(installed->canUnInstall()) << "the screen's call at creation";
+    for (const Pane pane : { kDownloadQueuePane, kCachedVideosPane, kPlaylistPane }) {
+        screen->choosePane(pane, false);
+        screen->installedTableReload();
+        EXPECT_TRUE(installed->isHidden()) << "pane " << pane;
+    }
+    // Its reload counts its rows, which sets the playlist's bar item.
+    screen->navigationItem()->setRightBarButtonItems({});
+    screen->installedTableReload();
+    EXPECT_FALSE(screen->navigationItem()->rightBarButtonItems().empty());
 }
 
 TEST_F(MyVideosScreenTest, AFirstStartShowsTheSixteenChannelsThenThePlayedVideosWithTheirBadges)
