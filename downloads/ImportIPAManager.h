@@ -61,7 +61,8 @@ public:
     // fields set to that version, in state 6 (not stored by itself), without digest, with the folder size as
     // its size when it has none and kUnknownDownloadUrl as its address when it has none; records its row
     // again, adds it to the engine's local list unless the engine has it locally already (through the
-    // engine's command, under the engine's lock), and posts "App_Archive_Finished" on the calling thread.
+    // engine's command, under the engine's lock), and posts "App_Archive_Finished" with the item on the calling
+    // thread.
     // NO, with no row and no list entry, when the version cannot name a file or the copy fails.
     bool moveIpaToCache(const std::string& packagePath, const ns::Ref<AppUpdateInfo>& item);
 
