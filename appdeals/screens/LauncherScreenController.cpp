@@ -24,6 +24,12 @@ std::string LauncherScreenController::caption(const std::string& key)
     return ns::Bundle::mainBundle().localizedStringForKey(key);
 }
 
+std::string LauncherScreenController::idOfItemURL(const std::string& itemURL)
+{
+    const auto underscore = itemURL.rfind('_');
+    return underscore == std::string::npos ? itemURL : itemURL.substr(underscore + 1);
+}
+
 void LauncherScreenController::setTitleEx(const std::string& text)
 {
     AppDealsNavigation::setTitleEx(*this, text);

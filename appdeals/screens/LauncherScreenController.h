@@ -39,6 +39,8 @@ public:
     void launcherViewDidEndEditing(const ns::Ref<fw::LauncherView>& launcher) override;
 
     const std::string& persistenceKey() const { return m_persistenceKey; }
+    // The id an item's address stands for: the text after its last "_" (the whole address without one).
+    static std::string idOfItemURL(const std::string& itemURL);
 
 protected:
     // Runs the view-controller initialiser, then sets the title of the strings-table key and the back button.
