@@ -2,6 +2,7 @@
 
 #include "appdeals/AppListProtocol.h"
 #include "appdeals/DecodeHtmlEntitiesWithStar.h"
+#include "appdeals/ServerLink.h"
 #include "core/ConfigCfgManager.h"
 #include "core/ThemeInfo.h"
 #include "core/UIButtonTheme.h"
@@ -163,8 +164,7 @@ std::optional<std::string> DataTableItem::downloadAddress(const AppObject& recor
     if (!record.AppLink || record.AppLink->empty())
         return ns::format("%@/app/appname/id%d?mt=8", kStoreWebAddress, record.AppID);
     // The feed's address is opened by whatever app handles its scheme: only web addresses are let through.
-    const std::string scheme = ns::lowercase(record.AppLink->substr(0, record.AppLink->find(':') + 1));
-    if (scheme == "http:" || scheme == "https:")
+    if (ServerLink::isOpenable(*record.AppLink))
         return *record.AppLink;
     return std::nullopt;
 }

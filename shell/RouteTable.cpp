@@ -1,5 +1,9 @@
 #include "shell/RouteTable.h"
 
+#include "appdeals/screens/AccountViewController.h"
+#include "appdeals/screens/CategoryViewController.h"
+#include "appdeals/screens/FavoriteViewController.h"
+#include "appdeals/screens/UserViewController.h"
 #include "catalogue/AppPhotoViewController.h"
 #include "catalogue/HistoryViewController.h"
 #include "catalogue/PlayerDetailReceiver.h"
@@ -29,8 +33,18 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     map.fromShared(DownloadManagerController::kRoutePattern, DownloadManagerController::routeClass());
     // The stills of a video, a new viewer per open.
     map.from("tt://appPhotoView", ns::Class::of<AppPhotoViewController>());
+    // The app deals' "My" screen, one for the process: the followed-apps and downloaded-apps screens look it
+    // up to set its badge.
+    map.fromShared(AccountViewController::kRoute, ns::Class::of<AccountViewController>());
+    // The followed apps, a new screen per open.
+    map.from("tt://favoriteView", ns::Class::of<FavoriteViewController>());
     // The play history, a new screen per open (tab 5 when the my-videos screen is off).
     map.from("tt://historyView", ns::Class::of<HistoryViewController>());
+    // The user statistics, a new screen per open.
+    map.from("tt://userView", ns::Class::of<UserViewController>());
     // The help pictures, a new browser per open.
     map.from("tt://helpphotoView", ns::Class::of<HelpPhotoViewController>());
+    // The genres of a catalogue page, a new launcher per open, flipped in from the right.
+    map.fromTransition(CategoryViewController::kRoutePattern, CategoryViewController::routeClass(),
+        ui::ViewAnimationTransition::FlipFromRight);
 }

@@ -1,11 +1,10 @@
 #include "localservices/ForumService.h"
 
+#include "localservices/FormFields.h"
 #include "localservices/XMLReply.h"
 
 #include "foundation/Text.h"
-#include "foundation/URLEscaping.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -18,20 +17,6 @@ namespace {
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kListElement = "ArrayOfForumThread";
 constexpr const char* kBrokenChoiceFields[] = { "MachineID", "AppID", "UserID", "ThreadID" };
-
-std::string decodedFormPart(std::string_view part)
-{
-    return ns::stringByReplacingPercentEscapesUsingEncoding(ns::replaceAll(part, "+", " "));
-}
-
-std::optional<std::int64_t> signedNumber(std::string_view text)
-{
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::string now()
 {
@@ -50,42 +35,6 @@ ServiceResponse textReply(std::string text)
 
 } // namespace
 
-// The fields of a form body, decoded, in order.
-class ForumService::Form {
-public:
-    explicit Form(std::string_view body)
-    {
-        if (body.empty())
-            return;
-        for (const std::string& pair : ns::split(body, "&")) {
-            const auto equals = pair.find('=');
-            if (equals == std::string::npos)
-                m_fields.emplace_back(decodedFormPart(pair), std::string());
-            else
-                m_fields.emplace_back(
-                    decodedFormPart(std::string_view(pair).substr(0, equals)), decodedFormPart(pair.substr(equals + 1)));
-        }
-    }
-
-    std::optional<std::string> text(std::string_view name) const
-    {
-        for (const auto& [key, value] : m_fields) {
-            if (key == name)
-                return value;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<std::int64_t> number(std::string_view name) const
-    {
-        const auto value = text(name);
-        return value ? signedNumber(*value) : std::nullopt;
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_fields;
-};
-
 void ForumService::addRoutes(Router& router)
 {
     router.addExact("POST", kPath, [this](const ServiceRequest& request) { return reply(request); });
@@ -93,7 +42,7 @@ void ForumService::addRoutes(Router& router)
 
 ServiceResponse ForumService::reply(const ServiceRequest& request)
 {
-    const Form form(request.body);
+    const FormFields form(request.body);
     for (const char* field : kBrokenChoiceFields) {
         const auto choice = form.number(field);
         if (choice == kEmptyBodyID)
@@ -116,7 +65,7 @@ ServiceResponse ForumService::reply(const ServiceRequest& request)
     return answer(*operation, form);
 }
 
-ServiceResponse ForumService::answer(std::int64_t operation, const Form& form)
+ServiceResponse ForumService::answer(std::int64_t operation, const FormFields& form)
 {
     const auto missing = [] { return ServiceResponse::text(400, "a field is missing or malformed\n"); };
     const auto appID = form.number("AppID");

@@ -30,6 +30,7 @@
 // What is posted (users, names, rates, comments, attitudes) is kept for the life of the object.
 // Any server thread.
 
+#include "localservices/FormFields.h"
 #include "localservices/Router.h"
 
 #include <cstdint>
@@ -66,9 +67,8 @@ private:
         std::int64_t oppose = 0;
         std::string createTime;
     };
-    class Form;
 
-    ServiceResponse answer(std::int64_t operation, const Form& form);
+    ServiceResponse answer(std::int64_t operation, const FormFields& form);
     // The user's name; guarded by m_lock.
     std::string nameOf(std::int64_t userID) const;
     // The app's comments that pass the filter, as a comment list; guarded by m_lock.

@@ -1,6 +1,7 @@
 #include "localservices/LocalServices.h"
 
 #include "localservices/AdvertService.h"
+#include "localservices/AppDealsService.h"
 #include "localservices/AppListService.h"
 #include "localservices/DetailService.h"
 #include "localservices/DownloadFileService.h"
@@ -170,6 +171,7 @@ LocalServices::LocalServices(Options options)
     , m_appLists(std::make_unique<AppListService>())
     , m_installManifest(std::make_unique<InstallManifestService>())
     , m_forum(std::make_unique<ForumService>())
+    , m_appDeals(std::make_unique<AppDealsService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -189,6 +191,7 @@ LocalServices::LocalServices(Options options)
     m_appLists->addRoutes(m_router);
     m_installManifest->addRoutes(m_router);
     m_forum->addRoutes(m_router);
+    m_appDeals->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

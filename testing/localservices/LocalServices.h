@@ -16,6 +16,7 @@
 namespace localservices {
 
 class AdvertService;
+class AppDealsService;
 class AppListService;
 class DetailService;
 class DownloadFileService;
@@ -70,6 +71,8 @@ public:
     StoreCatalogueService& storeCatalogue() { return *m_storeCatalogue; }
     // The app-store service's lists and encrypted form, whose record of form posts tests read.
     StoreFormService& storeForms() { return *m_storeForms; }
+    // The app-deals service, whose answers tests choose and whose record of posts they read.
+    AppDealsService& appDeals() { return *m_appDeals; }
 
 private:
     struct Server;
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<InstallManifestService> m_installManifest;
     std::unique_ptr<ForumService> m_forum;
+    std::unique_ptr<AppDealsService> m_appDeals;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };

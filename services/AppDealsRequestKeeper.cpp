@@ -1,0 +1,34 @@
+#include "services/AppDealsRequestKeeper.h"
+
+#include "framework/URLRequest.h"
+
+#include <algorithm>
+
+AppDealsRequestKeeper::~AppDealsRequestKeeper()
+{
+    m_loadingRequest = nullptr;
+    for (const auto& sent : m_sent)
+        if (auto request = sent.lock(); request && request->isLoading())
+            request->cancel();
+}
+
+bool AppDealsRequestKeeper::sendRequest(const ns::Ref<fw::URLRequest>& request)
+{
+    if (!request)
+        return false;
+    // Requests that have ended are forgotten, so a long-lived screen keeps a short list.
+    std::erase_if(m_sent, [](const ns::Weak<fw::URLRequest>& sent) { return sent.expired(); });
+    m_sent.push_back(request);
+    return request->send();
+}
+
+void AppDealsRequestKeeper::requestDidStart(const ns::Ref<fw::URLRequest>& request)
+{
+    m_loadingRequest = request;
+}
+
+void AppDealsRequestKeeper::requestDidEnd(const ns::Ref<fw::URLRequest>& request)
+{
+    if (request && request == m_loadingRequest)
+        m_loadingRequest = nullptr;
+}
