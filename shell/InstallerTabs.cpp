@@ -31,6 +31,8 @@ ns::Ref<ui::ViewController> managerTab()
     auto manager = ns::alloc<DownloadManagerController>()->initWithTitle(kInstallerManagerTitle);
     manager->setTitleEx(kInstallerManagerTitle);
     manager->tabBarItem()->title = kInstallerManagerTitle;
+    // Here the manager is a tab's first screen, not a screen pushed over the video application's tabs.
+    manager->hidesBottomBarWhenPushed = false;
     return underBar(manager);
 }
 

@@ -18,6 +18,7 @@
 #include "uikit/TableView.h"
 #include "uikit/TableViewCell.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -58,9 +59,11 @@ ns::Ref<ui::TableViewCell> plainCell()
     return cell;
 }
 
-ns::Ref<ui::Switch> makeSwitch(bool on)
+// A switch of a settings row; on a panel narrower than the tablet's it keeps to the row's right end.
+ns::Ref<ui::Switch> makeSwitch(bool on, double rowWidth)
 {
-    auto control = std::static_pointer_cast<ui::Switch>(ns::alloc<ui::Switch>()->initWithFrame(ui::Rect(280, 15, 50, 20)));
+    const double left = std::min(280.0, rowWidth - 60);
+    auto control = std::static_pointer_cast<ui::Switch>(ns::alloc<ui::Switch>()->initWithFrame(ui::Rect(left, 15, 50, 20)));
     control->setOn(on);
     return control;
 }
@@ -113,9 +116,9 @@ ns::Ref<ui::View> DownloadSettingView::initWithFrame(const ui::Rect& frame)
     addSubview(footer);
 
     ConfigRestoreHelper& helper = ConfigRestoreHelper::sharedInstance();
-    m_clearFile = makeSwitch(helper.autoDeletePack());
+    m_clearFile = makeSwitch(helper.autoDeletePack(), width - 20);
     m_clearFile->addTarget(ui::Action(me, &DownloadSettingView::isClearAppFile), ui::ControlEvent::ValueChanged);
-    m_showUpdate = makeSwitch(helper.showUpdateCount());
+    m_showUpdate = makeSwitch(helper.showUpdateCount(), width - 20);
     m_showUpdate->addTarget(ui::Action(me, &DownloadSettingView::isShowUpdateCount), ui::ControlEvent::ValueChanged);
 
     if (const auto about = bundle.pathForResource("aboutinfo", "plist"))

@@ -3,6 +3,7 @@
 #include "downloads/installer/DownloadSettingView.h"
 #include "downloads/installer/PopBackView.h"
 #include "uikit/Device.h"
+#include "uikit/Image.h"
 #include "uikit/Screen.h"
 #include "uikit/TabBarItem.h"
 #include "uikit/View.h"
@@ -24,9 +25,14 @@ void InstallerSettingsController::loadView()
     view->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     setView(view);
 
+    view->setBackgroundColor(ui::Color::withPatternImage(ui::Image::imageNamed(kBackgroundPattern)));
     if (ui::Device::currentDevice().userInterfaceIdiom() != ui::UserInterfaceIdiom::Pad) {
-        m_settingView = std::static_pointer_cast<DownloadSettingView>(ns::alloc<DownloadSettingView>()->initWithFrame(view->bounds()));
+        // The margin keeps the panel's close button, which stands out of its corner, on the screen.
+        m_settingView = std::static_pointer_cast<DownloadSettingView>(
+            ns::alloc<DownloadSettingView>()->initWithFrame(view->bounds().insetBy(kPhoneMargin, kPhoneMargin)));
         m_settingView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+        // The rows are taller than a phone's screen: there the list scrolls.
+        m_settingView->contentTable()->scrollEnabled = true;
         view->addSubview(m_settingView);
         return;
     }
