@@ -97,6 +97,8 @@ public:
     const NetworkAlertState& networkAlert() const { return m_networkAlert; }
     bool alreadyBecomeActive() const { return m_alreadyBecomeActive; }
     const ns::Ref<ForumRequestHandler>& handler() const { return m_handler; }
+    // The self-update check until it answered.
+    const ns::Ref<UpdateSelf>& selfUpdateCheck() const { return m_updateSelf; }
 
 private:
     bool isPhone() const;

@@ -93,20 +93,36 @@ protected:
         device::Settings::shared().setValue("DeviceIdiom", ns::Value(idiom));
         delegate = ns::alloc<AppInstallerDelegate>();
         ASSERT_TRUE(ui::Application::sharedApplication().launch(delegate));
+        forumLookup = delegate->handler();
+    }
+
+    // Waits until the launch's requests to the closed port have failed and let go of themselves.
+    void settle()
+    {
+        EXPECT_TRUE(spinUntil([&] { return !delegate->selfUpdateCheck() && forumLookup.expired(); }, "the launch's requests to end"));
+    }
+
+    void TearDown() override
+    {
+        if (delegate)
+            settle();
+        ShellFixture::TearDown();
     }
 
     // Puts `count` updates into the installation manager's update list and lets the notices arrive.
     void setUpdateCount(int count)
     {
         InstallationManager& manager = InstallationManager::getInstance();
+        // The launch's scan of the phone's applications ends first, so that it does not replace the list.
+        spinUntil([&] { return manager.updateFinished(); }, "the launch's scan");
         manager.removeAllUpdateAppsObjects();
         for (int i = 0; i < count; ++i) {
             auto item = ns::alloc<AppUpdateInfo>();
             item->appId = 900 + static_cast<std::uint64_t>(i);
             manager.addUpdateAppsObject(item);
         }
-        ns::postNotice(notice::kUpdateAppListFinished);
         spinUntil([&] { return manager.updateAppsCount() == count; });
+        ns::postNotice(notice::kUpdateAppListFinished);
         ns::RunLoop::main()->runUntil(ns::Date { ns::Clock::now() });
     }
 
@@ -116,6 +132,7 @@ protected:
     }
 
     ns::Ref<AppInstallerDelegate> delegate;
+    ns::Weak<ForumRequestHandler> forumLookup;
 };
 
 TEST_F(AppInstallerDelegateTest, ThreeActivationsStillShowOneAlertPerLoss)
@@ -165,28 +182,32 @@ TEST_F(AppInstallerDelegateTest, TheUpdateCountIsTheTabBadgeAndTheIconBadgeWhenL
 
 TEST_F(AppInstallerDelegateTest, AForumAnswerStoresTheUserOrNothing)
 {
+    launch();
+    ASSERT_TRUE(delegate->handler());
+    // The lookup at launch reaches no service: its "error" answer stores nothing and ends the lookup.
+    settle();
+    EXPECT_FALSE(delegate->handler());
+    EXPECT_EQ(ConfigRestoreHelper::sharedInstance().userID(), 0);
+
     struct Case {
         const char* answer;
         std::int64_t userID;
         std::optional<std::string> userName;
     };
-    for (const Case& test : { Case { "31 xinghe", 31, "xinghe" }, Case { "error 9F2A", 0, std::nullopt } }) {
+    for (const Case& test : { Case { "error 9F2A", 0, std::nullopt }, Case { "31", 0, std::nullopt }, Case { "31 xinghe", 31, "xinghe" } }) {
         SCOPED_TRACE(test.answer);
-        ns::resetSharedInstancesForTesting();
-        launch();
-        const auto lookup = delegate->handler();
-        ASSERT_TRUE(lookup);
+        auto lookup = ns::alloc<ForumRequestHandler>()->init();
+        lookup->addObserver(delegate, ForumRequestHandler::kUserIDResultKey, ns::KeyValueObservingOptions::New,
+            AppInstallerDelegate::kObservationContext);
+        lookup->setOriginalDelegate(delegate);
         lookup->setValue(ns::Value(test.answer), ForumRequestHandler::kUserIDResultKey);
-        EXPECT_FALSE(delegate->handler());
         EXPECT_FALSE(lookup->originalDelegate());
-        ns::resetSharedInstancesForTesting();
         EXPECT_EQ(ConfigRestoreHelper::sharedInstance().userID(), test.userID);
         EXPECT_EQ(ConfigRestoreHelper::sharedInstance().userName(), test.userName);
     }
-    // A stored user is not asked for again.
-    ConfigRestoreHelper::sharedInstance().setUserID(31);
-    ASSERT_TRUE(ConfigRestoreHelper::sharedInstance().save());
+    // Stored: the next launch does not ask.
     ns::resetSharedInstancesForTesting();
+    EXPECT_EQ(ConfigRestoreHelper::sharedInstance().userID(), 31);
     launch();
     EXPECT_FALSE(delegate->handler());
 }
