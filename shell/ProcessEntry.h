@@ -1,6 +1,6 @@
 #pragma once
 // The process entry: the path, device and scheduler singletons exist before the application loop starts,
-// which then runs with the delegate class named "AppDelegate". The steps go through the app services so
+// which then runs with the delegate class named "AppDelegate" (or the one --delegate names). The steps go through the app services so
 // that their order can be checked. Main thread.
 
 class AppServices;

@@ -3,6 +3,7 @@
 #include "foundation/Class.h"
 #include "services/PlainQueueRegistration.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppInstallerDelegate.h"
 #include "shell/AppServices.h"
 #include "shell/ProcessEntry.h"
 #include "shell/UINavigationBarCustomImage.h"
@@ -12,8 +13,10 @@ int main(int argc, char** argv)
     // The simulated phone's container and settings are in place before the first singleton is made, as on a
     // phone, where they exist before the program starts.
     console::LaunchOptions::applyArguments(argc, argv);
-    // The application loop makes its delegate from this name.
+    // The application loop makes its delegate from these names: the video application's by default, the
+    // installer's when --delegate names it.
     ns::Class::of<AppDelegate>().registerName("AppDelegate");
+    ns::Class::of<AppInstallerDelegate>().registerName("AppInstallerDelegate");
     // The app's bar pictures stand in for every bar's own drawing.
     UINavigationBarCustomImage::install();
     UIToolbarCustomImage::install();

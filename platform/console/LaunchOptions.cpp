@@ -14,12 +14,13 @@ namespace {
 
 using Field = std::optional<std::string> LaunchOptions::*;
 
-constexpr std::array<std::pair<std::string_view, Field>, 5> kOptions { {
+constexpr std::array<std::pair<std::string_view, Field>, 6> kOptions { {
     { "--home", &LaunchOptions::home },
     { "--script", &LaunchOptions::script },
     { "--settings", &LaunchOptions::settings },
     { "--services", &LaunchOptions::services },
     { "--shots", &LaunchOptions::shots },
+    { "--delegate", &LaunchOptions::delegate },
 } };
 
 } // namespace
@@ -87,7 +88,7 @@ bool LaunchOptions::applyArguments(int argc, const char* const* argv)
 
 std::string LaunchOptions::usage(const std::string& programName)
 {
-    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL] [--shots DIR]";
+    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL] [--shots DIR] [--delegate NAME]";
 }
 
 } // namespace console

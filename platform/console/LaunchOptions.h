@@ -15,6 +15,7 @@ struct LaunchOptions {
     std::optional<std::string> settings; // --settings FILE
     std::optional<std::string> services; // --services URL
     std::optional<std::string> shots;    // --shots DIR
+    std::optional<std::string> delegate; // --delegate NAME (the application delegate's class)
     // Arguments that are not options, in order (the program name left out).
     std::vector<std::string> arguments;
 

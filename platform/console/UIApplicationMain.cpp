@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -38,11 +39,13 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
         if (principal != "Application" && principal != "ui::Application")
             return refuse(programName, "no application class " + principal);
     }
-    if (!delegateClassName)
+    const std::optional<std::string> delegateName
+        = options->delegate ? options->delegate : delegateClassName ? std::optional<std::string>(delegateClassName) : std::nullopt;
+    if (!delegateName)
         return refuse(programName, "no application delegate class named");
-    const ns::Class* delegateClass = ns::Class::named(delegateClassName);
+    const ns::Class* delegateClass = ns::Class::named(*delegateName);
     if (!delegateClass)
-        return refuse(programName, std::string("no class named ") + delegateClassName);
+        return refuse(programName, "no class named " + *delegateName);
 
     std::ifstream script;
     if (options->script) {
@@ -56,7 +59,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     auto instance = delegateClass->alloc();
     auto delegate = std::dynamic_pointer_cast<ApplicationDelegate>(instance);
     if (!delegate)
-        return refuse(programName, std::string(delegateClassName) + " is not an application delegate");
+        return refuse(programName, *delegateName + " is not an application delegate");
 
     auto& application = Application::sharedApplication();
     application.launch(delegate);

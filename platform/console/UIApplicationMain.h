@@ -8,13 +8,16 @@
 //   --services URL    the base address of the outside services ("ServicesBase")
 //   --shots DIR       a picture of the first screen and of every screen a command changed goes to the folder
 //                     (made when missing), as console::Console says
+//   --delegate NAME   the application delegate's class, by its registered name, in place of the one the
+//                     process entry names
 // An unknown option, an option without its value, a settings file that cannot be read or a pictures' folder
 // that cannot be made is a bad argument: a usage line goes to standard error and the answer is 2, before
 // anything is launched. A process entry that makes singletons before calling this applies the options first
 // (console::LaunchOptions::applyArguments), so that those singletons already see the container and settings
 // asked for.
 //
-// Otherwise it makes the delegate from its class name (ns::Class::named; the class derives from
+// Otherwise it makes the delegate from its class name (--delegate, else delegateClassName; ns::Class::named;
+// the class derives from
 // ui::ApplicationDelegate), launches the process's application (ui::Application) with it, and runs the
 // console on the main loop: the visible screen as text on standard output, commands from the script or the
 // terminal. Log lines go to standard error. At the end the application is told it terminates. The answer is

@@ -2,6 +2,7 @@
 
 #include "device/Settings.h"
 #include "uikit/Application.h"
+#include "uikit/Device.h"
 
 namespace ui {
 
@@ -24,7 +25,9 @@ Screen& Screen::mainScreen()
 
 Rect Screen::bounds() const
 {
-    return Rect(0, 0, setting("ScreenWidth", 320), setting("ScreenHeight", 480));
+    const bool tablet = Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
+    const Size fallback = tablet ? Size(kTabletWidth, kTabletHeight) : Size(kPhoneWidth, kPhoneHeight);
+    return Rect(0, 0, setting("ScreenWidth", fallback.width), setting("ScreenHeight", fallback.height));
 }
 
 Rect Screen::applicationFrame() const

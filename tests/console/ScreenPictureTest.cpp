@@ -17,6 +17,7 @@
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
 #include "uikit/PNGWriter.h"
+#include "uikit/Screen.h"
 #include "uikit/Window.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,25 @@ TEST_F(ScreenPictureTest, TallPhoneMakesATallPicture)
 
 // Hidden views and what they hold are not painted, nor what a clipping view cuts off; a picture shows its
 // pixels where the image view places it; a half-transparent view lets the ground through.
+// A tablet without a screen size of its own is a landscape screen of 1024 x 768 points; a phone's 320 x 480.
+TEST_F(ScreenPictureTest, TheIdiomGivesTheScreenSizeWhenNoneIsSet)
+{
+    struct Case {
+        int idiom;
+        ui::Size points;
+    };
+    for (const Case& test : { Case { 1, ui::Size(1024, 768) }, Case { 0, ui::Size(320, 480) } }) {
+        SCOPED_TRACE(test.idiom);
+        device::Settings::shared().setValue("DeviceIdiom", ns::Value(test.idiom));
+        EXPECT_EQ(ui::Screen::mainScreen().bounds(), ui::Rect(ui::Point(0, 0), test.points));
+        auto window = paperScreen();
+        PictureFile picture(paint(window, "idiom.png"));
+        ASSERT_TRUE(picture.loaded());
+        EXPECT_EQ(picture.width(), test.points.width * 2);
+        EXPECT_EQ(picture.height(), test.points.height * 2);
+    }
+}
+
 TEST_F(ScreenPictureTest, ViewsPaintAsTheyShow)
 {
     auto window = paperScreen();

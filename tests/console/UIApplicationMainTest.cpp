@@ -66,6 +66,17 @@ TEST_F(UIApplicationMainTest, ScriptRunsAgainstTheDelegateNamedAndEndsWithItsSta
     EXPECT_EQ(runMain({ "--script", failing }), 1);
 }
 
+// --delegate names the delegate's class in place of the one the process entry hands in, also when that is none.
+TEST_F(UIApplicationMainTest, DelegateOptionChoosesTheDelegateClass)
+{
+    std::string script = writeScratch("s.txt", "quit\n");
+    for (const char* entryDelegate : { "ConsoleTestDelegate", static_cast<const char*>(nullptr) }) {
+        ns::resetSharedInstancesForTesting();
+        EXPECT_EQ(runMain({ "--script", script, "--delegate", "ConsoleOverlayDelegate" }, entryDelegate), 0);
+        EXPECT_TRUE(std::dynamic_pointer_cast<OverlayAppDelegate>(ui::Application::sharedApplication().delegate()));
+    }
+}
+
 TEST_F(UIApplicationMainTest, BadArgumentsExitWithTwoBeforeLaunching)
 {
     std::string script = writeScratch("s.txt", "quit\n");
@@ -83,6 +94,7 @@ TEST_F(UIApplicationMainTest, BadArgumentsExitWithTwoBeforeLaunching)
         { "script that cannot be read", { "--script", "/nonexistent/script" }, "ConsoleTestDelegate", nullptr },
         { "settings that are not a plist", { "--script", script, "--settings", notAPlist }, "ConsoleTestDelegate", nullptr },
         { "unknown delegate class", { "--script", script }, "NoSuchDelegate", nullptr },
+        { "unknown delegate class named by option", { "--script", script, "--delegate", "NoSuchDelegate" }, "ConsoleTestDelegate", nullptr },
         { "no delegate class", { "--script", script }, nullptr, nullptr },
         { "other principal class", { "--script", script }, "ConsoleTestDelegate", "MyApplication" },
         { "pictures folder that cannot be made", { "--script", script, "--shots", notAPlist + "/shots" }, "ConsoleTestDelegate", nullptr },
@@ -129,7 +141,7 @@ TEST_F(UIApplicationMainTest, OptionsApplyBeforeTheMainLoop)
 TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
 {
     const char* const argv[] = { "zelvano", "-NSDebug", "--home", "/h", "--script", "s", "--settings", "p.plist",
-        "--services", "http://127.0.0.1:1", "--shots", "pictures", "extra" };
+        "--services", "http://127.0.0.1:1", "--shots", "pictures", "--delegate", "AppInstallerDelegate", "extra" };
     std::string error;
     auto options = console::LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, error);
     ASSERT_TRUE(options) << error;
@@ -138,6 +150,7 @@ TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
     EXPECT_EQ(options->settings, "p.plist");
     EXPECT_EQ(options->services, "http://127.0.0.1:1");
     EXPECT_EQ(options->shots, "pictures");
+    EXPECT_EQ(options->delegate, "AppInstallerDelegate");
     EXPECT_EQ(options->arguments, (std::vector<std::string> { "-NSDebug", "extra" }));
 }
 

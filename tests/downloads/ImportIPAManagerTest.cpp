@@ -2,6 +2,7 @@
 // local list, in a fresh container with the download database open.
 
 #include "InstallTestSupport.h"
+#include "support/SamplePackage.h"
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
@@ -22,7 +23,6 @@
 #include "models/Notices.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <thread>
@@ -32,88 +32,9 @@ namespace {
 using install_tests::InstallFixture;
 using install_tests::NoticeRecorder;
 using localservices::StoreRecords;
+using testing_support::samplePackage;
 
 constexpr const char* kNotesIdentifier = "com.zelvano.sample.notes";
-
-void put16(std::string& bytes, std::uint16_t value)
-{
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>(value >> 8);
-}
-
-void put32(std::string& bytes, std::uint32_t value)
-{
-    put16(bytes, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(bytes, static_cast<std::uint16_t>(value >> 16));
-}
-
-std::string rawDeflate(const std::string& data)
-{
-    z_stream stream {};
-    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-// A package of one deflated entry, "Payload/Notes.app/Info.plist", as the store ships it (every method
-// lowered by one and the store's comment) when `marked`.
-std::string package(const std::string& identifier, const std::string& version, bool marked)
-{
-    const auto info = ns::PropertyList::write(ns::Value(ns::Dictionary { { "CFBundleIdentifier", ns::Value(identifier) },
-                                                  { "CFBundleDisplayName", ns::Value("笔记") },
-                                                  { "CFBundleShortVersionString", ns::Value(version) } }),
-        ns::PropertyList::Format::Binary);
-    const std::string plain(info->begin(), info->end());
-    const std::string data = rawDeflate(plain);
-    const std::string name = "Payload/Notes.app/Info.plist";
-    const std::uint16_t method = marked ? 7 : 8;
-    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size())));
-    std::string bytes;
-    const auto fields = [&](std::string& out) {
-        put16(out, method);
-        put32(out, 0); // time and date
-        put32(out, crc);
-        put32(out, static_cast<std::uint32_t>(data.size()));
-        put32(out, static_cast<std::uint32_t>(plain.size()));
-        put16(out, static_cast<std::uint16_t>(name.size()));
-        put16(out, 0);
-    };
-    put32(bytes, 0x04034b50);
-    put16(bytes, 20);
-    put16(bytes, 0);
-    fields(bytes);
-    bytes += name + data;
-    const std::uint32_t directoryOffset = static_cast<std::uint32_t>(bytes.size());
-    std::string directory;
-    put32(directory, 0x02014b50);
-    put16(directory, 20);
-    put16(directory, 20);
-    put16(directory, 0);
-    fields(directory);
-    put16(directory, 0); // comment
-    put16(directory, 0); // disk
-    put16(directory, 0); // internal attributes
-    put32(directory, 0); // external attributes
-    put32(directory, 0); // local header
-    directory += name;
-    bytes += directory;
-    const std::string comment = marked ? "ZVSM" : "";
-    put32(bytes, 0x06054b50);
-    put32(bytes, 0);
-    put16(bytes, 1);
-    put16(bytes, 1);
-    put32(bytes, static_cast<std::uint32_t>(directory.size()));
-    put32(bytes, directoryOffset);
-    put16(bytes, static_cast<std::uint16_t>(comment.size()));
-    return bytes + comment;
-}
 
 class ImportIPAManagerTest : public InstallFixture {
 protected:
@@ -161,7 +82,7 @@ protected:
 TEST_F(ImportIPAManagerTest, APackageInTheInboxIsRepairedReIdedRecordedOnceAndHandedToTheInstallStep)
 {
     NoticeRecorder notices({ notice::kAppReInstalledStart });
-    const std::string source = placeInInbox("notes.ipa", package(kNotesIdentifier, "3.2", true));
+    const std::string source = placeInInbox("notes.ipa", samplePackage(kNotesIdentifier, "3.2", true));
 
     ASSERT_TRUE(importer().checkImprtIPA());
     EXPECT_EQ(importer().noItunesArray(), std::vector<std::string> { kNotesIdentifier });
@@ -193,7 +114,7 @@ TEST_F(ImportIPAManagerTest, APackageWhoseVersionCannotNameAFileIsRefusedAndLeav
 {
     for (const std::string version : { "../../Documents/x", "1.0/evil", ".." }) {
         SCOPED_TRACE(version);
-        const std::string source = placeInInbox("hostile.ipa", package(kNotesIdentifier, version, false));
+        const std::string source = placeInInbox("hostile.ipa", samplePackage(kNotesIdentifier, version, false));
         ns::LogCapture log;
         EXPECT_FALSE(importer().checkImprtIPA());
         EXPECT_TRUE(log.contains("refused"));
@@ -209,8 +130,8 @@ TEST_F(ImportIPAManagerTest, APackageWhoseVersionCannotNameAFileIsRefusedAndLeav
 
 TEST_F(ImportIPAManagerTest, TheIdAnswerMatchesTrimmedIdentifiersAndLeavesUnknownPackagesWaiting)
 {
-    placeInInbox("notes.ipa", package(kNotesIdentifier, "3.2", false));
-    const std::string unknown = placeInInbox("other.ipa", package("com.example.unknown", "1.0", false));
+    placeInInbox("notes.ipa", samplePackage(kNotesIdentifier, "3.2", false));
+    const std::string unknown = placeInInbox("other.ipa", samplePackage("com.example.unknown", "1.0", false));
     ASSERT_TRUE(importer().checkImprtIPA());
     ASSERT_EQ(importer().importArray().size(), 2u);
 
@@ -232,7 +153,7 @@ TEST_F(ImportIPAManagerTest, TheIdAnswerMatchesTrimmedIdentifiersAndLeavesUnknow
 
 TEST_F(ImportIPAManagerTest, AFailedCopyLeavesNoRowAndNoListEntry)
 {
-    const std::string source = placeInInbox("notes.ipa", package(kNotesIdentifier, "3.2", false));
+    const std::string source = placeInInbox("notes.ipa", samplePackage(kNotesIdentifier, "3.2", false));
     ASSERT_TRUE(importer().checkImprtIPA());
     // The package went away before the store answered.
     ASSERT_TRUE(ns::FileManager::defaultManager().removeItemAtPath(source));
@@ -253,7 +174,7 @@ TEST_F(ImportIPAManagerTest, AFailedCopyLeavesNoRowAndNoListEntry)
 TEST_F(ImportIPAManagerTest, AnArchiveIsStoredUnderItsOldVersionAndListedOnceFromABackupThread)
 {
     NoticeRecorder notices({ notice::kAppArchiveFinished });
-    const std::string archive = placeInInbox("archive.zip", package("com.zelvano.sample.weather", "2.0", false));
+    const std::string archive = placeInInbox("archive.zip", samplePackage("com.zelvano.sample.weather", "2.0", false));
     const auto first = app(581002, "com.zelvano.sample.weather", "2.0");
     first->oldVersion = "1.5";
     first->folderSize = "3.20M";

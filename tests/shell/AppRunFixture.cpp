@@ -91,7 +91,7 @@ int AppRunFixture::runApp(const std::vector<std::string>& commands, std::string 
 {
     if (home.empty())
         home = container().home();
-    std::string script = "expect tabbar_download.png\n";
+    std::string script = "expect \"" + m_firstScreen + "\"\n";
     for (const auto& command : commands)
         script += command + "\n";
     script += "quit\n";

@@ -21,9 +21,12 @@ protected:
     ~AppRunFixture() override;
 
     // Runs the app in a container (this test's, unless another is given) on a script of the console commands,
-    // each on its own line, between waiting for the first screen (the tab bar) and quitting; answers its exit
+    // each on its own line, between waiting for the first screen (setFirstScreen) and quitting; answers its exit
     // status. Extra options (such as "--shots DIR") go on the app's command line.
     int runApp(const std::vector<std::string>& commands, std::string home = {}, const std::vector<std::string>& options = {});
+
+    // What the first screen shows, which runApp waits for (the video application's tab bar by default).
+    void setFirstScreen(std::string text) { m_firstScreen = std::move(text); }
 
     // Runs the script with the pictures of its screens written to the scratch folder's "shots".
     int runWithShots(const std::vector<std::string>& commands);
@@ -51,6 +54,7 @@ private:
     testing_support::ChildProcess m_services;
     std::string m_address;
     std::string m_shown;
+    std::string m_firstScreen = "tabbar_download.png";
 };
 
 } // namespace shell_tests

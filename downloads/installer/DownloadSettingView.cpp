@@ -1,0 +1,262 @@
+#include "downloads/installer/DownloadSettingView.h"
+
+#include "core/ConfigRestoreHelper.h"
+#include "device/Settings.h"
+#include "downloads/installer/LocalFileUtility.h"
+#include "downloads/ui/DownloadRowViews.h"
+#include "foundation/Bundle.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Format.h"
+#include "uikit/Application.h"
+#include "uikit/Button.h"
+#include "uikit/Image.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/Layer.h"
+#include "uikit/Switch.h"
+#include "uikit/TableView.h"
+#include "uikit/TableViewCell.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr const char* kCellIdentifier = "Cell";
+const ui::Color kFooterColor(76 / 255.0, 89 / 255.0, 110 / 255.0, 1);
+const std::array<std::int64_t, 3> kRowsInSection { 2, DownloadSettingView::ContactRowCount, 1 };
+
+// One row of the contact section: its icon, font size, label width and whether it shows a disclosure mark.
+struct ContactRowLook {
+    const char* icon;
+    double fontSize;
+    double labelWidth;
+    bool disclosure;
+};
+const std::array<ContactRowLook, DownloadSettingView::ContactRowCount> kContactRows { {
+    { "share_ipad.png", 18, 100, true },
+    { "mail_ipad.png", 18, 100, true },
+    { "weibo_ipad.png", 18, 250, false },
+    { "msn_ipad.png", 16, 250, false },
+    { "qq_ipad.png", 16, 250, false },
+    { "browser_ipad.png", 16, 250, true },
+    { "helper_ipad.png", 16, 250, true },
+} };
+
+// A resource picture read from the bundle by path (not through the picture cache).
+ns::Ref<ui::Image> bundlePicture(const char* name)
+{
+    const auto path = ns::Bundle::mainBundle().pathForResource(name, "png");
+    return path ? ui::Image::imageWithContentsOfFile(*path) : nullptr;
+}
+
+ns::Ref<ui::TableViewCell> plainCell()
+{
+    auto cell = ns::alloc<ui::TableViewCell>()->initWithStyle(ui::TableViewCellStyle::Default, "");
+    cell->setBackgroundColor(ui::Color::whiteColor());
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    return cell;
+}
+
+// A switch of a settings row; on a panel narrower than the tablet's it keeps to the row's right end.
+ns::Ref<ui::Switch> makeSwitch(bool on, double rowWidth)
+{
+    const double left = std::min(280.0, rowWidth - 60);
+    auto control = std::static_pointer_cast<ui::Switch>(ns::alloc<ui::Switch>()->initWithFrame(ui::Rect(left, 15, 50, 20)));
+    control->setOn(on);
+    return control;
+}
+
+} // namespace
+
+ns::Ref<ui::View> DownloadSettingView::initWithFrame(const ui::Rect& frame)
+{
+    View::initWithFrame(frame);
+    const auto me = self<DownloadSettingView>();
+    const double width = frame.width();
+    const double height = frame.height();
+    m_titleArray = { "安装后删除软件包", "更新气泡提示", "删除本地缓存" };
+
+    const auto back = bundlePicture("popover_bg");
+    auto backView = makeDownloadDecoration(ui::Rect(0, 0, width, height), back ? back->stretchableImageWithLeftCapWidth(24, 80) : nullptr);
+    backView->layer()->cornerRadius = 10;
+    backView->layer()->masksToBounds = true;
+    addSubview(backView);
+
+    auto title = makeDownloadLabel(ui::Rect(0, 10, width, 17), "Arial", 18, ui::Color::whiteColor(), ui::TextAlignment::Center);
+    title->setText(kTitle);
+    addSubview(title);
+
+    auto close = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    close->setFrame(ui::Rect(-12, -12, 36, 36));
+    close->setBackgroundImage(bundlePicture("close"), ui::ControlStates::Normal);
+    close->addTarget(ui::Action(me, &DownloadSettingView::onClose), ui::ControlEvent::TouchUpInside);
+    addSubview(close);
+
+    auto paper = ns::alloc<ui::View>()->initWithFrame(ui::Rect(12, 50, width - 24, height - 62));
+    paper->setBackgroundColor(ui::Color::whiteColor());
+    paper->layer()->cornerRadius = 3;
+    paper->layer()->masksToBounds = true;
+    addSubview(paper);
+
+    m_contentTable = ns::alloc<ui::TableView>()->initWithFrame(ui::Rect(10, 36, width - 20, height - 45), ui::TableViewStyle::Grouped);
+    m_contentTable->setBackgroundColor(ui::Color::clearColor());
+    m_contentTable->setDelegate(me);
+    m_contentTable->setDataSource(me);
+    m_contentTable->scrollEnabled = false;
+    m_contentTable->layer()->cornerRadius = 6;
+    m_contentTable->layer()->masksToBounds = true;
+    addSubview(m_contentTable);
+
+    auto footer = makeDownloadLabel(ui::Rect(0, height - 40, width, 20), "Arial", 15, kFooterColor, ui::TextAlignment::Center);
+    ns::Bundle& bundle = ns::Bundle::mainBundle();
+    footer->setText(ns::format("%@ 版本 %@", bundle.objectForInfoDictionaryKey("CFBundleDisplayName").asText(),
+        bundle.objectForInfoDictionaryKey("CFBundleVersion").asText()));
+    addSubview(footer);
+
+    ConfigRestoreHelper& helper = ConfigRestoreHelper::sharedInstance();
+    m_clearFile = makeSwitch(helper.autoDeletePack(), width - 20);
+    m_clearFile->addTarget(ui::Action(me, &DownloadSettingView::isClearAppFile), ui::ControlEvent::ValueChanged);
+    m_showUpdate = makeSwitch(helper.showUpdateCount(), width - 20);
+    m_showUpdate->addTarget(ui::Action(me, &DownloadSettingView::isShowUpdateCount), ui::ControlEvent::ValueChanged);
+
+    if (const auto about = bundle.pathForResource("aboutinfo", "plist"))
+        m_dataSource = ns::PropertyList::dictionaryWithContentsOfFile(*about);
+    return self<View>();
+}
+
+void DownloadSettingView::isClearAppFile(const ns::Ref<ns::Object>&)
+{
+    ConfigRestoreHelper& helper = ConfigRestoreHelper::sharedInstance();
+    helper.setAutoDeletePack(m_clearFile->isOn());
+    helper.save();
+}
+
+void DownloadSettingView::isShowUpdateCount(const ns::Ref<ns::Object>&)
+{
+    ConfigRestoreHelper& helper = ConfigRestoreHelper::sharedInstance();
+    helper.setShowUpdateCount(m_showUpdate->isOn());
+    helper.save();
+}
+
+void DownloadSettingView::onClose(const ns::Ref<ns::Object>&)
+{
+}
+
+std::string DownloadSettingView::contactText(std::int64_t row) const
+{
+    const ns::Value& accounts = m_dataSource["AppInfo"];
+    switch (row) {
+    case RowShare:
+        return "分享给好友";
+    case RowFeedback:
+        return "意见反馈";
+    case RowMicroblog:
+        return device::Settings::shared().text(kMicroblogHandleKey);
+    case RowMSN:
+        return ns::format("MSN: %@", accounts["MSN"].asText());
+    case RowQQ:
+        return ns::format("QQ: %@", accounts["QQ"].asText());
+    case RowWebSite:
+        return "产品官网";
+    case RowIntroduction:
+        return "软件介绍";
+    default:
+        return {};
+    }
+}
+
+std::int64_t DownloadSettingView::numberOfSectionsInTableView(const ns::Ref<ui::TableView>&)
+{
+    return static_cast<std::int64_t>(kRowsInSection.size());
+}
+
+std::int64_t DownloadSettingView::numberOfRowsInSection(const ns::Ref<ui::TableView>&, std::int64_t section)
+{
+    return section >= 0 && section < static_cast<std::int64_t>(kRowsInSection.size()) ? kRowsInSection[static_cast<std::size_t>(section)] : 0;
+}
+
+double DownloadSettingView::heightForRowAtIndexPath(const ns::Ref<ui::TableView>&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+ns::Ref<ui::TableViewCell> DownloadSettingView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
+{
+    // Every row gets a cell of its own: the rows hold the switches and the cache row's state.
+    switch (indexPath.section) {
+    case SectionSettings:
+        return settingsCell(indexPath.row);
+    case SectionContacts:
+        return contactCell(indexPath.row);
+    default:
+        return cacheCell(tableView->bounds().width());
+    }
+}
+
+ns::Ref<ui::TableViewCell> DownloadSettingView::settingsCell(std::int64_t row) const
+{
+    auto cell = plainCell();
+    auto label = makeDownloadLabel(ui::Rect(42, 0, 200, kRowHeight), "Arial", 18, ui::Color::blackColor());
+    if (row >= 0 && row < 2)
+        label->setText(m_titleArray.at(static_cast<std::size_t>(row)));
+    cell->contentView()->addSubview(label);
+    cell->contentView()->addSubview(row == 0 ? m_clearFile : m_showUpdate);
+    return cell;
+}
+
+ns::Ref<ui::TableViewCell> DownloadSettingView::contactCell(std::int64_t row) const
+{
+    auto cell = plainCell();
+    if (row < 0 || row >= ContactRowCount)
+        return cell;
+    const ContactRowLook& look = kContactRows[static_cast<std::size_t>(row)];
+    cell->contentView()->addSubview(makeDownloadDecoration(ui::Rect(30, 3, 60, 49), ui::Image::imageNamed(look.icon)));
+    auto label = makeDownloadLabel(ui::Rect(93, 0, look.labelWidth, kRowHeight), "Arial", look.fontSize, ui::Color::blackColor());
+    label->setText(contactText(row));
+    cell->contentView()->addSubview(label);
+    if (look.disclosure)
+        cell->accessoryType = ui::TableViewCellAccessoryType::DisclosureIndicator;
+    return cell;
+}
+
+ns::Ref<ui::TableViewCell> DownloadSettingView::cacheCell(double width)
+{
+    auto cell = plainCell();
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::Blue;
+    m_clearCacheLabel = makeDownloadLabel(ui::Rect(0, 0, width, kRowHeight), "Arial", 18, ui::Color::blackColor(), ui::TextAlignment::Center);
+    m_clearCacheLabel->setText(m_titleArray.at(2));
+    m_clearCacheLabel->setEnabled(!m_clearCacheDisabled);
+    cell->userInteractionEnabled = !m_clearCacheDisabled;
+    cell->contentView()->addSubview(m_clearCacheLabel);
+    return cell;
+}
+
+void DownloadSettingView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == SectionCache && indexPath.row == 0) {
+        clearLocalCache(tableView, indexPath);
+        return;
+    }
+    if (indexPath.section != SectionContacts)
+        return;
+    if (indexPath.row == RowWebSite)
+        ui::Application::sharedApplication().openURL(device::Settings::shared().serviceAddress(kProductWebSiteKey));
+    else if (indexPath.row == RowIntroduction)
+        ns::NotificationCenter::defaultCenter().postNotificationName(kShowHelperViewNotice, {}, {});
+}
+
+void DownloadSettingView::clearLocalCache(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
+{
+    // The row is used once per panel, also when a tap reaches it before its cell shows it disabled.
+    if (m_clearCacheDisabled)
+        return;
+    m_clearCacheDisabled = true;
+    if (m_clearCacheLabel)
+        m_clearCacheLabel->setEnabled(false);
+    if (auto cell = tableView->cellForRowAtIndexPath(indexPath))
+        cell->userInteractionEnabled = false;
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    LocalFileUtility::getInstance().clearLocalCacheFile();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The installer's tab bar controller, the one place that lists its tabs: up to five, each screen under a
+// navigation bar, the manager screen "软件管理" always the fourth (kManagerTab, which carries the update
+// badge) and the settings screen the fifth. The places before the manager that no screen fills yet hold
+// reserved tabs, which cannot be chosen. The delegate (the installer's application delegate) hears the
+// selections. Main thread.
+
+#include "foundation/Object.h"
+#include "uikit/Device.h"
+
+#include <cstddef>
+
+namespace ui {
+class TabBarController;
+class TabBarControllerDelegate;
+}
+
+inline constexpr std::size_t kInstallerManagerTab = 3;
+inline constexpr const char* kInstallerManagerTitle = "软件管理";
+
+ns::Ref<ui::TabBarController> makeInstallerTabs(ui::UserInterfaceIdiom idiom, const ns::Ref<ui::TabBarControllerDelegate>& delegate);

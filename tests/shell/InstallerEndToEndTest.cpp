@@ -1,0 +1,110 @@
+// The installer run as a program with its own delegate (--delegate AppInstallerDelegate) against the local
+// services: its tabs and the manager screen, the update badge from the scan of the phone's applications, the
+// import of a package dropped into Documents/Inbox, the network alert, and its settings screen.
+
+#include "AppRunFixture.h"
+#include "support/SamplePackage.h"
+
+#include "core/ConfigRestoreHelper.h"
+#include "device/InstalledApplications.h"
+#include "foundation/FileIO.h"
+#include "foundation/FileManager.h"
+#include "foundation/PathText.h"
+#include "foundation/Sandbox.h"
+#include "foundation/SharedInstance.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstallerEndToEndTest : public shell_tests::AppRunFixture {
+protected:
+    InstallerEndToEndTest() { setFirstScreen("软件管理"); }
+
+    int runInstaller(const std::vector<std::string>& commands)
+    {
+        return runApp(commands, {}, { "--delegate", "AppInstallerDelegate" });
+    }
+
+    // The phone has the store's notes app 2.0 and weather app 1.0, both of which the store has newer.
+    static void installTwoOutdatedApps()
+    {
+        auto app = [](const char* name, const char* version) {
+            return ns::Value(ns::Dictionary { { "Name", ns::Value(name) }, { "Version", ns::Value(version) } });
+        };
+        ASSERT_TRUE(device::InstalledApplications::write(
+            { { "com.zelvano.sample.notes", app("随手笔记", "2.0") }, { "com.zelvano.sample.weather", app("天气速览", "1.0") } }));
+    }
+
+    static std::string dropPackageIntoInbox()
+    {
+        const std::string inbox = ns::stringByAppendingPathComponent(ns::Sandbox::documentsPath(), "Inbox");
+        EXPECT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(inbox, true));
+        const std::string path = inbox + "/notes.ipa";
+        EXPECT_TRUE(ns::writeFileAtomically(path, std::string_view(testing_support::samplePackage("com.zelvano.sample.notes", "2.1", true))));
+        return path;
+    }
+
+    static std::vector<std::string> packagesInDownloadFolder()
+    {
+        return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(ns::Sandbox::cachesPath() + "/IPA");
+    }
+};
+
+TEST_F(InstallerEndToEndTest, ItsTabsTheUpdateBadgeAndAPackageImportedAfterActivation)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    installTwoOutdatedApps();
+    const std::string package = dropPackageIntoInbox();
+    // The settings screen first, so that the import brings the manager tab back to the front.
+    ASSERT_EQ(runInstaller({ "tap 设置", "expect \"设置 *\"", "expect \"软件管理 (2)\" 10", "wait 3", "expect \"软件管理 (2) *\" 10" }), 0)
+        << shown();
+    EXPECT_NE(shown().find("DownloadManagerController"), std::string::npos) << shown();
+    EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(package)) << shown();
+    EXPECT_EQ(packagesInDownloadFolder().size(), 1u) << shown();
+}
+
+TEST_F(InstallerEndToEndTest, OnATabletAnImportKeepsTheTabAndTheUpdateCountHasNoBadge)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    useSettings("<key>DeviceIdiom</key><integer>1</integer>");
+    installTwoOutdatedApps();
+    const std::string package = dropPackageIntoInbox();
+    ASSERT_EQ(runInstaller({ "tap 设置", "wait 3", "expect \"设置 *\"", "screen" }), 0) << shown();
+    EXPECT_EQ(shown().find("软件管理 ("), std::string::npos) << shown();
+    EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(package)) << shown();
+}
+
+TEST_F(InstallerEndToEndTest, TheNetworkAlertShowsOncePerLoss)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    ASSERT_EQ(runInstaller({ "net none", "expect 网络连接异常", "net wifi", "net none", "tap 确定", "screen",
+                  // Dismissed without a network in between: no alert; a network, then a loss: the alert again.
+                  "net none", "screen", "net wifi", "net none", "expect 网络连接异常" }),
+        0)
+        << shown();
+    const std::string afterDismissal = shown().substr(shown().find("> tap 确定"), shown().find("> net wifi", shown().find("> tap 确定")) - shown().find("> tap 确定"));
+    EXPECT_EQ(afterDismissal.find("网络连接异常"), std::string::npos) << shown();
+}
+
+TEST_F(InstallerEndToEndTest, TheSettingsSwitchesPersistAndTheCacheIsClearedOnce)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    useSettings("<key>DeviceIdiom</key><integer>1</integer>");
+    const std::string packages = ns::Sandbox::cachesPath() + "/IPA";
+    ASSERT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(packages + "/unpacked/Payload", true));
+    ASSERT_TRUE(ns::writeFileAtomically(packages + "/58100121.mp4", std::string_view("video")));
+    ASSERT_EQ(runInstaller({ "tap 设置", "tap \"switch on\"", "tap \"switch off\"", "tap 删除本地缓存", "tap 删除本地缓存",
+                  "tap 产品官网", "wait 1" }),
+        0)
+        << shown();
+    EXPECT_NE(shown().find("(phone) opens " + servicesAddress() + "/pages/product.html"), std::string::npos) << shown();
+    EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(packages + "/unpacked")) << shown();
+    EXPECT_TRUE(ns::FileManager::defaultManager().fileExistsAtPath(packages + "/58100121.mp4"));
+
+    ns::resetSharedInstancesForTesting();
+    EXPECT_TRUE(ConfigRestoreHelper::sharedInstance().autoDeletePack());
+    EXPECT_FALSE(ConfigRestoreHelper::sharedInstance().showUpdateCount());
+}
+
+} // namespace
