@@ -245,3 +245,16 @@ void InstallationManager::shutdown()
     // The last reference: destroying the thread object joins the thread.
     thread.reset();
 }
+
+void InstallationManager::removeUninstalledApp(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item || !m_lists)
+        return;
+    m_lists->removeUninstalled(item);
+    ns::postNotice(notice::kDownloadingInfoUpdate, item);
+}
+
+std::string InstallationManager::folderSizeOf(const AppUpdateInfo& item) const
+{
+    return m_lists ? m_lists->folderSizeOf(item) : std::string();
+}

@@ -110,6 +110,12 @@ public:
     AppList installedArray() const;
     bool updateFinished() const;
     bool isFistRun() const;
+    // The installed application's folder size text, read under the lists' lock.
+    std::string folderSizeOf(const AppUpdateInfo& item) const;
+
+    // An application was uninstalled: it leaves the installed collections (InstalledAppLists::removeUninstalled)
+    // and "Downloading_Info_Update" is posted with it.
+    void removeUninstalledApp(const ns::Ref<AppUpdateInfo>& item);
 
     // The notice handlers (poster's thread).
     // "App_Installed_Start": newAppInstall with the item.

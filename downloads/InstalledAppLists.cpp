@@ -281,3 +281,13 @@ bool InstalledAppLists::removeFirstUpdateNotOlderThanLocked(const AppUpdateInfo&
     m_toUpdateApps.erase(found);
     return true;
 }
+
+void InstalledAppLists::removeUninstalled(const ns::Ref<AppUpdateInfo>& item)
+{
+    if (!item)
+        return;
+    std::lock_guard lock(m_lock);
+    m_installApps.erase(item->identifier);
+    m_installedApps.erase(item->identifier);
+    std::erase(m_installedArray, item);
+}

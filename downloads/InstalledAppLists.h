@@ -111,6 +111,10 @@ public:
     // of category 5006 or 5007 also takes the first not older update entry of its app off the update list.
     RecordedInstallation recordInstallation(const ns::Ref<AppUpdateInfo>& item);
 
+    // An application was uninstalled: its identifier leaves installApps and installedApps, and the record
+    // leaves installedArray.
+    void removeUninstalled(const ns::Ref<AppUpdateInfo>& item);
+
     // The folder sizes.
     std::string installedPathOf(const AppUpdateInfo& item) const;
     std::string folderSizeOf(const AppUpdateInfo& item) const;

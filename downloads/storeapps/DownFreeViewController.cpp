@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr const char* kFont = "Arial";
-constexpr const char* kBoldFont = "Arial-BoldMT";
+constexpr const char* kVersionsFont = "Arial";
+constexpr const char* kVersionsBoldFont = "Arial-BoldMT";
 constexpr ui::Size kMeasureBox { 200, 200 };
 
 // The width of the text in the font, within the measuring box.
@@ -49,21 +49,21 @@ ns::Ref<ui::View> makeVersionHeader(const AppUpdateInfo& record, double width)
         makeDownloadDecoration(ui::Rect(12, 16, 30, 30), ui::Image::imageNamed(DownFreeViewController::kFolderImage)));
 
     const std::string version = DownFreeVersions::versionText(record);
-    const double versionWidth = textWidth(version, kBoldFont, 14);
-    auto versionLabel = makeDownloadLabel(ui::Rect(50, 23, versionWidth, 20), kBoldFont, 14, ui::Color::blackColor());
+    const double versionWidth = textWidth(version, kVersionsBoldFont, 14);
+    auto versionLabel = makeDownloadLabel(ui::Rect(50, 23, versionWidth, 20), kVersionsBoldFont, 14, ui::Color::blackColor());
     versionLabel->setText(version);
     header->addSubview(versionLabel);
 
     const std::string size = DownFreeVersions::sizeText(record);
     const double sizeX = 50 + versionWidth + 5;
-    const double sizeWidth = textWidth(size, kFont, 14) + 10;
-    auto sizeLabel = makeDownloadLabel(ui::Rect(sizeX, 23, sizeWidth, 20), kFont, 14, ui::Color::fromRGB255(155, 155, 155));
+    const double sizeWidth = textWidth(size, kVersionsFont, 14) + 10;
+    auto sizeLabel = makeDownloadLabel(ui::Rect(sizeX, 23, sizeWidth, 20), kVersionsFont, 14, ui::Color::fromRGB255(155, 155, 155));
     sizeLabel->setText(size);
     header->addSubview(sizeLabel);
 
     const std::string requirement = DownFreeVersions::requirementText(record);
-    auto requirementLabel = makeDownloadLabel(ui::Rect(sizeX + sizeWidth, 24, textWidth(requirement, kFont, 12), 20),
-        kFont, 12, ui::Color::fromRGB255(28, 73, 0));
+    auto requirementLabel = makeDownloadLabel(ui::Rect(sizeX + sizeWidth, 24, textWidth(requirement, kVersionsFont, 12), 20),
+        kVersionsFont, 12, ui::Color::fromRGB255(28, 73, 0));
     requirementLabel->setText(requirement);
     header->addSubview(requirementLabel);
     return header;
@@ -106,7 +106,7 @@ ns::Ref<DownFreeViewController> DownFreeViewController::initWithAppDetailInfo(co
 void DownFreeViewController::buildNavigationItem()
 {
     view()->setBackgroundColor(ui::Color::clearColor());
-    auto title = makeDownloadLabel(ui::Rect(0, 0, 275, 44), kBoldFont, 14, ui::Color::whiteColor());
+    auto title = makeDownloadLabel(ui::Rect(0, 0, 275, 44), kVersionsBoldFont, 14, ui::Color::whiteColor());
     title->shadowColor = ui::Color::blackColor();
     title->shadowOffset = ui::Size { 0, -1 };
     title->setText(ns::format(kTitleFormat, ui::Device::currentDevice().systemVersion()));
@@ -219,7 +219,7 @@ ns::Ref<ui::TableViewCell> DownFreeViewController::cellForRowAtIndexPath(const n
     cell->setBackgroundColor(ui::Color::whiteColor());
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
 
-    auto label = makeDownloadLabel(ui::Rect(83, 11, DownFreeVersions::rowTextWidth(*record), 30), kFont, 16, ui::Color::blackColor());
+    auto label = makeDownloadLabel(ui::Rect(83, 11, DownFreeVersions::rowTextWidth(*record), 30), kVersionsFont, 16, ui::Color::blackColor());
     label->setText(DownFreeVersions::rowText(*record));
     cell->contentView()->addSubview(label);
 
