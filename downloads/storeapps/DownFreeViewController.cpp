@@ -105,7 +105,6 @@ ns::Ref<DownFreeViewController> DownFreeViewController::initWithAppDetailInfo(co
 
 void DownFreeViewController::buildNavigationItem()
 {
-    view()->setBackgroundColor(ui::Color::clearColor());
     auto title = makeDownloadLabel(ui::Rect(0, 0, 275, 44), kVersionsBoldFont, 14, ui::Color::whiteColor());
     title->shadowColor = ui::Color::blackColor();
     title->shadowOffset = ui::Size { 0, -1 };
@@ -125,6 +124,7 @@ void DownFreeViewController::viewDidLoad()
 {
     CustomViewController::viewDidLoad();
     // The table and the indicator outlive an unloaded view, so the versions are still there when it loads again.
+    view()->setBackgroundColor(ui::Color::clearColor());
     const ui::Size size = view()->bounds().size;
     m_downFreeView->setFrame(ui::Rect(0, 0, size.width, size.height - 94));
     view()->addSubview(m_downFreeView);
