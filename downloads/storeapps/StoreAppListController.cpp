@@ -10,6 +10,7 @@
 #include "store/StoreServiceURLs.h"
 #include "store/TopListRequestHandler.h"
 #include "uikit/ActivityIndicatorView.h"
+#include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TableView.h"
 
