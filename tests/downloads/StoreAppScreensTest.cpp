@@ -329,6 +329,8 @@ TEST_F(StoreAppScreens, TheAppRowsLineAndAnItemThatCannotBeDownloaded)
 TEST_F(StoreAppScreens, InstalledListSelectionIsGatedAndExpandsOneRow)
 {
     InstallationManager& installation = InstallationManager::getInstance();
+    // The manager's own start (on its thread) loads its lists afresh: the apps are recorded after it.
+    spinUntil([&] { return installation.updateFinished(); }, "the manager's first check");
     for (const char* identifier : { "com.zelvano.one", "com.zelvano.two" }) {
         auto app = ns::alloc<AppUpdateInfo>()->init();
         app->identifier = identifier;
