@@ -120,7 +120,7 @@ ns::Dictionary InstallationManager::toUpdateAppsCDNAndWeb() const
 
 void InstallationManager::uninstallApp(const ns::Ref<AppUpdateInfo>& item)
 {
-    if (!item)
+    if (!item || !m_lists)
         return;
     m_lists->removeUninstalled(item);
     ns::postNotice(notice::kDownloadingInfoUpdate, item);
@@ -128,7 +128,7 @@ void InstallationManager::uninstallApp(const ns::Ref<AppUpdateInfo>& item)
 
 std::string InstallationManager::folderSizeOf(const AppUpdateInfo& item) const
 {
-    return m_lists->folderSizeOf(item);
+    return m_lists ? m_lists->folderSizeOf(item) : std::string();
 }
 
 InstallationManager::AppDictionary InstallationManager::installApps() const
@@ -263,3 +263,4 @@ void InstallationManager::shutdown()
     // The last reference: destroying the thread object joins the thread.
     thread.reset();
 }
+

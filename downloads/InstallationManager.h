@@ -119,7 +119,6 @@ public:
     AppList installedArray() const;
     bool updateFinished() const;
     bool isFistRun() const;
-
     // The notice handlers (poster's thread).
     // "App_Installed_Start": newAppInstall with the item.
     void newAppInstallStart(const ns::Notification& notification);

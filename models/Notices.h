@@ -46,6 +46,9 @@ inline constexpr const char* kInstalledErrorKey = "Error";
 // An installer began or finished installing the item; nothing in this process posts them.
 inline constexpr ns::NoticeName<AppUpdateInfo> kAppInstalledStart { "App_Installed_Start" };
 inline constexpr ns::NoticeName<AppUpdateInfo> kAppInstalledFinished { "App_Installed_Finished" };
+// An installer finished uninstalling the application last chosen in the installed list: object a number, NO
+// (0) when it succeeded (an ns::Value bool or integer). Nothing in this process posts it.
+inline constexpr ns::NoticeName<ns::NoObject> kAppUnInstallFinished { "App_UnInstall_Finished" };
 // The update list changed.
 inline constexpr ns::NoticeName<ns::NoObject> kAppUpdateCountChange { "App_UpdateCount_Change" };
 // An update check ended. Main thread.

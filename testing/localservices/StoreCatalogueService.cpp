@@ -346,9 +346,13 @@ ServiceResponse StoreCatalogueService::answer(const ServiceRequest& request, Ser
 ServiceResponse StoreCatalogueService::topList(const ServiceRequest& request) const
 {
     const std::string base = "http://" + request.host();
-    ns::Array items = itemsOf(everyApp(), [&](const StoreApp& app, std::int64_t) { return shortKeyItem(app, base); });
+    const std::int64_t category = queryNumber(request, "category");
+    std::vector<const StoreApp*> apps = everyApp();
+    if (category == StoreRecords::kAlbumCategory)
+        apps.insert(apps.begin(), &StoreRecords::shared().album());
+    ns::Array items = itemsOf(apps, [&](const StoreApp& app, std::int64_t) { return shortKeyItem(app, base); });
     const std::string framing = fixint(queryNumber(request, "page")) + fixint(1);
-    return reply(formOf(queryNumber(request, "category")), framing, wrapped(items), items);
+    return reply(formOf(category), framing, wrapped(items), items);
 }
 
 ServiceResponse StoreCatalogueService::appDetail(const ServiceRequest& request) const

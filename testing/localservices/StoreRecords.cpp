@@ -47,6 +47,18 @@ std::vector<StoreApp> makeApps()
     return { std::move(notes), std::move(weather), std::move(dictionary), std::move(reader) };
 }
 
+StoreApp makeAlbum()
+{
+    StoreApp album { StoreRecords::kAlbumId, "星澜相册", "com.zelvano.sample.album", "ZelvanoStore/2.0", 1, {} };
+    album.versions.push_back({ "2.1", "照片墙", "/spiderImageServer/store/album-21.png", "0.06M", "2013-10-08",
+        { samplePackage(52000, "6.0") }, { webDiskPage("disk-album-21", "星澜相册2.1.ipa", 52000) } });
+    album.versions.push_back({ "2.0", "相册分享", "/spiderImageServer/store/album-20.png", "0.05M", "2013-08-15",
+        { samplePackage(50000, "5.1") }, {} });
+    album.versions.push_back({ "2.1", "旧系统版", "/spiderImageServer/store/album-21-legacy.png", "0.06M",
+        "2013-10-08", { samplePackage(52001) }, {} });
+    return album;
+}
+
 } // namespace
 
 const StoreRecords& StoreRecords::shared()
@@ -57,6 +69,7 @@ const StoreRecords& StoreRecords::shared()
 
 StoreRecords::StoreRecords()
     : m_apps(makeApps())
+    , m_album(makeAlbum())
 {
 }
 
@@ -76,6 +89,11 @@ const StoreApp* StoreRecords::appWithBundleName(std::string_view bundleName) con
             return &app;
     }
     return nullptr;
+}
+
+const StoreApp* StoreRecords::updateAppWithId(std::int64_t appId) const
+{
+    return appId == m_album.appId ? &m_album : appWithId(appId);
 }
 
 std::string StoreRecords::rlinkPath(const StoreApp& app) { return kRLinkPrefix + std::to_string(app.appId); }

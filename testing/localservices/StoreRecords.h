@@ -10,6 +10,12 @@
 //   kWeatherId     "com.zelvano.sample.weather"     a tablet app ("Device" 2); its version's "Size" is "0";
 //   kDictionaryId  "com.zelvano.sample.dictionary"  one version with a FastUrl variant only (no "IpaUrl");
 //   kReaderId      "com.zelvano.sample.reader"      one version with two IpaUrl variants and a "MinOs".
+// and one app that the catalogue lists leave out (so their answers stay as they are), answered by the update
+// call and listed first by the top list of kAlbumCategory alone:
+//   kAlbumId       "com.zelvano.sample.album"       versions 2.1, 2.0 and 2.1 again, so that the all-versions
+//                                                   reading gives 2.1, 2.1, 2.0, 2.1: the first 2.1 with a
+//                                                   package requiring "6.0" and a web-disk page, 2.0 requiring
+//                                                   "5.1", the last 2.1 requiring nothing.
 
 #include <cstdint>
 #include <string>
@@ -54,6 +60,8 @@ public:
     static constexpr std::int32_t kWeatherId = 581002;
     static constexpr std::int32_t kDictionaryId = 581003;
     static constexpr std::int32_t kReaderId = 581004;
+    static constexpr std::int32_t kAlbumId = 581005;
+    static constexpr std::int64_t kAlbumCategory = 7;
     static constexpr const char* kRLinkPrefix = "/store/rlink/";
 
     static const StoreRecords& shared();
@@ -62,6 +70,10 @@ public:
     // The app with the store id or the bundle identifier; null when the fixture has none.
     const StoreApp* appWithId(std::int64_t appId) const;
     const StoreApp* appWithBundleName(std::string_view bundleName) const;
+    // The app the update call answers for the store id: a catalogue app, or kAlbumId; null for another.
+    const StoreApp* updateAppWithId(std::int64_t appId) const;
+    // The app the catalogue does not list.
+    const StoreApp& album() const { return m_album; }
 
     // The app's reference link path ("/store/rlink/<id>").
     static std::string rlinkPath(const StoreApp& app);
@@ -70,6 +82,7 @@ private:
     StoreRecords();
 
     std::vector<StoreApp> m_apps;
+    StoreApp m_album;
 };
 
 } // namespace localservices

@@ -188,7 +188,7 @@ ServiceResponse StoreService::updateInfoReply(const ServiceRequest& request) con
     const std::string base = "http://" + request.host();
     ns::Array items;
     for (std::uint64_t id : *ids) {
-        if (const StoreApp* app = StoreRecords::shared().appWithId(static_cast<std::int64_t>(id)))
+        if (const StoreApp* app = StoreRecords::shared().updateAppWithId(static_cast<std::int64_t>(id)))
             items.push_back(appValue(*app, base));
     }
     return messagePackReply(std::move(items));

@@ -10,6 +10,7 @@
 //       [version]}; a version "VersionNum", "Desp", "IconUrl", "Size", "UpdateDate", "IpaUrl" {"_items":
 //       [{"Url", "Sha", "TotalByte", "MinOs"}]} and "FastUrl" {"_items": [{"FastUrl", "Title", "TotalByte"}]}
 //       (a version without variants of a kind has no such key; "MinOs" only when the variant has one).
+//       Besides the catalogue's apps it answers StoreRecords::kAlbumId, whose versions repeat.
 //   A body that does not end exactly where its counts say, or whose count cannot fit, answers 400. An empty
 //   body (a GET, or a POST without one) is read as N = 0: an empty "_items".
 //   GET "/store/rlink/<id>" (the id in digits, 1 to 18): recorded with its User-Agent, answered 204.
