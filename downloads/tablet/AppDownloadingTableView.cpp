@@ -11,6 +11,17 @@
 #include "models/Notices.h"
 #include "uikit/Button.h"
 
+#include <algorithm>
+
+namespace {
+
+bool holds(const DownloadManager::ItemList& list, const ns::Ref<AppUpdateInfo>& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace
+
 ns::Ref<ui::View> AppDownloadingTableView::initWithFrame(const ui::Rect& frame)
 {
     if (!ui::TableView::initWithFrame(frame, ui::TableViewStyle::Plain))
@@ -74,7 +85,8 @@ void AppDownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& t
 {
     ns::checkMainThread("AppDownloadingTableView::commitEditingStyle");
     const auto item = itemAt(indexPath);
-    if (!item)
+    // A row whose item left the queue since the last reload deletes nothing.
+    if (!item || !holds(m_downloadManager->downloadingItems(), item))
         return;
     const bool hasAddress = !item->downloadUrl.empty();
     if (hasAddress && item->state() == DownloadItemStateDownloading)
