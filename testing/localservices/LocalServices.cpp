@@ -19,6 +19,7 @@
 #include "localservices/VersionService.h"
 #include "localservices/VideoFileService.h"
 #include "localservices/VideoIndexService.h"
+#include "localservices/WeatherService.h"
 #include "localservices/WebPageService.h"
 #include "localservices/WebSearchService.h"
 
@@ -170,6 +171,7 @@ LocalServices::LocalServices(Options options)
     , m_appLists(std::make_unique<AppListService>())
     , m_installManifest(std::make_unique<InstallManifestService>())
     , m_forum(std::make_unique<ForumService>())
+    , m_weather(std::make_unique<WeatherService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -189,6 +191,7 @@ LocalServices::LocalServices(Options options)
     m_appLists->addRoutes(m_router);
     m_installManifest->addRoutes(m_router);
     m_forum->addRoutes(m_router);
+    m_weather->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

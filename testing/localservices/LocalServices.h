@@ -30,6 +30,7 @@ class StoreService;
 class VersionService;
 class VideoFileService;
 class VideoIndexService;
+class WeatherService;
 class WebSearchService;
 
 class LocalServices {
@@ -70,6 +71,8 @@ public:
     StoreCatalogueService& storeCatalogue() { return *m_storeCatalogue; }
     // The app-store service's lists and encrypted form, whose record of form posts tests read.
     StoreFormService& storeForms() { return *m_storeForms; }
+    // The weather lookup's services, whose answers tests choose and whose record of requests they read.
+    WeatherService& weather() { return *m_weather; }
 
 private:
     struct Server;
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<AppListService> m_appLists;
     std::unique_ptr<InstallManifestService> m_installManifest;
     std::unique_ptr<ForumService> m_forum;
+    std::unique_ptr<WeatherService> m_weather;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };
