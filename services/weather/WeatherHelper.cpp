@@ -123,7 +123,7 @@ void WeatherHelper::connectionDidFinishLoading(const std::shared_ptr<http::URLCo
     connection.reset();
     if (!weatherdata)
         return;
-    const ns::Data reply = std::exchange(*weatherdata, {});
+    const ns::Data reply = std::move(*weatherdata);
     weatherdata.reset();
     if (isRequestCity)
         finishCityStep(std::string(reply.begin(), reply.end()));
