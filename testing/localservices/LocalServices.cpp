@@ -20,6 +20,7 @@
 #include "localservices/VersionService.h"
 #include "localservices/VideoFileService.h"
 #include "localservices/VideoIndexService.h"
+#include "localservices/WeatherService.h"
 #include "localservices/WebPageService.h"
 #include "localservices/WebSearchService.h"
 
@@ -172,6 +173,7 @@ LocalServices::LocalServices(Options options)
     , m_installManifest(std::make_unique<InstallManifestService>())
     , m_forum(std::make_unique<ForumService>())
     , m_appDeals(std::make_unique<AppDealsService>())
+    , m_weather(std::make_unique<WeatherService>())
 {
     SampleFileService::addRoutes(m_router);
     m_onlineConfig->addRoutes(m_router);
@@ -192,6 +194,7 @@ LocalServices::LocalServices(Options options)
     m_installManifest->addRoutes(m_router);
     m_forum->addRoutes(m_router);
     m_appDeals->addRoutes(m_router);
+    m_weather->addRoutes(m_router);
 }
 
 LocalServices::~LocalServices()

@@ -31,6 +31,7 @@ class StoreService;
 class VersionService;
 class VideoFileService;
 class VideoIndexService;
+class WeatherService;
 class WebSearchService;
 
 class LocalServices {
@@ -73,6 +74,8 @@ public:
     StoreFormService& storeForms() { return *m_storeForms; }
     // The app-deals service, whose answers tests choose and whose record of posts they read.
     AppDealsService& appDeals() { return *m_appDeals; }
+    // The weather lookup's services, whose answers tests choose and whose record of requests they read.
+    WeatherService& weather() { return *m_weather; }
 
 private:
     struct Server;
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<InstallManifestService> m_installManifest;
     std::unique_ptr<ForumService> m_forum;
     std::unique_ptr<AppDealsService> m_appDeals;
+    std::unique_ptr<WeatherService> m_weather;
     std::unique_ptr<Server> m_server;
     int m_port = 0;
 };
