@@ -1,6 +1,10 @@
 #include "shell/InstallerTabs.h"
 
+#include "downloads/installer/InstalledAppsController.h"
 #include "downloads/installer/InstallerSettingsController.h"
+#include "downloads/storeapps/AppInstalledViewController.h"
+#include "downloads/storeapps/StoreAppListController.h"
+#include "downloads/tablet/DownloadManagerViewController.h"
 #include "downloads/ui/DownloadManagerController.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
@@ -10,27 +14,34 @@
 
 namespace {
 
+// The screen under a navigation bar, the tab titled as the screen.
 ns::Ref<ui::ViewController> underBar(const ns::Ref<ui::ViewController>& screen)
 {
+    screen->tabBarItem()->title = screen->title();
     auto navigation = ns::alloc<ui::NavigationController>()->initWithRootViewController(screen);
     navigation->setTabBarItem(screen->tabBarItem());
     return navigation;
 }
 
-// A place in the tab bar kept for a screen the installer does not have yet: it shows no title and cannot
-// be chosen.
-ns::Ref<ui::ViewController> reservedTab()
+ns::Ref<ui::ViewController> storeListTab(const char* kind)
 {
-    auto place = ns::alloc<ui::ViewController>()->init();
-    place->tabBarItem()->enabled = false;
-    return place;
+    return underBar(ns::alloc<StoreAppListController>()->initWithListKind(kind));
 }
 
-ns::Ref<ui::ViewController> managerTab()
+ns::Ref<ui::ViewController> installedTab(bool tablet)
 {
+    if (tablet)
+        return underBar(ns::alloc<AppInstalledViewController>()->init());
+    auto installed = ns::alloc<InstalledAppsController>()->init();
+    return underBar(std::static_pointer_cast<ui::ViewController>(installed));
+}
+
+ns::Ref<ui::ViewController> managerTab(bool tablet)
+{
+    if (tablet)
+        return underBar(ns::alloc<DownloadManagerViewController>()->init());
     auto manager = ns::alloc<DownloadManagerController>()->initWithTitle(kInstallerManagerTitle);
     manager->setTitleEx(kInstallerManagerTitle);
-    manager->tabBarItem()->title = kInstallerManagerTitle;
     // Here the manager is a tab's first screen, not a screen pushed over the video application's tabs.
     manager->hidesBottomBarWhenPushed = false;
     return underBar(manager);
@@ -40,14 +51,10 @@ ns::Ref<ui::ViewController> managerTab()
 
 ns::Ref<ui::TabBarController> makeInstallerTabs(ui::UserInterfaceIdiom idiom, const ns::Ref<ui::TabBarControllerDelegate>& delegate)
 {
-    // The phone and the tablet show the same screens for now; the tablet's own manager and lists take their
-    // places here.
-    (void)idiom;
-    std::vector<ns::Ref<ui::ViewController>> tabs;
-    while (tabs.size() < kInstallerManagerTab)
-        tabs.push_back(reservedTab());
-    tabs.push_back(managerTab());
-    tabs.push_back(underBar(ns::alloc<InstallerSettingsController>()->initSettings()));
+    const bool tablet = idiom == ui::UserInterfaceIdiom::Pad;
+    std::vector<ns::Ref<ui::ViewController>> tabs { storeListTab(StoreAppListController::kRecommandKind),
+        storeListTab(StoreAppListController::kTopListKind), installedTab(tablet), managerTab(tablet),
+        underBar(ns::alloc<InstallerSettingsController>()->initSettings()) };
 
     auto controller = ns::alloc<ui::TabBarController>()->init();
     auto tabBar = std::static_pointer_cast<ui::TabBarController>(controller);

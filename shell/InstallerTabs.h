@@ -1,8 +1,8 @@
 #pragma once
-// The installer's tab bar controller, the one place that lists its tabs: up to five, each screen under a
-// navigation bar, the manager screen "软件管理" always the fourth (kManagerTab, which carries the update
-// badge) and the settings screen the fifth. The places before the manager that no screen fills yet hold
-// reserved tabs, which cannot be chosen. The delegate (the installer's application delegate) hears the
+// The installer's tab bar controller, the one place that lists its tabs, each screen under a navigation bar:
+// the store's recommendations, its top list, the installed apps, the manager screen "软件管理" (always the
+// fourth, kInstallerManagerTab, which carries the update badge) and the settings. A tablet shows its own
+// installed list and manager view. The delegate (the installer's application delegate) hears the
 // selections. Main thread.
 
 #include "foundation/Object.h"
