@@ -1,5 +1,7 @@
 #include "shell/RouteTable.h"
 
+#include "appdeals/screens/SettingViewController.h"
+#include "appdeals/screens/ShareViewController.h"
 #include "catalogue/AppPhotoViewController.h"
 #include "catalogue/HistoryViewController.h"
 #include "catalogue/PlayerDetailReceiver.h"
@@ -29,8 +31,14 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     map.fromShared(DownloadManagerController::kRoutePattern, DownloadManagerController::routeClass());
     // The stills of a video, a new viewer per open.
     map.from("tt://appPhotoView", ns::Class::of<AppPhotoViewController>());
+    // The downloaded apps to share, a new screen per open.
+    map.from("tt://shareView", ns::Class::of<ShareViewController>());
     // The play history, a new screen per open (tab 5 when the my-videos screen is off).
     map.from("tt://historyView", ns::Class::of<HistoryViewController>());
+    // The settings, pushed from the account screen.
+    map.from("tt://mySettingView", ns::Class::of<SettingViewController>());
     // The help pictures, a new browser per open.
     map.from("tt://helpphotoView", ns::Class::of<HelpPhotoViewController>());
+    // The settings, flipped in from the left by the catalogue's settings button.
+    map.fromTransition("tt://settingView", ns::Class::of<SettingViewController>(), ui::ViewAnimationTransition::FlipFromLeft);
 }
