@@ -59,6 +59,8 @@ public:
 
     void loadView() override;
 
+    // The model's failure keeps the table's own handling beside the request's.
+    using fw::TableViewController::didFailLoadWithError;
     void requestDidStartLoad(const ns::Ref<fw::URLRequest>& request) override;
     void requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request) override;
     void didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error) override;
