@@ -3,6 +3,8 @@
 #include "appdeals/screens/AccountViewController.h"
 #include "appdeals/screens/CategoryViewController.h"
 #include "appdeals/screens/FavoriteViewController.h"
+#include "appdeals/screens/SettingViewController.h"
+#include "appdeals/screens/ShareViewController.h"
 #include "appdeals/screens/UserViewController.h"
 #include "catalogue/AppPhotoViewController.h"
 #include "catalogue/HistoryViewController.h"
@@ -38,13 +40,19 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     map.fromShared(AccountViewController::kRoute, ns::Class::of<AccountViewController>());
     // The followed apps, a new screen per open.
     map.from("tt://favoriteView", ns::Class::of<FavoriteViewController>());
+    // The downloaded apps to share, a new screen per open.
+    map.from("tt://shareView", ns::Class::of<ShareViewController>());
     // The play history, a new screen per open (tab 5 when the my-videos screen is off).
     map.from("tt://historyView", ns::Class::of<HistoryViewController>());
     // The user statistics, a new screen per open.
     map.from("tt://userView", ns::Class::of<UserViewController>());
+    // The settings, pushed from the account screen.
+    map.from("tt://mySettingView", ns::Class::of<SettingViewController>());
     // The help pictures, a new browser per open.
     map.from("tt://helpphotoView", ns::Class::of<HelpPhotoViewController>());
     // The genres of a catalogue page, a new launcher per open, flipped in from the right.
     map.fromTransition(CategoryViewController::kRoutePattern, CategoryViewController::routeClass(),
         ui::ViewAnimationTransition::FlipFromRight);
+    // The settings, flipped in from the left by the catalogue's settings button.
+    map.fromTransition("tt://settingView", ns::Class::of<SettingViewController>(), ui::ViewAnimationTransition::FlipFromLeft);
 }

@@ -1,5 +1,6 @@
 #include "appdeals/screens/AccountViewController.h"
 
+#include "appdeals/screens/AppDealsLinks.h"
 #include "device/Settings.h"
 #include "foundation/Format.h"
 #include "framework/LauncherItem.h"
@@ -97,7 +98,7 @@ void AccountViewController::didSelectItem(const ns::Ref<fw::LauncherView>&, cons
 std::string AccountViewController::reviewPageAddress()
 {
     auto& settings = device::Settings::shared();
-    return ns::format(kReviewPageFormat, settings.text("AppStoreHost"), settings.text("ProductStoreId"));
+    return ns::format(kReviewPageFormat, settings.text(AppDealsLinks::kStoreHostKey), settings.text(AppDealsLinks::kProductStoreIdKey));
 }
 
 std::string AccountViewController::makerPageAddress()

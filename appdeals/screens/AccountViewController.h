@@ -6,11 +6,12 @@
 // (settabitemBadgeValue, which the followed-apps and downloaded-apps screens send to the shared controller
 // of "tt://accountView"). No back button: the screen is the root of its route. Main thread only.
 
+#include "appdeals/screens/AccountBadge.h"
 #include "appdeals/screens/LauncherScreenController.h"
 
-class AccountViewController : public LauncherScreenController {
+class AccountViewController : public LauncherScreenController, public AccountBadge {
 public:
-    static constexpr const char* kRoute = "tt://accountView";
+    static constexpr const char* kRoute = AccountBadge::kAccountRoute;
     static constexpr const char* kPersistenceKey = "account_launcher";
 
     static constexpr const char* kFavoriteItem = "fb://account_item_favorite";
@@ -25,7 +26,7 @@ public:
     ns::Ref<ui::ViewController> initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle) override;
 
     // The sum of followed apps, played videos and downloaded apps as the tab item's badge; none at 0.
-    void settabitemBadgeValue();
+    void settabitemBadgeValue() override;
 
     void viewWillAppear(bool animated) override;
     void didSelectItem(const ns::Ref<fw::LauncherView>& launcher, const ns::Ref<fw::LauncherItem>& item) override;

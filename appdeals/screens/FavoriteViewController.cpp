@@ -1,13 +1,11 @@
 #include "appdeals/screens/FavoriteViewController.h"
 
 #include "appdeals/ServerLink.h"
-#include "appdeals/screens/AccountViewController.h"
+#include "appdeals/screens/AccountBadge.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "framework/LauncherItem.h"
-#include "framework/Navigator.h"
 #include "framework/OpenURL.h"
-#include "framework/URLMap.h"
 #include "framework/URLRequest.h"
 #include "sdk/Analytics.h"
 #include "services/AppDealsRequests.h"
@@ -120,10 +118,7 @@ void FavoriteViewController::statDownloadApplicationId(const std::string& applic
 
 void FavoriteViewController::settabitembadgevalue()
 {
-    // The lookup makes the shared account screen when it does not exist yet.
-    const auto object = fw::Navigator::navigator().URLMap().objectForURL(AccountViewController::kRoute);
-    if (auto account = std::dynamic_pointer_cast<AccountViewController>(object))
-        account->settabitemBadgeValue();
+    AccountBadge::refresh();
 }
 
 bool FavoriteViewController::willRemoveItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item)

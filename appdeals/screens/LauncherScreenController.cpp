@@ -6,6 +6,7 @@
 #include "uikit/BarButtonItem.h"
 #include "uikit/Color.h"
 #include "uikit/NavigationController.h"
+#include "uikit/NavigationItem.h"
 
 ns::Ref<LauncherScreenController> LauncherScreenController::initLauncherScreen(const std::string& titleKey,
     std::string persistenceKey, BackButton backButton)

@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include "device/Network.h"
+#include "device/Settings.h"
 #include "console/ControllerChain.h"
 #include "console/ScreenPicture.h"
 #include "console/ScreenRenderer.h"
@@ -186,6 +187,8 @@ Console::Outcome Console::run(const std::string& command)
         outcome = wait(rest);
     else if (word == "net")
         outcome = net(rest);
+    else if (word == "mail")
+        outcome = mail(rest);
     else if (word == "open")
         outcome = open(rest);
     else if (word == "route")
@@ -204,7 +207,7 @@ Console::Outcome Console::run(const std::string& command)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, stop, tab, type, search, scroll, slide, swipe, wait, net, open, route, shake, screen, shot, expect, quit)\n";
+              << " (tap, back, stop, tab, type, search, scroll, slide, swipe, wait, net, mail, open, route, shake, screen, shot, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -456,6 +459,16 @@ Console::Outcome Console::net(std::string_view argument)
         return Outcome::Continue;
     }
     device::Network::setKind(*kind);
+    return Outcome::Continue;
+}
+
+Console::Outcome Console::mail(std::string_view argument)
+{
+    if (argument != "on" && argument != "off") {
+        m_out << "! mail takes on or off\n";
+        return Outcome::Continue;
+    }
+    device::Settings::shared().setValue("CanSendMail", ns::Value(argument == "on"));
     return Outcome::Continue;
 }
 

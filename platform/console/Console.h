@@ -26,6 +26,8 @@
 //                        delete button, which `tap` then presses (the table's data source commits the delete)
 //   wait SECONDS         runs the main loop that long (on the installed clock: a manual clock is advanced)
 //   net wifi|cellular|none   switches the simulated network
+//   mail on|off          gives the phone a mail account, or takes it away (the setting "CanSendMail"): a
+//                        composer already shown then fails to send
 //   open URL             opens the application with the URL, as from another application
 //   route URL            hands the URL to the application's two-argument URL entry alone (the route entry),
 //                        as a platform without the four-argument entry does
@@ -105,6 +107,7 @@ private:
     const ScreenElement* numberedElement(const RenderedScreen& screen, std::string_view number);
     Outcome wait(std::string_view argument);
     Outcome net(std::string_view argument);
+    Outcome mail(std::string_view argument);
     Outcome open(std::string_view argument);
     Outcome route(std::string_view argument);
     // Hands the command's URL to one of the application's URL entries; a line when it is missing or refused.

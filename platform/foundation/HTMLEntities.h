@@ -1,6 +1,6 @@
 #pragma once
-// Decoding of HTML character references in texts taken from web pages and service replies. Any thread may
-// call it.
+// Decoding of HTML character references in texts taken from web pages and service replies, and escaping of
+// texts put into HTML the app writes. Any thread may call them.
 
 #include <string>
 #include <string_view>
@@ -13,5 +13,9 @@ namespace ns {
 // malformed references and numbers that are no character (0, surrogates, beyond U+10FFFF) stay as they
 // stand. Decoded text is not decoded again: "&amp;lt;" gives "&lt;".
 std::string stringByDecodingHTMLEntities(std::string_view text);
+
+// The text with "&", "<", ">", '"' and "'" written as references, so that it stands as text in an element or
+// a quoted attribute and can never add markup of its own.
+std::string stringByEscapingHTMLEntities(std::string_view text);
 
 } // namespace ns

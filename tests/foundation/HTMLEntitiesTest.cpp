@@ -33,4 +33,16 @@ TEST(HTMLEntities, Decoding)
         EXPECT_EQ(ns::stringByDecodingHTMLEntities(c.text), c.decoded) << c.text;
 }
 
+// Escaped text comes back whole through decoding, and leaves no markup character behind.
+TEST(HTMLEntities, EscapingRoundTrips)
+{
+    const char* texts[] = { "", "plain 文字", "<a href=\"x\" onclick='y'>&amp;</a>", "&&<<>>\"\"''" };
+    for (const char* text : texts) {
+        const std::string escaped = ns::stringByEscapingHTMLEntities(text);
+        EXPECT_EQ(escaped.find_first_of("<>\"'"), std::string::npos) << text;
+        EXPECT_EQ(ns::stringByDecodingHTMLEntities(escaped), text) << text;
+    }
+    EXPECT_EQ(ns::stringByEscapingHTMLEntities("a&b"), "a&amp;b");
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "ShellFixture.h"
 
+#include "appdeals/screens/SettingViewController.h"
+#include "appdeals/screens/ShareViewController.h"
 #include "catalogue/AppPhotoViewController.h"
 #include "catalogue/HistoryViewController.h"
 #include "catalogue/PlayerDetailReceiver.h"
@@ -11,6 +13,7 @@
 #include "catalogue/PlayerObjectViewController.h"
 #include "catalogue/PlayerSetObjectViewController.h"
 #include "framework/Navigator.h"
+#include "framework/OpenURL.h"
 #include "framework/URLMap.h"
 #include "shell/HelpPhotoViewController.h"
 #include "shell/RouteTable.h"
@@ -45,6 +48,9 @@ TEST_F(RouteTableTest, EachTextGivesItsScreenNewOrShared)
         { "tt://appProductView/9", typeid(PlayerObjectViewController), true },
         { "tt://playerSetObjectView/1003941", typeid(PlayerSetObjectViewController), true },
         { "tt://historyView", typeid(HistoryViewController), false },
+        { "tt://shareView", typeid(ShareViewController), false },
+        { "tt://mySettingView", typeid(SettingViewController), false },
+        { "tt://settingView", typeid(SettingViewController), false },
         { "tt://appPhotoView", typeid(AppPhotoViewController), false },
         { "tt://playerDetailView", typeid(PlayerDetailViewController), true },
         { "http://127.0.0.1:9/index.html", typeid(WebViewController), false },
@@ -60,6 +66,18 @@ TEST_F(RouteTableTest, EachTextGivesItsScreenNewOrShared)
         EXPECT_EQ(first == second, route.shared);
         EXPECT_EQ(map().isShared(route.text), route.shared);
     }
+}
+
+// The catalogue's settings action flips the settings in from the left; the account screen's pushes them.
+TEST_F(RouteTableTest, TheSettingsComeByAFlipOrByAPush)
+{
+    EXPECT_EQ(map().transitionForURL("tt://settingView"), ui::ViewAnimationTransition::FlipFromLeft);
+    EXPECT_EQ(map().transitionForURL("tt://mySettingView"), ui::ViewAnimationTransition::None);
+    fw::OpenURL("tt://appProductView/1");
+    auto catalogue = std::dynamic_pointer_cast<PlayerObjectViewController>(map().objectForURL("tt://appProductView/1"));
+    ASSERT_TRUE(catalogue);
+    catalogue->settingToggle(nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SettingViewController>(fw::Navigator::navigator().topViewController()));
 }
 
 TEST_F(RouteTableTest, TheTabBarLookedUpBeforeItOpensIsTheOneThatOpens)
