@@ -225,17 +225,15 @@ TEST_F(AppDealsEndToEndTest, TheUserStatisticsShowTheUsersAppsAndTodaysOffers)
     ns::resetSharedInstancesForTesting();
     const auto all = limitedOffers().at("10000");
 
-    ASSERT_EQ(runWithShots({ "route tt://accountView", "tap " + caption("MyUser"), "expect 当前限免", "expect " + all.first + " 20",
-                  "screen" }),
-        0)
+    const std::string offersLine = "当前限免 " + all.first + " 款应用总计 ¥" + all.second;
+    ASSERT_EQ(runWithShots({ "route tt://accountView", "tap " + caption("MyUser"), "expect \"" + offersLine + "\" 20", "screen" }), 0)
         << shown();
     const std::string card = printedBy(shown(), "screen");
     EXPECT_NE(card.find("帐户信息"), std::string::npos) << card;
-    EXPECT_NE(card.find("你下载了"), std::string::npos) << card;
-    EXPECT_NE(card.find("¥15.50"), std::string::npos) << "the downloaded apps' last prices" << card;
-    EXPECT_NE(card.find("你浏览了"), std::string::npos) << card;
-    EXPECT_NE(card.find("¥6.00"), std::string::npos) << card;
-    EXPECT_NE(card.find("¥" + all.second), std::string::npos) << "today's offers, from the service" << card;
+    // Two apps downloaded, one only looked at, each line with the sum of their last prices.
+    EXPECT_NE(card.find("你下载了 2 款应用节省了 ¥15.50"), std::string::npos) << card;
+    EXPECT_NE(card.find("你浏览了 1 款应用总计 ¥6.00"), std::string::npos) << card;
+    EXPECT_NE(card.find(offersLine), std::string::npos) << "today's offers, from the service" << card;
 }
 
 } // namespace
