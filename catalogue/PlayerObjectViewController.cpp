@@ -158,6 +158,9 @@ void PlayerObjectViewController::setSubtitle(const std::optional<std::string>& t
     const std::string name = nameForPlayerObjectPage(m_page);
     setTitleEx(text ? name + "-" + *text : name);
     tabBarItem()->title = name;
+    // The category button stands in the title's place: it shows the title, or nobody would see it.
+    if (m_topBarButton)
+        m_topBarButton->updateText(title());
 }
 
 void PlayerObjectViewController::setTitleEx(const std::string& text)

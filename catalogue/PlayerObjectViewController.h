@@ -90,7 +90,8 @@ public:
 
     // Hands the filter suffix to the data source and reloads the list's first page.
     void setCategory(const std::string& category);
-    // The title, "<page name>-<text>" or the page name alone; the tab item keeps the page name.
+    // The title, "<page name>-<text>" or the page name alone, shown on the category button; the tab item
+    // keeps the page name.
     void setSubtitle(const std::optional<std::string>& text);
     // The screen's title (the navigation bar shows the category button in its place).
     void setTitleEx(const std::string& text);

@@ -50,10 +50,9 @@ std::vector<fw::LauncherView::Page> LauncherScreenController::defaultPages() con
 void LauncherScreenController::loadView()
 {
     fw::ViewController::loadView();
-    const ui::Rect bounds = view()->bounds();
-    launcherView = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(
-        ui::Rect(bounds.origin.x, bounds.origin.y, bounds.width(), bounds.height() - kTabBarHeight)));
-    // The view is laid out by its containers after it is built; the grid keeps the tab bar's height free.
+    // The tab bar controller lays the screen out above the tab bar, so the grid fills the whole view and
+    // follows its size: keeping the tab bar's height free as well would leave an empty band under the grid.
+    launcherView = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(view()->bounds()));
     launcherView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     launcherView->setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
     launcherView->setDelegate(std::static_pointer_cast<fw::LauncherViewDelegate>(self<LauncherScreenController>()));

@@ -1,7 +1,7 @@
 #pragma once
 // The frame of the app-deals launcher screens (account, followed apps, downloaded apps, genres): a blue
 // title from the strings table, a back button on every screen but the account screen, and a grid of icons
-// that fills the view less the tab bar's height: light grey, 3 columns, editable, its pages kept in the user
+// that fills the view (which ends above the tab bar): light grey, 3 columns, editable, its pages kept in the user
 // defaults under the screen's key. The grid shows its saved pages, else the screen's default pages. The
 // right bar button ("EditEx", then "DoneEx" while editing) starts and ends the editing mode; the grid saves
 // its pages itself when editing ends.
@@ -20,7 +20,6 @@ class LauncherScreenController : public fw::ViewController, public fw::LauncherV
 public:
     enum class BackButton { None, Shown };
 
-    static constexpr double kTabBarHeight = 49;
     static constexpr std::int64_t kColumnCount = 3;
     static constexpr double kBarButtonWidth = 60;
 

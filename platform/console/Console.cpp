@@ -42,6 +42,8 @@ constexpr double kExpectStep = 0.1;
 constexpr int kMostIdleRounds = 10000;
 // The longest command line a terminal may send.
 constexpr std::size_t kLongestLine = 64 * 1024;
+// The line of a link the phone opened itself (the app handed it to the system).
+constexpr std::string_view kPhoneOpens = "(phone) opens ";
 
 std::shared_ptr<ns::ManualClock> manualClock()
 {
@@ -529,13 +531,13 @@ Console::Outcome Console::expect(std::string_view argument)
     }
 
     runUntilIdle();
-    bool shown = currentScreen().shows(text);
+    bool shown = shows(text);
     if (!shown) {
         if (auto clock = manualClock()) {
             for (double waited = 0; !shown && waited < seconds; waited += kExpectStep) {
                 clock->advance(std::min(kExpectStep, seconds - waited));
                 runUntilIdle();
-                shown = currentScreen().shows(text);
+                shown = shows(text);
             }
         } else {
             auto loop = ns::RunLoop::main();
@@ -543,7 +545,7 @@ Console::Outcome Console::expect(std::string_view argument)
             auto timer = loop->postAfter(seconds, [&over] { over = true; });
             while (!shown && !over && timer && loop->runOnce()) {
                 runUntilIdle();
-                shown = currentScreen().shows(text);
+                shown = shows(text);
             }
             if (timer)
                 timer->invalidate();
@@ -574,12 +576,24 @@ void Console::printIfChanged()
         printScreen();
 }
 
+bool Console::shows(std::string_view text)
+{
+    if (currentScreen().shows(text))
+        return true;
+    // What the phone did instead of the app (a store link it opened) is printed, not shown on the screen.
+    for (const auto& url : ui::Application::sharedApplication().openedURLs()) {
+        if ((std::string(kPhoneOpens) + url).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 void Console::reportPhoneEvents()
 {
     auto& application = ui::Application::sharedApplication();
     const auto& urls = application.openedURLs();
     for (m_reportedURLs = std::min(m_reportedURLs, urls.size()); m_reportedURLs < urls.size(); ++m_reportedURLs)
-        m_out << "(phone) opens " << urls[m_reportedURLs] << "\n";
+        m_out << kPhoneOpens << urls[m_reportedURLs] << "\n";
     const auto& shown = application.shownLocalNotifications();
     m_reportedNotifications = std::min(m_reportedNotifications, shown.size());
     for (; m_reportedNotifications < shown.size(); ++m_reportedNotifications) {

@@ -34,8 +34,9 @@
 //   shake                shakes the phone
 //   screen               prints the screen
 //   shot FILE.png        writes the picture of the screen (ScreenPicture) to the file
-//   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default); otherwise
-//                        prints what it shows, and the script fails
+//   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default), or a line of
+//                        a link the phone opened itself ("(phone) opens …"); otherwise prints what it
+//                        shows, and the script fails
 //   quit                 ends with status 0
 // After each command the main loop runs until it is idle, and the screen is printed when it changed, after a
 // line for each URL the application handed to the phone and each notification the phone showed since. An
@@ -116,6 +117,8 @@ private:
     Outcome expect(std::string_view argument);
     Outcome shot(std::string_view argument);
     void reportPhoneEvents();
+    // Whether the screen, or a line of the phone's own events ("(phone) opens …"), shows the text.
+    bool shows(std::string_view text);
     // The first screen printed: printed, and written to the shots folder as the start.
     void printFirstScreen();
     void writeShot(const std::string& name);

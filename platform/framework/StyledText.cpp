@@ -522,7 +522,6 @@ void StyledText::drawAtPoint(ui::Point point, const ui::Color& textColor, bool h
     auto* graphics = ui::GraphicsContext::current();
     if (!graphics)
         return;
-    auto sheet = StyleSheet::globalStyleSheet();
     for (const auto& frame : frames()) {
         const ui::Rect rect = frame.rect.offsetBy(point.x, point.y);
         if (frame.node->kind == Kind::Image) {
@@ -530,15 +529,21 @@ void StyledText::drawAtPoint(ui::Point point, const ui::Color& textColor, bool h
                 graphics->drawImage(image, rect);
             continue;
         }
-        ui::Color color = textColor;
-        if (frame.link)
-            color = highlighted ? sheet->highlightedTextColor() : sheet->linkTextColor();
-        else if (frame.styleNode) {
-            if (auto style = textStyleForClass(frame.styleNode->className))
-                color = style->color;
-        }
-        graphics->drawText(frame.text, rect, color);
+        graphics->drawText(frame.text, rect, colorOfFrame(frame, textColor, highlighted));
     }
+}
+
+ui::Color StyledText::colorOfFrame(const Frame& frame, const ui::Color& textColor, bool highlighted) const
+{
+    if (frame.link) {
+        auto sheet = StyleSheet::globalStyleSheet();
+        return highlighted ? sheet->highlightedTextColor() : sheet->linkTextColor();
+    }
+    if (frame.styleNode) {
+        if (auto style = textStyleForClass(frame.styleNode->className))
+            return style->color;
+    }
+    return textColor;
 }
 
 ns::Ref<StyledTextNode> StyledText::linkAtPoint(ui::Point point)

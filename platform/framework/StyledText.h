@@ -75,6 +75,8 @@ public:
     // (highlighted: the highlighted text colour); classed spans the colour of the sheet's style of that
     // name when it has a text style; other runs the given colour.
     void drawAtPoint(ui::Point point, const ui::Color& textColor, bool highlighted);
+    // The colour drawAtPoint gives a run.
+    ui::Color colorOfFrame(const Frame& frame, const ui::Color& textColor, bool highlighted) const;
     // The link under the point (in the text's own coordinates); null when none.
     ns::Ref<StyledTextNode> linkAtPoint(ui::Point point);
 

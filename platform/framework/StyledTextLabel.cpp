@@ -1,9 +1,12 @@
 #include "framework/StyledTextLabel.h"
 
+#include "foundation/Text.h"
 #include "framework/StyleSheet.h"
 #include "framework/StyledText.h"
+#include "framework/StyledTextNode.h"
 #include "uikit/Drawing.h"
 #include "uikit/Font.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -136,6 +139,31 @@ void StyledTextLabel::drawRect(const ui::Rect& rect)
         return;
     prepareText(bounds().width());
     m_text->drawAtPoint(textOrigin(), m_highlighted ? highlightedTextColor() : m_textColor, m_highlighted);
+}
+
+ui::ViewDescription StyledTextLabel::describe() const
+{
+    ui::ViewDescription description = ui::View::describe();
+    description.role = ui::ViewRole::Label;
+    description.readOwnElementsOnly();
+    if (!m_text)
+        return description;
+    prepareText(bounds().width());
+    std::erase_if(description.drawings, [](const ui::Drawing& drawing) { return std::holds_alternative<ui::TextDrawing>(drawing); });
+    const ui::Point origin = textOrigin();
+    const ui::Color plain = m_highlighted ? highlightedTextColor() : m_textColor;
+    for (const auto& frame : m_text->frames()) {
+        if (frame.node->kind == StyledTextNode::Kind::Image || ns::trimWhitespace(frame.text).empty())
+            continue;
+        description.drawings.push_back(ui::TextDrawing { .frame = frame.rect.offsetBy(origin.x, origin.y),
+            .text = frame.text,
+            .fontSize = frame.font ? frame.font->pointSize() : font()->pointSize(),
+            .color = m_text->colorOfFrame(frame, plain, m_highlighted),
+            .bold = frame.bold });
+    }
+    if (const std::string text = ui::oneLineText(m_text->plainText()); !text.empty())
+        description.elements.push_back(ui::ViewElement { .frame = bounds(), .text = text });
+    return description;
 }
 
 } // namespace fw

@@ -56,6 +56,9 @@ public:
     ui::Size sizeThatFits(ui::Size size) const override;
     void layoutSubviews() override;
     void drawRect(const ui::Rect& rect) override;
+    // Reads as its whole text on one line; each run is painted in its own size and weight (the white space
+    // between runs, such as a tab, is room between them, not a glyph).
+    ui::ViewDescription describe() const override;
 
 private:
     void prepareText(double width) const;

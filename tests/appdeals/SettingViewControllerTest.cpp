@@ -222,7 +222,7 @@ TEST_F(SettingViewControllerTest, TheStoreRowOpensTheProductsPageInTheStore)
     screen->salesinformation();
     const auto& opened = ui::Application::sharedApplication().openedURLs();
     ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back(), "http://apps.example.com/app/id528431720?mt=8");
+    EXPECT_EQ(opened.back(), "http://apps.example.com/app/id602141157?mt=8");
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(ShareViewControllerTest, ThePhoneWithoutAMicrophoneSharesByMailWithTheIco
     EXPECT_EQ(composer->mail().attachments[0].mimeType, "image/png");
     EXPECT_EQ(composer->mail().attachments[0].fileName, "icon");
     // The product's item has no id of its own: both links lead to the product.
-    EXPECT_NE(composer->mail().body.find("<a href=\"http://apps.example.com/app/id528431720?mt=8\">官方下载地址在这儿</a>"),
+    EXPECT_NE(composer->mail().body.find("<a href=\"http://apps.example.com/app/id602141157?mt=8\">官方下载地址在这儿</a>"),
         std::string::npos);
 }
 

@@ -120,6 +120,12 @@ TEST_F(PlayerObjectScreenTest, SubtitlesJoinThePageName)
     EXPECT_EQ(screen->tabBarItem()->title, "电视剧");
     screen->setSubtitle(std::nullopt);
     EXPECT_EQ(screen->title(), "电视剧");
+
+    // Once the view is loaded, the category button that stands in the title's place shows it.
+    screen->view();
+    ASSERT_TRUE(screen->topBarButton());
+    screen->setSubtitle(std::string("工具类"));
+    EXPECT_EQ(screen->topBarButton()->button()->currentTitle(), std::optional<std::string>("电视剧-工具类"));
 }
 
 // The settings action opens the settings route and logs its event; the sound action plays a bundle sound

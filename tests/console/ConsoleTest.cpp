@@ -5,6 +5,7 @@
 
 #include "device/Network.h"
 #include "console/ScreenRenderer.h"
+#include "foundation/RunLoop.h"
 #include "foundation/SharedInstance.h"
 #include "framework/LauncherItem.h"
 #include "framework/LauncherView.h"
@@ -282,6 +283,18 @@ TEST_F(ConsoleTest, ExpectWaitsOnTheClockAndFailsWithStatusOne)
     // Quoted text may end in a number.
     EXPECT_EQ(run("expect \"节目 1\" 0\n"), 1);
     EXPECT_EQ(run("tab 1\nexpect \"节目 1\" 0\n"), 0);
+}
+
+// A link the app hands to the phone shows as a line, not on the screen; a script can still wait for it.
+TEST_F(ConsoleTest, ExpectSeesALinkThePhoneOpened)
+{
+    launch();
+    const std::string link = "http://apps.example.com/app/id7";
+    // Kept until the test ends: the phone opens the link 2 s later on the clock.
+    const auto timer = ns::RunLoop::main()->postAfter(2, [link] { ui::Application::sharedApplication().openURL(link); });
+    EXPECT_EQ(run("expect \"(phone) opens " + link + "\" 5\n"), 0) << output();
+    EXPECT_NE(output().find("(phone) opens " + link), std::string::npos) << output();
+    EXPECT_EQ(run("expect \"(phone) opens http://apps.example.com/app/id8\" 1\n"), 1);
 }
 
 TEST_F(ConsoleTest, WaitAdvancesTheManualClock)

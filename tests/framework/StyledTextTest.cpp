@@ -11,6 +11,7 @@
 #include "framework/TextStyle.h"
 #include "uikit/Drawing.h"
 #include "uikit/Font.h"
+#include "uikit/ViewDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,32 @@ TEST_F(StyledTextTest, TheLabelSizesToItsTextAndDrawsItInsideTheInsets)
     label->setHtml("<b>broken");
     EXPECT_FALSE(label->text());
     EXPECT_EQ(label->sizeThatFits(ui::Size { 100, 0 }), (ui::Size { 100, 5 }));
+}
+
+// What the console reads and the picture paints: the whole text on one line, each run in its own size and
+// weight where it was laid out; the tab between runs leaves room and paints nothing.
+TEST_F(StyledTextTest, TheLabelDescribesItsRunsInTheirOwnSizeAndWeight)
+{
+    fw::StyleSheet::setGlobalStyleSheet(ns::alloc<TwoColourSheet>()->init());
+    auto label = std::static_pointer_cast<fw::StyledTextLabel>(ns::alloc<fw::StyledTextLabel>()->initWithFrame(ui::Rect(0, 0, 300, 30)));
+    label->setHtml("<span class=\"grayText\">你下载了</span>\t<span class=\"grassText\"><b>5</b></span>");
+    label->setNeedsDisplay();
+    label->displayIfNeeded();
+    const ui::ViewDescription description = label->describe();
+    ASSERT_EQ(description.elements.size(), 1u);
+    EXPECT_EQ(description.elements.front().text, "你下载了 5");
+    std::map<std::string, ui::TextDrawing> painted;
+    for (const auto& drawing : description.drawings) {
+        if (const auto* text = std::get_if<ui::TextDrawing>(&drawing))
+            painted[text->text] = *text;
+    }
+    ASSERT_EQ(painted.size(), 2u) << "the tab paints nothing";
+    EXPECT_DOUBLE_EQ(painted["你下载了"].fontSize, 14);
+    EXPECT_FALSE(painted["你下载了"].bold);
+    EXPECT_DOUBLE_EQ(painted["5"].fontSize, 20);
+    EXPECT_TRUE(painted["5"].bold);
+    EXPECT_EQ(painted["5"].color, ui::Color::fromRGB255(52, 161, 32));
+    EXPECT_GT(painted["5"].frame.minX(), painted["你下载了"].frame.maxX()) << "the tab's room stays between them";
 }
 
 } // namespace

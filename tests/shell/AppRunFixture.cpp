@@ -87,6 +87,19 @@ std::size_t AppRunFixture::occurrences(const std::string& output, const std::str
     return count;
 }
 
+std::string AppRunFixture::printedFrom(const std::string& shown, const std::string& command)
+{
+    const auto at = shown.find("> " + command);
+    return at == std::string::npos ? std::string() : shown.substr(at);
+}
+
+std::string AppRunFixture::printedBy(const std::string& shown, const std::string& command)
+{
+    const std::string from = printedFrom(shown, command);
+    const auto next = from.find("\n> ", 1);
+    return next == std::string::npos ? from : from.substr(0, next);
+}
+
 int AppRunFixture::runApp(const std::vector<std::string>& commands, std::string home, const std::vector<std::string>& options)
 {
     if (home.empty())

@@ -44,6 +44,11 @@ protected:
     static std::vector<std::string> openDetailOf(const std::string& name);
     // How many times the text stands in the output.
     static std::size_t occurrences(const std::string& output, const std::string& text);
+    // What the run printed from the command on: the screens that command and the ones after it showed (empty
+    // when the command did not run).
+    static std::string printedFrom(const std::string& shown, const std::string& command);
+    // What the command printed, up to the next command.
+    static std::string printedBy(const std::string& shown, const std::string& command);
 
     // The services' address ("http://127.0.0.1:PORT"), empty when they did not start.
     const std::string& servicesAddress() const { return m_address; }

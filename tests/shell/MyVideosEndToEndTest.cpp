@@ -48,21 +48,6 @@ bool plays(const std::string& name)
     return false;
 }
 
-// What the run printed from the command on: the screens that command and the ones after it showed.
-std::string printedFrom(const std::string& shown, const std::string& command)
-{
-    const auto at = shown.find("> " + command);
-    return at == std::string::npos ? std::string() : shown.substr(at);
-}
-
-// What the command printed, up to the next command.
-std::string printedBy(const std::string& shown, const std::string& command)
-{
-    const std::string from = printedFrom(shown, command);
-    const auto next = from.find("\n> ", 1);
-    return next == std::string::npos ? from : from.substr(0, next);
-}
-
 class MyVideosEndToEndTest : public shell_tests::AppRunFixture {
 protected:
     MyVideosEndToEndTest()
