@@ -1,14 +1,11 @@
 #include "downloads/tablet/AppDownloadingTableView.h"
 
-#include "downloads/InstallationManager.h"
 #include "downloads/tablet/DownloadManagerView.h"
 #include "downloads/tablet/TabletTableLook.h"
-#include "downloads/ui/DownloadingCellViewiPhone.h"
+#include "downloads/ui/DownloadingTableView.h"
 #include "foundation/Format.h"
 #include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
-#include "models/DownloadItemState.h"
-#include "models/Notices.h"
 #include "uikit/Button.h"
 
 #include <algorithm>
@@ -63,21 +60,7 @@ std::int64_t AppDownloadingTableView::numberOfRowsInSection(const ns::Ref<ui::Ta
 ns::Ref<ui::TableViewCell> AppDownloadingTableView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
     const auto item = itemAt(indexPath);
-    if (!item)
-        return nullptr;
-    auto cell = std::dynamic_pointer_cast<DownloadingCellViewiPhone>(
-        dequeueReusableCellWithIdentifier(DownloadingCellViewiPhone::kReuseIdentifier));
-    if (cell) {
-        cell->clearOldData();
-    } else {
-        cell = std::static_pointer_cast<DownloadingCellViewiPhone>(ns::alloc<DownloadingCellViewiPhone>()->initWithStyle(
-            ui::TableViewCellStyle::Default, DownloadingCellViewiPhone::kReuseIdentifier));
-    }
-    cell->reloadNewData(item);
-    const ui::Rect combine = cell->combineView()->frame();
-    const double x = isEditing() ? DownloadingCellViewiPhone::kCombineEditingX : DownloadingCellViewiPhone::kCombineX;
-    cell->combineView()->setFrame(ui::Rect(x, combine.y(), combine.width(), combine.height()));
-    return cell;
+    return item ? DownloadingTableView::queueCell(*this, item) : nullptr;
 }
 
 void AppDownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& tableView, ui::TableViewCellEditingStyle style,
@@ -88,15 +71,10 @@ void AppDownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& t
     // A row whose item left the queue since the last reload deletes nothing.
     if (!item || !holds(m_downloadManager->downloadingItems(), item))
         return;
-    const bool hasAddress = !item->downloadUrl.empty();
-    if (hasAddress && item->state() == DownloadItemStateDownloading)
-        ns::postNotice(notice::kPauseDownload, item);
     // The engine stops the transfer, deletes the file and the row and posts the queue's notices, whose count
     // notice has the view reload the queue as well.
-    if (!m_downloadManager->removeQueuedItem(item))
+    if (!DownloadingTableView::deleteQueuedItem(*m_downloadManager, item))
         return;
-    if (hasAddress)
-        InstallationManager::getInstance().addApp2UpdateArray(item);
     if (auto view = managerView())
         view->performOnMain(&DownloadManagerView::loadingTableReload);
 }

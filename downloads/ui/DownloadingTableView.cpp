@@ -56,10 +56,13 @@ std::int64_t DownloadingTableView::numberOfRowsInSection(const ns::Ref<ui::Table
 ns::Ref<ui::TableViewCell> DownloadingTableView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
     const auto item = itemAt(indexPath);
-    if (!item)
-        return nullptr;
+    return item ? queueCell(*this, item) : nullptr;
+}
+
+ns::Ref<ui::TableViewCell> DownloadingTableView::queueCell(ui::TableView& table, const ns::Ref<AppUpdateInfo>& item)
+{
     auto cell = std::dynamic_pointer_cast<DownloadingCellViewiPhone>(
-        dequeueReusableCellWithIdentifier(DownloadingCellViewiPhone::kReuseIdentifier));
+        table.dequeueReusableCellWithIdentifier(DownloadingCellViewiPhone::kReuseIdentifier));
     if (cell) {
         cell->clearOldData();
     } else {
@@ -68,9 +71,21 @@ ns::Ref<ui::TableViewCell> DownloadingTableView::cellForRowAtIndexPath(const ns:
     }
     cell->reloadNewData(item);
     const ui::Rect combine = cell->combineView()->frame();
-    const double x = isEditing() ? DownloadingCellViewiPhone::kCombineEditingX : DownloadingCellViewiPhone::kCombineX;
+    const double x = table.isEditing() ? DownloadingCellViewiPhone::kCombineEditingX : DownloadingCellViewiPhone::kCombineX;
     cell->combineView()->setFrame(ui::Rect(x, combine.y(), combine.width(), combine.height()));
     return cell;
+}
+
+bool DownloadingTableView::deleteQueuedItem(DownloadManager& engine, const ns::Ref<AppUpdateInfo>& item)
+{
+    const bool hasAddress = !item->downloadUrl.empty();
+    if (hasAddress && item->state() == DownloadItemStateDownloading)
+        ns::postNotice(notice::kPauseDownload, item);
+    if (!engine.removeQueuedItem(item))
+        return false;
+    if (hasAddress)
+        InstallationManager::getInstance().addApp2UpdateArray(item);
+    return true;
 }
 
 void DownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& tableView, ui::TableViewCellEditingStyle style, const ui::IndexPath& indexPath)
@@ -79,14 +94,8 @@ void DownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& tabl
     const auto item = itemAt(indexPath);
     if (style != ui::TableViewCellEditingStyle::Delete || !item)
         return;
-    const bool hasAddress = !item->downloadUrl.empty();
-    if (hasAddress && item->state() == DownloadItemStateDownloading)
-        ns::postNotice(notice::kPauseDownload, item);
-    if (!m_downloadManager->removeQueuedItem(item))
-        return;
-    if (hasAddress)
-        InstallationManager::getInstance().addApp2UpdateArray(item);
-    reloadLater();
+    if (deleteQueuedItem(*m_downloadManager, item))
+        reloadLater();
 }
 
 double DownloadingTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)

@@ -41,6 +41,13 @@ public:
     // Takes a fresh copy of the engine's queue list and reloads the rows from it.
     void loadingTableReload();
 
+    // What every list of the download queue (this one and the tablet's) does for a row: the row's cell,
+    // reused or made, showing the item, its content moved aside while the table edits; and the deletion of
+    // the row's item: paused first when it downloads, taken out of the queue by the engine, and, when it came
+    // from an address, offered again as an update. False when the engine no longer queued it.
+    static ns::Ref<ui::TableViewCell> queueCell(ui::TableView& table, const ns::Ref<AppUpdateInfo>& item);
+    static bool deleteQueuedItem(DownloadManager& engine, const ns::Ref<AppUpdateInfo>& item);
+
     // The table's own questions (what it counted, the cell it shows) beside the data source's answers.
     using ui::TableView::cellForRowAtIndexPath;
     using ui::TableView::numberOfRowsInSection;

@@ -1,5 +1,6 @@
 #include "localservices/IndexReplyWriter.h"
 
+#include "foundation/HTMLEntities.h"
 #include "foundation/Text.h"
 
 #include <algorithm>
@@ -30,39 +31,22 @@ void appendElement(std::string& out, std::string_view element, std::string_view 
 
 std::string IndexReplyWriter::escape(std::string_view text)
 {
+    // First the characters XML cannot carry at all, then the markup characters as entities.
     const std::string valid = ns::makeValidUTF8(text);
-    std::string out;
-    out.reserve(valid.size());
+    std::string xmlText;
+    xmlText.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size(); ++i) {
         const char c = valid[i];
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                out += kReplacement;
-            else if (valid.compare(i, 3, "\xEF\xBF\xBE") == 0 || valid.compare(i, 3, "\xEF\xBF\xBF") == 0) {
-                // U+FFFE and U+FFFF are not XML characters.
-                out += kReplacement;
-                i += 2;
-            } else
-                out += c;
-        }
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            xmlText += kReplacement;
+        else if (valid.compare(i, 3, "\xEF\xBF\xBE") == 0 || valid.compare(i, 3, "\xEF\xBF\xBF") == 0) {
+            // U+FFFE and U+FFFF are not XML characters.
+            xmlText += kReplacement;
+            i += 2;
+        } else
+            xmlText += c;
     }
-    return out;
+    return ns::stringByEscapingHTMLEntities(xmlText);
 }
 
 std::string IndexReplyWriter::write(const ServiceRequest& request, const SelectQuery::Result& result)

@@ -1,6 +1,7 @@
 // The app-deals launcher screens against the local app-deals service: the account badge, the followed apps'
 // tap cycle, follows reply and unfollow, the genre badges and tap, and the user statistics' lines.
 
+#include "stage/AppStatRows.h"
 #include "appdeals/screens/AccountViewController.h"
 #include "appdeals/screens/CategoryViewController.h"
 #include "appdeals/screens/FavoriteViewController.h"
@@ -19,9 +20,6 @@
 #include "framework/URLRequest.h"
 #include "localservices/AppDealsService.h"
 #include "localservices/LocalServices.h"
-#include "storage/AppDownloadStat.h"
-#include "storage/AppFavoriteStat.h"
-#include "storage/DBAppDownloadStat.h"
 #include "storage/DBAppFavoriteStat.h"
 #include "storage/DBPlayerObjectHistoryStat.h"
 #include "storage/PlayerObjectHistoryStat.h"
@@ -61,24 +59,10 @@ protected:
         m_services.stop();
     }
 
-    static void addFavorite(const char* id, const char* name, const char* trend)
-    {
-        auto stat = ns::alloc<AppFavoriteStat>();
-        stat->applicationId = id;
-        stat->name = name;
-        stat->priceTrend = trend;
-        DBAppFavoriteStat::instance().addStat(stat);
-    }
+    static void addFavorite(const char* id, const char* name, const char* trend) { testing_support::addFollowedApp(id, name, trend); }
     static void addDownload(const char* id, const char* lastPrice, bool downloaded)
     {
-        auto stat = ns::alloc<AppDownloadStat>();
-        stat->applicationId = id;
-        stat->name = id;
-        stat->lastPrice = lastPrice;
-        if (downloaded)
-            DBAppDownloadStat::instance().addDownloadStat(stat);
-        else
-            DBAppDownloadStat::instance().addBrowseStat(stat);
+        testing_support::addAppStat(id, id, lastPrice, downloaded);
     }
     template <class Screen>
     ns::Ref<Screen> shown(ns::Ref<Screen> screen)

@@ -5,6 +5,7 @@
 // genre to the film catalogue and closes; and the user statistics' three lines. Every run writes the pictures
 // of the screens it went through.
 
+#include "stage/AppStatRows.h"
 #include "AppRunFixture.h"
 
 #include "catalogue/PlayerObjectViewController.h"
@@ -13,8 +14,6 @@
 #include "foundation/JSON.h"
 #include "foundation/SharedInstance.h"
 #include "localservices/AppDealsService.h"
-#include "storage/AppDownloadStat.h"
-#include "storage/AppFavoriteStat.h"
 #include "storage/DBAppDownloadStat.h"
 #include "storage/DBAppFavoriteStat.h"
 
@@ -54,23 +53,12 @@ protected:
     // A followed app as the favourites table holds it before the service's reply refreshes it.
     static void follow(const std::string& id, const std::string& name, const std::string& priceTrend)
     {
-        auto stat = ns::alloc<AppFavoriteStat>();
-        stat->applicationId = id;
-        stat->name = name;
-        stat->priceTrend = priceTrend;
-        DBAppFavoriteStat::instance().addStat(stat);
+        testing_support::addFollowedApp(id, name, priceTrend);
     }
     // An app the user downloaded, or only looked at, with its last price.
     static void recordApp(const std::string& id, const std::string& lastPrice, bool downloaded)
     {
-        auto stat = ns::alloc<AppDownloadStat>();
-        stat->applicationId = id;
-        stat->name = id;
-        stat->lastPrice = lastPrice;
-        if (downloaded)
-            DBAppDownloadStat::instance().addDownloadStat(stat);
-        else
-            DBAppDownloadStat::instance().addBrowseStat(stat);
+        testing_support::addAppStat(id, id, lastPrice, downloaded);
     }
 
     // The service's JSON answer to a GET of the path.

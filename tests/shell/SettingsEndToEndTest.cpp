@@ -3,13 +3,12 @@
 // the service takes (kept) or refuses (turned back), the recommendation through the mail composer, sent and
 // failed; and the downloaded apps beside the product. Every run also writes the pictures of its screens.
 
+#include "stage/AppStatRows.h"
 #include "AppRunFixture.h"
 
 #include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "http/URLConnection.h"
-#include "storage/AppDownloadStat.h"
-#include "storage/DBAppDownloadStat.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +90,7 @@ TEST_F(SettingsEndToEndTest, TheRecommendationIsMailedOrFailsToBe)
 TEST_F(SettingsEndToEndTest, TheDownloadedAppsStandBesideTheProduct)
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
-    auto stat = ns::alloc<AppDownloadStat>();
-    stat->applicationId = "389801252";
-    stat->name = "旅行日记";
-    stat->lastPrice = "6.00";
-    DBAppDownloadStat::instance().addDownloadStat(stat);
+    testing_support::addAppStat("389801252", "旅行日记", "6.00");
     ns::resetSharedInstancesForTesting();
 
     ASSERT_EQ(runWithShots({ "route tt://shareView", "expect 旅行日记", "screen" }), 0) << shown();
