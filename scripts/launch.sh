@@ -22,6 +22,11 @@ port_file=$home.port
 log=$build/services.log
 
 mkdir -p "$home"
+# A new container's simulated phone starts with a few applications installed, which the installer lists.
+if [[ ! -e "$home/Device/InstalledApplications.plist" ]]; then
+  mkdir -p "$home/Device"
+  cp "$root/testing/phone/InstalledApplications.plist" "$home/Device/InstalledApplications.plist"
+fi
 port=8460
 if [[ -f "$port_file" ]]; then
   port=$(tr -d '[:space:]' <"$port_file")

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kCellIdentifier = "Cell";
 const ui::Color kFooterColor(76 / 255.0, 89 / 255.0, 110 / 255.0, 1);
 const std::array<std::int64_t, 3> kRowsInSection { 2, DownloadSettingView::ContactRowCount, 1 };
 

@@ -6,6 +6,7 @@
 #include "uikit/Image.h"
 #include "uikit/Screen.h"
 #include "uikit/TabBarItem.h"
+#include "uikit/TableView.h"
 #include "uikit/View.h"
 
 #include <cmath>

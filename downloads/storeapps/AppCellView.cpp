@@ -79,7 +79,8 @@ void AppCellView::loadAppInfo(const ns::Ref<AppUpdateInfo>& item)
         return;
     m_appObject = item;
     m_appState = appStateOf(*item);
-    m_index = item->rank();
+    // The row's rank in its list becomes the record's.
+    item->setRank(m_index);
     item->rankType = 1;
     m_nameLbl->setText(ns::format(kNameFormat, m_index, DecodeHTMLEntities(item->appName)));
     m_descriptionLbl->setText(descriptionText(*item));

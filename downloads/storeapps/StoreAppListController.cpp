@@ -184,6 +184,8 @@ ns::Ref<ui::TableViewCell> StoreAppListController::cellForRowAtIndexPath(const n
             ns::alloc<AppCellView>()->initWithStyle(ui::TableViewCellStyle::Default, AppCellView::kReuseIdentifier));
     }
     cell->setDelegate(self<DownloadWebViewOpener>());
+    // Ranks count from 1.
+    cell->setIndex(static_cast<int>(indexPath.row) + 1);
     cell->loadAppInfo(m_apps[static_cast<std::size_t>(indexPath.row)]);
     cell->startIconDownload();
     return cell;

@@ -9,6 +9,8 @@ void CustomViewController::viewWillAppear(bool animated)
     fw::ViewController::viewWillAppear(animated);
     if (m_barShadow)
         return;
-    m_barShadow = makeDownloadDecoration(ui::Rect(0, 0, 320, 7), ui::Image::imageNamed(kBarShadowImage));
+    // As wide as the screen: 320 points on a phone, the whole width of a tablet.
+    m_barShadow = makeDownloadDecoration(ui::Rect(0, 0, view()->bounds().width(), 7), ui::Image::imageNamed(kBarShadowImage));
+    m_barShadow->autoresizingMask = ui::Autoresizing::FlexibleWidth;
     view()->addSubview(m_barShadow);
 }

@@ -13,7 +13,7 @@ class CustomViewController : public fw::ViewController {
 public:
     static constexpr const char* kBarShadowImage = "topbarshadow.png";
 
-    // The shadow picture (0, 0, 320, 7); null before the first appearance.
+    // The shadow picture (0, 0, the view's width, 7); null before the first appearance.
     const ns::Ref<ui::ImageView>& barShadow() const { return m_barShadow; }
 
     void viewWillAppear(bool animated) override;

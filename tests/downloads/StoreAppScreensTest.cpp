@@ -312,12 +312,12 @@ TEST_F(StoreAppScreens, TheAppRowsLineAndAnItemThatCannotBeDownloaded)
         item->downloadCount = 37;
         item->downloadUrl = c.downloadUrl;
         item->requiredVersion = c.requiredVersion;
-        item->setRank(3);
+        row->setIndex(3);
         row->cleanCellData();
         row->loadAppInfo(item);
         EXPECT_EQ(row->descriptionLbl()->text(), c.line);
         EXPECT_EQ(row->nameLbl()->text(), "3. A&B");
-        EXPECT_EQ(row->index(), 3);
+        EXPECT_EQ(item->rank(), 3);
         EXPECT_EQ(item->rankType, 1);
         if (c.unavailable)
             EXPECT_EQ(row->appState(), AppCellView::kStateUnavailable);
