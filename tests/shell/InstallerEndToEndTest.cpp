@@ -1,6 +1,7 @@
 // The installer run as a program with its own delegate (--delegate AppInstallerDelegate) against the local
 // services: its tabs and the manager screen, the update badge from the scan of the phone's applications, the
-// import of a package dropped into Documents/Inbox, the network alert, and its settings screen.
+// import of a package dropped into Documents/Inbox, an app's versions with their download buttons, the backup
+// of an installed app, the network alert, and its settings screen.
 
 #include "AppRunFixture.h"
 #include "support/SamplePackage.h"
@@ -105,6 +106,38 @@ TEST_F(InstallerEndToEndTest, TheSettingsSwitchesPersistAndTheCacheIsClearedOnce
     ns::resetSharedInstancesForTesting();
     EXPECT_TRUE(ConfigRestoreHelper::sharedInstance().autoDeletePack());
     EXPECT_FALSE(ConfigRestoreHelper::sharedInstance().showUpdateCount());
+}
+
+TEST_F(InstallerEndToEndTest, AnAppsVersionsOpenTheWebDiskPageOrStartADownload)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    installTwoOutdatedApps();
+    ASSERT_EQ(runInstaller({ "tab 1", "expect 随手笔记 10", "tap 随手笔记", "expect \"版本 2.0\" 10", "screen",
+                  "tap downbuttonweb_iphone.png", "expect 网盘下载 10", "back", "tap downbuttoncdn_iphone.png",
+                  "expect \"软件管理 (1)\" 10", "tab 4", "expect 随手笔记 30" }),
+        0)
+        << shown();
+    const std::string versions = shown().substr(shown().find("> screen"));
+    for (const char* text : { "版本 2.1", "版本 2.0", "版本要求未知", "高速下载", "随手笔记2.1.ipa" })
+        EXPECT_NE(versions.find(text), std::string::npos) << text << "\n" << versions;
+}
+
+TEST_F(InstallerEndToEndTest, ABackupAsksBeforeOverwritingAndNeedsTheOpenSandbox)
+{
+    ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
+    installTwoOutdatedApps();
+    ASSERT_EQ(runInstaller({ "tab 3", "expect 随手笔记 10", "tap 随手笔记", "tap 备份", "wait 2", "tap 随手笔记", "tap 备份",
+                  "expect 随手笔记_v2.0已经备份，要覆盖吗? 10", "tap 取消" }),
+        0)
+        << shown();
+    EXPECT_EQ(packagesInDownloadFolder().size(), 1u) << shown();
+
+    ns::resetSharedInstancesForTesting();
+    ConfigRestoreHelper::sharedInstance().setBreakSandBox(false);
+    ConfigRestoreHelper::sharedInstance().save();
+    ns::resetSharedInstancesForTesting();
+    ASSERT_EQ(runInstaller({ "tab 3", "expect 天气速览 10", "tap 天气速览", "tap 备份", "expect 此功能暂不支持您的固件。 10" }), 0)
+        << shown();
 }
 
 } // namespace
