@@ -1,5 +1,6 @@
 #include "appdeals/DataTableItem.h"
 
+#include "appdeals/AppDealsLinks.h"
 #include "appdeals/AppListProtocol.h"
 #include "appdeals/DecodeHtmlEntitiesWithStar.h"
 #include "appdeals/ServerLink.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-// The public app store's web pages, opened for a record that names no store address of its own.
-constexpr const char* kStoreWebAddress = "http://apps.example.com";
 // A date this long or longer loses its last characters in the info line.
 constexpr std::size_t kDateCutFrom = 8;
 constexpr std::size_t kDateCut = 7;
@@ -161,8 +160,9 @@ void DataTableItem::RefreshImage()
 
 std::optional<std::string> DataTableItem::downloadAddress(const AppObject& record)
 {
+    // A record that names no store address of its own opens its page on the store's web site.
     if (!record.AppLink || record.AppLink->empty())
-        return ns::format("%@/app/appname/id%d?mt=8", kStoreWebAddress, record.AppID);
+        return ns::format("%@/app/appname/id%d?mt=8", AppDealsLinks::storeWebAddress(), record.AppID);
     // The feed's address is opened by whatever app handles its scheme: only web addresses are let through.
     if (ServerLink::isOpenable(*record.AppLink))
         return *record.AppLink;

@@ -1,6 +1,6 @@
 #include "appdeals/screens/AccountViewController.h"
 
-#include "appdeals/screens/AppDealsLinks.h"
+#include "appdeals/AppDealsLinks.h"
 #include "device/Settings.h"
 #include "foundation/Format.h"
 #include "framework/LauncherItem.h"

@@ -1,6 +1,6 @@
 #include "appdeals/screens/SettingViewController.h"
 
-#include "appdeals/screens/AppDealsLinks.h"
+#include "appdeals/AppDealsLinks.h"
 #include "appdeals/screens/AppDealsNavigation.h"
 #include "foundation/Bundle.h"
 #include "foundation/UserDefaults.h"

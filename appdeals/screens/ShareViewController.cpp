@@ -1,7 +1,7 @@
 #include "appdeals/screens/ShareViewController.h"
 
 #include "appdeals/screens/AccountBadge.h"
-#include "appdeals/screens/AppDealsLinks.h"
+#include "appdeals/AppDealsLinks.h"
 #include "core/UIDeviceHardware.h"
 #include "foundation/Clock.h"
 #include "foundation/DateFormatter.h"

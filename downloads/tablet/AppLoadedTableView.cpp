@@ -9,13 +9,10 @@
 #include "foundation/Format.h"
 #include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Thread.h"
 #include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/Notices.h"
-#include "models/TracCategory.h"
 
-#include <mutex>
 
 namespace {
 
@@ -233,14 +230,9 @@ void AppLoadedTableView::reInstallIPA(const ns::Ref<ns::Object>& object)
     if (!item)
         return;
     m_downloadManager->takeLocalSameIDVersion(item);
-    {
-        std::lock_guard lock(item->lock());
-        item->categoryID = TracCategoryReinstall;
-    }
     collapseAndReload();
-    auto thread = ns::alloc<ns::Thread>()->initWithBlock([item] { DownloadManagerEngineSide::installIpaApp(item); });
-    thread->setName("re-install");
-    thread->start();
+    // The re-install thread marks the item as a re-install before it hands it to the installation manager.
+    DownloadManagerEngineSide::startReinstall(item);
 }
 
 void AppLoadedTableView::deleteAllIpa()

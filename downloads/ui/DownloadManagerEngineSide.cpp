@@ -113,6 +113,11 @@ void DownloadManagerEngineSide::appReInstalledStart(const ns::Notification& noti
         if (const auto screen = m_screen.lock())
             screen->scrollCachedPaneToTop();
     }
+    startReinstall(item);
+}
+
+void DownloadManagerEngineSide::startReinstall(const ns::Ref<AppUpdateInfo>& item)
+{
     auto thread = ns::alloc<ns::Thread>()->initWithBlock([item] { installIpaApp(item); });
     thread->setName("re-install");
     thread->start();

@@ -45,6 +45,8 @@ public:
     void appReInstalledStart(const ns::Notification& notification);
     // Queues an install of the item under the re-install category. Any thread.
     static void installIpaApp(const ns::Ref<AppUpdateInfo>& item);
+    // Runs installIpaApp with the item on a new thread of its own (the phone's and the tablet's re-install).
+    static void startReinstall(const ns::Ref<AppUpdateInfo>& item);
     // Asks whether to clear all cached videos, or says that videos being shared cannot be.
     void deleteAllIpa(const ns::Ref<ns::Object>& sender);
     // Starts the downloads of the installer's updates that the download queue can take, and says how many

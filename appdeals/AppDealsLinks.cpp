@@ -1,12 +1,16 @@
-#include "appdeals/screens/AppDealsLinks.h"
+#include "appdeals/AppDealsLinks.h"
 
 #include "device/Settings.h"
 #include "foundation/URLEscaping.h"
 
+std::string AppDealsLinks::storeWebAddress()
+{
+    return "http://" + device::Settings::shared().text(kStoreHostKey);
+}
+
 std::string AppDealsLinks::storeLink(const std::string& applicationId)
 {
-    return "http://" + device::Settings::shared().text(kStoreHostKey) + "/app/id"
-        + ns::stringByAddingPercentEscapesForComponent(applicationId) + "?mt=8";
+    return storeWebAddress() + "/app/id" + ns::stringByAddingPercentEscapesForComponent(applicationId) + "?mt=8";
 }
 
 std::string AppDealsLinks::productStoreLink()
