@@ -10,7 +10,8 @@
 #
 # Environment: ZELVANO_BUILD the build folder (default build), ZELVANO_HOME the container (default
 # $ZELVANO_BUILD/home/Application/zelvano), ZELVANO_SERVICES_CONFIG the services' online configuration (default
-# testing/localservices/onlineconfig.json). The services' log is $ZELVANO_BUILD/services.log.
+# testing/localservices/onlineconfig.json). The services' log is "<container>.services.log", beside the container, so
+# that runs of other containers at the same time keep theirs apart.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -19,7 +20,7 @@ home=${ZELVANO_HOME:-$build/home/Application/zelvano}
 config=${ZELVANO_SERVICES_CONFIG:-$root/testing/localservices/onlineconfig.json}
 home=${home%/}
 port_file=$home.port
-log=$build/services.log
+log=$home.services.log
 
 mkdir -p "$home"
 # A new container's simulated phone starts with a few applications installed, which the installer lists.

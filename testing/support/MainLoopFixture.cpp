@@ -56,10 +56,10 @@ namespace {
     }
 }
 
-MainLoopFixture::MainLoopFixture()
+MainLoopFixture::MainLoopFixture(double watchdogSeconds)
     : m_clock(std::make_shared<ns::ManualClock>())
     , m_clockScope(m_clock)
-    , m_watchdog(std::make_unique<Watchdog>(currentTestName(), kWatchdogSeconds))
+    , m_watchdog(std::make_unique<Watchdog>(currentTestName(), watchdogSeconds))
 {
     resetProcessState();
 }

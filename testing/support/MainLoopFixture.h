@@ -25,7 +25,8 @@ protected:
     // Real seconds a whole test may take before the watchdog aborts the program.
     static constexpr double kWatchdogSeconds = 100;
 
-    MainLoopFixture();
+    // A fixture whose tests run whole programs for minutes gives its own watchdog limit.
+    explicit MainLoopFixture(double watchdogSeconds = kWatchdogSeconds);
     ~MainLoopFixture() override;
 
     TempContainer& container() { return m_container; }

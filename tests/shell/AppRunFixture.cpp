@@ -14,7 +14,10 @@ namespace shell_tests {
 
 namespace {
 
-constexpr double kAppRunLimitSeconds = 90;
+// A run's script may wait up to a minute and a half in one step for downloads paced by the services; on a busy
+// machine the steps around it take their time too. The limits catch a run that hangs.
+constexpr double kAppRunLimitSeconds = 240;
+constexpr double kTestLimitSeconds = 480;
 
 } // namespace
 
@@ -24,7 +27,8 @@ AppRunFixture::AppRunFixture()
 }
 
 AppRunFixture::AppRunFixture(const std::string& configPath)
-    : m_services({ ZELVANO_SERVICES_PROGRAM, "--port", "0", "--config", configPath })
+    : MainLoopFixture(kTestLimitSeconds)
+    , m_services({ ZELVANO_SERVICES_PROGRAM, "--port", "0", "--config", configPath })
 {
     const std::string prefix = "listening on ";
     m_services.waitForOutput([](const std::string& text) { return text.find('\n') != std::string::npos; }, 20);
@@ -73,8 +77,10 @@ std::size_t AppRunFixture::shotCount()
 
 std::vector<std::string> AppRunFixture::openDetailOf(const std::string& name)
 {
-    // A result row reads as the name, two blanks and the stars; the search field as "search: " and the name.
-    return { "tap buttonbar_search.png", "type " + name, "wait 1", "tap \"" + name + "  \"", "expect 剧情简介",
+    // A result row reads as the name, two blanks and the stars; the search field as "search: " and the name. The
+    // results come after the typing: the numbered row ("] " before the name) is waited for, as the list under
+    // them shows the name too.
+    return { "tap buttonbar_search.png", "type " + name, "expect \"] " + name + "  \"", "tap \"" + name + "  \"", "expect 剧情简介",
         // The play button is numbered (tappable) once its address is resolved.
         "expect \"] 标清播放\"" };
 }

@@ -202,7 +202,7 @@ TEST_F(CatalogueEndToEndTest, TheConsoleReachesWhatAFingerReaches)
         // The list's row slider (element 5, beside the first row) jumps to the list's middle.
         "slide 5 0.5", "expect \"21. \"",
         // The long series, found by its name, opens its episode set.
-        "tap buttonbar_search.png", "type " + series, "wait 1", "tap \"" + series + "  \"", "expect \"第1集 \"",
+        "tap buttonbar_search.png", "type " + series, "expect \"] " + series + "  \"", "tap \"" + series + "  \"", "expect \"第1集 \"",
         // Element 2 is the poster of the picture pager: it pages on its own.
         "scroll 2", "expect \"[第1集 \"",
     };

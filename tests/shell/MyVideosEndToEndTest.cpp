@@ -51,14 +51,18 @@ bool plays(const std::string& name)
 class MyVideosEndToEndTest : public shell_tests::AppRunFixture {
 protected:
     MyVideosEndToEndTest()
-        : AppRunFixture(writtenOnlineConfig(kConfig))
+        : AppRunFixture(writtenOnlineConfig(configServingAt(6000)))
     {
     }
 
-    // The tab is on; the clips come at 6000 bytes a second, so the films' high-definition clip (about 88 KB)
-    // takes some 15 s.
-    static constexpr const char* kConfig = R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 6000},
-        "sport_item_cctv5": "{services}/videos/clip-10s.mp4"})";
+    // The tab is on; the clips come at the rate given in bytes a second: at 6000 the films' high-definition clip
+    // (about 88 KB) takes some 15 s. The services read the configuration at every request, so a test may
+    // change the rate before its run.
+    static std::string configServingAt(int bytesPerSecond)
+    {
+        return R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": )" + std::to_string(bytesPerSecond)
+            + R"(}, "sport_item_cctv5": "{services}/videos/clip-10s.mp4"})";
+    }
 
     void SetUp() override
     {
@@ -71,7 +75,8 @@ protected:
 
     static std::vector<std::string> cacheFromList(const std::string& name)
     {
-        return { "tap " + name, "expect \"] 离线缓存\"", "tap 离线缓存", "back" };
+        // The list may still be loading when the first screen shows.
+        return { "expect " + name, "tap " + name, "expect \"] 离线缓存\"", "tap 离线缓存", "back" };
     }
 };
 
@@ -79,13 +84,16 @@ TEST_F(MyVideosEndToEndTest, ThreeFilmsQueueWhileTwoRunAndEndCachedPlayableAndDe
 {
     for (const auto& name : kFilms)
         ASSERT_TRUE(plays(name)) << name;
+    // Some 30 s a film, so that the first one still downloads when it is paused however slowly the three
+    // films are put in the queue on a busy machine.
+    writtenOnlineConfig(configServingAt(3000));
     std::vector<std::string> script;
     for (const auto& name : kFilms) {
         const auto steps = cacheFromList(name);
         script.insert(script.end(), steps.begin(), steps.end());
     }
     script.insert(script.end(), {
-                                    "tab 5", "tap 下载队列", "expect 共有3部影片", "wait 3", "screen",
+                                    "tab 5", "tap 下载队列", "expect 共有3部影片", "expect KB/s", "screen",
                                     // The first row downloads: pausing it lets the waiting one start.
                                     "tap download_pause.png", "expect 暂停中", "wait 1", "screen",
                                     // Resumed while two run, it waits.

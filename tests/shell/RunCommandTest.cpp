@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kLaunchLimitSeconds = 90;
+constexpr double kLaunchLimitSeconds = 240;
 
 // A socket listening on a free loopback port; closed when it goes. The port lies below the system's range of
 // ephemeral ports, so that once it is closed and handed to the launcher, no other test's connection or
@@ -95,9 +95,9 @@ protected:
 
     const std::string& printed() const { return m_printed; }
 
-    // The tab is on; the clips come at 6000 bytes a second, so the film's high-definition clip (about 88 KB)
-    // takes some 15 s.
-    static constexpr const char* kConfig = R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 6000}})";
+    // The tab is on; the clips come at 3000 bytes a second, so the film's high-definition clip (about 88 KB)
+    // takes some 30 s: the first run surely ends while it downloads, however busy the machine.
+    static constexpr const char* kConfig = R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 3000}})";
 
 private:
     // The launcher's container: the test's own container, which the sandbox of this process reads too.
@@ -115,7 +115,7 @@ TEST_F(RunCommandTest, ADownloadCutShortByTheEndOfARunArrivesWholeAtTheNextRun)
     // The first run fetches the online configuration that turns the tab on; the second starts the download
     // and ends while it runs.
     ASSERT_EQ(launch({ "expect tabbar_download.png", "wait 2" }), 0) << printed();
-    ASSERT_EQ(launch({ "expect tabbar_download.png", "tap 碧海追踪", "expect \"] 离线缓存\"", "tap 离线缓存", "back", "tab 5",
+    ASSERT_EQ(launch({ "expect tabbar_download.png", "expect 碧海追踪", "tap 碧海追踪", "expect \"] 离线缓存\"", "tap 离线缓存", "back", "tab 5",
                   "tap 下载队列", "expect KB/s 20", "wait 2" }),
         0)
         << printed();
