@@ -126,7 +126,9 @@ TEST_F(InstallerEndToEndTest, ABackupAsksBeforeOverwritingAndNeedsTheOpenSandbox
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     installTwoOutdatedApps();
-    ASSERT_EQ(runInstaller({ "tab 3", "expect 随手笔记 10", "tap 随手笔记", "tap 备份", "wait 2", "tap 随手笔记", "tap 备份",
+    ASSERT_EQ(runInstaller({ "tab 3", "expect 随手笔记 10", "tap 随手笔记", "tap 备份",
+                  // The backup is done once the manager's cached list holds it.
+                  "tab 4", "expect \"随手笔记  选中播放\" 10", "tab 3", "tap 随手笔记", "tap 备份",
                   "expect 随手笔记_v2.0已经备份，要覆盖吗? 10", "tap 取消" }),
         0)
         << shown();
