@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -416,7 +417,13 @@ TEST_F(TabletManagerViewTest, StripActionsChangeTheLocalListThroughTheEngineAndC
     EXPECT_FALSE(holds(engine().localItems(), package));
     ASSERT_FALSE(engine().installingItems().empty());
     EXPECT_EQ(engine().installingItems().front(), package);
-    EXPECT_EQ(package->categoryID, TracCategoryReinstall);
+    // The re-install's own thread marks the item, under the item's lock.
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            std::lock_guard lock(package->lock());
+            return package->categoryID == TracCategoryReinstall;
+        },
+        "marked as a re-install"));
     EXPECT_TRUE(ns::FileManager::defaultManager().fileExistsAtPath(downloadFilePath(*package)));
     EXPECT_EQ(loadedTable()->expandedRow(), -1);
     // The install step queued on the re-install's own thread.
