@@ -128,7 +128,7 @@ TEST_F(InstallerEndToEndTest, ABackupAsksBeforeOverwritingAndNeedsTheOpenSandbox
     installTwoOutdatedApps();
     ASSERT_EQ(runInstaller({ "tab 3", "expect 随手笔记 10", "tap 随手笔记", "tap 备份",
                   // The backup is done once the manager's cached list holds it.
-                  "tab 4", "expect \"随手笔记  选中播放\" 10", "tab 3", "tap 随手笔记", "tap 备份",
+                  "tab 4", "tap 缓存视频", "expect \"随手笔记  选中播放\" 10", "tab 3", "tap 随手笔记", "tap 备份",
                   "expect 随手笔记_v2.0已经备份，要覆盖吗? 10", "tap 取消" }),
         0)
         << shown();
