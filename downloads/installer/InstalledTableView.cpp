@@ -6,6 +6,7 @@
 #include "downloads/installer/InstalledAppBackups.h"
 #include "downloads/installer/InstalledCellViewiPhone.h"
 #include "downloads/ui/AlertTableView.h"
+#include "downloads/ui/DownloadListTable.h"
 #include "downloads/ui/DownloadTableHeader.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
@@ -38,14 +39,10 @@ bool breakSandBox()
 
 ns::Ref<ui::View> InstalledTableView::initWithFrame(const ui::Rect& frame)
 {
-    if (!ui::TableView::initWithFrame(frame, ui::TableViewStyle::Plain))
+    const auto me = initDownloadListTable(*this, frame);
+    if (!me)
         return nullptr;
-    setBackgroundColor(ui::Color::clearColor());
-    separatorStyle = ui::TableViewCellSeparatorStyle::None;
     rowHeight = kRowHeight;
-    auto me = self<InstalledTableView>();
-    setDelegate(me);
-    setDataSource(me);
     m_backups = ns::alloc<InstalledAppBackups>()->init();
     const auto reload = [](InstalledTableView& list, const ns::Notification& notification) { list.getAppUpdateInfo(notification); };
     ns::observeNotification(me, notice::kUpdateAppListFinished, reload);

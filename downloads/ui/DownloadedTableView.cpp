@@ -2,6 +2,7 @@
 
 #include "core/AppFilePathHelper.h"
 #include "downloads/ui/AlertTableView.h"
+#include "downloads/ui/DownloadListTable.h"
 #include "downloads/ui/DownloadTableHeader.h"
 #include "downloads/ui/InstallingCellViewiPhone.h"
 #include "downloads/ui/LoadedCellViewiPhone.h"
@@ -26,14 +27,10 @@
 
 ns::Ref<ui::View> DownloadedTableView::initWithFrame(const ui::Rect& frame)
 {
-    if (!ui::TableView::initWithFrame(frame, ui::TableViewStyle::Plain))
+    const auto me = initDownloadListTable(*this, frame);
+    if (!me)
         return nullptr;
-    setBackgroundColor(ui::Color::clearColor());
-    separatorStyle = ui::TableViewCellSeparatorStyle::None;
     rowHeight = kRowHeight;
-    auto me = self<DownloadedTableView>();
-    setDelegate(me);
-    setDataSource(me);
     m_downloadManager = DownloadManager::getInstance().self<DownloadManager>();
     ns::observeNotification(me, notice::kAppArchiveFinished, &DownloadedTableView::refreshTable);
     return me;

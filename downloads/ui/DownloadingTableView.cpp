@@ -1,6 +1,7 @@
 #include "downloads/ui/DownloadingTableView.h"
 
 #include "downloads/InstallationManager.h"
+#include "downloads/ui/DownloadListTable.h"
 #include "downloads/ui/DownloadTableHeader.h"
 #include "downloads/ui/DownloadingCellViewiPhone.h"
 #include "foundation/Format.h"
@@ -12,13 +13,9 @@
 
 ns::Ref<ui::View> DownloadingTableView::initWithFrame(const ui::Rect& frame)
 {
-    if (!ui::TableView::initWithFrame(frame, ui::TableViewStyle::Plain))
+    const auto me = initDownloadListTable(*this, frame);
+    if (!me)
         return nullptr;
-    setBackgroundColor(ui::Color::clearColor());
-    separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    auto me = self<DownloadingTableView>();
-    setDelegate(me);
-    setDataSource(me);
     m_downloadManager = DownloadManager::getInstance().self<DownloadManager>();
     return me;
 }
