@@ -108,7 +108,7 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
                     return true;
                 }
                 const std::string piece = producer(offset, std::min<std::uint64_t>(length - offset, kStreamPiece));
-                return sink.write(piece.data(), piece.size());
+                return !piece.empty() && sink.write(piece.data(), piece.size());
             });
         return;
     }
@@ -136,7 +136,7 @@ void applyResponse(const httplib::Request& request, ServiceResponse reply, httpl
         out.set_content_provider(static_cast<std::size_t>(count), reply.contentType.c_str(),
             [producer, first](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
                 const std::string piece = producer(first + offset, std::min(size, kStreamPiece));
-                return sink.write(piece.data(), piece.size());
+                return !piece.empty() && sink.write(piece.data(), piece.size());
             });
         return;
     }

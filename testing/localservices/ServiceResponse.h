@@ -12,7 +12,8 @@
 namespace localservices {
 
 struct ServiceResponse {
-    // Produces the bytes [offset, offset + length) of a streamed body; called from the server's threads.
+    // Produces the bytes [offset, offset + length) of a streamed body (at least one of them); called from the
+    // server's threads. An empty piece breaks the reply off: the connection closes short of the length.
     using Producer = std::function<std::string(std::uint64_t offset, std::size_t length)>;
 
     int status = 200;

@@ -118,12 +118,13 @@ ServiceResponse VideoFileService::slowClip(std::string_view name)
 {
     // The server asks for the next piece once the last one is written, and stops asking when the client
     // has gone; so one piece per call is one piece per interval. The first piece goes at once. One reply's
-    // pieces are asked for one after the other, on one thread.
+    // pieces are asked for one after the other, on one thread. A wait cut short means the services are
+    // stopping: the reply breaks off there rather than sending the rest at full speed.
     return streamedClip(name, [this](std::shared_ptr<const std::string> bytes) -> ServiceResponse::Producer {
         auto started = std::make_shared<bool>(false);
         return [this, bytes, started](std::uint64_t offset, std::size_t length) {
-            if (*started)
-                m_gate.wait(kSlowInterval);
+            if (*started && !m_gate.wait(kSlowInterval))
+                return std::string();
             *started = true;
             return bytes->substr(static_cast<std::size_t>(offset), std::min(length, kSlowPieceBytes));
         };
@@ -133,7 +134,7 @@ ServiceResponse VideoFileService::slowClip(std::string_view name)
 ServiceResponse VideoFileService::pacedClip(std::string_view name, std::uint64_t rate)
 {
     // Each piece waits until it is due, counted from the first piece (which goes at once); a range starts its
-    // own count at its first piece.
+    // own count at its first piece. As with the slow clip, the reply breaks off when the services stop.
     return streamedClip(name, [this, rate](std::shared_ptr<const std::string> bytes) -> ServiceResponse::Producer {
         auto started = std::make_shared<std::optional<std::pair<std::chrono::steady_clock::time_point, std::uint64_t>>>();
         return [this, bytes, started, pace = DownloadPace(rate)](std::uint64_t offset, std::size_t length) {
@@ -141,9 +142,10 @@ ServiceResponse VideoFileService::pacedClip(std::string_view name, std::uint64_t
                 *started = std::make_pair(std::chrono::steady_clock::now(), offset);
             const auto due = (*started)->first
                 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pace.dueAfter(offset - (*started)->second));
-            const auto wait = due - std::chrono::steady_clock::now();
-            if (wait > std::chrono::steady_clock::duration::zero())
-                m_gate.wait(wait);
+            // A piece already due does not wait, but still breaks the reply off once the services stop.
+            const auto wait = std::max(due - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+            if (!m_gate.wait(wait))
+                return std::string();
             return bytes->substr(static_cast<std::size_t>(offset), std::min(length, pace.chunkBytes()));
         };
     });

@@ -6,8 +6,8 @@
 //                                 "Range: bytes=A-", "bytes=A-B" or "bytes=-N", 416 past the end; HEAD too
 //   GET /videos/redirect/<name>   302 to http://<host>/videos/<name>
 //   GET /videos/few-bytes/<name>  200, a media content type and kFewBytesBody, which is no media
-//   GET /videos/slow/<name>       the clip at kSlowPieceBytes every kSlowInterval (ranges as above); every
-//                                 wait ends at once when the services stop
+//   GET /videos/slow/<name>       the clip at kSlowPieceBytes every kSlowInterval (ranges as above); it
+//                                 breaks off at once when the services stop
 //   anything else                 404: a name that is not a file of the folder, and every address under
 //                                 /videos/removed/ (the dead link)
 //

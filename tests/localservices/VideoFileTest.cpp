@@ -6,6 +6,7 @@
 
 #include "foundation/FileIO.h"
 #include "localservices/PlaySources.h"
+#include "localservices/ServiceRequest.h"
 #include "localservices/VideoFileService.h"
 
 #include <httplib.h>
@@ -181,6 +182,35 @@ TEST_F(VideoFileTest, ASlowClipEndsAtOnceWhenTheServicesStop)
     EXPECT_EQ(status, 0) << "the reply broke off";
     EXPECT_LT(body.size(), big.size());
     EXPECT_TRUE(body == big.substr(0, body.size()));
+}
+
+// Once the services stop, a slow or paced clip sends no further piece: releasing the waits must not let
+// the rest of the clip out at full speed before the server has closed its connections.
+TEST_F(VideoFileTest, SlowAndPacedClipsSendNothingMoreOnceTheServicesStop)
+{
+    struct Case {
+        const char* subpath;
+        const char* configuration;
+    };
+    const Case cases[] = {
+        { "slow/film.mp4", "{}" },
+        { "film.mp4", R"({"videos": {"rate": 100}})" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subpath);
+        ASSERT_TRUE(ns::writeFileAtomically(configPath(), std::string_view(c.configuration)));
+        VideoFileService videos(clipsPath(), configPath());
+        videos.holdSlowAnswers();
+        localservices::ServiceRequest request;
+        request.path = std::string(VideoFileService::kPrefix) + c.subpath;
+        request.subpath = c.subpath;
+        const auto reply = videos.reply(request);
+        ASSERT_TRUE(reply.producer);
+        const std::string first = reply.producer(0, 100);
+        EXPECT_FALSE(first.empty()) << "the first piece goes at once";
+        videos.releaseSlowAnswers();
+        EXPECT_EQ(reply.producer(first.size(), 100), "") << "the reply breaks off";
+    }
 }
 
 #ifdef ZELVANO_TEST_CLIPS_BUILT
