@@ -169,7 +169,11 @@ TEST_P(RequestTimeoutTest, AStalledReplyTimesOutAfterEveryRetry)
     EXPECT_EQ(delegate->count("failed"), 1u);
     ASSERT_TRUE(request->error());
     EXPECT_EQ(request->error()->kind, http::ErrorKind::TimedOut);
-    EXPECT_EQ(server.requestCount("/stall"), static_cast<std::size_t>(param.retries + 1));
+    // On a busy machine the client may give up before the server has read an attempt; the attempt's bytes
+    // still reach it, so wait for the server to count every one.
+    const auto attempts = static_cast<std::size_t>(param.retries + 1);
+    spinUntil([&] { return server.requestCount("/stall") >= attempts; }, "the server reading every attempt");
+    EXPECT_EQ(server.requestCount("/stall"), attempts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalls, RequestTimeoutTest,

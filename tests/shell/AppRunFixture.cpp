@@ -31,7 +31,9 @@ AppRunFixture::AppRunFixture(const std::string& configPath)
     , m_services({ ZELVANO_SERVICES_PROGRAM, "--port", "0", "--config", configPath })
 {
     const std::string prefix = "listening on ";
-    m_services.waitForOutput([](const std::string& text) { return text.find('\n') != std::string::npos; }, 20);
+    // A sanitized program starting among many others on a busy machine may take a while to print its line;
+    // the limit only ends a run whose services never start.
+    m_services.waitForOutput([](const std::string& text) { return text.find('\n') != std::string::npos; }, 90);
     const std::string& line = m_services.output();
     if (line.rfind(prefix, 0) == 0)
         m_address = line.substr(prefix.size(), line.find('\n') - prefix.size());
