@@ -78,19 +78,28 @@ std::string textArgument(std::string_view argument)
     return text;
 }
 
-// The picture's file name for a command: its number, then its words in letters and digits ("003-tab-2.png").
+// The picture's file name for a command: its number, then its words in letters and digits, other scripts'
+// letters kept as written ("003-tab-2.png", "005-tap-删除.png"); at most kLongestShotWords characters of words.
 std::string shotName(int number, std::string_view command)
 {
     constexpr std::size_t kLongestShotWords = 40;
     std::string words;
+    std::size_t characters = 0;
     for (char c : command) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && characters == kLongestShotWords)
+            break;
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || byte >= 0x80;
         if (plain)
             words += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         else if (!words.empty() && words.back() != '-')
             words += '-';
+        else
+            continue;
+        if (!continuation)
+            ++characters;
     }
-    words.resize(std::min(words.size(), kLongestShotWords));
     while (!words.empty() && words.back() == '-')
         words.pop_back();
     char prefix[16];

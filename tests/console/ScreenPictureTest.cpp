@@ -229,7 +229,7 @@ TEST_F(ScreenPictureConsoleTest, TheStatusBarStandsAboveTheNavigationBar)
 }
 
 // With a pictures folder, the first screen and every screen a command changed are written, named after the
-// command's number and words.
+// command's number and words (Chinese ones as written).
 TEST_F(ScreenPictureConsoleTest, PicturesFolderGetsAPictureForEachChangedScreen)
 {
     launch();
@@ -241,8 +241,8 @@ TEST_F(ScreenPictureConsoleTest, PicturesFolderGetsAPictureForEachChangedScreen)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> { "000-start.png", "001-tab-2.png", "003-tap.png" }));
-    PictureFile alert(folder + "/003-tap.png");
+    EXPECT_EQ(names, (std::vector<std::string> { "000-start.png", "001-tab-2.png", "003-tap-提交.png" }));
+    PictureFile alert(folder + "/003-tap-提交.png");
     ASSERT_TRUE(alert.loaded());
     EXPECT_EQ(alert.height(), 960);
 }
