@@ -15,7 +15,9 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "foundation/Thread.h"
+#include "models/AppUpdateInfo.h"
 #include "models/Notices.h"
+#include "sdk/StatusBarOverlay.h"
 #include "services/ForumRequestHandler.h"
 #include "shell/AppServices.h"
 #include "shell/InstallerTabs.h"
@@ -86,9 +88,18 @@ bool AppInstallerDelegate::didFinishLaunchingWithOptions(ui::Application& applic
     });
     // The installed applications are scanned from the start, so that the update badge has its count.
     InstallationManager::getInstance();
+    observeItemNotices();
     startSelfUpdateCheck();
     askForumUserID();
     return true;
+}
+
+void AppInstallerDelegate::observeItemNotices()
+{
+    const auto me = self<AppInstallerDelegate>();
+    ns::observeNotification(me, notice::kStartDownload, &AppInstallerDelegate::showStartNotifiMessage);
+    ns::observeNotification(me, notice::kUpdateAllStartDownload, &AppInstallerDelegate::showStartNotifiMessage);
+    ns::observeNotification(me, notice::kAppReInstalledStart, &AppInstallerDelegate::showReStartNotifiMessage);
 }
 
 void AppInstallerDelegate::showWindow(ui::Application& application)
@@ -230,6 +241,39 @@ void AppInstallerDelegate::onNetworkStateNotify()
         return;
     auto alert = ns::alloc<ui::AlertView>()->initWithTitle("", kNetworkAlertMessage, self<AppInstallerDelegate>(), kNetworkAlertButton, {});
     alert->show();
+}
+
+void AppInstallerDelegate::showOnMainThread(void (AppInstallerDelegate::*work)(const ns::Ref<AppUpdateInfo>&), const ns::Ref<AppUpdateInfo>& item)
+{
+    ns::performOnMainThread(ns::weakTask(self<AppInstallerDelegate>(), [work, item](AppInstallerDelegate& me) { (me.*work)(item); }), ns::Wait::No);
+}
+
+void AppInstallerDelegate::showStartNotifiMessage(const ns::Notification& notification)
+{
+    const ns::Value& object = notification.object();
+    if (const auto item = object.asObject<AppUpdateInfo>()) {
+        showOnMainThread(&AppInstallerDelegate::showStartNotifiMessageWork, item);
+    } else if (object.isArray()) {
+        auto items = ns::alloc<AppUpdateInfo>()->init();
+        items->appName = ns::format(kItemCountFormat, static_cast<std::int64_t>(object.asArray().size()));
+        showOnMainThread(&AppInstallerDelegate::showStartNotifiMessageWork, items);
+    }
+}
+
+void AppInstallerDelegate::showReStartNotifiMessage(const ns::Notification& notification)
+{
+    if (const auto item = notification.object().asObject<AppUpdateInfo>())
+        showOnMainThread(&AppInstallerDelegate::showReStartNotifiMessageWork, item);
+}
+
+void AppInstallerDelegate::showStartNotifiMessageWork(const ns::Ref<AppUpdateInfo>& item)
+{
+    sdk::StatusBarOverlay::sharedInstance().postImmediateMessage(ns::format(kStartNoticeFormat, item->appName), kNoticeSeconds);
+}
+
+void AppInstallerDelegate::showReStartNotifiMessageWork(const ns::Ref<AppUpdateInfo>& item)
+{
+    sdk::StatusBarOverlay::sharedInstance().postImmediateMessage(ns::format(kReStartNoticeFormat, item->appName), kNoticeSeconds);
 }
 
 void AppInstallerDelegate::clickedButtonAtIndex(const ns::Ref<ui::AlertView>&, std::int64_t)

@@ -5,8 +5,9 @@
 // offered (UpdateSelf) and, while no forum user is stored, asks the forum service for the device's user.
 // While it runs it keeps the screen awake while anything downloads or installs, imports the packages
 // found in Documents 2 s after each activation, shows the number of available updates as the manager
-// tab's badge (on a phone) and as the application icon's badge when the application leaves, and warns
-// once per loss when the network goes away (NetworkAlertState).
+// tab's badge (on a phone) and as the application icon's badge when the application leaves, warns
+// once per loss when the network goes away (NetworkAlertState), and tells on the status bar when a download
+// or a re-installation starts.
 //
 // A newer installer is offered by opening its "itms-services" install address through the application's
 // open-URL, which installs nothing by itself. On a tablet there is no tab highlight, no bar decoration, no
@@ -27,9 +28,13 @@
 #include <utility>
 
 class AppServices;
+class AppUpdateInfo;
 class ForumRequestHandler;
 class UpdateSelf;
 
+namespace ns {
+class Notification;
+}
 namespace ui {
 class ImageView;
 }
@@ -50,6 +55,12 @@ public:
     static constexpr double kImportDelaySeconds = 2.0;
     static constexpr double kCacheClearingDelaySeconds = 30.0;
     static constexpr std::size_t kTabCount = 5;
+    // The notices of an item shown on the status bar: a download started, of one item or of several
+    // ("共有%ld款软件" stands for the item then), and an installation started again.
+    static constexpr const char* kStartNoticeFormat = "%@ 开始下载";
+    static constexpr const char* kReStartNoticeFormat = "%@ 开始重新安装";
+    static constexpr const char* kItemCountFormat = "共有%ld款软件";
+    static constexpr double kNoticeSeconds = 2.0;
 
     AppInstallerDelegate();
     ~AppInstallerDelegate() override;
@@ -81,6 +92,14 @@ public:
     void onNetworkStateNotify();
     // The network alert was answered: the next one is allowed.
     void clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex) override;
+    // A download start ("AppFile_Start_Download" with an item, "UpdateAll_Start_Download" with a list) and a
+    // re-installation ("App_ReInstalled_Start"): any thread; other objects are ignored. The item's notice is
+    // shown on the main thread (the Work members), so that a screen that closes after starting a download
+    // does not leave the user without a word.
+    void showStartNotifiMessage(const ns::Notification& notification);
+    void showReStartNotifiMessage(const ns::Notification& notification);
+    void showStartNotifiMessageWork(const ns::Ref<AppUpdateInfo>& item);
+    void showReStartNotifiMessageWork(const ns::Ref<AppUpdateInfo>& item);
     // Moves the tab highlight under the chosen tab (indexes 0 to 4).
     void didSelectViewController(const ns::Ref<ui::TabBarController>& tabBarController, const ns::Ref<ui::ViewController>& viewController) override;
     // "toUpdate" of the self-update check and "userIDResult" of the forum lookup.
@@ -108,6 +127,9 @@ private:
     void moveHighlightTo(std::size_t index, bool animated);
     void startSelfUpdateCheck();
     void askForumUserID();
+    void observeItemNotices();
+    // Hands the item to the member on the main thread without waiting.
+    void showOnMainThread(void (AppInstallerDelegate::*work)(const ns::Ref<AppUpdateInfo>&), const ns::Ref<AppUpdateInfo>& item);
     void applicationWillLeave(ui::Application& application);
 
     ns::Ref<AppServices> m_services;

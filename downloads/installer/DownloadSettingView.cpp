@@ -24,6 +24,11 @@
 namespace {
 
 const ui::Color kFooterColor(76 / 255.0, 89 / 255.0, 110 / 255.0, 1);
+// The room kept between what a row shows and its right end.
+constexpr double kRowEndMargin = 8;
+constexpr double kSmallestFontSize = 10;
+// A scrolling list ends this far above the panel's bottom, above the footer.
+constexpr double kScrollingListBottomMargin = 44;
 const std::array<std::int64_t, 3> kRowsInSection { 2, DownloadSettingView::ContactRowCount, 1 };
 
 // One row of the contact section: its icon, font size, label width and whether it shows a disclosure mark.
@@ -58,13 +63,28 @@ ns::Ref<ui::TableViewCell> plainCell()
     return cell;
 }
 
-// A switch of a settings row; on a panel narrower than the tablet's it keeps to the row's right end.
-ns::Ref<ui::Switch> makeSwitch(bool on, double rowWidth)
+ns::Ref<ui::Switch> makeSwitch(bool on)
 {
-    const double left = std::min(280.0, rowWidth - 60);
-    auto control = std::static_pointer_cast<ui::Switch>(ns::alloc<ui::Switch>()->initWithFrame(ui::Rect(left, 15, 50, 20)));
+    auto control = std::static_pointer_cast<ui::Switch>(ns::alloc<ui::Switch>()->initWithFrame(ui::Rect(280, 15, 50, 20)));
     control->setOn(on);
     return control;
+}
+
+// Where a row's switch stands: at 280, or nearer on a row too narrow to hold it whole there.
+double switchLeft(double rowWidth)
+{
+    return std::min(280.0, rowWidth - ui::Switch::kSize.width - kRowEndMargin);
+}
+
+// A label that keeps to the row's room: in a row narrower than the tablet's, its text gets smaller rather
+// than cut, down to kSmallestFontSize.
+ns::Ref<ui::Label> makeRowLabel(double left, double width, double room, double fontSize)
+{
+    auto label = makeDownloadLabel(ui::Rect(left, 0, std::max(0.0, std::min(width, room - left)), DownloadSettingView::kRowHeight), "Arial",
+        fontSize, ui::Color::blackColor());
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumFontSize = kSmallestFontSize;
+    return label;
 }
 
 } // namespace
@@ -81,10 +101,12 @@ ns::Ref<ui::View> DownloadSettingView::initWithFrame(const ui::Rect& frame)
     auto backView = makeDownloadDecoration(ui::Rect(0, 0, width, height), back ? back->stretchableImageWithLeftCapWidth(24, 80) : nullptr);
     backView->layer()->cornerRadius = 10;
     backView->layer()->masksToBounds = true;
+    backView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     addSubview(backView);
 
     auto title = makeDownloadLabel(ui::Rect(0, 10, width, 17), "Arial", 18, ui::Color::whiteColor(), ui::TextAlignment::Center);
     title->setText(kTitle);
+    title->autoresizingMask = ui::Autoresizing::FlexibleWidth;
     addSubview(title);
 
     auto close = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -97,6 +119,7 @@ ns::Ref<ui::View> DownloadSettingView::initWithFrame(const ui::Rect& frame)
     paper->setBackgroundColor(ui::Color::whiteColor());
     paper->layer()->cornerRadius = 3;
     paper->layer()->masksToBounds = true;
+    paper->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     addSubview(paper);
 
     m_contentTable = ns::alloc<ui::TableView>()->initWithFrame(ui::Rect(10, 36, width - 20, height - 45), ui::TableViewStyle::Grouped);
@@ -106,23 +129,33 @@ ns::Ref<ui::View> DownloadSettingView::initWithFrame(const ui::Rect& frame)
     m_contentTable->scrollEnabled = false;
     m_contentTable->layer()->cornerRadius = 6;
     m_contentTable->layer()->masksToBounds = true;
+    m_contentTable->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     addSubview(m_contentTable);
 
     auto footer = makeDownloadLabel(ui::Rect(0, height - 40, width, 20), "Arial", 15, kFooterColor, ui::TextAlignment::Center);
     ns::Bundle& bundle = ns::Bundle::mainBundle();
     footer->setText(ns::format("%@ 版本 %@", bundle.objectForInfoDictionaryKey("CFBundleDisplayName").asText(),
         bundle.objectForInfoDictionaryKey("CFBundleVersion").asText()));
+    footer->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin;
     addSubview(footer);
 
     ConfigRestoreHelper& helper = ConfigRestoreHelper::sharedInstance();
-    m_clearFile = makeSwitch(helper.autoDeletePack(), width - 20);
+    m_clearFile = makeSwitch(helper.autoDeletePack());
     m_clearFile->addTarget(ui::Action(me, &DownloadSettingView::isClearAppFile), ui::ControlEvent::ValueChanged);
-    m_showUpdate = makeSwitch(helper.showUpdateCount(), width - 20);
+    m_showUpdate = makeSwitch(helper.showUpdateCount());
     m_showUpdate->addTarget(ui::Action(me, &DownloadSettingView::isShowUpdateCount), ui::ControlEvent::ValueChanged);
 
     if (const auto about = bundle.pathForResource("aboutinfo", "plist"))
         m_dataSource = ns::PropertyList::dictionaryWithContentsOfFile(*about);
     return self<View>();
+}
+
+void DownloadSettingView::scrollListAboveFooter()
+{
+    const ui::Rect list = m_contentTable->frame();
+    m_contentTable->setFrame(ui::Rect(list.minX(), list.minY(), list.width(),
+        std::max(0.0, bounds().height() - kScrollingListBottomMargin - list.minY())));
+    m_contentTable->scrollEnabled = true;
 }
 
 void DownloadSettingView::isClearAppFile(const ns::Ref<ns::Object>&)
@@ -184,35 +217,39 @@ double DownloadSettingView::heightForRowAtIndexPath(const ns::Ref<ui::TableView>
 ns::Ref<ui::TableViewCell> DownloadSettingView::cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
     // Every row gets a cell of its own: the rows hold the switches and the cache row's state.
+    const double rowWidth = tableView->bounds().width();
     switch (indexPath.section) {
     case SectionSettings:
-        return settingsCell(indexPath.row);
+        return settingsCell(indexPath.row, rowWidth);
     case SectionContacts:
-        return contactCell(indexPath.row);
+        return contactCell(indexPath.row, rowWidth);
     default:
-        return cacheCell(tableView->bounds().width());
+        return cacheCell(rowWidth);
     }
 }
 
-ns::Ref<ui::TableViewCell> DownloadSettingView::settingsCell(std::int64_t row) const
+ns::Ref<ui::TableViewCell> DownloadSettingView::settingsCell(std::int64_t row, double rowWidth) const
 {
     auto cell = plainCell();
-    auto label = makeDownloadLabel(ui::Rect(42, 0, 200, kRowHeight), "Arial", 18, ui::Color::blackColor());
+    const auto& control = row == 0 ? m_clearFile : m_showUpdate;
+    control->setFrame(ui::Rect(switchLeft(rowWidth), 15, 50, 20));
+    auto label = makeRowLabel(42, 200, control->frame().minX(), 18);
     if (row >= 0 && row < 2)
         label->setText(m_titleArray.at(static_cast<std::size_t>(row)));
     cell->contentView()->addSubview(label);
-    cell->contentView()->addSubview(row == 0 ? m_clearFile : m_showUpdate);
+    cell->contentView()->addSubview(control);
     return cell;
 }
 
-ns::Ref<ui::TableViewCell> DownloadSettingView::contactCell(std::int64_t row) const
+ns::Ref<ui::TableViewCell> DownloadSettingView::contactCell(std::int64_t row, double rowWidth) const
 {
     auto cell = plainCell();
     if (row < 0 || row >= ContactRowCount)
         return cell;
     const ContactRowLook& look = kContactRows[static_cast<std::size_t>(row)];
     cell->contentView()->addSubview(makeDownloadDecoration(ui::Rect(30, 3, 60, 49), ui::Image::imageNamed(look.icon)));
-    auto label = makeDownloadLabel(ui::Rect(93, 0, look.labelWidth, kRowHeight), "Arial", look.fontSize, ui::Color::blackColor());
+    const double room = rowWidth - (look.disclosure ? ui::TableViewCell::kAccessoryWidth : 0) - kRowEndMargin;
+    auto label = makeRowLabel(93, look.labelWidth, room, look.fontSize);
     label->setText(contactText(row));
     cell->contentView()->addSubview(label);
     if (look.disclosure)

@@ -4,7 +4,9 @@
 // ConfigRestoreHelper and saved at each change; seven contact and information rows (the contact accounts
 // come from the bundle's "aboutinfo" resource, the microblog handle and the web site address from the
 // settings "MicroblogHandle" and "ProductWebSiteAddress"); and "删除本地缓存", which clears the local cache
-// through LocalFileUtility once per panel. Below the table, the product's name and version.
+// through LocalFileUtility once per panel. Below the table, the product's name and version. In a panel
+// narrower than the tablet's, the switches keep to the rows' right end and a row's text that would run past
+// it gets smaller.
 //
 // The web site row opens the address through the application's open-URL; the introduction row posts
 // kShowHelperViewNotice. The other contact rows only show their text.
@@ -42,8 +44,12 @@ public:
     // The rows of the contact section.
     enum ContactRow : std::int64_t { RowShare, RowFeedback, RowMicroblog, RowMSN, RowQQ, RowWebSite, RowIntroduction, ContactRowCount };
 
-    // Builds the panel over the frame's size; the switches show the stored settings.
+    // Builds the panel over the frame's size; the switches show the stored settings. The panel follows
+    // later changes of its frame.
     ns::Ref<View> initWithFrame(const ui::Rect& frame) override;
+    // For a panel too short for its rows: the list scrolls, and ends above the footer, so that no row
+    // passes under it.
+    void scrollListAboveFooter();
 
     // The switches' value changes: store the switch's state and save.
     void isClearAppFile(const ns::Ref<ns::Object>& sender);
@@ -72,8 +78,8 @@ public:
     void didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    ns::Ref<ui::TableViewCell> settingsCell(std::int64_t row) const;
-    ns::Ref<ui::TableViewCell> contactCell(std::int64_t row) const;
+    ns::Ref<ui::TableViewCell> settingsCell(std::int64_t row, double rowWidth) const;
+    ns::Ref<ui::TableViewCell> contactCell(std::int64_t row, double rowWidth) const;
     ns::Ref<ui::TableViewCell> cacheCell(double width);
     void clearLocalCache(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath);
 

@@ -99,14 +99,26 @@ void NavigationBar::showTopItem()
             view->setFrame(Rect(x, (kHeight - f.height()) / 2, f.width(), f.height()));
             placed.push_back(view);
         };
+        // The room the items leave for the title view between them (the whole bar on a side without items).
+        double roomStart = 0;
+        double roomEnd = width;
         for (bool rightSide : { false, true }) {
             for (const auto& item : placeItems(rightSide, rightSide ? width - kEdgeMargin : kEdgeMargin)) {
                 if (item.item->customView)
                     place(item.item->customView, item.x);
+                if (rightSide)
+                    roomEnd = std::min(roomEnd, item.x - kItemSpacing);
+                else
+                    roomStart = std::max(roomStart, item.x + item.width + kItemSpacing);
             }
         }
-        if (auto title = top->titleView())
-            place(title, (width - title->frame().width()) / 2);
+        if (auto title = top->titleView()) {
+            // As on the phone: centred on the bar unless that puts it over an item; then it moves beside the
+            // items, when it fits between them.
+            const double titleWidth = title->frame().width();
+            const double centred = (width - titleWidth) / 2;
+            place(title, titleWidth <= roomEnd - roomStart ? std::clamp(centred, roomStart, roomEnd - titleWidth) : centred);
+        }
     }
     showItemViews(std::move(placed));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The bar at the top of a navigation stack: a stack of navigation items, the top one shown (its title or
 // title view in the middle, its left items from the left edge, its right items from the right edge; the
-// back item's title on a back button when the top item has no left item). The custom views of the shown
-// items and the title view are laid out as subviews, so that taps reach them; other items are drawn by
+// back item's title on a back button when the top item has no left item). A title view that the middle
+// would put over an item stands beside the items instead, when it fits between them. The custom views of
+// the shown items and the title view are laid out as subviews, so that taps reach them; other items are drawn by
 // the bar (the console reads them from the top item). A fixed space advances by its width, a negative one
 // pulls the next item towards the edge, but never past it: an item stays whole on the bar, as on the phone.
 //

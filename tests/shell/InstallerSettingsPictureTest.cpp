@@ -1,12 +1,13 @@
 // The installer's settings popover on a tablet (1024 x 768) as a picture, written into the build's
-// pictures/installer folder for a person to look at, and read back where it must show the green title panel
-// and the white list.
+// pictures/installer folder for a person to look at, and read back where it must show its own dark title
+// and the white list; and the green title panel made for the installer's popovers.
 
 #include "ShellFixture.h"
 #include "pictures/PictureFile.h"
 
 #include "console/ScreenPicture.h"
 #include "device/Settings.h"
+#include "downloads/installer/DownloadSettingView.h"
 #include "downloads/installer/InstallerSettingsController.h"
 #include "downloads/installer/PopBackView.h"
 #include "uikit/Application.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -23,7 +25,8 @@ using testing_support::Pixel;
 
 class InstallerSettingsPictureTest : public shell_tests::ShellFixture {};
 
-TEST_F(InstallerSettingsPictureTest, TheTabletPopoverUnderItsGreenTitle)
+// The popover stands alone with its own title "设置": no green title panel repeats it above.
+TEST_F(InstallerSettingsPictureTest, TheTabletPopoverWithItsOwnTitle)
 {
     device::Settings::shared().setValue("DeviceIdiom", ns::Value(1));
     ui::Application::sharedApplication().statusBarHidden = true;
@@ -41,16 +44,15 @@ TEST_F(InstallerSettingsPictureTest, TheTabletPopoverUnderItsGreenTitle)
     EXPECT_EQ(picture.width(), 2048);
     EXPECT_EQ(picture.height(), 1536);
 
-    const auto panel = settings->titlePanel();
-    ASSERT_TRUE(panel);
-    const ui::Rect title = panel->frame();
-    // The title panel's top is the lighter green, its lower part the darker one.
-    const Pixel top = picture.atPoint(title.minX() + 40, title.minY() + 2);
-    EXPECT_TRUE(top.isNear(Pixel { 109, 173, 62 }, 20)) << top;
-    const Pixel lower = picture.atPoint(title.minX() + 40, title.minY() + 40);
-    EXPECT_GT(lower.green, lower.red + 40) << lower;
+    ASSERT_EQ(settings->view()->subviews(), std::vector<ns::Ref<ui::View>> { settings->settingView() });
+    const ui::Rect panel = settings->settingView()->frame();
+    EXPECT_EQ(panel.size, ui::Size(InstallerSettingsController::kPanelWidth, InstallerSettingsController::kPanelHeight));
+    // The title stands on the popover's own dark picture.
+    const Pixel title = picture.atPoint(panel.minX() + 80, panel.minY() + 20);
+    EXPECT_LT(title.green, title.red + 40) << title;
+    EXPECT_TRUE(title.isDark()) << title;
     // The list's paper is white inside the popover.
-    EXPECT_EQ(picture.atPoint(title.midX(), title.minY() + 44 + 330), testing_support::kWhite);
+    EXPECT_EQ(picture.atPoint(panel.midX(), panel.minY() + 330), testing_support::kWhite);
 }
 
 // A title panel 200 high: from the lighter to the darker green over its first 60 points, the darker below.
