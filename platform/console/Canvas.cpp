@@ -4,6 +4,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Text.h"
 #include "uikit/Color.h"
+#include "uikit/Drawing.h"
 #include "uikit/Image.h"
 #include "uikit/TextMetrics.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <variant>
 #include <vector>
 
 namespace console {
@@ -23,9 +25,13 @@ namespace {
 // The font family of every text: it has Chinese, and fontconfig falls back from it for anything it lacks.
 constexpr const char* kCanvasFontFamily = "Noto Sans CJK SC";
 
-// How much wider than its rectangle a single line may be drawn whole (see drawText): a share of the
-// rectangle, or one em, whichever is more (a lone wide glyph in a small button).
-constexpr double kCanvasOverflowShare = 1.3;
+// How far past its rectangle a line may reach by the platform's metrics and still count as fitting it (the
+// views' own measuring rounds).
+constexpr double kCanvasMetricsSlack = 1e-6;
+// How much smaller than its exact share a line shrunk to fit its rectangle is made.
+constexpr double kCanvasShrinkMargin = 1e-3;
+// The largest side, in pixels, at which a drawn image is painted before it is scaled into place.
+constexpr double kCanvasDrawnImageLargestSide = 4096;
 
 const ui::Color kCanvasPlaceholderFill = ui::Color(0.9, 0.9, 0.9);
 const ui::Color kCanvasPlaceholderBorder = ui::Color(0.7, 0.7, 0.7);
@@ -40,6 +46,20 @@ int canvasPixelsFor(double points, double scale)
     return pixels >= 1 && pixels <= INT32_MAX ? static_cast<int>(pixels) : 1;
 }
 
+Canvas::Align canvasAlign(ui::TextAlignment alignment)
+{
+    switch (alignment) {
+    case ui::TextAlignment::Center:
+        return Canvas::Align::Center;
+    case ui::TextAlignment::Right:
+        return Canvas::Align::Right;
+    case ui::TextAlignment::Left:
+    case ui::TextAlignment::Justified:
+        break;
+    }
+    return Canvas::Align::Left;
+}
+
 PangoAlignment pangoAlignment(Canvas::Align align)
 {
     switch (align) {
@@ -51,6 +71,24 @@ PangoAlignment pangoAlignment(Canvas::Align align)
         break;
     }
     return PANGO_ALIGN_LEFT;
+}
+
+void setLayoutFont(PangoLayout* layout, double size, bool bold)
+{
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family_static(font, kCanvasFontFamily);
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+}
+
+// The width of the layout's text, in points.
+double layoutWidth(PangoLayout* layout)
+{
+    int width = 0;
+    pango_layout_get_size(layout, &width, nullptr);
+    return static_cast<double>(width) / PANGO_SCALE;
 }
 
 // Pango's units for a length in points, at most what its int holds.
@@ -97,10 +135,15 @@ struct Canvas::Painter {
         void operator()(void* object) const { g_object_unref(object); }
     };
 
+    // The pixels of an image that has them, at about the pixels per point asked for: its decoded bytes, or
+    // what a drawn image records painted at that density; null for an image without.
+    static CairoSurface pixelsOf(const ui::Image& image, double pixelsPerPoint);
+
     CairoSurface surface;
     std::unique_ptr<cairo_t, CairoContextRelease> cairo;
     std::unique_ptr<PangoFontMap, GObjectRelease> fonts;
     std::unique_ptr<PangoContext, GObjectRelease> text;
+    double scale = 1;
     int pixelWidth = 1;
     int pixelHeight = 1;
     // The saves and opacity groups open, innermost last, with each group's alpha.
@@ -111,18 +154,27 @@ struct Canvas::Painter {
 };
 
 Canvas::Canvas(ui::Size points, double scale)
+    : Canvas(points, scale, Ground::White)
+{
+}
+
+Canvas::Canvas(ui::Size points, double scale, Ground ground)
     : m_painter(std::make_unique<Painter>())
 {
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
     Painter& p = *m_painter;
+    p.scale = scale;
     p.pixelWidth = canvasPixelsFor(points.width, scale);
     p.pixelHeight = canvasPixelsFor(points.height, scale);
-    p.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.pixelWidth, p.pixelHeight));
+    // A new image surface is transparent.
+    p.surface.reset(cairo_image_surface_create(ground == Ground::White ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, p.pixelWidth, p.pixelHeight));
     p.cairo.reset(cairo_create(p.surface.get()));
     cairo_scale(p.cr(), scale, scale);
-    cairo_set_source_rgb(p.cr(), 1, 1, 1);
-    cairo_paint(p.cr());
+    if (ground == Ground::White) {
+        cairo_set_source_rgb(p.cr(), 1, 1, 1);
+        cairo_paint(p.cr());
+    }
 
     // Text is laid out in points, in a context that never takes the canvas's scale: pango guesses the first
     // line's height wrongly under a scaled transform, letting a second line spill out of a one-line height.
@@ -146,7 +198,26 @@ ui::Size Canvas::pixelSize() const
     return ui::Size { static_cast<double>(m_painter->pixelWidth), static_cast<double>(m_painter->pixelHeight) };
 }
 
-void Canvas::setSource(const ui::Color& color)
+CairoSurface Canvas::Painter::pixelsOf(const ui::Image& image, double pixelsPerPoint)
+{
+    if (!image.isDrawn())
+        return ImageDecoder::decode(image.sourceData());
+    const ui::Size size = image.size();
+    const double side = std::max(size.width, size.height);
+    if (!(side > 0) || !(pixelsPerPoint > 0))
+        return nullptr;
+    Canvas drawn(size, std::min(pixelsPerPoint, kCanvasDrawnImageLargestSide / side), Ground::Transparent);
+    for (const auto& record : image.drawingRecords())
+        drawn.paint(ui::drawingOfRecord(record));
+    Painter& painted = *drawn.m_painter;
+    cairo_surface_flush(painted.surface.get());
+    if (cairo_status(painted.cr()) != CAIRO_STATUS_SUCCESS || cairo_surface_status(painted.surface.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    // The drawing context lets go of its own reference to the surface when the canvas goes.
+    return std::move(painted.surface);
+}
+
+void Canvas::setSource(const ui::Color& color, ui::Point origin)
 {
     cairo_t* cr = m_painter->cr();
     const ns::Ref<ui::Image>& tile = color.patternImage();
@@ -155,20 +226,21 @@ void Canvas::setSource(const ui::Color& color)
         return;
     }
     if (tile->fillColor()) {
-        setSource(*tile->fillColor());
+        setSource(*tile->fillColor(), origin);
         return;
     }
-    CairoSurface picture = ImageDecoder::decode(tile->sourceData());
+    CairoSurface picture = Painter::pixelsOf(*tile, m_painter->scale);
     if (!picture || !(tile->size().width > 0)) {
-        setSource(kCanvasPlaceholderFill);
+        setSource(kCanvasPlaceholderFill, origin);
         return;
     }
-    // The pattern maps points to the tile's pixels.
+    // The pattern maps points, from the origin on, to the tile's pixels.
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture.get());
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     cairo_matrix_t pointsToPixels;
     const double pixelsPerPoint = cairo_image_surface_get_width(picture.get()) / tile->size().width;
     cairo_matrix_init_scale(&pointsToPixels, pixelsPerPoint, pixelsPerPoint);
+    cairo_matrix_translate(&pointsToPixels, -origin.x, -origin.y);
     cairo_pattern_set_matrix(pattern, &pointsToPixels);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
@@ -178,7 +250,7 @@ void Canvas::fillRect(const ui::Rect& rect, const ui::Color& color)
 {
     if (rect.isEmpty())
         return;
-    setSource(color);
+    setSource(color, rect.origin);
     m_painter->rectangle(rect);
     cairo_fill(m_painter->cr());
 }
@@ -188,7 +260,7 @@ void Canvas::strokeRect(const ui::Rect& rect, const ui::Color& color, double lin
     if (rect.isEmpty() || !(lineWidth > 0))
         return;
     lineWidth = std::min({ lineWidth, rect.width() / 2, rect.height() / 2 });
-    setSource(color);
+    setSource(color, rect.origin);
     m_painter->rectangle(rect.insetBy(lineWidth / 2, lineWidth / 2));
     cairo_set_line_width(m_painter->cr(), lineWidth);
     cairo_stroke(m_painter->cr());
@@ -207,7 +279,7 @@ void Canvas::fillRoundedRect(const ui::Rect& rect, double radius, const ui::Colo
     cairo_arc(cr, rect.minX() + radius, rect.maxY() - radius, radius, quarter, 2 * quarter);
     cairo_arc(cr, rect.minX() + radius, rect.minY() + radius, radius, 2 * quarter, 3 * quarter);
     cairo_close_path(cr);
-    setSource(color);
+    setSource(color, rect.origin);
     cairo_fill(cr);
 }
 
@@ -218,31 +290,29 @@ void Canvas::drawText(const ui::Rect& rect, std::string_view text, double fontSi
         return;
     Painter& p = *m_painter;
     std::unique_ptr<PangoLayout, Painter::GObjectRelease> layout(pango_layout_new(p.text.get()));
-
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family_static(font, kCanvasFontFamily);
-    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(font, fontSize * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), font);
-    pango_font_description_free(font);
-
+    setLayoutFont(layout.get(), fontSize, bold);
     const std::string valid = ns::makeValidUTF8(text);
     pango_layout_set_text(layout.get(), valid.data(), static_cast<int>(valid.size()));
-    // Views size their texts with the platform's fixed metrics, which real glyphs can exceed a little (bold
-    // digits are wider): a single line that fits its rectangle by those metrics but overflows it in the
-    // real font by a little is drawn whole, kept in place by its alignment, rather than cut.
-    ui::Rect box = rect;
-    int naturalWidth = 0;
-    pango_layout_get_size(layout.get(), &naturalWidth, nullptr);
-    const double natural = static_cast<double>(naturalWidth) / PANGO_SCALE;
-    const bool fitsByMetrics = ui::TextMetrics::widthOfLine(valid, fontSize) <= rect.width();
-    const double overflowLimit = std::max(rect.width() * kCanvasOverflowShare, rect.width() + fontSize);
-    if (fitsByMetrics && natural > rect.width() && natural <= overflowLimit
-        && valid.find('\n') == std::string::npos) {
-        const double shift = align == Align::Left ? 0 : align == Align::Right ? natural - rect.width() : (natural - rect.width()) / 2;
-        box = ui::Rect(rect.x() - shift, rect.y(), natural, rect.height());
+
+    const bool chosenLine = valid.find('\n') == std::string::npos
+        && ui::TextMetrics::widthOfLine(valid, fontSize) <= rect.width() + kCanvasMetricsSlack;
+    if (chosenLine) {
+        // One line, unwrapped, in a font small enough for the rectangle, placed by its alignment.
+        const double natural = layoutWidth(layout.get());
+        // A little smaller than the exact share: pango keeps sizes in whole units of its own.
+        if (natural > rect.width())
+            setLayoutFont(layout.get(), fontSize * rect.width() / natural * (1 - kCanvasShrinkMargin), bold);
+        const double width = std::min(layoutWidth(layout.get()), rect.width());
+        const double x = align == Align::Left ? rect.minX() : align == Align::Right ? rect.maxX() - width : rect.midX() - width / 2;
+        int height = 0;
+        pango_layout_get_size(layout.get(), nullptr, &height);
+        setSource(color, rect.origin);
+        cairo_move_to(p.cr(), x, rect.midY() - static_cast<double>(height) / PANGO_SCALE / 2);
+        pango_cairo_show_layout(p.cr(), layout.get());
+        return;
     }
-    pango_layout_set_width(layout.get(), std::max(1, pangoUnits(box.width())));
+
+    pango_layout_set_width(layout.get(), std::max(1, pangoUnits(rect.width())));
     pango_layout_set_height(layout.get(), std::max(1, pangoUnits(rect.height())));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
@@ -250,13 +320,12 @@ void Canvas::drawText(const ui::Rect& rect, std::string_view text, double fontSi
     if (maxLines > 0 && pango_layout_get_line_count(layout.get()) > maxLines)
         keepFirstLines(layout.get(), maxLines);
 
-    int width = 0;
     int height = 0;
-    pango_layout_get_size(layout.get(), &width, &height);
+    pango_layout_get_size(layout.get(), nullptr, &height);
     const double textHeight = static_cast<double>(height) / PANGO_SCALE;
     const bool oneLine = pango_layout_get_line_count(layout.get()) == 1;
-    setSource(color);
-    cairo_move_to(p.cr(), box.x(), oneLine ? box.midY() - textHeight / 2 : box.y());
+    setSource(color, rect.origin);
+    cairo_move_to(p.cr(), rect.x(), oneLine ? rect.midY() - textHeight / 2 : rect.y());
     pango_cairo_show_layout(p.cr(), layout.get());
 }
 
@@ -268,9 +337,15 @@ void Canvas::drawImage(const ui::Rect& rect, const ui::Image& image)
         fillRect(rect, *image.fillColor());
         return;
     }
-    CairoSurface picture = ImageDecoder::decode(image.sourceData());
+    const ui::Size size = image.size();
+    const double density = size.width > 0 && size.height > 0
+        ? m_painter->scale * std::max(rect.width() / size.width, rect.height() / size.height)
+        : m_painter->scale;
+    CairoSurface picture = Painter::pixelsOf(image, density);
     if (!picture) {
-        drawPlaceholder(rect, image.name());
+        // A drawn image without a size has nothing to show.
+        if (!image.isDrawn())
+            drawPlaceholder(rect, image.name());
         return;
     }
     cairo_t* cr = m_painter->cr();
@@ -286,6 +361,28 @@ void Canvas::drawImage(const ui::Rect& rect, const ui::Image& image)
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+void Canvas::paint(const ui::Drawing& drawing)
+{
+    if (const auto* shape = std::get_if<ui::ShapeDrawing>(&drawing)) {
+        if (shape->lineWidth > 0)
+            strokeRect(shape->frame, shape->color, shape->lineWidth);
+        else if (shape->cornerRadius > 0)
+            fillRoundedRect(shape->frame, shape->cornerRadius, shape->color);
+        else
+            fillRect(shape->frame, shape->color);
+    } else if (const auto* text = std::get_if<ui::TextDrawing>(&drawing)) {
+        drawText(text->frame, text->text, text->fontSize, text->color, canvasAlign(text->alignment), text->bold, text->maxLines);
+    } else if (const auto* picture = std::get_if<ui::PictureDrawing>(&drawing); picture && picture->image) {
+        if (picture->clip) {
+            save();
+            clip(*picture->clip);
+        }
+        drawImage(picture->frame, *picture->image);
+        if (picture->clip)
+            restore();
+    }
 }
 
 void Canvas::drawPlaceholder(const ui::Rect& rect, const std::string& name)

@@ -1,7 +1,5 @@
 #include "console/ControllerChain.h"
 
-#include "uikit/MailComposeViewController.h"
-#include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "uikit/Window.h"
@@ -83,16 +81,6 @@ ns::Ref<ui::NavigationController> ControllerChain::frontNavigationController() c
 ns::Ref<ui::TabBarController> ControllerChain::frontTabBarController() const
 {
     return frontmostInFrontLayer<ui::TabBarController>(m_controllers, m_layers);
-}
-
-ns::Ref<ui::MailComposeViewController> ControllerChain::frontMailComposer() const
-{
-    return std::dynamic_pointer_cast<ui::MailComposeViewController>(frontPresented());
-}
-
-ns::Ref<ui::MessageComposeViewController> ControllerChain::frontMessageComposer() const
-{
-    return std::dynamic_pointer_cast<ui::MessageComposeViewController>(frontPresented());
 }
 
 std::string ControllerChain::description() const

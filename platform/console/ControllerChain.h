@@ -10,8 +10,6 @@
 #include <vector>
 
 namespace ui {
-class MailComposeViewController;
-class MessageComposeViewController;
 class NavigationController;
 class TabBarController;
 class ViewController;
@@ -35,9 +33,6 @@ public:
     ns::Ref<ui::NavigationController> frontNavigationController() const;
     // The last tab bar controller in the front layer, whose tabs `tab N` selects; null when there is none.
     ns::Ref<ui::TabBarController> frontTabBarController() const;
-    // The front presented controller when it is a mail (or message) composer; null otherwise.
-    ns::Ref<ui::MailComposeViewController> frontMailComposer() const;
-    ns::Ref<ui::MessageComposeViewController> frontMessageComposer() const;
 
     // "TabBarController[1/5] > NavigationController[2] > Detail", presented layers after " ^ ".
     std::string description() const;

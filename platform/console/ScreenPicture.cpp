@@ -19,48 +19,16 @@ namespace {
 
 constexpr double kStatusBarFontSize = 12;
 
-Canvas::Align canvasAlign(ui::TextAlignment alignment)
-{
-    switch (alignment) {
-    case ui::TextAlignment::Center:
-        return Canvas::Align::Center;
-    case ui::TextAlignment::Right:
-        return Canvas::Align::Right;
-    case ui::TextAlignment::Left:
-    case ui::TextAlignment::Justified:
-        break;
-    }
-    return Canvas::Align::Left;
-}
-
 // Paints what a view describes it paints itself; `toWindow` takes a rectangle of the view's bounds into
 // the window.
 template <class ToWindow>
 void paintDrawings(Canvas& canvas, const ui::ViewDescription& description, const ToWindow& toWindow)
 {
-    for (const auto& drawing : description.drawings) {
-        if (const auto* shape = std::get_if<ui::ShapeDrawing>(&drawing)) {
-            const ui::Rect rect = toWindow(shape->frame);
-            if (shape->lineWidth > 0)
-                canvas.strokeRect(rect, shape->color, shape->lineWidth);
-            else if (shape->cornerRadius > 0)
-                canvas.fillRoundedRect(rect, shape->cornerRadius, shape->color);
-            else
-                canvas.fillRect(rect, shape->color);
-        } else if (const auto* text = std::get_if<ui::TextDrawing>(&drawing)) {
-            canvas.drawText(toWindow(text->frame), text->text, text->fontSize, text->color, canvasAlign(text->alignment), text->bold,
-                text->maxLines);
-        } else if (const auto* picture = std::get_if<ui::PictureDrawing>(&drawing)) {
-            if (!picture->image)
-                continue;
-            if (picture->clip) {
-                canvas.save();
-                canvas.clip(toWindow(*picture->clip));
-            }
-            canvas.drawImage(toWindow(picture->frame), *picture->image);
-            if (picture->clip)
-                canvas.restore();
-        }
+    for (ui::Drawing drawing : description.drawings) {
+        std::visit([&toWindow](auto& placed) { placed.frame = toWindow(placed.frame); }, drawing);
+        if (auto* picture = std::get_if<ui::PictureDrawing>(&drawing); picture && picture->clip)
+            picture->clip = toWindow(*picture->clip);
+        canvas.paint(drawing);
     }
 }
 

@@ -4,8 +4,6 @@
 #include "foundation/Text.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
-#include "uikit/MailComposeViewController.h"
-#include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Overlays.h"
@@ -20,9 +18,6 @@
 namespace console {
 
 namespace {
-
-// How much of a composer's text the screen shows.
-constexpr std::size_t kComposerTextCodePoints = 200;
 
 // The scroll view a piece is in: what drags it, and the way that fits it.
 struct Scroller {
@@ -622,17 +617,6 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
     walker.dropCoveredPieces();
     chooseScrollViews(screen, walker.scrollCandidates);
     writer.pieces(std::move(walker.pieces));
-    // A composer shows what is being written (its cancel and send items are on its bar above).
-    if (auto mail = chain.frontMailComposer()) {
-        const auto& written = mail->mail();
-        writer.line("-- mail to: " + ns::join(written.toRecipients, ", ") + (written.ccRecipients.empty() ? "" : " cc: " + ns::join(written.ccRecipients, ", ")));
-        writer.line("subject: " + ui::oneLineText(written.subject));
-        writer.line(ui::oneLineText(ns::substringToIndex(written.body, kComposerTextCodePoints))
-            + (written.attachments.empty() ? "" : " (" + std::to_string(written.attachments.size()) + " attachments)"));
-    } else if (auto message = chain.frontMessageComposer()) {
-        writer.line("-- message to: " + ns::join(message->recipients, ", "));
-        writer.line(ui::oneLineText(ns::substringToIndex(message->body, kComposerTextCodePoints)));
-    }
     if (!writer.numbering) {
         // Nothing behind an alert or a sheet takes a finger or the keyboard.
         screen.tabs.clear();

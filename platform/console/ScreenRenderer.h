@@ -9,7 +9,7 @@
 // right items; spaces left out; its prompt above); then what the visible views read as, in reading order:
 // top to bottom and then left to right (views side by side share a line), each view's elements where the
 // view places them, the texts inside a table row or a view with a tap recogniser joined into one piece;
-// then what a presented composer holds; then each alert or sheet shown in front (its heading, texts and
+// then each alert or sheet shown in front (its heading, texts and
 // buttons). Hidden views, views with alpha near 0, views outside the window (or cut off by a view that
 // clips) and views covered by a presented controller are left out.
 //

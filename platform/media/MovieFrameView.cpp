@@ -4,6 +4,7 @@
 #include "uikit/Drawing.h"
 #include "uikit/Image.h"
 #include "uikit/PNGWriter.h"
+#include "uikit/ViewDescription.h"
 
 #include <algorithm>
 
@@ -44,6 +45,16 @@ void MovieFrameView::drawRect(const ui::Rect& rect)
     const auto png = ui::PNGWriter::rgb(static_cast<std::uint32_t>(frame->width), static_cast<std::uint32_t>(frame->height), frame->rgb);
     if (auto image = ui::Image::imageWithData(png))
         context->drawImage(image, fittedRect(bounds(), frame->width, frame->height));
+}
+
+ui::ViewDescription MovieFrameView::describe() const
+{
+    ui::ViewDescription description = ui::View::describe();
+    description.role = ui::ViewRole::Picture;
+    description.readOwnElementsOnly();
+    if (auto player = m_player.lock(); player && !player->contentName().empty())
+        description.elements.push_back(ui::ViewElement { .frame = bounds(), .text = player->contentName() });
+    return description;
 }
 
 } // namespace media

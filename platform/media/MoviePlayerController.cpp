@@ -54,11 +54,8 @@ ns::Ref<MoviePlayerController> MoviePlayerController::initWithContentURL(const s
     return self<MoviePlayerController>();
 }
 
-std::string MoviePlayerController::title() const
+std::string MoviePlayerController::contentName() const
 {
-    if (!m_title.empty())
-        return m_title;
-    // The address's path, without its query or fragment.
     const std::string path = m_contentURL.substr(0, m_contentURL.find_first_of("?#"));
     return ns::lastPathComponent(path);
 }

@@ -89,9 +89,13 @@ public:
     // The player of the address; nothing is opened before prepareToPlay().
     ns::Ref<MoviePlayerController> initWithContentURL(const std::string& address);
     const std::string& contentURL() const { return m_contentURL; }
-    // What the view shows as the title: the one set, else the address's last path component.
-    std::string title() const;
+    // The movie's title as the app gave it, which the view shows; empty when none was given (the view then
+    // shows none: an address is nothing a person is shown).
+    const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
+    // The last path component of the address, without its query or fragment: what the picture reads as at
+    // the console, as any picture reads as its file name.
+    std::string contentName() const;
 
     // Starts opening the address on the reading thread; a second call, or one after the finish, does nothing.
     void prepareToPlay();
@@ -124,8 +128,8 @@ public:
     // Why the playback finished; nothing while it has not.
     std::optional<MovieFinishReason> finishReason() const { return m_finishReason; }
 
-    // The player's view: the frame at the position, the title, the position and duration, the state, and the
-    // Done and play/pause controls. Made on first use.
+    // The player's view: the frame at the position, the position and duration, the title when one was
+    // given, and the Done and play/pause controls. Made on first use.
     ns::Ref<ui::View> view();
 
     // The frame at the position, decoded now from the packets handed over so far: the last frame whose time

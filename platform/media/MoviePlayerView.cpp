@@ -14,13 +14,21 @@ namespace {
 
 constexpr double kButtonWidth = 64;
 constexpr double kButtonInset = 7;
-constexpr double kTitleFontSize = 15;
+constexpr double kTimeWidth = 44;
+constexpr double kTitleFontSize = 13;
 constexpr double kBarFontSize = 13;
+constexpr double kGlyphFontSize = 16;
 constexpr double kTrackHeight = 3;
+constexpr double kThumbSide = 11;
+constexpr double kPauseBarWidth = 4;
+constexpr double kPauseBarHeight = 14;
+constexpr double kPauseBarGap = 4;
 const ui::Color kBarColor(0.12, 0.12, 0.14);
 const ui::Color kButtonColor(0.3, 0.3, 0.34);
 const ui::Color kTrackColor(0.35, 0.35, 0.38);
 const ui::Color kPlayedColor(0.25, 0.55, 0.95);
+// The phone's play mark.
+constexpr const char* kPlayGlyph = "\u25B6";
 
 ui::TextDrawing barText(const ui::Rect& frame, std::string text, double fontSize, ui::TextAlignment alignment, bool bold)
 {
@@ -34,25 +42,48 @@ ui::TextDrawing barText(const ui::Rect& frame, std::string text, double fontSize
     return drawing;
 }
 
-// A button of a bar: its look, and the element a person reads and taps.
-void addBarButton(ui::ViewDescription& description, const ui::Rect& frame, const std::string& caption, std::function<void()> tap)
+// A button of a bar: its rounded ground and the element a person reads and taps; what stands on it is the
+// caller's.
+void addBarButton(ui::ViewDescription& description, const ui::Rect& frame, const std::string& reading, std::function<void()> tap)
 {
     description.drawings.push_back(ui::ShapeDrawing { frame.insetBy(0, kButtonInset), kButtonColor, 6 });
-    description.drawings.push_back(barText(frame, caption, kBarFontSize, ui::TextAlignment::Center, true));
     description.elements.push_back(ui::ViewElement { .kind = ui::ViewElement::Kind::Control,
         .frame = frame,
         .placement = ui::ViewElement::Placement::Fixed,
-        .text = caption,
+        .text = reading,
         .tap = std::move(tap) });
 }
 
-void addBarText(ui::ViewDescription& description, const ui::Rect& frame, const std::string& text, ui::TextAlignment alignment)
+void addBarText(ui::ViewDescription& description, const ui::Rect& frame, const std::string& text, ui::TextAlignment alignment,
+    double fontSize = kBarFontSize, bool bold = false)
 {
-    description.drawings.push_back(barText(frame, text, kBarFontSize, alignment, false));
+    description.drawings.push_back(barText(frame, text, fontSize, alignment, bold));
     description.elements.push_back(ui::ViewElement { .kind = ui::ViewElement::Kind::Text,
         .frame = frame,
         .placement = ui::ViewElement::Placement::Fixed,
         .text = text });
+}
+
+// The play mark, or the two bars of the pause mark, in the middle of the button.
+void addPlayPauseMark(ui::ViewDescription& description, const ui::Rect& button, bool playing)
+{
+    if (!playing) {
+        description.drawings.push_back(barText(button, kPlayGlyph, kGlyphFontSize, ui::TextAlignment::Center, false));
+        return;
+    }
+    const double top = button.midY() - kPauseBarHeight / 2;
+    for (const double x : { button.midX() - kPauseBarGap / 2 - kPauseBarWidth, button.midX() + kPauseBarGap / 2 })
+        description.drawings.push_back(ui::ShapeDrawing { ui::Rect(x, top, kPauseBarWidth, kPauseBarHeight), ui::Color::whiteColor(), 1 });
+}
+
+// The track across the area, the part played and the thumb at the position.
+void addTrack(ui::ViewDescription& description, const ui::Rect& area, double played)
+{
+    const ui::Rect track(area.minX(), area.midY() - kTrackHeight / 2, area.width(), kTrackHeight);
+    description.drawings.push_back(ui::ShapeDrawing { track, kTrackColor, kTrackHeight / 2 });
+    description.drawings.push_back(ui::ShapeDrawing { ui::Rect(track.minX(), track.minY(), track.width() * played, kTrackHeight), kPlayedColor, kTrackHeight / 2 });
+    const double thumbX = track.minX() + track.width() * played - kThumbSide / 2;
+    description.drawings.push_back(ui::ShapeDrawing { ui::Rect(thumbX, area.midY() - kThumbSide / 2, kThumbSide, kThumbSide), ui::Color::whiteColor(), kThumbSide / 2 });
 }
 
 } // namespace
@@ -72,36 +103,6 @@ ns::Ref<MoviePlayerView> MoviePlayerView::initWithPlayer(const ns::Ref<MoviePlay
 void MoviePlayerView::playerDidChange()
 {
     m_frameView->setNeedsDisplay();
-}
-
-std::string MoviePlayerView::stateText(const MoviePlayerController& player)
-{
-    if (const auto reason = player.finishReason()) {
-        switch (*reason) {
-        case MovieFinishReason::PlaybackEnded:
-            return "ended";
-        case MovieFinishReason::PlaybackError:
-            return "error";
-        case MovieFinishReason::UserExited:
-            return "stopped";
-        }
-    }
-    if (player.isOpening())
-        return "loading";
-    switch (player.playbackState()) {
-    case MoviePlaybackState::Playing:
-        return "playing";
-    case MoviePlaybackState::Paused:
-        return "paused";
-    case MoviePlaybackState::Interrupted:
-        return "interrupted";
-    case MoviePlaybackState::SeekingForward:
-    case MoviePlaybackState::SeekingBackward:
-        return "seeking";
-    case MoviePlaybackState::Stopped:
-        break;
-    }
-    return "stopped";
 }
 
 void MoviePlayerView::layoutSubviews()
@@ -131,32 +132,30 @@ ui::ViewDescription MoviePlayerView::describe() const
 
     const ui::Rect topBar(area.minX(), area.minY(), area.width(), kBarHeight);
     description.drawings.push_back(ui::ShapeDrawing { topBar, kBarColor });
-    addBarButton(description, ui::Rect(topBar.minX() + kButtonInset, topBar.minY(), kButtonWidth, kBarHeight), ui::systemCaption("Done"), [weak] {
+    const ui::Rect doneButton(topBar.minX() + kButtonInset, topBar.minY(), kButtonWidth, kBarHeight);
+    const std::string done = ui::systemCaption("Done");
+    addBarButton(description, doneButton, done, [weak] {
         if (auto view = weak.lock())
             view->done();
     });
-    const ui::Rect titleFrame = topBar.insetBy(kButtonWidth + 2 * kButtonInset, 0);
-    description.drawings.push_back(barText(titleFrame, player->title(), kTitleFontSize, ui::TextAlignment::Center, true));
-    description.elements.push_back(ui::ViewElement { .kind = ui::ViewElement::Kind::Text,
-        .frame = titleFrame,
-        .placement = ui::ViewElement::Placement::Fixed,
-        .text = player->title() });
+    description.drawings.push_back(barText(doneButton, done, kBarFontSize, ui::TextAlignment::Center, true));
+    const ui::Rect timeArea(doneButton.maxX() + kButtonInset, topBar.minY(), std::max(0.0, topBar.maxX() - kButtonInset - doneButton.maxX() - kButtonInset), kBarHeight);
+    if (player->isOpening()) {
+        addBarText(description, timeArea, ui::systemCaption("Loading..."), ui::TextAlignment::Center);
+    } else {
+        const double position = player->currentPlaybackTime();
+        const double duration = player->duration();
+        addBarText(description, ui::Rect(timeArea.minX(), timeArea.minY(), kTimeWidth, kBarHeight), movieTimeText(position), ui::TextAlignment::Center);
+        addBarText(description, ui::Rect(timeArea.maxX() - kTimeWidth, timeArea.minY(), kTimeWidth, kBarHeight), movieTimeText(duration),
+            ui::TextAlignment::Center);
+        const ui::Rect trackArea = timeArea.insetBy(kTimeWidth + kButtonInset, 0);
+        addTrack(description, trackArea, duration > 0 ? std::clamp(position / duration, 0.0, 1.0) : 0.0);
+    }
 
     const ui::Rect bottomBar(area.minX(), area.maxY() - kBarHeight, area.width(), kBarHeight);
     description.drawings.push_back(ui::ShapeDrawing { bottomBar, kBarColor });
-    const double position = player->currentPlaybackTime();
-    const double duration = player->duration();
-    const ui::Rect track(bottomBar.minX(), bottomBar.minY(), bottomBar.width(), kTrackHeight);
-    description.drawings.push_back(ui::ShapeDrawing { track, kTrackColor });
-    if (duration > 0) {
-        const double played = std::clamp(position / duration, 0.0, 1.0);
-        description.drawings.push_back(ui::ShapeDrawing { ui::Rect(track.minX(), track.minY(), track.width() * played, kTrackHeight), kPlayedColor });
-    }
-    const double third = bottomBar.width() / 3;
-    addBarText(description, ui::Rect(bottomBar.minX() + kButtonInset, bottomBar.minY(), third, kBarHeight),
-        movieTimeText(position) + " / " + movieTimeText(duration), ui::TextAlignment::Left);
     const bool playing = player->playbackState() == MoviePlaybackState::Playing;
-    const ui::Rect toggle(bottomBar.minX() + (bottomBar.width() - kButtonWidth) / 2, bottomBar.minY(), kButtonWidth, kBarHeight);
+    const ui::Rect toggle(bottomBar.midX() - kButtonWidth / 2, bottomBar.minY(), kButtonWidth, kBarHeight);
     addBarButton(description, toggle, ui::systemCaption(playing ? "Pause" : "Play"), [weak, playing] {
         auto view = weak.lock();
         auto player = view ? view->m_player.lock() : nullptr;
@@ -165,8 +164,13 @@ ui::ViewDescription MoviePlayerView::describe() const
         else if (player)
             player->play();
     });
-    addBarText(description, ui::Rect(bottomBar.maxX() - third - kButtonInset, bottomBar.minY(), third, kBarHeight), stateText(*player),
-        ui::TextAlignment::Right);
+    addPlayPauseMark(description, toggle, playing);
+    if (const std::string title = ui::oneLineText(player->title()); !title.empty()) {
+        // The title the app gave, in the bar's room left of the button.
+        const ui::Rect titleFrame(bottomBar.minX() + kButtonInset, bottomBar.minY(), std::max(0.0, toggle.minX() - 2 * kButtonInset - bottomBar.minX()), kBarHeight);
+        addBarText(description, titleFrame, ui::TextMetrics::fitLine(title, kTitleFontSize, titleFrame.width(), ui::LineBreakMode::TailTruncation),
+            ui::TextAlignment::Left, kTitleFontSize, true);
+    }
     return description;
 }
 

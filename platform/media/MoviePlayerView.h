@@ -1,10 +1,13 @@
 #pragma once
-// The movie player's view: the picture of the frame at the position (MovieFrameView) between two bars, the
-// top one with the Done button and the title, the bottom one with the position and duration ("0:03 / 0:10"),
-// the play / pause button and the state ("loading", "playing", "paused", "stopped", "ended", "error"). The
-// bars describe themselves from the player as it is when the screen is read, so the position follows the
-// clock. Done leaves the player's screen when the view is one (MoviePlayerViewController::leave), else stops
-// the player. The view holds its player weakly (the player owns it). Main thread only.
+// The movie player's view, as a phone's player shows itself: the picture of the frame at the position
+// (MovieFrameView) between two dark bars. The top bar holds the Done button ("完成") and, once the movie is
+// open, the position ("0:03"), the track with the part played and the duration ("0:10"); while it opens,
+// "加载中..." in their place. The bottom bar holds the play / pause button, drawn as the phone draws it and
+// read as what it does ("播放", "暂停"), and the movie's title when the app gave one. Captions speak the
+// application's language (ui::systemCaption). The bars describe themselves from the player as it is when
+// the screen is read, so the position follows the clock. Done leaves the player's screen when the view is
+// one (MoviePlayerViewController::leave), else stops the player. The view holds its player weakly (the
+// player owns it). Main thread only.
 
 #include "uikit/View.h"
 
@@ -23,9 +26,6 @@ public:
 
     // What the view shows may have changed (the state, the frame at the position): it is drawn anew.
     void playerDidChange();
-    // The word for the player's state, as the bottom bar shows it.
-    static std::string stateText(const MoviePlayerController& player);
-
     void layoutSubviews() override;
     ui::ViewDescription describe() const override;
 

@@ -11,7 +11,6 @@ namespace media {
 
 namespace {
 
-constexpr double kSoundNoteWidth = 110;
 constexpr double kSoundNoteHeight = 20;
 constexpr const char* kSoundNoteMark = "♪ ";
 
@@ -50,18 +49,6 @@ ui::ViewDescription PlayedSoundView::describe() const
     if (!sound)
         return description;
     description.heading = ui::oneLineText(kSoundNoteMark + sound->name);
-    // The view spans the status bar (an overlay describes itself in the screen's coordinates); the note stands
-    // at its right end.
-    const ui::Rect bar = bounds();
-    const ui::Rect note(bar.maxX() - kSoundNoteWidth, bar.minY(), kSoundNoteWidth, bar.height());
-    description.drawings.push_back(ui::ShapeDrawing { note.insetBy(2, 2), ui::Color(0.15, 0.15, 0.2), 6 });
-    ui::TextDrawing text;
-    text.frame = note.insetBy(8, 0);
-    text.text = description.heading;
-    text.fontSize = 11;
-    text.color = ui::Color::whiteColor();
-    text.alignment = ui::TextAlignment::Center;
-    description.drawings.push_back(std::move(text));
     return description;
 }
 

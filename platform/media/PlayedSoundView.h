@@ -1,9 +1,9 @@
 #pragma once
-// The sound that plays now, as a note over the status bar: what the console reads as the line
-// "(status) ♪ pageslider" and paints as a small note at the right end of the status bar (the view spans the
-// bar). The view holds nothing of its own; it describes the last sound of the record of played sounds while
-// that sound plays, and for at least kShownSeconds after it started, so that a person sees even a short
-// sound. Main thread only.
+// The sound that plays now, as the console's reader hears it: the line "(status) ♪ pageslider" over the
+// screen's text. A phone's status bar shows nothing of the sounds an app plays, so the view paints nothing in
+// the picture of the screen. It holds nothing of its own; it describes the last sound of the record of
+// played sounds while that sound plays, and for at least kShownSeconds after it started, so that a reader
+// notices even a short sound. Main thread only.
 
 #include "media/PlayedSounds.h"
 #include "uikit/View.h"

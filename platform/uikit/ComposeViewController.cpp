@@ -2,18 +2,39 @@
 
 #include "uikit/BarButtonItem.h"
 #include "uikit/NavigationItem.h"
+#include "uikit/Screen.h"
 #include "uikit/SystemCaption.h"
 
 #include "device/Settings.h"
 
 namespace ui {
 
+namespace {
+
+// The composer's root screen: its view shows the form (made again should a memory warning take it).
+class ComposeRootController : public ViewController {
+public:
+    explicit ComposeRootController(std::function<ComposeForm()> form)
+        : m_form(std::move(form))
+    {
+    }
+    void loadView() override { setView(ns::alloc<ComposeFormView>()->initWithForm(Screen::mainScreen().applicationFrame(), m_form)); }
+
+private:
+    std::function<ComposeForm()> m_form;
+};
+
+} // namespace
+
 ns::Ref<ViewController> ComposeViewController::initWithNibName(const std::optional<std::string>& nibName, const ns::Ref<ns::Object>& bundle)
 {
     if (!NavigationController::initWithNibName(nibName, bundle))
         return nullptr;
     auto me = self<ComposeViewController>();
-    auto root = ns::alloc<ViewController>()->init();
+    auto root = ns::alloc<ComposeRootController>([weak = ns::Weak<ComposeViewController>(me)] {
+        auto composer = weak.lock();
+        return composer ? composer->composedForm() : ComposeForm {};
+    })->init();
     auto item = root->navigationItem();
     item->setLeftBarButtonItem(ns::alloc<BarButtonItem>()->initWithTitle(systemCaption("Cancel"), BarButtonItemStyle::Bordered,
         Action(me, &ComposeViewController::cancel)));

@@ -1,9 +1,11 @@
 #pragma once
 // The shared part of the mail and text-message composers: a navigation controller whose root screen shows
-// what is being written, with the composer's cancel item on the left and send item on the right of the
-// root's navigation item (their actions are cancel() and send(), with the item as sender). What cancel
-// and send do is the composer's own. Main thread only.
+// what is being written (a ComposeFormView of the composer's form, filling the screen under the bar), with
+// the composer's cancel item on the left and send item on the right of the root's navigation item (their
+// actions are cancel() and send(), with the item as sender). What cancel and send do is the composer's own.
+// Main thread only.
 
+#include "uikit/ComposeFormView.h"
 #include "uikit/NavigationController.h"
 
 #include <string_view>
@@ -20,6 +22,8 @@ public:
     virtual void send(const ns::Ref<ns::Object>& sender) = 0;
 
 protected:
+    // What the root screen shows now: the composer's fields and text.
+    virtual ComposeForm composedForm() const = 0;
     // Whether the device setting allows sending (yes when the setting is absent).
     static bool deviceAllows(std::string_view settingKey);
 };

@@ -2,7 +2,8 @@
 // An image, headless: it knows its size in points, its scale and where it came from; no pixels are
 // decoded. Made from PNG or JPEG bytes it reads the size from the PNG IHDR or the JPEG frame header and
 // keeps the bytes. Images without bytes ("headless" images) come from the bundle's image manifest, from an
-// image context (they keep the context's drawing records) or from one colour. An image is immutable once
+// image context (they keep the context's drawing records, which a picture of the screen paints as the
+// image's pixels) or from one colour. An image is immutable once
 // made: any thread may use it.
 //
 // Images by name (imageNamed) come from the main bundle, through a process-wide cache (a shared record,
@@ -58,6 +59,9 @@ public:
     const std::optional<Color>& fillColor() const { return m_fillColor; }
     // What was drawn into the image context the image was taken from.
     const std::vector<DrawingRecord>& drawingRecords() const;
+    // Whether the image was taken from an image context: its pixels are what its records draw, over
+    // transparency.
+    bool isDrawn() const { return m_records != nullptr; }
 
     // The same picture, stretched between caps when drawn larger: the platform's stretchable image keeps
     // a left cap and a top cap (the right and bottom caps follow from them); the resizable image keeps the

@@ -1,6 +1,10 @@
 #include "uikit/MailComposeViewController.h"
 
 #include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
+#include "uikit/HTMLText.h"
+#include "uikit/Image.h"
+#include "uikit/SystemCaption.h"
 
 namespace ui {
 
@@ -57,6 +61,21 @@ void MailComposeViewController::send(const ns::Ref<ns::Object>&)
     }
     mailOutbox().push_back(m_mail);
     finish(MailComposeResult::Sent, {});
+}
+
+ComposeForm MailComposeViewController::composedForm() const
+{
+    std::vector<std::string> copies = m_mail.ccRecipients;
+    copies.insert(copies.end(), m_mail.bccRecipients.begin(), m_mail.bccRecipients.end());
+    ComposeForm form;
+    form.fields = { { systemCaption("To:"), ns::join(m_mail.toRecipients, ", ") }, { systemCaption("Cc/Bcc:"), ns::join(copies, ", ") },
+        { systemCaption("Subject:"), m_mail.subject } };
+    form.text = m_mail.isHTML ? readableTextOfHTML(m_mail.body) : m_mail.body;
+    for (const auto& attachment : m_mail.attachments) {
+        const bool picture = ns::hasPrefix(attachment.mimeType, "image/");
+        form.attachments.push_back({ attachment.fileName, picture ? Image::imageWithData(attachment.data) : nullptr });
+    }
+    return form;
 }
 
 void MailComposeViewController::finish(MailComposeResult result, const std::string& error)

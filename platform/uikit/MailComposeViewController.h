@@ -1,6 +1,6 @@
 #pragma once
-// The mail composer: a navigation controller whose root screen shows the mail being written, with the
-// composer's own cancel item on the left and send item on the right of the root's navigation item (their
+// The mail composer: a navigation controller whose root screen shows the mail being written (its address
+// fields, subject, body and attachments), with the composer's own cancel item on the left and send item on the right of the root's navigation item (their
 // actions are cancel() and send(), with the item as sender). The caller fills in the mail, becomes the
 // delegate and presents it modally; a tap on send records the mail in the process-wide list of sent
 // mails and tells the delegate didFinishWithResult(Sent); cancel tells it Cancelled; a device that can
@@ -71,6 +71,11 @@ public:
     void send(const ns::Ref<ns::Object>& sender) override;
     // Keeps the mail as a draft: the delegate gets Saved.
     void saveDraft(const ns::Ref<ns::Object>& sender);
+
+protected:
+    // The address fields ("收件人:", "抄送/密送:", "主题:"), the body (an HTML body as its readable text) and
+    // the attachments, pictures where their bytes are one.
+    ComposeForm composedForm() const override;
 
 private:
     void finish(MailComposeResult result, const std::string& error);

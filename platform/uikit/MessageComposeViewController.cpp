@@ -1,6 +1,8 @@
 #include "uikit/MessageComposeViewController.h"
 
 #include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
+#include "uikit/SystemCaption.h"
 
 namespace ui {
 
@@ -41,6 +43,17 @@ void MessageComposeViewController::send(const ns::Ref<ns::Object>&)
     }
     messageOutbox().push_back(Message { recipients, subject, body });
     finish(MessageComposeResult::Sent);
+}
+
+ComposeForm MessageComposeViewController::composedForm() const
+{
+    ComposeForm form;
+    form.fields = { { systemCaption("To:"), ns::join(recipients, ", ") } };
+    if (!subject.empty())
+        form.fields.push_back({ systemCaption("Subject:"), subject });
+    form.text = body;
+    form.textPlace = ComposeForm::TextPlace::EntryBox;
+    return form;
 }
 
 void MessageComposeViewController::finish(MessageComposeResult result)

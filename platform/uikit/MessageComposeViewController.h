@@ -1,5 +1,6 @@
 #pragma once
-// The text-message composer: a navigation controller whose root screen shows the message, with the
+// The text-message composer: a navigation controller whose root screen shows the message (its recipients
+// and, in the entry box at the foot, its text), with the
 // composer's cancel item on the left and send item on the right of the root's navigation item (actions
 // cancel() and send(), the item as sender). Send records the message in the process-wide list of sent
 // messages and tells the delegate didFinishWithResult(Sent); cancel tells it Cancelled; a device that can
@@ -50,6 +51,10 @@ public:
     // The composer's own item actions.
     void cancel(const ns::Ref<ns::Object>& sender) override;
     void send(const ns::Ref<ns::Object>& sender) override;
+
+protected:
+    // The recipients (and the subject, when there is one) over the text in its entry box.
+    ComposeForm composedForm() const override;
 
 private:
     void finish(MessageComposeResult result);

@@ -378,31 +378,6 @@ bool View::isVisibleOnScreen() const
     return inWindow.intersects(root->bounds());
 }
 
-namespace {
-
-// What a display recorded, as the picture paints it: a text record is one line of the record's height.
-Drawing drawingOfRecord(const DrawingRecord& record)
-{
-    switch (record.kind) {
-    case DrawingRecord::Kind::Image:
-        return PictureDrawing { record.rect, record.image, record.clip };
-    case DrawingRecord::Kind::Fill:
-        return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()) };
-    case DrawingRecord::Kind::Stroke:
-        return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()), 0, 1 };
-    case DrawingRecord::Kind::Text:
-        break;
-    }
-    TextDrawing text;
-    text.frame = record.rect;
-    text.text = record.text;
-    text.fontSize = record.rect.height() / TextMetrics::kLineHeightFactor;
-    text.color = record.color.value_or(Color::blackColor());
-    return text;
-}
-
-} // namespace
-
 ViewDescription View::describe() const
 {
     ViewDescription description;

@@ -1,6 +1,7 @@
 #include "uikit/ViewDescription.h"
 
 #include "foundation/Text.h"
+#include "uikit/Drawing.h"
 #include "uikit/EventDispatch.h"
 #include "uikit/Font.h"
 #include "uikit/Image.h"
@@ -15,6 +16,26 @@ std::string oneLineText(std::string_view text)
     std::string line(text);
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return ns::trimWhitespace(line);
+}
+
+Drawing drawingOfRecord(const DrawingRecord& record)
+{
+    switch (record.kind) {
+    case DrawingRecord::Kind::Image:
+        return PictureDrawing { record.rect, record.image, record.clip };
+    case DrawingRecord::Kind::Fill:
+        return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()) };
+    case DrawingRecord::Kind::Stroke:
+        return ShapeDrawing { record.rect, record.color.value_or(Color::blackColor()), 0, 1 };
+    case DrawingRecord::Kind::Text:
+        break;
+    }
+    TextDrawing text;
+    text.frame = record.rect;
+    text.text = record.text;
+    text.fontSize = record.rect.height() / TextMetrics::kLineHeightFactor;
+    text.color = record.color.value_or(Color::blackColor());
+    return text;
 }
 
 std::string imageNameOf(const ns::Ref<Image>& image)

@@ -214,6 +214,11 @@ struct ViewDescription {
 };
 
 class Font;
+struct DrawingRecord;
+
+// What a display (or an image context) recorded, as the picture paints it: a text record is one line of
+// the record's height.
+Drawing drawingOfRecord(const DrawingRecord& record);
 
 // Text on one line: line breaks and tabs become spaces, and the ends are trimmed.
 std::string oneLineText(std::string_view text);

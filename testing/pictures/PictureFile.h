@@ -65,11 +65,13 @@ public:
     }
 
     // The smallest pixel rectangle holding every pixel that is not white (x0, y0, x1, y1; x1 < x0 when none).
-    std::array<int, 4> inkBounds() const
+    std::array<int, 4> inkBounds() const { return inkBounds(0, 0, width(), height()); }
+    // The same within the pixel rectangle [x0, x1) x [y0, y1), clamped to the picture.
+    std::array<int, 4> inkBounds(int x0, int y0, int x1, int y1) const
     {
         std::array<int, 4> bounds { width(), height(), -1, -1 };
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
+        for (int y = std::max(0, y0); y < std::min(height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width(), x1); ++x)
                 if (at(x, y) != kWhite)
                     bounds = { std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x + 1),
                         std::max(bounds[3], y + 1) };

@@ -8,6 +8,7 @@
 #include "support/TempContainer.h"
 #include "support/TestBundle.h"
 #include "uikit/Color.h"
+#include "uikit/Drawing.h"
 #include "uikit/Image.h"
 #include "uikit/PNGWriter.h"
 #include "uikit/TextMetrics.h"
@@ -18,7 +19,9 @@
 #include <jpeglib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -187,16 +190,45 @@ TEST_F(CanvasTest, OneLineIsCentredAndAlignedAcross)
     }
 }
 
-// A line sized by the platform's metrics (bold digits at 0.55 of the size) but wider in the real font is
-// drawn whole and centred, not cut to "20…"; a line too wide by the metrics too is still cut at its edge.
-TEST_F(CanvasTest, ALineThatFitsByTheMetricsIsDrawnWhole)
+// A line sized by the platform's metrics (digits at 0.55 of the size, "…" as narrow as a letter) but wider
+// in the real font is what its view chose to show: it is drawn whole, not cut again, and inside its
+// rectangle, whatever the alignment, so that nothing of it is lost where the view clips (the first letters of
+// a centred name in a strip that clips at its left edge); a line too wide by the metrics too is still cut at
+// its edge.
+TEST_F(CanvasTest, ALineThatFitsByTheMetricsIsDrawnWholeInsideItsRectangle)
 {
-    const double width = ui::TextMetrics::widthOfLine("2012", 20);
-    Canvas whole(ui::Size { 200, 100 }, 2);
-    whole.drawText(Rect(100 - width / 2, 30, width, 40), "2012", 20, Color::blackColor(), Canvas::Align::Center, true);
-    const auto ink = painted(whole)->inkBounds();
-    EXPECT_GT(ink[2] - ink[0], 2 * width) << "the four digits are wider than the metrics say";
-    EXPECT_NEAR((ink[0] + ink[2]) / 2, 200, 4);
+    struct Case {
+        const char* text;
+        double fontSize;
+        bool bold;
+        Canvas::Align align;
+    };
+    const Case cases[] = {
+        { "2012", 20, true, Canvas::Align::Center },
+        { "App 1001\u2026", 12, false, Canvas::Align::Center },
+        { "App 1001\u2026", 12, false, Canvas::Align::Left },
+        { "App 1001\u2026", 12, false, Canvas::Align::Right },
+        { "WMWMWM", 15, true, Canvas::Align::Center },
+        { "星澜 2012\u2026", 13, false, Canvas::Align::Center },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(static_cast<int>(c.align));
+        const double width = ui::TextMetrics::widthOfLine(c.text, c.fontSize);
+        const Rect rect(100 - width / 2, 30, width, c.fontSize * 1.2);
+        Canvas canvas(ui::Size { 200, 100 }, 2);
+        canvas.drawText(rect, c.text, c.fontSize, Color::blackColor(), c.align, c.bold);
+        auto picture = painted(canvas);
+        const auto ink = picture->inkBounds();
+        EXPECT_GE(ink[0], static_cast<int>(2 * rect.minX())) << "nothing left of the rectangle";
+        EXPECT_LE(ink[2], static_cast<int>(std::ceil(2 * rect.maxX()))) << "nothing right of it";
+        EXPECT_GT(ink[2] - ink[0], 2 * width * 0.85) << "the line fills its rectangle";
+        // Whole, not shortened to an ellipsis: the last quarter holds more than the ellipsis's dots.
+        const int quarter = ink[2] - (ink[2] - ink[0]) / 4;
+        if (std::string_view(c.text).ends_with("2")) {
+            EXPECT_GT(picture->darkPixels(quarter, 0, ink[2], 200), 2 * c.fontSize) << "the last digit";
+        }
+    }
 
     // A lone glyph far wider than its metrics (a close button's "×") is drawn, not replaced by "…", whose
     // dots would leave ink only a few pixels high.
@@ -204,7 +236,8 @@ TEST_F(CanvasTest, ALineThatFitsByTheMetricsIsDrawnWhole)
     Canvas cross(ui::Size { 100, 100 }, 2);
     cross.drawText(Rect(50 - crossWidth / 2, 30, crossWidth, 30), "×", 15, Color::blackColor(), Canvas::Align::Center, false);
     const auto crossInk = painted(cross)->inkBounds();
-    EXPECT_GT(crossInk[3] - crossInk[1], 2 * 15 * 0.3);
+    EXPECT_GT(crossInk[3] - crossInk[1], 2 * 15 * 0.25);
+    EXPECT_GE(crossInk[0], static_cast<int>(2 * (50 - crossWidth / 2)));
 
     Canvas cut(ui::Size { 200, 100 }, 2);
     cut.drawText(Rect(20, 30, 40, 40), "20122013", 20, Color::blackColor(), Canvas::Align::Left, true);
@@ -278,6 +311,63 @@ TEST_F(CanvasTest, PatternColourTilesItsImage)
     EXPECT_EQ(picture->at(59, 59), (Pixel { 0, 200, 0 }));
 }
 
+// An image made by drawing into an image context: red over blue halves, with a clear strip on the right.
+ns::Ref<ui::Image> drawnRedOverBlue()
+{
+    ui::GraphicsBeginImageContext(ui::Size { 20, 10 });
+    ui::GraphicsContext::current()->fillRect(Color::redColor(), Rect(0, 0, 15, 5));
+    ui::GraphicsContext::current()->fillRect(Color::blueColor(), Rect(0, 5, 15, 5));
+    auto image = ui::GraphicsGetImageFromCurrentImageContext();
+    ui::GraphicsEndImageContext();
+    return image;
+}
+
+// What an image context recorded has real pixels: the picture of an image made by drawing is what was drawn
+// (over transparency where nothing was), as an image and as the tile of a pattern colour, which starts at
+// the corner of what it paints (a gradient made for a text lies over that text).
+TEST_F(CanvasTest, ImagesMadeByDrawingPaintWhatTheyRecorded)
+{
+    const auto image = drawnRedOverBlue();
+    ASSERT_TRUE(image && image->isDrawn());
+    {
+        SCOPED_TRACE("the image, scaled into its rectangle");
+        Canvas canvas(ui::Size { 60, 40 }, 2);
+        canvas.drawImage(Rect(10, 10, 40, 20), *image);
+        auto picture = painted(canvas);
+        EXPECT_EQ(picture->at(22, 22), (Pixel { 255, 0, 0 }));
+        EXPECT_EQ(picture->at(70, 38), (Pixel { 255, 0, 0 }));
+        EXPECT_EQ(picture->at(22, 42), (Pixel { 0, 0, 255 }));
+        EXPECT_EQ(picture->at(70, 58), (Pixel { 0, 0, 255 }));
+        EXPECT_EQ(picture->at(90, 30), kWhite) << "where nothing was drawn the ground shows";
+        EXPECT_EQ(picture->inkBounds(), (std::array<int, 4> { 20, 20, 80, 60 }));
+    }
+    {
+        SCOPED_TRACE("a pattern colour of it, from the corner of the rectangle");
+        Canvas canvas(ui::Size { 60, 40 }, 2);
+        canvas.fillRect(Rect(7, 3, 20, 10), Color::withPatternImage(image));
+        auto picture = painted(canvas);
+        EXPECT_EQ(picture->at(15, 7), (Pixel { 255, 0, 0 }));
+        EXPECT_EQ(picture->at(15, 17), (Pixel { 0, 0, 255 }));
+        EXPECT_EQ(picture->at(50, 7), kWhite);
+    }
+    {
+        SCOPED_TRACE("text in a pattern colour of it");
+        Canvas canvas(ui::Size { 60, 40 }, 2);
+        canvas.drawText(Rect(0, 10, 20, 10), "田田", 10, Color::withPatternImage(image), Canvas::Align::Left);
+        auto picture = painted(canvas);
+        int red = 0;
+        int blue = 0;
+        for (int y = 20; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const Pixel pixel = picture->at(x, y);
+                red += pixel.red > 200 && pixel.green < 60 && pixel.blue < 60;
+                blue += pixel.blue > 200 && pixel.red < 60 && pixel.green < 60;
+            }
+        EXPECT_GT(red, 20) << "the top of the text";
+        EXPECT_GT(blue, 20) << "its bottom";
+    }
+}
+
 class CanvasPlaceholderTest : public CanvasTest {
 protected:
     CanvasPlaceholderTest()
@@ -306,7 +396,7 @@ TEST_F(CanvasPlaceholderTest, ImageWithoutPixelsIsALightBoxWithItsName)
     };
     const Case cases[] = {
         { "manifest entry", ui::Image::imageNamed("poster_default"), true },
-        { "drawing record", ui::Image::headless(ui::Size { 60, 40 }), false },
+        { "headless, nothing drawn", ui::Image::headless(ui::Size { 60, 40 }), false },
         { "PNG cut short", ui::Image::imageWithData(cutPNG), false },
         { "JPEG without scan", ui::Image::imageWithData(ns::Data(std::begin(jpegHeaderOnly), std::end(jpegHeaderOnly))), false },
     };

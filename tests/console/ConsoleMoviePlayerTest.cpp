@@ -1,5 +1,6 @@
-// A movie player's screen at the console: it reads as its title, position and duration and state, its
-// picture shows the frame of the moment, and `stop` or `back` leaves it with "user exited".
+// A movie player's screen at the console: it reads as a phone's player shows itself (its picture by the
+// movie's file name, the position and duration, the play / pause button), its picture shows the frame of the
+// moment, and `stop` or `back` leaves it with "user exited".
 
 #include "ConsoleTestApp.h"
 #include "pictures/PictureFile.h"
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(ConsoleMoviePlayerTest, ThePlayerReadsAsItsTitlePositionAndStateAndItsPictureShowsTheFrame)
+TEST_F(ConsoleMoviePlayerTest, ThePlayerReadsAsItsPositionAndButtonsAndItsPictureShowsTheFrame)
 {
     launch();
     auto screen = presentPlayingClip();
@@ -40,8 +41,9 @@ TEST_F(ConsoleMoviePlayerTest, ThePlayerReadsAsItsTitlePositionAndStateAndItsPic
     EXPECT_EQ(run("wait 2.5\n"), 0);
     ASSERT_TRUE(spinUntil([&] { return player->playableDuration() > player->currentPlaybackTime(); }));
     const std::string shown = this->screen();
-    for (const char* text : { "完成", "clip-10s.mp4", "0:02 / 0:10", "暂停", "playing" })
+    for (const char* text : { "完成", "clip-10s.mp4", "0:02", "0:10", "暂停" })
         EXPECT_NE(shown.find(text), std::string::npos) << text << " in\n" << shown;
+    EXPECT_EQ(shown.find("playing"), std::string::npos) << shown;
 
     const std::string path = container().scratch() + "/player.png";
     EXPECT_EQ(run("shot " + path + "\n"), 0);

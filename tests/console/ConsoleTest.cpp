@@ -200,8 +200,8 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
     app->tabs->presentViewController(composer, false);
     console::Console::runUntilIdle();
     std::string shown = screen();
-    EXPECT_NE(shown.find("-- mail to: friend@example.com"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("subject: 好片推荐"), std::string::npos) << shown;
+    for (const char* field : { "收件人: friend@example.com", "主题: 好片推荐", "快来看" })
+        EXPECT_NE(shown.find(field), std::string::npos) << field << " in\n" << shown;
     // The screen behind the composer is covered.
     EXPECT_EQ(shown.find("节目 1"), std::string::npos) << shown;
     EXPECT_EQ(run("tap 发送\n"), 0);

@@ -10,6 +10,7 @@
 #include "foundation/FileIO.h"
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
+#include "uikit/Font.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
@@ -84,6 +85,46 @@ TEST_F(ScreenPictureTest, LabelInksItsRectangleAndTheGroundKeepsItsColour)
     EXPECT_EQ(darkPixelsInPoints(picture, ui::Rect(0, 150, 320, 200)), 0);
     EXPECT_EQ(picture.atPoint(300, 120), kPaper);
     EXPECT_EQ(picture.atPoint(160, 400), kPaper);
+}
+
+// A label shortens its text by the platform's metrics; the picture draws what the label chose inside the
+// label, whatever the real glyphs' widths, so that a view that clips at the label's edge (a scrolling strip
+// of names) loses nothing of it, and a shortened name keeps its first letter.
+TEST_F(ScreenPictureTest, ALabelsShortenedTextIsPaintedInsideTheLabel)
+{
+    struct Case {
+        const char* text;
+        ns::Ref<ui::Font> font;
+        ui::TextAlignment alignment;
+        double width;
+    };
+    const Case cases[] = {
+        { "App 1001 Travel Journal", ui::Font::fontWithName("Helvetica", 12), ui::TextAlignment::Center, 60 },
+        { "App 1001 Travel Journal", ui::Font::fontWithName("Helvetica", 12), ui::TextAlignment::Left, 60 },
+        { "App 1001 Travel Journal", ui::Font::fontWithName("Helvetica", 12), ui::TextAlignment::Right, 60 },
+        { "WWW.MOVIES.EXAMPLE.COM", ui::Font::fontWithName("Arial-BoldMT", 17), ui::TextAlignment::Center, 150 },
+        { "星澜视界 Weekly 2013 精选", ui::Font::fontWithName("Arial", 15), ui::TextAlignment::Center, 120 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        auto window = makeView<ui::Window>(ui::Rect(0, 0, 320, 480));
+        window->setBackgroundColor(ui::Color::whiteColor());
+        const ui::Rect frame(80, 100, c.width, 20);
+        auto label = makeView<ui::Label>(frame);
+        label->setFont(c.font);
+        label->setText(c.text);
+        label->setTextAlignment(c.alignment);
+        window->addSubview(label);
+        ASSERT_NE(label->displayedLines().front(), c.text) << "the label shortens the text";
+
+        PictureFile picture(paint(window, "label.png"));
+        ASSERT_TRUE(picture.loaded());
+        const auto ink = picture.inkBounds();
+        EXPECT_GE(ink[0], 2 * frame.minX()) << "nothing left of the label";
+        EXPECT_LE(ink[2], 2 * frame.maxX()) << "nothing right of it";
+        EXPECT_GT(ink[2] - ink[0], 2 * frame.width() * 0.8) << "what the label chose fills it";
+    }
 }
 
 TEST_F(ScreenPictureTest, TallPhoneMakesATallPicture)

@@ -11,7 +11,6 @@
 #include "media/PlayedSounds.h"
 #include "media/SoundFile.h"
 #include "uikit/Overlays.h"
-#include "uikit/Screen.h"
 #include "uikit/View.h"
 #include "uikit/ViewDescription.h"
 
@@ -118,27 +117,17 @@ TEST_F(AudioPlayerTest, TheStatusLineShowsTheLastSoundWhileItPlaysAndAtLeastAMom
     EXPECT_TRUE(statusLines().empty());
 }
 
-// The note stands in the status bar's strip at the top right, where the phone shows its battery: the screens
-// stand below the strip, so it covers nothing of them (a navigation bar's right button, for one).
-TEST_F(AudioPlayerTest, TheNoteStaysInTheStatusBarsStrip)
+// A phone's status bar shows nothing of an app's sounds: the note is read, never painted.
+TEST_F(AudioPlayerTest, TheNoteIsReadButNotPainted)
 {
     auto slider = ns::alloc<media::AudioPlayer>()->initWithBundleResource("pageslider", "caf");
     slider->play();
     const auto notes = ui::Overlays::overStatusBar();
     ASSERT_EQ(notes.size(), 1u);
     const ui::ViewDescription description = notes.front()->describe();
-    ASSERT_FALSE(description.drawings.empty());
-    for (const auto& drawing : description.drawings) {
-        ui::Rect frame;
-        if (const auto* shape = std::get_if<ui::ShapeDrawing>(&drawing))
-            frame = notes.front()->convertRectToView(shape->frame, nullptr);
-        else if (const auto* text = std::get_if<ui::TextDrawing>(&drawing))
-            frame = notes.front()->convertRectToView(text->frame, nullptr);
-        EXPECT_GE(frame.minY(), 0);
-        EXPECT_LE(frame.maxY(), ui::Screen::kStatusBarHeight);
-        EXPECT_GT(frame.minX(), ui::Screen::mainScreen().bounds().midX()) << "right of the clock";
-    }
-    EXPECT_EQ(ui::Screen::mainScreen().applicationFrame().minY(), ui::Screen::kStatusBarHeight) << "the screens stand below";
+    EXPECT_EQ(description.heading, "♪ pageslider");
+    EXPECT_TRUE(description.drawings.empty());
+    EXPECT_FALSE(description.backgroundColor);
 }
 
 TEST_F(AudioPlayerTest, ASoundLongerThanTheMomentIsShownUntilItEnds)

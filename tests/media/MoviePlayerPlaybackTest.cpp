@@ -36,7 +36,7 @@ TEST_F(MoviePlayerPlaybackTest, AClipPlaysToItsEndFromEveryKindOfAddress)
         EXPECT_EQ(player->loadState(), media::kMovieLoadStatePlayable | media::kMovieLoadStatePlaythroughOK);
         EXPECT_DOUBLE_EQ(player->duration(), 10.0);
         EXPECT_EQ(player->naturalSize(), (ui::Size { 160, 120 }));
-        EXPECT_EQ(player->title(), "clip-10s.mp4");
+        EXPECT_EQ(player->contentName(), "clip-10s.mp4");
 
         ASSERT_TRUE(playFor(*player, 4.0));
         EXPECT_DOUBLE_EQ(player->currentPlaybackTime(), 4.0) << "the position follows the clock";
@@ -180,13 +180,16 @@ TEST_F(MoviePlayerPlaybackTest, AStopBeforeAnyPrepareEndsNothing)
     ASSERT_TRUE(startPlaying(*player));
 }
 
-TEST_F(MoviePlayerPlaybackTest, TheTitleIsTheAddressesLastPathComponentUnlessOneIsSet)
+// The address names the content, the title is only what the app gave.
+TEST_F(MoviePlayerPlaybackTest, TheContentIsNamedByItsAddressAndTheTitleIsTheOneGiven)
 {
-    EXPECT_EQ(ns::alloc<media::MoviePlayerController>()->initWithContentURL("http://127.0.0.1:1/v/film.mp4?token=a/b#t")->title(), "film.mp4");
-    EXPECT_EQ(ns::alloc<media::MoviePlayerController>()->initWithContentURL("/tmp/clips/segment-2.mp4")->title(), "segment-2.mp4");
-    auto titled = ns::alloc<media::MoviePlayerController>()->initWithContentURL("/tmp/a.mp4");
-    titled->setTitle("The film");
-    EXPECT_EQ(titled->title(), "The film");
+    auto player = ns::alloc<media::MoviePlayerController>()->initWithContentURL("http://127.0.0.1:1/v/film.mp4?token=a/b#t");
+    EXPECT_EQ(player->contentName(), "film.mp4");
+    EXPECT_EQ(player->title(), "") << "no title was given";
+    EXPECT_EQ(ns::alloc<media::MoviePlayerController>()->initWithContentURL("/tmp/clips/segment-2.mp4")->contentName(), "segment-2.mp4");
+    player->setTitle("海港情书");
+    EXPECT_EQ(player->title(), "海港情书");
+    EXPECT_EQ(player->contentName(), "film.mp4");
 }
 
 TEST(MovieTimeTextTest, PositionsReadAsMinutesAndSeconds)

@@ -1,6 +1,7 @@
-// The movie player's view and screen: what a person reads on it (title, position and duration, state) and
-// can tap (Done, play / pause), the picture of the frame drawn only when a picture is made, and the screen that
-// stops its player when it is dismissed, but not when something is presented over it.
+// The movie player's view and screen: what a person reads and sees on it (position and duration, the title
+// the app gave, nothing technical, in the app's language) and can tap (Done, play / pause), the picture of the
+// frame drawn only when a picture is made, and the screen that stops its player when it is dismissed, but not
+// when something is presented over it.
 
 #include "MoviePlayerFixture.h"
 
@@ -13,6 +14,10 @@
 #include "uikit/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <variant>
 
 namespace {
 
@@ -38,6 +43,16 @@ protected:
         return read;
     }
 
+    // The texts the view paints.
+    static std::vector<std::string> paintedTexts(const ns::Ref<ui::View>& view)
+    {
+        std::vector<std::string> painted;
+        for (const auto& drawing : view->describe().drawings)
+            if (const auto* text = std::get_if<ui::TextDrawing>(&drawing))
+                painted.push_back(text->text);
+        return painted;
+    }
+
     static std::function<void()> tapOf(const ns::Ref<ui::View>& view, const std::string& text)
     {
         for (const auto& element : view->describe().elements) {
@@ -58,29 +73,54 @@ protected:
     ns::Ref<ui::ViewController> root;
 };
 
-TEST_F(MoviePlayerScreenTest, TheViewReadsAsTheTitlePositionDurationAndState)
+// What a phone's player shows: Done, the position and the duration (or "加载中..." while the movie opens),
+// the play / pause button read as what it does; no address and no word of English, whatever the state.
+TEST_F(MoviePlayerScreenTest, TheViewShowsWhatAPhonesPlayerShowsInTheAppsLanguage)
 {
     auto player = makePlayer(clipURL("clip-10s.mp4"));
     const auto view = player->view();
-    // The player's buttons speak the language of the app's strings table ("Done", "Play" and "Pause" read
-    // 完成, 播放 and 暂停).
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:00 / 0:00", "播放", "stopped" }));
+    std::vector<std::vector<std::string>> seen;
+    const auto look = [&](const char* when, const std::vector<std::string>& expected) {
+        SCOPED_TRACE(when);
+        // The player's buttons speak the language of the app's strings table ("Done", "Play", "Pause" and
+        // "Loading..." read 完成, 播放, 暂停 and 加载中...).
+        EXPECT_EQ(texts(view), expected);
+        for (const auto& painted : paintedTexts(view))
+            EXPECT_TRUE(std::none_of(painted.begin(), painted.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+                << "painted: " << painted;
+    };
+    look("before it opens", { "完成", "0:00", "0:00", "播放" });
     player->prepareToPlay();
-    EXPECT_EQ(texts(view).back(), "loading");
+    look("while it opens", { "完成", "加载中...", "播放" });
     ASSERT_TRUE(spinUntil([&] { return player->playbackState() == MoviePlaybackState::Playing; }));
     advance(2.5);
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:02 / 0:10", "暂停", "playing" }))
-        << "the position is read as the clock has it";
+    look("playing: the position as the clock has it", { "完成", "0:02", "0:10", "暂停" });
 
     tapOf(view, "暂停")();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Paused);
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:02 / 0:10", "播放", "paused" }));
+    look("paused", { "完成", "0:02", "0:10", "播放" });
     tapOf(view, "播放")();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
 
     advance(10);
     ASSERT_TRUE(spinUntilFinished(*player));
-    EXPECT_EQ(texts(view), (std::vector<std::string> { "完成", "clip-10s.mp4", "0:10 / 0:10", "播放", "ended" }));
+    look("ended", { "完成", "0:10", "0:10", "播放" });
+
+    player->setTitle("海港情书");
+    look("with the title the app gave", { "完成", "0:10", "0:10", "播放", "海港情书" });
+}
+
+// At the console the picture reads as the movie's file name, as any picture reads as its name; it paints
+// only the frame.
+TEST_F(MoviePlayerScreenTest, ThePictureReadsAsTheMoviesFileName)
+{
+    auto player = makePlayer(clipURL("clip-10s.mp4") + "?token=1");
+    const auto view = player->view();
+    ASSERT_EQ(view->subviews().size(), 1u);
+    const auto picture = view->subviews().front()->describe();
+    ASSERT_EQ(picture.elements.size(), 1u);
+    EXPECT_EQ(picture.elements.front().text, "clip-10s.mp4");
+    EXPECT_EQ(picture.role, ui::ViewRole::Picture);
 }
 
 TEST_F(MoviePlayerScreenTest, DoneOnAViewOfNoScreenStopsThePlayer)
@@ -89,7 +129,7 @@ TEST_F(MoviePlayerScreenTest, DoneOnAViewOfNoScreenStopsThePlayer)
     ASSERT_TRUE(startPlaying(*player));
     tapOf(player->view(), "完成")();
     EXPECT_EQ(player->finishReason(), MovieFinishReason::UserExited);
-    EXPECT_EQ(texts(player->view()).back(), "stopped");
+    EXPECT_EQ(texts(player->view()).back(), "播放");
 }
 
 TEST_F(MoviePlayerScreenTest, TheFrameIsDecodedOnlyWhenThePictureIsDrawn)

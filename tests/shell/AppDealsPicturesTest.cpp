@@ -2,13 +2,15 @@
 // topic carousel with its dots and the related-apps strip, each built over the local services and written
 // into the build's pictures/appdeals folder for a person to look at, in the day theme (NAME.png) and the
 // night theme (NAME-night.png). Each day picture is read back where it must show what the view loaded: the
-// icons and topic pictures from the services painted, not the bundle's placeholder, white or grey.
+// icons and topic pictures from the services painted, not the bundle's placeholder, white or grey; the topic
+// grid's titles in their gradient's colours in both themes; the strip's first name whole.
 
 #include "pictures/PictureFile.h"
 #include "stage/ServicesWindowFixture.h"
 
 #include "appdeals/AlbumImageListRequestView.h"
 #include "appdeals/AlbumListView.h"
+#include "appdeals/AlbumListViewItem.h"
 #include "appdeals/AlsoBoughtView_iphone.h"
 #include "appdeals/AppListTableView.h"
 #include "appdeals/AppViewController_iphone.h"
@@ -27,12 +29,16 @@
 #include "services/TopicJsonParser.h"
 #include "uikit/Application.h"
 #include "uikit/Image.h"
+#include "uikit/Label.h"
 #include "uikit/TableView.h"
 #include "widgets/AsyncImageView.h"
+#include "widgets/GradualChangeLabel.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +134,37 @@ void expectPainted(const PictureFile& file, ui::Point pointInWindow, const char*
     EXPECT_FALSE(pixel.isNear(Pixel { 238, 238, 238 }, 8)) << what << " " << pixel;
 }
 
+// A view's frame in the window, in the picture's pixels (twice the points): x0, y0, x1, y1.
+std::array<int, 4> pixelsOf(const ns::Ref<ui::View>& view)
+{
+    const ui::Rect frame = view->convertRectToView(view->bounds(), nullptr);
+    return { static_cast<int>(frame.minX() * 2), static_cast<int>(frame.minY() * 2), static_cast<int>(frame.maxX() * 2),
+        static_cast<int>(frame.maxY() * 2) };
+}
+
+// The pixels of a rectangle (x0, y0, x1, y1) that are near the colour.
+int pixelsNear(const PictureFile& file, const std::array<int, 4>& area, Pixel colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area[1]; y < area[3]; ++y)
+        for (int x = area[0]; x < area[2]; ++x)
+            count += file.at(x, y).isNear(colour, tolerance);
+    return count;
+}
+
+// The brightest grey of a band of rows of the rectangle.
+int brightestIn(const PictureFile& file, const std::array<int, 4>& area, int fromY, int toY)
+{
+    int brightest = 0;
+    for (int y = fromY; y < toY; ++y)
+        for (int x = area[0]; x < area[2]; ++x) {
+            const Pixel pixel = file.at(x, y);
+            if (pixel.isNear(Pixel { pixel.red, pixel.red, pixel.red }, 2))
+                brightest = std::max(brightest, pixel.red);
+        }
+    return brightest;
+}
+
 std::vector<ns::Ref<AsyncImageView>> asyncImagesIn(const ns::Ref<ui::View>& root)
 {
     std::vector<ns::Ref<AsyncImageView>> found;
@@ -194,6 +231,26 @@ TEST_F(AppDealsPicturesTest, TopicGrid)
 
     const auto file = picture(screen, "topic-grid");
     expectPainted(*file, middleInWindow(pictures.front()), "a topic's picture");
+
+    // The titles are painted in the gradient their labels make: dark red by day; by night from near white at
+    // the top to a lighter grey at the bottom (not the flat grey of a picture without pixels).
+    ns::Ref<AlbumListViewItem> item;
+    for (const auto& subview : grid->subviews())
+        if (!item)
+            item = std::dynamic_pointer_cast<AlbumListViewItem>(subview);
+    ASSERT_TRUE(item);
+    const auto title = pixelsOf(item->lab_Title);
+    EXPECT_GT(pixelsNear(*file, title, Pixel { 100, 10, 0 }, 12), 100) << "the day title's colour";
+    const PictureFile night(std::string(kPicturesDir) + "/topic-grid-night.png");
+    ASSERT_TRUE(night.loaded());
+    // The text's line is as high as its label (25 points in a 30-point line): its glyphs' tops lie in the
+    // label's upper half, its baseline in the lower.
+    const int middle = (title[1] + title[3]) / 2;
+    const int top = brightestIn(night, title, title[1], middle);
+    const int bottom = brightestIn(night, title, middle + (title[3] - middle) / 2, title[3]);
+    EXPECT_GE(top, 230) << "the night title's top";
+    EXPECT_GE(bottom, 185) << "the night title's bottom";
+    EXPECT_GT(top, bottom + 15) << "a gradient from top to bottom";
 }
 
 TEST_F(AppDealsPicturesTest, TopicCarouselWithItsDots)
@@ -229,6 +286,31 @@ TEST_F(AppDealsPicturesTest, RelatedAppsStrip)
 
     const auto file = picture(screen, "related-apps-phone");
     expectPainted(*file, middleInWindow(icons.front()), "the first related app's icon");
+
+    // The first name, shortened to fit its label, is painted as far into its label as the same label painted
+    // alone where nothing clips it: the strip's scroll area, which clips at that label's left edge, cuts off
+    // nothing of it.
+    auto name = std::dynamic_pointer_cast<ui::Label>(strip->scrollView->subviews()[1]);
+    ASSERT_TRUE(name);
+    ASSERT_NE(name->displayedLines().front(), name->text()) << "the name is shortened";
+    const auto inStrip = pixelsOf(name);
+    const auto stripInk = file->inkBounds(inStrip[0] - 20, inStrip[1], inStrip[2], inStrip[3]);
+
+    auto alone = std::static_pointer_cast<ui::Label>(ns::alloc<ui::Label>()->initWithFrame(ui::Rect(100, 50, name->bounds().width(), name->bounds().height())));
+    alone->setFont(name->font());
+    alone->setTextAlignment(name->textAlignment());
+    alone->setTextColor(name->textColor());
+    alone->setText(name->text());
+    const std::string path = std::string(kPicturesDir) + "/related-apps-name-alone.png";
+    const auto aloneScreen = screenWith(alone, ui::Size(320, 200));
+    ASSERT_TRUE(console::ScreenPicture::write(aloneScreen, path));
+    const PictureFile aloneFile(path);
+    const auto inAlone = pixelsOf(alone);
+    const auto aloneInk = aloneFile.inkBounds(inAlone[0] - 20, inAlone[1], inAlone[2] + 20, inAlone[3]);
+    EXPECT_GE(aloneInk[0], inAlone[0]) << "the name stays inside its label";
+    EXPECT_LE(aloneInk[2], inAlone[2]) << "the name stays inside its label";
+    EXPECT_EQ(stripInk[0] - inStrip[0], aloneInk[0] - inAlone[0]) << "the first letter is whole";
+    EXPECT_EQ(stripInk[2] - inStrip[0], aloneInk[2] - inAlone[0]);
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(MyVideosEndToEndTest, ThreeFilmsQueueWhileTwoRunAndEndCachedPlayableAndDe
                                     // Every video ends under "缓存视频", chosen once the queue is empty.
                                     "expect \"缓存视频 *\" 90", "wait 3", "screen",
                                     // One plays from its file to its end.
-                                    "tap " + kFilms[1], "expect \"sheet: 选中 " + kFilms[1] + "\"", "tap 播放", "expect playing 10",
+                                    "tap " + kFilms[1], "expect \"sheet: 选中 " + kFilms[1] + "\"", "tap 播放", "expect \"] 暂停\" 10",
                                     "expect 选中播放 30", "screen",
                                     // One is deleted after its confirmation.
                                     "tap " + kFilms[0], "tap 删除", "expect 确定要从本地缓存中删除影片", "tap 确定", "wait 1", "screen",
@@ -156,13 +156,13 @@ TEST_F(MyVideosEndToEndTest, ThePlaylistShowsChannelsAndPlayedFilmsAndADeadLinkF
     // The dead link is cached from its page, found by a search; a film is played from the list.
     auto script = openDetailOf(dead);
     script.insert(script.end(), { "tap 离线缓存", "back", "tap 取消" });
-    script.insert(script.end(), { "tap " + film, "expect \"] 标清播放\"", "tap 标清播放", "expect playing 10", "expect 剧情简介 30", "back" });
+    script.insert(script.end(), { "tap " + film, "expect \"] 标清播放\"", "tap 标清播放", "expect \"] 暂停\" 10", "expect 剧情简介 30", "back" });
     script.insert(script.end(), {
                                     "tab 5", "tap 播放列表", "expect cctv5.png", "screen", "scroll right", "expect \"" + film + " (影)\"",
                                     "screen", "scroll left",
                                     // A channel asks for Wi-Fi on a cellular network, and plays on Wi-Fi.
                                     "net cellular", "tap cctv5.png", "expect 请打开Wifi网络", "screen", "tap 确定", "net wifi",
-                                    "tap cctv5.png", "expect playing 10", "stop", "wait 1", "tab 1",
+                                    "tap cctv5.png", "expect \"] 暂停\" 10", "stop", "wait 1", "tab 1",
                                 });
     // Another film is cached last, so that it still downloads (about 15 s) when the queue is shown: the dead
     // link shows in its row and holds no place.

@@ -60,7 +60,7 @@ TEST_F(PlaybackEndToEndTest, AServedAdvertIsSkippedTheFilmPlaysToItsEndAndLeadsT
                                     "expect 主演:", "expect 导演:", "expect 年代:", "expect 分]", "expect \"] 高清播放\"",
                                     "expect \"] 离线缓存\"",
                                     // The advert comes first; skipping it starts the movie.
-                                    "tap 标清播放", "expect 跳过", "tap 跳过", "expect playing", "expect film.mp4",
+                                    "tap 标清播放", "expect 跳过", "tap 跳过", "expect \"] 暂停\"", "expect film.mp4",
                                     // The movie ends by itself and its player leaves.
                                     "expect 剧情简介 20", "tab 5", "expect \"" + name + "\"",
                                 });
@@ -111,10 +111,10 @@ TEST_F(PlaybackEndToEndTest, AnAdvertServiceThatNeverAnswersTimesOutAndTheMovieP
     // A short time-out keeps the run short; the default is eight seconds.
     useSettings("<key>AdvertStepTimeoutSeconds</key><integer>2</integer>");
     auto script = openDetailOf(nameOf(Case::Plays));
-    script.insert(script.end(), { "tap 标清播放", "wait 1", "screen", "expect playing 10" });
+    script.insert(script.end(), { "tap 标清播放", "wait 1", "screen", "expect \"] 暂停\" 10" });
     ASSERT_EQ(runApp(script), 0) << shown();
-    const std::string beforeTimeOut = shown().substr(shown().rfind("> wait 1"), shown().rfind("> expect playing") - shown().rfind("> wait 1"));
-    EXPECT_EQ(beforeTimeOut.find("playing"), std::string::npos) << "the movie waited for the advert step";
+    const std::string beforeTimeOut = shown().substr(shown().rfind("> wait 1"), shown().rfind("> expect \"] 暂停\"") - shown().rfind("> wait 1"));
+    EXPECT_EQ(beforeTimeOut.find("] 暂停"), std::string::npos) << "the movie waited for the advert step";
 }
 
 TEST_F(PlaybackEndToEndTest, ADeadLinkAlertsOnceAndCellularPlayAsksForWifi)

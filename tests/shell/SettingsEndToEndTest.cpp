@@ -78,8 +78,8 @@ TEST_F(SettingsEndToEndTest, TheRecommendationIsMailedOrFailsToBe)
 {
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     ASSERT_EQ(runWithShots(joined(openSettings(),
-                  { "tap 推荐给朋友", "expect \"-- mail to:\"", "tap 发送", "expect 邮件已发送!", "tap 确定",
-                      "tap 推荐给朋友", "expect \"-- mail to:\"", "mail off", "tap 发送", "expect 邮件发送失败!", "tap 确定",
+                  { "tap 推荐给朋友", "expect 收件人:", "tap 发送", "expect 邮件已发送!", "tap 确定",
+                      "tap 推荐给朋友", "expect 收件人:", "mail off", "tap 发送", "expect 邮件发送失败!", "tap 确定",
                       "tap 推荐给朋友", "screen" })),
         0)
         << shown();

@@ -1,14 +1,16 @@
 // The mail and message composers: the result of a send or a cancel reaching the delegate, sent mail and
-// messages recorded with what was written, a device that cannot send reporting failure, and the
-// composer presented modally and dismissed by its delegate.
+// messages recorded with what was written, a device that cannot send reporting failure, the composer
+// presented modally and dismissed by its delegate, and its screen, which shows what is being written.
 
 #include "ControllerFixture.h"
 
 #include "device/Settings.h"
+#include "support/TestBundle.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/MailComposeViewController.h"
 #include "uikit/MessageComposeViewController.h"
 #include "uikit/NavigationItem.h"
+#include "uikit/ViewDescription.h"
 
 using kit_testing::ControllerFixture;
 using ui::MailComposeResult;
@@ -142,6 +144,56 @@ TEST_F(ComposerTest, MessageSentAndFailed)
     ASSERT_EQ(MessageComposeViewController::sentMessages().size(), 1u);
     EXPECT_EQ(MessageComposeViewController::sentMessages()[0].recipients, (std::vector<std::string> { "10086" }));
     EXPECT_EQ(MessageComposeViewController::sentMessages()[0].body, "我刚下了一款免费的应用\r\n");
+}
+
+// The texts a view reads as, in order.
+std::vector<std::string> textsOf(const ns::Ref<ui::View>& view)
+{
+    std::vector<std::string> texts;
+    for (const auto& element : view->describe().elements)
+        texts.push_back(element.text);
+    return texts;
+}
+
+// The composer's screen under its bar is the mail as it is written, white over the whole screen below the
+// bar: the address fields with the kit's captions, the body (an HTML body as its text) and the attachments
+// by name; it follows what the composer holds. A text message keeps its text in the entry box at the foot of
+// the screen.
+TEST_F(ComposerTest, TheScreenShowsWhatIsWritten)
+{
+    testing_support::TestBundle bundle(container().scratch(), {},
+        ns::Dictionary { { "To:", ns::Value("收件人:") }, { "Cc/Bcc:", ns::Value("抄送/密送:") }, { "Subject:", ns::Value("主题:") } });
+    auto composer = presentMail();
+    composer->setToRecipients({ "a@example.com", "b@example.com" });
+    composer->setBccRecipients({ "c@example.com" });
+    advance(ui::ViewController::kTransitionDuration);
+    window->layoutIfNeeded();
+    const auto form = composer->topViewController()->view();
+    ASSERT_EQ(form->window(), window);
+    EXPECT_EQ(form->backgroundColor(), ui::Color::whiteColor());
+    const ui::Rect shown = form->convertRectToView(form->bounds(), nullptr);
+    EXPECT_EQ(shown.maxY(), window->bounds().maxY()) << "down to the foot of the screen";
+    EXPECT_EQ(shown.width(), window->bounds().width());
+    EXPECT_EQ(textsOf(form),
+        (std::vector<std::string> { "收件人: a@example.com, b@example.com", "抄送/密送: c@example.com", "主题: 你也来玩玩这个", "推荐", "icon" }));
+    composer->setSubject("好片推荐");
+    composer->setMessageBody("<p>第一段 <a href=\"http://127.0.0.1/?a=1&amp;b=2\">链接</a></p><p>第二段&amp;完</p>", true);
+    EXPECT_EQ(textsOf(form), (std::vector<std::string> { "收件人: a@example.com, b@example.com", "抄送/密送: c@example.com", "主题: 好片推荐",
+                                 "第一段 链接", "第二段&完", "icon" }));
+    ownItem(composer, false)->tap();
+    advance(ui::ViewController::kTransitionDuration);
+
+    auto message = ns::alloc<MessageComposeViewController>();
+    message->init();
+    message->recipients = { "10086" };
+    message->body = "第一行\r\n第二行\r\n";
+    screen->presentModalViewController(message, false);
+    window->layoutIfNeeded();
+    const auto entry = message->topViewController()->view();
+    const ui::ViewDescription description = entry->describe();
+    ASSERT_EQ(textsOf(entry), (std::vector<std::string> { "收件人: 10086", "第一行", "第二行" }));
+    EXPECT_GT(description.elements[1].frame.minY(), entry->bounds().height() / 2) << "the text stands at the foot";
+    EXPECT_LE(description.elements[2].frame.maxY(), entry->bounds().maxY());
 }
 
 } // namespace
