@@ -5,10 +5,10 @@
 // delegate, and lives in a DownloadManagerView: every count of its rows first has the view show or hide its
 // buttons, and pulling the table down carries the view's edit button along with the header.
 //
-// Every row can be deleted (swiped, or with the view's edit button): the engine removes the item from its
-// queue (its transfer stops, its file and stored row go, the queue's notices go out); a downloading item with
-// an address is told to pause first, and an item with an address goes back to the installation manager's
-// update list.
+// Every row can be deleted (swiped, or, while the view's edit button has the table edit, through its delete
+// control and then its delete button "删除"): the engine removes the item from its queue (its transfer stops,
+// its file and stored row go, the queue's notices go out); a downloading item with an address is told to pause
+// first, and an item with an address goes back to the installation manager's update list.
 //
 // The table reads a copy of the engine's queue list, taken at each loadingTableReload: its rows, its header
 // and a delete all answer from that copy, so they agree with one another until the next reload; a row past

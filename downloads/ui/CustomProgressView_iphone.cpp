@@ -61,8 +61,14 @@ void CustomProgressView_iphone::setProgress(float progress)
     if (std::fabs(value - m_progress) < kBarProgressEpsilon)
         return;
     m_progress = value;
+    layoutSubviews();
+}
+
+void CustomProgressView_iphone::layoutSubviews()
+{
     const ui::Rect area = bounds();
-    m_pView->setFrame(ui::Rect(0, 0, area.width() * static_cast<double>(value), area.height()));
+    m_track->setFrame(area);
+    m_pView->setFrame(ui::Rect(0, 0, area.width() * static_cast<double>(m_progress), area.height()));
 }
 
 void CustomProgressView_iphone::setDownloadingState(bool downloading)

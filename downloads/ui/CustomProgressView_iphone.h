@@ -27,6 +27,10 @@ public:
     // YES: the downloading look (red fill, green border); NO: the paused look (grey pattern, grey border).
     void setDownloadingState(bool downloading);
 
+    // The track fills the bar and the fill keeps its share of the width when the bar's size changes (a row
+    // narrows its bar while its list edits).
+    void layoutSubviews() override;
+
     const ns::Ref<ui::View>& pView() const { return m_pView; }
 
 private:

@@ -9,12 +9,9 @@
 namespace {
 
 constexpr std::size_t kQueueTitleCharacters = 10;
-// The bar's place in the row and the label that follows it.
-constexpr float kQueueBarX = 68;
-constexpr float kQueueBarWidth = 195;
+// The label that follows the bar's fill.
 constexpr float kQueueLabelLead = 5;
-constexpr float kQueueLabelLastX = 221;
-constexpr double kQueueLabelWidth = 42;
+constexpr float kQueueLabelWidth = 42;
 constexpr double kQueueLabelHeight = 10;
 
 } // namespace
@@ -60,10 +57,11 @@ std::string queueMegabytesText(std::uint64_t totalSize)
     return ns::format("%.2fM", static_cast<double>(totalSize) / 1024 / 1024);
 }
 
-QueueProgressLabel queueProgressLabel(std::optional<float> fraction, double labelY)
+QueueProgressLabel queueProgressLabel(std::optional<float> fraction, float barWidth, double labelY)
 {
     if (!fraction)
         return { "0.00%", ui::Rect(kQueueBarX, labelY, kQueueLabelWidth, kQueueLabelHeight) };
-    const float x = std::min(*fraction * kQueueBarWidth + kQueueBarX - kQueueLabelLead, kQueueLabelLastX);
+    const float lastX = kQueueBarX + barWidth - kQueueLabelWidth;
+    const float x = std::min(*fraction * barWidth + kQueueBarX - kQueueLabelLead, lastX);
     return { ns::format("%.2f%%", *fraction * 100.0f), ui::Rect(x, labelY, kQueueLabelWidth, kQueueLabelHeight) };
 }

@@ -31,10 +31,16 @@ std::uint64_t queueRemainingSeconds(std::uint64_t totalSize, std::uint64_t downl
 // "%.2fM" of the total in mebibytes: the size text of an item whose size was not known, once the total is.
 std::string queueMegabytesText(std::uint64_t totalSize);
 
+// Where a row's bar stands (x 68 in the row's content) and how wide it is while the list does not edit.
+inline constexpr float kQueueBarX = 68;
+inline constexpr float kQueueBarWidth = 195;
+
 // The percentage label of a row: its text and its frame for the bar's fraction, or for no fraction at all
-// (the total is not known yet: "0.00%" at the bar's left edge). `labelY` is the label's y.
+// (the total is not known yet: "0.00%" at the bar's left edge). The label follows the fill's end, 5 points
+// before it, and stops where its right edge meets the bar's (x 221 for the full bar). `labelY` is the label's
+// y, `barWidth` the bar's width.
 struct QueueProgressLabel {
     std::string text;
     ui::Rect frame;
 };
-QueueProgressLabel queueProgressLabel(std::optional<float> fraction, double labelY);
+QueueProgressLabel queueProgressLabel(std::optional<float> fraction, float barWidth, double labelY);

@@ -27,8 +27,6 @@ constexpr const char* kQueueRowBackgroundImage = "playerobject_tableviewcell.png
 constexpr const char* kQueueRowDefaultIcon = "Icon1.png";
 constexpr const char* kQueueRowFont = "Arial";
 constexpr const char* kQueueRowBoldFont = "Arial-BoldMT";
-// The size line stands here whenever it shows no dead-link mark.
-constexpr ui::Rect kQueueRowInfoFrame(68, 46, 210, 12);
 // The size text before a red mark is measured in this font, within this box.
 constexpr double kQueueRowInvalidMeasureFontSize = 14;
 constexpr ui::Size kQueueRowInvalidMeasureBox { 200, 200 };
@@ -57,11 +55,11 @@ ns::Ref<ui::TableViewCell> DownloadingCellViewiPhone::initWithStyle(ui::TableVie
     m_titleLabel = makeDownloadLabel(ui::Rect(68, 7, 280, 18), kQueueRowBoldFont, 12, queueRowTextColor(), ui::TextAlignment::Left);
     m_combineView->addSubview(m_titleLabel);
     m_progressBar = std::static_pointer_cast<CustomProgressView_iphone>(
-        ns::alloc<CustomProgressView_iphone>()->initWithFrame(ui::Rect(68, 29, 195, 9)));
+        ns::alloc<CustomProgressView_iphone>()->initWithFrame(ui::Rect(kQueueBarX, 29, kQueueBarWidth, 9)));
     m_combineView->addSubview(m_progressBar);
     m_progressLabel = makeDownloadLabel(ui::Rect(), kQueueRowFont, 8, ui::Color::blackColor(), ui::TextAlignment::Center);
     m_combineView->addSubview(m_progressLabel);
-    m_infoLabel = makeDownloadLabel(kQueueRowInfoFrame, kQueueRowFont, 10, queueRowTextColor(), ui::TextAlignment::Left);
+    m_infoLabel = makeDownloadLabel(infoFrame(), kQueueRowFont, 10, queueRowTextColor(), ui::TextAlignment::Left);
     m_combineView->addSubview(m_infoLabel);
     m_alertLabel = makeDownloadLabel(ui::Rect(68, 57, 210, 20), kQueueRowFont, 10, ui::Color::redColor(), ui::TextAlignment::Left);
     m_combineView->addSubview(m_alertLabel);
@@ -72,6 +70,30 @@ ns::Ref<ui::TableViewCell> DownloadingCellViewiPhone::initWithStyle(ui::TableVie
         ui::ControlEvent::TouchUpInside);
     addSubview(m_pauseBtn);
     return self<ui::TableViewCell>();
+}
+
+void DownloadingCellViewiPhone::setEditing(bool editing, bool animated)
+{
+    ui::TableViewCell::setEditing(editing, animated);
+    const ui::Rect combine = m_combineView->frame();
+    m_combineView->setFrame(ui::Rect(editing ? kCombineEditingX : kCombineX, combine.y(), combine.width(), combine.height()));
+    const ui::Rect bar = m_progressBar->frame();
+    m_progressBar->setFrame(ui::Rect(bar.x(), bar.y(), kQueueBarWidth - editingShift(), bar.height()));
+    m_progressBar->layoutIfNeeded();
+    showProgress(m_shownFraction);
+    // A line with a mark keeps the width its text needs.
+    if (m_alertLabel->text().empty())
+        m_infoLabel->setFrame(infoFrame());
+}
+
+double DownloadingCellViewiPhone::editingShift() const
+{
+    return isEditing() ? kCombineEditingX - kCombineX : 0;
+}
+
+ui::Rect DownloadingCellViewiPhone::infoFrame() const
+{
+    return ui::Rect(kQueueBarX, 46, kInfoWidth - editingShift(), 12);
 }
 
 void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
@@ -173,6 +195,7 @@ void DownloadingCellViewiPhone::clearOldData()
     m_titleLabel->setText("");
     m_infoLabel->setText("");
     m_progressBar->setProgress(0);
+    m_shownFraction = std::nullopt;
     m_progressLabel->setText("0.00%");
     ns::NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -186,10 +209,12 @@ std::string DownloadingCellViewiPhone::getTimeFormat(std::uint64_t seconds)
 
 void DownloadingCellViewiPhone::showProgress(std::optional<float> fraction)
 {
+    m_shownFraction = fraction;
     m_progressBar->setProgress(fraction.value_or(0));
     // The label sat a point lower under the older system look.
-    const double labelY = m_progressBar->frame().y() + UIDeviceSystemVersion::byVersion7(1.0, 0.0);
-    const QueueProgressLabel label = queueProgressLabel(fraction, labelY);
+    const ui::Rect bar = m_progressBar->frame();
+    const double labelY = bar.y() + UIDeviceSystemVersion::byVersion7(1.0, 0.0);
+    const QueueProgressLabel label = queueProgressLabel(fraction, static_cast<float>(bar.width()), labelY);
     m_progressLabel->setText(label.text);
     m_progressLabel->setFrame(label.frame);
 }
@@ -210,7 +235,7 @@ void DownloadingCellViewiPhone::showLine(const AppUpdateInfo& item, std::uint64_
         m_alertLabel->setText(mark);
         return;
     }
-    m_infoLabel->setFrame(kQueueRowInfoFrame);
+    m_infoLabel->setFrame(infoFrame());
     switch (item.state()) {
     case DownloadItemStateWaiting:
         m_infoLabel->setText(ns::format("%@ | 等待中", size));

@@ -15,6 +15,10 @@
 // queue list, its file and stored row deleted, and the queue's notices posted ("Wait_Download_Count_Update"
 // among them, with no object).
 //
+// While its list edits, the row's content (everything but the button) moves 22 points right, to make room
+// for the list's delete control at the row's left, and the bar and the size line lose those 22 points at their
+// right end, so that they still end before the button.
+//
 // The row reads on the console as its title, percentage, line and red mark, then its button as the
 // picture it shows (download_pause.png, download_resume.png or download_delete.png). Main thread only.
 
@@ -49,9 +53,14 @@ public:
     // Where combineView stands in the row, and while the pane edits.
     static constexpr double kCombineX = 10;
     static constexpr double kCombineEditingX = 32;
+    // The size line's width while the pane does not edit.
+    static constexpr double kInfoWidth = 210;
 
     // Builds the row's views (no selection highlight).
     ns::Ref<ui::TableViewCell> initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+
+    // Places the content for the editing state (see the top of this file).
+    void setEditing(bool editing, bool animated) override;
 
     // Fills the row from the item and starts observing its notices; nothing for no item.
     void reloadNewData(const ns::Ref<AppUpdateInfo>& item);
@@ -81,6 +90,10 @@ public:
     const ns::Ref<ui::View>& combineView() const { return m_combineView; }
 
 private:
+    // How far the content moves right while the pane edits; the bar and the size line are that much shorter.
+    double editingShift() const;
+    // The size line's frame while it shows no mark.
+    ui::Rect infoFrame() const;
     // The bar and the percentage for a fraction, or for an item whose total is not known yet.
     void showProgress(std::optional<float> fraction);
     // The size line, or the size and the dead-link or failure mark.
@@ -98,4 +111,6 @@ private:
     ns::Ref<ui::Label> m_infoLabel;
     ns::Ref<ui::Label> m_alertLabel;
     ns::Ref<ui::View> m_combineView;
+    // What the bar shows: a fraction, or none while the total is not known.
+    std::optional<float> m_shownFraction;
 };

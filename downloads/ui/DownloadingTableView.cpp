@@ -67,9 +67,7 @@ ns::Ref<ui::TableViewCell> DownloadingTableView::queueCell(ui::TableView& table,
             ui::TableViewCellStyle::Default, DownloadingCellViewiPhone::kReuseIdentifier));
     }
     cell->reloadNewData(item);
-    const ui::Rect combine = cell->combineView()->frame();
-    const double x = table.isEditing() ? DownloadingCellViewiPhone::kCombineEditingX : DownloadingCellViewiPhone::kCombineX;
-    cell->combineView()->setFrame(ui::Rect(x, combine.y(), combine.width(), combine.height()));
+    cell->setEditing(table.isEditing(), false);
     return cell;
 }
 

@@ -3,9 +3,10 @@
 // engine's queue list, 65 points high, under a header strip that counts them ("  共有%ld部影片"; no header
 // for an empty list). The pane is its own data source and delegate. Every count of its rows first sends
 // switchBarButton to its parent screen, so the screen's right bar item follows the pane. Every row can be
-// swiped away: the engine removes the item from its queue (its transfer and install step stop, its file and
-// stored row go, the queue's notices go out); a downloading item is told to pause first, and an item with an
-// address goes back to the installation manager's update list.
+// deleted, swiped away or, while the screen's edit button has the pane edit, through its delete control and
+// then its delete button ("删除"): the engine removes the item from its queue (its transfer and install step
+// stop, its file and stored row go, the queue's notices go out); a downloading item is told to pause first,
+// and an item with an address goes back to the installation manager's update list.
 //
 // The pane reads a copy of the engine's queue list, taken at each reload: its rows, its header and a swipe
 // all answer from that copy, so they agree with one another until the next reload. The rows are reloaded only

@@ -244,9 +244,9 @@ void TableView::tileRows()
         if (!cell)
             continue;
         cell->setFrame(rect);
-        cell->setEditing(m_editing, false);
+        showEditingState(cell, indexPath, false);
         cell->setSelected(m_selected == indexPath, false);
-        if (m_swipedRow == indexPath)
+        if (m_deleteConfirmationRow == indexPath)
             showDeleteButton(cell, indexPath);
         else
             cell->hideDeleteConfirmation();
@@ -475,7 +475,7 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
 void TableView::tapRowAtIndexPath(const IndexPath& indexPath)
 {
     // A tap while a row shows its delete button only takes the button away.
-    if (m_swipedRow) {
+    if (m_deleteConfirmationRow) {
         hideDeleteConfirmation();
         return;
     }
@@ -509,11 +509,21 @@ void TableView::tapAccessoryButtonForRowAtIndexPath(const IndexPath& indexPath)
 
 void TableView::setEditing(bool editing, bool animated)
 {
-    if (editing && m_swipedRow)
+    // A delete button belongs to the mode it was shown in.
+    if (editing != m_editing)
         hideDeleteConfirmation();
     m_editing = editing;
-    for (const auto& [indexPath, cell] : m_visible)
-        cell->setEditing(editing, animated);
+    for (const auto& [indexPath, cell] : std::map<IndexPath, ns::Ref<TableViewCell>>(m_visible))
+        showEditingState(cell, indexPath, animated);
+}
+
+void TableView::showEditingState(const ns::Ref<TableViewCell>& cell, const IndexPath& indexPath, bool animated)
+{
+    cell->setEditing(m_editing, animated);
+    if (m_editing && rowTakesDeletion(indexPath))
+        cell->showEditingControl(Action(self<TableView>(), &TableView::editingControlTapped));
+    else
+        cell->hideEditingControl();
 }
 
 bool TableView::commitEditingForRowAtIndexPath(const IndexPath& indexPath)
@@ -537,12 +547,11 @@ bool TableView::commitEditingForRowAtIndexPath(const IndexPath& indexPath)
     return true;
 }
 
-bool TableView::rowTakesSwipeToDelete(const IndexPath& indexPath)
+bool TableView::rowTakesDeletion(const IndexPath& indexPath)
 {
     auto me = self<TableView>();
     auto source = dataSource();
-    if (m_editing || !exists(indexPath) || !std::dynamic_pointer_cast<TableViewEditingDataSource>(source)
-        || !source->canEditRowAtIndexPath(me, indexPath))
+    if (!exists(indexPath) || !std::dynamic_pointer_cast<TableViewEditingDataSource>(source) || !source->canEditRowAtIndexPath(me, indexPath))
         return false;
     auto listener = delegate();
     return !listener || listener->editingStyleForRowAtIndexPath(me, indexPath) == TableViewCellEditingStyle::Delete;
@@ -550,22 +559,39 @@ bool TableView::rowTakesSwipeToDelete(const IndexPath& indexPath)
 
 bool TableView::swipeRowAtIndexPath(const IndexPath& indexPath)
 {
-    if (m_swipedRow == indexPath)
+    if (m_editing)
+        return false;
+    if (m_deleteConfirmationRow == indexPath)
         return true;
-    if (m_swipedRow)
+    if (m_deleteConfirmationRow)
         hideDeleteConfirmation();
-    if (!rowTakesSwipeToDelete(indexPath))
+    if (!rowTakesDeletion(indexPath))
         return false;
     auto me = self<TableView>();
-    m_swipedRow = indexPath;
+    m_deleteConfirmationRow = indexPath;
     if (auto listener = delegate())
         listener->willBeginEditingRowAtIndexPath(me, indexPath);
     // The delegate may have changed the table.
-    if (m_swipedRow != indexPath)
+    if (m_deleteConfirmationRow != indexPath)
         return false;
     if (auto cell = cellForRowAtIndexPath(indexPath))
         showDeleteButton(cell, indexPath);
     return true;
+}
+
+void TableView::editingControlTapped(const ns::Ref<ns::Object>& sender)
+{
+    auto control = std::dynamic_pointer_cast<View>(sender);
+    auto cell = control ? std::dynamic_pointer_cast<TableViewCell>(control->superview()) : nullptr;
+    const std::optional<IndexPath> indexPath = cell ? indexPathForCell(cell) : std::nullopt;
+    if (!m_editing || !indexPath)
+        return;
+    const bool showing = m_deleteConfirmationRow == indexPath;
+    hideDeleteConfirmation();
+    if (showing || !rowTakesDeletion(*indexPath))
+        return;
+    m_deleteConfirmationRow = indexPath;
+    showDeleteButton(cell, *indexPath);
 }
 
 void TableView::showDeleteButton(const ns::Ref<TableViewCell>& cell, const IndexPath& indexPath)
@@ -578,27 +604,32 @@ void TableView::showDeleteButton(const ns::Ref<TableViewCell>& cell, const Index
 
 void TableView::hideDeleteConfirmation()
 {
-    if (!m_swipedRow)
+    if (!m_deleteConfirmationRow)
         return;
-    const IndexPath indexPath = *m_swipedRow;
-    m_swipedRow.reset();
+    const IndexPath indexPath = *m_deleteConfirmationRow;
+    m_deleteConfirmationRow.reset();
     if (auto cell = cellForRowAtIndexPath(indexPath))
         cell->hideDeleteConfirmation();
-    if (auto listener = delegate())
-        listener->didEndEditingRowAtIndexPath(self<TableView>(), indexPath);
+    // Only a swipe began the row's editing.
+    if (!m_editing)
+        if (auto listener = delegate())
+            listener->didEndEditingRowAtIndexPath(self<TableView>(), indexPath);
 }
 
 void TableView::deleteButtonTapped(const ns::Ref<ns::Object>&)
 {
-    if (!m_swipedRow)
+    if (!m_deleteConfirmationRow)
         return;
     auto me = self<TableView>();
-    const IndexPath indexPath = *m_swipedRow;
-    m_swipedRow.reset();
+    const IndexPath indexPath = *m_deleteConfirmationRow;
+    const bool swiped = !m_editing;
+    m_deleteConfirmationRow.reset();
     if (auto cell = cellForRowAtIndexPath(indexPath))
         cell->hideDeleteConfirmation();
     if (auto editor = std::dynamic_pointer_cast<TableViewEditingDataSource>(dataSource()); editor && exists(indexPath))
         editor->commitEditingStyle(me, TableViewCellEditingStyle::Delete, indexPath);
+    if (!swiped)
+        return;
     if (auto listener = delegate())
         listener->didEndEditingRowAtIndexPath(me, indexPath);
 }

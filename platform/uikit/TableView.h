@@ -144,11 +144,17 @@ public:
     // A tap on a row's detail disclosure button.
     void tapAccessoryButtonForRowAtIndexPath(const IndexPath& indexPath);
 
-    // Editing: the table and its visible cells edit; the data source commits changes.
+    // Editing: the table and its visible cells edit; the data source commits changes. While the table edits,
+    // each row that can be deleted (as for a swipe: the data source carries out deletions and lets the row be
+    // edited, and the delegate's editing style for it is delete) shows its editing control at its left
+    // (TableViewCell's); a tap on the control shows the row's delete button, captioned with the delegate's
+    // delete confirmation title, and a second tap takes it away. A tap on that button commits the deletion to
+    // the data source (commitEditingStyle); the delegate hears no willBegin/didEndEditing for rows of an
+    // editing table. Changing the editing mode takes a row's delete button away.
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing) { setEditing(editing, false); }
     virtual void setEditing(bool editing, bool animated);
-    // The swipe-to-delete and the editing control of a row: when the data source carries out edits
+    // The swipe-to-delete and the editing control of a row, at once: when the data source carries out edits
     // (TableViewEditingDataSource) and lets the row be edited, and the delegate's editing style is not none,
     // commits that style to the data source (delegate
     // told willBeginEditing and didEndEditing around it when the table was not editing). Answers
@@ -166,9 +172,9 @@ public:
     // drag of the list, editing, a swipe of another row or a reload (the rows may have changed under it)
     // takes the button away instead (the delegate hears didEndEditing too). Answers whether the button shows.
     bool swipeRowAtIndexPath(const IndexPath& indexPath);
-    // The row whose delete button shows; none while no row's does.
-    std::optional<IndexPath> indexPathForRowShowingDeleteButton() const { return m_swipedRow; }
-    // Takes the swiped row's delete button away (the delegate hears didEndEditingRowAtIndexPath).
+    // The row whose delete button shows (swiped, or through its editing control); none while no row's does.
+    std::optional<IndexPath> indexPathForRowShowingDeleteButton() const { return m_deleteConfirmationRow; }
+    // Takes the row's delete button away (after a swipe, the delegate hears didEndEditingRowAtIndexPath).
     void hideDeleteConfirmation();
 
     // Scrolls so that the row stands at the position (None: as little as needed), within the limits.
@@ -206,12 +212,18 @@ private:
     void endUpdatesOrReload();
     void showSelection(const IndexPath& indexPath, bool selected, bool animated);
     ns::Ref<View> makeSectionView(const std::optional<std::string>& title) const;
-    // Whether a finger's swipe shows the row's delete button (see swipeRowAtIndexPath).
-    bool rowTakesSwipeToDelete(const IndexPath& indexPath);
-    // Shows the delete button on the swiped row's cell when it is on screen.
+    // Whether the row can be deleted by a person: the data source carries out deletions and lets the row be
+    // edited, and the delegate's editing style for it is delete.
+    bool rowTakesDeletion(const IndexPath& indexPath);
+    // The cell's editing state for its row: editing with the table, and its editing control while the
+    // table edits and the row can be deleted.
+    void showEditingState(const ns::Ref<TableViewCell>& cell, const IndexPath& indexPath, bool animated);
+    // Shows the delete button on the row's cell.
     void showDeleteButton(const ns::Ref<TableViewCell>& cell, const IndexPath& indexPath);
-    // The target of a delete button: commits the deletion of the swiped row.
+    // The target of a delete button: commits the deletion of its row.
     void deleteButtonTapped(const ns::Ref<ns::Object>& sender);
+    // The target of an editing control: shows its row's delete button, or takes it away.
+    void editingControlTapped(const ns::Ref<ns::Object>& sender);
 
     TableViewStyle m_style = TableViewStyle::Plain;
     ns::Weak<TableViewDataSource> m_dataSource;
@@ -226,7 +238,9 @@ private:
     std::map<IndexPath, ns::Ref<TableViewCell>> m_visible;
     std::map<std::string, std::vector<ns::Ref<TableViewCell>>> m_reuseQueues;
     std::optional<IndexPath> m_selected;
-    std::optional<IndexPath> m_swipedRow;
+    // The row whose delete button shows: swiped while the table does not edit, or through its editing
+    // control while it does.
+    std::optional<IndexPath> m_deleteConfirmationRow;
     bool m_editing = false;
 };
 

@@ -6,6 +6,7 @@
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableView.h"
+#include "uikit/TableViewCellEditingControl.h"
 #include "uikit/TextMetrics.h"
 #include "uikit/ViewDescription.h"
 
@@ -164,6 +165,8 @@ void TableViewCell::setEditing(bool editing, bool animated)
     if (m_editing == editing)
         return;
     m_editing = editing;
+    if (!editing)
+        hideEditingControl();
     setNeedsLayout();
 }
 
@@ -192,6 +195,7 @@ void TableViewCell::prepareForReuse()
     m_selected = false;
     m_editing = false;
     hideDeleteConfirmation();
+    hideEditingControl();
     showSelectionState();
     setNeedsLayout();
 }
@@ -200,7 +204,7 @@ void TableViewCell::showDeleteConfirmation(const std::string& caption, const Act
 {
     if (!m_deleteButton) {
         m_deleteButton = Button::buttonWithType(ButtonType::Custom);
-        m_deleteButton->setBackgroundColor(Color(0.85, 0.1, 0.1));
+        m_deleteButton->setBackgroundColor(TableViewCellEditingControl::deleteColor());
         m_deleteButton->setTitleColor(Color::whiteColor(), ControlStates::Normal);
         m_deleteButton->titleLabel()->setFont(Font::systemFontOfSize(kDeleteButtonFontSize));
         m_deleteButton->autoresizingMask = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleHeight;
@@ -211,14 +215,50 @@ void TableViewCell::showDeleteConfirmation(const std::string& caption, const Act
     const double width = std::max(kDeleteButtonLeastWidth, TextMetrics::widthOfLine(caption, kDeleteButtonFontSize) + kDeleteButtonPadding);
     m_deleteButton->setFrame(Rect(0, 0, width, bounds().height()));
     placeDeleteButton();
+    if (m_editingControl)
+        m_editingControl->setConfirming(true);
 }
 
 void TableViewCell::hideDeleteConfirmation()
 {
+    if (m_editingControl)
+        m_editingControl->setConfirming(false);
     if (!m_deleteButton)
         return;
     m_deleteButton->removeFromSuperview();
     m_deleteButton = nullptr;
+}
+
+void TableViewCell::showEditingControl(const Action& action)
+{
+    if (!m_editingControl)
+        m_editingControl = std::static_pointer_cast<TableViewCellEditingControl>(ns::alloc<TableViewCellEditingControl>()->initWithFrame(Rect()));
+    m_editingControl->removeTarget(nullptr, ControlEvent::AllEvents);
+    m_editingControl->addTarget(action, ControlEvent::TouchUpInside);
+    m_editingControl->setConfirming(m_deleteButton != nullptr);
+    placeEditingControl();
+}
+
+void TableViewCell::hideEditingControl()
+{
+    if (!m_editingControl)
+        return;
+    m_editingControl->removeFromSuperview();
+    m_editingControl = nullptr;
+}
+
+void TableViewCell::placeEditingControl()
+{
+    if (!m_editingControl)
+        return;
+    m_editingControl->setFrame(Rect(0, 0, kEditingIndent, bounds().height()));
+    // In front of what the row shows, whatever its own layout added since; the delete button stays in front.
+    if (m_editingControl->superview().get() == this)
+        bringSubviewToFront(m_editingControl);
+    else
+        addSubview(m_editingControl);
+    if (m_deleteButton && m_deleteButton->superview().get() == this)
+        bringSubviewToFront(m_deleteButton);
 }
 
 void TableViewCell::placeDeleteButton()
@@ -251,6 +291,7 @@ void TableViewCell::layoutSubviews()
         m_backgroundView->setFrame(area);
     if (m_selectedBackgroundView)
         m_selectedBackgroundView->setFrame(area);
+    placeEditingControl();
     placeDeleteButton();
     if (!m_contentView)
         return;

@@ -22,6 +22,7 @@ namespace ui {
 class Button;
 class Label;
 class ImageView;
+class TableViewCellEditingControl;
 
 enum class TableViewCellStyle : std::int64_t {
     Default = 0,
@@ -100,19 +101,28 @@ public:
     virtual void setEditing(bool editing, bool animated);
 
     // Called by the table when it hands the cell out again: clears the selected, highlighted and
-    // editing states and takes away a delete button. Subclasses call this first.
+    // editing states and takes away a delete button and the editing control. Subclasses call this first.
     virtual void prepareForReuse();
 
-    // The delete button of a swiped row (TableView::swipeRowAtIndexPath): a red button with the caption, the
-    // row's full height at its right edge, in front of everything in it, whose tap sends the action. Shown by
-    // the table.
+    // The delete button of a row (TableView::swipeRowAtIndexPath, or the tap on its editing control): a red
+    // button with the caption, the row's full height at its right edge, in front of everything in it, whose
+    // tap sends the action. Shown by the table.
     void showDeleteConfirmation(const std::string& caption, const Action& action);
     void hideDeleteConfirmation();
     // The delete button while it shows; null otherwise.
     const ns::Ref<Button>& deleteConfirmationButton() const { return m_deleteButton; }
 
+    // The round delete control of a row that can be deleted while its table edits (TableView shows it): in
+    // the strip at the left that the indented content leaves free, the row's full height, in front of
+    // everything in it, whose tap sends the action. Its bar stands upright while the delete button shows.
+    // Ending the editing takes it away.
+    void showEditingControl(const Action& action);
+    void hideEditingControl();
+    // The editing control while it shows; null otherwise.
+    const ns::Ref<TableViewCellEditingControl>& editingControl() const { return m_editingControl; }
+
     // Places the background views, the content view (less the accessory, indented while editing), the
-    // accessory view and, inside the content view, the image view and labels by style.
+    // accessory view, the editing control and, inside the content view, the image view and labels by style.
     void layoutSubviews() override;
     // A row reads as one piece, the texts inside it together, its controls after it; a tap selects the row
     // through its table (tapRowAtIndexPath), a swipe asks it for the delete button (swipeRowAtIndexPath).
@@ -123,6 +133,7 @@ private:
     void showSelectionState();
     ns::Ref<Label> makeLabel();
     void placeDeleteButton();
+    void placeEditingControl();
 
     TableViewCellStyle m_style = TableViewCellStyle::Default;
     std::string m_reuseIdentifier;
@@ -134,6 +145,7 @@ private:
     ns::Ref<View> m_backgroundView;
     ns::Ref<View> m_selectedBackgroundView;
     ns::Ref<Button> m_deleteButton;
+    ns::Ref<TableViewCellEditingControl> m_editingControl;
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_editing = false;

@@ -1,6 +1,6 @@
 // The download-queue pane over the engine's queue list (items queued by the engine's start, no transfers): the
 // header and the screen's bar button, what a row shows per item, the row's button, swipe deletion, live
-// progress and the shift while editing.
+// progress, the room made for the delete control while editing and deletion through that control.
 
 #include "CachedVideosPaneFixture.h"
 #include "DownloadEngineFixture.h"
@@ -20,6 +20,8 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/SystemCaption.h"
+#include "uikit/TableViewCellEditingControl.h"
 #include "uikit/ViewController.h"
 #include "uikit/ViewDescription.h"
 
@@ -357,18 +359,95 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
     EXPECT_EQ(cell->alertLabel()->text(), "");
 }
 
-TEST_F(DownloadQueuePaneTest, RowsShiftRightWhileThePaneEdits)
+// While the pane edits, a row's content moves 22 points right to make room for the delete control, and the
+// bar and the size line give up those 22 points at their right end, so that the bar still ends before the
+// button (the percentage label stops at the bar's end). The row follows the pane both when it is made while
+// the pane edits and when the pane starts or stops editing while it shows.
+TEST_F(DownloadQueuePaneTest, WhileThePaneEditsRowsMakeRoomForTheDeleteControlAndEndBeforeTheButton)
 {
-    queue(1, DownloadItemStateDownloading);
-    for (const bool editing : { true, false }) {
-        pane->setEditing(editing, false);
-        pane->loadingTableReload();
-        auto cell = row(0);
-        ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->combineView()->frame(), ui::Rect(editing ? 32 : 10, 0, 235, 81));
-        // The button keeps its place.
-        EXPECT_EQ(cell->pauseBtn()->frame(), ui::Rect(276, 13, 40, 40));
+    auto half = queue(1, DownloadItemStateDownloading);
+    auto whole = queue(2, DownloadItemStateDownloading);
+    whole->setDownloadSize(whole->totalSize);
+    struct Case {
+        bool editing;
+        bool reload;
+        double combineX;
+        double barWidth;
+        double halfLabelX;
+        double wholeLabelX;
+    };
+    const Case cases[] = {
+        { true, true, 32, 173, 149.5, 199 },
+        { false, true, 10, 195, 160.5, 221 },
+        { true, false, 32, 173, 149.5, 199 },
+        { false, false, 10, 195, 160.5, 221 },
+    };
+    pane->loadingTableReload();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editing ? "editing" : "not editing") + (c.reload ? ", reloaded" : ", switched while shown"));
+        pane->setEditing(c.editing, false);
+        if (c.reload)
+            pane->loadingTableReload();
+        for (std::int64_t index : { 0, 1 }) {
+            auto cell = row(index);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->combineView()->frame(), ui::Rect(c.combineX, 0, 235, 81));
+            EXPECT_EQ(cell->progressBar()->frame(), ui::Rect(68, 29, c.barWidth, 9));
+            const double fraction = index == 0 ? 0.5 : 1;
+            EXPECT_DOUBLE_EQ(cell->progressBar()->pView()->frame().width(), c.barWidth * fraction);
+            EXPECT_NEAR(cell->progressLabel()->frame().x(), index == 0 ? c.halfLabelX : c.wholeLabelX, 0.001);
+            EXPECT_EQ(cell->infoLabel()->frame(), ui::Rect(68, 46, 210 - (c.combineX - 10), 12));
+            // The button keeps its place, and the bar and its label end before it.
+            EXPECT_EQ(cell->pauseBtn()->frame(), ui::Rect(276, 13, 40, 40));
+            EXPECT_LE(c.combineX + cell->progressBar()->frame().maxX(), cell->pauseBtn()->frame().minX());
+            EXPECT_LE(c.combineX + cell->progressLabel()->frame().maxX(), cell->pauseBtn()->frame().minX());
+            EXPECT_EQ(static_cast<bool>(cell->editingControl()), c.editing);
+        }
     }
+}
+
+// While the pane edits (as the screen's "编 辑" has it), every row shows the delete control; its tap shows the
+// row's delete button, and that button deletes the item as a swipe does: told to pause first while it
+// downloads, out of the engine's queue, its file and its stored row gone; the rows follow on the main loop and
+// the pane goes on editing.
+TEST_F(DownloadQueuePaneTest, InEditingTheDeleteControlAndItsButtonDeleteTheItemItsFileAndItsRow)
+{
+    auto keep = queue(100, DownloadItemStateWaiting);
+    auto item = queue(1, DownloadItemStateDownloading);
+    pane->setEditing(true, true);
+    pane->loadingTableReload();
+    ASSERT_EQ(pane->numberOfRowsInSection(0), 2);
+    ASSERT_TRUE(row(0)->editingControl());
+    ASSERT_TRUE(row(1)->editingControl());
+    ASSERT_EQ(row(1)->app(), item);
+
+    const auto tap = [](const ns::Ref<ui::View>& view) {
+        const ui::ViewDescription description = view->describe();
+        ASSERT_FALSE(description.elements.empty());
+        ASSERT_TRUE(description.elements.front().tap);
+        description.elements.front().tap();
+    };
+    tap(row(1)->editingControl());
+    const auto button = row(1)->deleteConfirmationButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(ui::ControlStates::Normal), ui::systemCaption("Delete"));
+    EXPECT_TRUE(queued(item)) << "the control alone deletes nothing";
+
+    NoticeRecorder recorder({ notice::kPauseDownload, notice::kDownloadingInfoUpdate });
+    tap(button);
+    std::vector<std::string> names;
+    for (const auto& notice : recorder.notices())
+        names.push_back(notice.name);
+    EXPECT_EQ(names, (std::vector<std::string> { notice::kPauseDownload, notice::kDownloadingInfoUpdate }));
+    EXPECT_FALSE(queued(item));
+    EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(filePath(item)));
+    EXPECT_FALSE(stored(item));
+    EXPECT_TRUE(queued(keep));
+    EXPECT_TRUE(stored(keep));
+    spinUntil([&] { return pane->numberOfRowsInSection(0) == 1; }, "the pane reloaded");
+    EXPECT_EQ(row(0)->app(), keep);
+    EXPECT_TRUE(pane->isEditing());
+    EXPECT_TRUE(row(0)->editingControl());
 }
 
 } // namespace queue_pane_tests

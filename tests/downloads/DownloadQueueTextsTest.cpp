@@ -64,22 +64,28 @@ TEST(DownloadQueueTexts, LiveEstimateFromTheShareLeft)
 
 TEST(DownloadQueueTexts, PercentageLabelFollowsTheBarAndStopsAtItsEnd)
 {
+    // The full bar, and the bar of a list that edits (22 points shorter).
     struct Case {
         std::optional<float> fraction;
+        float barWidth;
         const char* text;
         double x;
     };
     const Case cases[] = {
-        { std::nullopt, "0.00%", 68 }, // total not known yet: at the bar's left edge
-        { 0.0f, "0.00%", 63 },
-        { 0.5f, "50.00%", 160.5 },
-        { 0.79f, "79.00%", 217.05 },
-        { 0.99f, "99.00%", 221 },
-        { 1.0f, "100.00%", 221 },
+        { std::nullopt, 195, "0.00%", 68 }, // total not known yet: at the bar's left edge
+        { 0.0f, 195, "0.00%", 63 },
+        { 0.5f, 195, "50.00%", 160.5 },
+        { 0.79f, 195, "79.00%", 217.05 },
+        { 0.99f, 195, "99.00%", 221 },
+        { 1.0f, 195, "100.00%", 221 },
+        { std::nullopt, 173, "0.00%", 68 },
+        { 0.5f, 173, "50.00%", 149.5 },
+        { 0.79f, 173, "79.00%", 199 },
+        { 1.0f, 173, "100.00%", 199 },
     };
     for (const Case& c : cases) {
-        const QueueProgressLabel label = queueProgressLabel(c.fraction, 29);
-        SCOPED_TRACE(c.text);
+        const QueueProgressLabel label = queueProgressLabel(c.fraction, c.barWidth, 29);
+        SCOPED_TRACE(std::string(c.text) + " of " + std::to_string(c.barWidth));
         EXPECT_EQ(label.text, c.text);
         EXPECT_NEAR(label.frame.x(), c.x, 0.001);
         EXPECT_EQ(label.frame.y(), 29);

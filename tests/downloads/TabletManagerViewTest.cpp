@@ -17,6 +17,8 @@
 #include "downloads/tablet/DownloadManagerViewController.h"
 #include "downloads/tablet/ExpandCellView.h"
 #include "downloads/ui/AlertTableView.h"
+#include "downloads/ui/CustomProgressView_iphone.h"
+#include "downloads/ui/DownloadingCellViewiPhone.h"
 #include "foundation/Class.h"
 #include "foundation/FileManager.h"
 #include "foundation/OperationQueue.h"
@@ -31,6 +33,7 @@
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
+#include "uikit/TableViewCellEditingControl.h"
 #include "uikit/ViewDescription.h"
 #include "uikit/Window.h"
 
@@ -503,6 +506,45 @@ TEST_F(TabletManagerViewTest, DeletingAQueueRowPausesADownloadFirstAndAStaleRowD
     NoticeRecorder recorder({ notice::kPauseDownload, notice::kDownloadingInfoUpdate });
     queueTable()->commitEditingForRowAtIndexPath(ui::IndexPath { 0, 0 });
     EXPECT_TRUE(recorder.notices().empty());
+}
+
+// "编辑" gives every queue row the delete control at its left, the row's content moved aside and its bar ending
+// before its button; the control's tap shows the row's delete button, which deletes the item (out of the queue,
+// its file and its stored row gone). The emptied queue then hides the edit button and ends the editing.
+TEST_F(TabletManagerViewTest, EditingGivesEachQueueRowItsDeleteControlWhoseButtonDeletesTheItem)
+{
+    auto item = queue(1, DownloadItemStateWaiting);
+    writeDownloadFile(*item, "bytes");
+    ASSERT_NE(storedState(*item), -1);
+    drain();
+    view->editBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    drain();
+    ASSERT_TRUE(queueTable()->isEditing());
+    auto row = std::dynamic_pointer_cast<DownloadingCellViewiPhone>(queueTable()->cellForRowAtIndexPath(ui::IndexPath { 0, 0 }));
+    ASSERT_TRUE(row);
+    const auto control = row->editingControl();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(row->combineView()->frame().x(), DownloadingCellViewiPhone::kCombineEditingX);
+    EXPECT_LE(row->combineView()->frame().x() + row->progressBar()->frame().maxX(), row->pauseBtn()->frame().minX());
+
+    const auto tap = [](const ns::Ref<ui::View>& tapped) {
+        const ui::ViewDescription description = tapped->describe();
+        ASSERT_FALSE(description.elements.empty());
+        ASSERT_TRUE(description.elements.front().tap);
+        description.elements.front().tap();
+    };
+    tap(control);
+    const auto button = row->deleteConfirmationButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame().maxX(), queueTable()->frame().width()) << "at the right edge of the table's row";
+    tap(button);
+    EXPECT_FALSE(holds(engine().downloadingItems(), item));
+    EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(downloadFilePath(*item)));
+    EXPECT_EQ(storedState(*item), -1);
+    drain();
+    EXPECT_EQ(queueTable()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(shown(view->editBtn()));
+    EXPECT_FALSE(queueTable()->isEditing());
 }
 
 TEST_F(TabletManagerViewTest, PullingATableDownCarriesItsHeaderButton)

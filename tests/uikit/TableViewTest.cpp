@@ -3,6 +3,7 @@
 #include "uikit/Label.h"
 #include "uikit/TableView.h"
 #include "uikit/TableViewCell.h"
+#include "uikit/TableViewCellEditingControl.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
 #include "uikit/ViewDescription.h"
@@ -425,6 +426,107 @@ TEST_F(TableViewTest, ASwipedRowShowsItsDeleteButtonWhichCommitsTheDeletion)
     // While the table edits, a swipe shows nothing.
     table->setEditing(true);
     EXPECT_FALSE(table->swipeRowAtIndexPath(IndexPath { 0, 1 }));
+}
+
+// While the table edits, each row that can be deleted shows the round delete control at its left, in front of
+// its indented content: not a row the data source keeps, nor one whose editing style is not delete. A tap on the
+// control (what the console's `tap` does) shows the row's delete button, captioned as for a swipe; a second tap
+// takes it away, and another row's control moves it there. The button commits the deletion through the data
+// source, and the delegate hears no willBegin/didEndEditing, which belong to a swipe. Rows keep their controls
+// over reloads while the table edits; ending the editing takes the controls and a shown button away.
+TEST_F(TableViewTest, AnEditingTableShowsTheDeleteControlOfDeletableRowsWhichRevealsTheDeleteButton)
+{
+    struct StyledSource : EditingSource {
+        TableViewCellEditingStyle editingStyleForRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
+        {
+            if (indexPath.row == 3)
+                return TableViewCellEditingStyle::Insert;
+            return indexPath.row == 4 ? TableViewCellEditingStyle::None : TableViewCellEditingStyle::Delete;
+        }
+        std::string titleForDeleteConfirmationButtonForRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath&) override
+        {
+            return "删除";
+        }
+    };
+    auto editing = std::make_shared<StyledSource>();
+    editing->rows = { 7 };
+    table->setDataSource(editing);
+    table->setDelegate(editing);
+    table->reloadData();
+    auto cellOf = [&](std::int64_t row) { return table->cellForRowAtIndexPath(IndexPath { 0, row }); };
+    auto controlOf = [&](std::int64_t row) { return cellOf(row)->editingControl(); };
+    // The console's tap on what an element reads as.
+    auto tapReading = [](const ns::Ref<View>& view, const std::string& reading) {
+        const ViewDescription description = view->describe();
+        ASSERT_EQ(description.elements.size(), 1u);
+        EXPECT_EQ(description.elements.front().text, reading);
+        ASSERT_TRUE(description.elements.front().tap);
+        description.elements.front().tap();
+    };
+    for (const auto& cell : table->visibleCells())
+        EXPECT_FALSE(cell->editingControl()) << "no control before the table edits";
+
+    table->setEditing(true);
+    for (std::int64_t row : { 0, 3, 4 })
+        EXPECT_FALSE(controlOf(row)) << "row " << row;
+    for (std::int64_t row : { 1, 2, 5, 6 }) {
+        SCOPED_TRACE(row);
+        const auto control = controlOf(row);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->superview(), cellOf(row));
+        EXPECT_EQ(cellOf(row)->subviews().back(), control) << "in front of the row's content";
+        cellOf(row)->layoutIfNeeded();
+        EXPECT_EQ(control->frame(), Rect(0, 0, TableViewCell::kEditingIndent, 44)) << "the strip the indented content leaves";
+        EXPECT_EQ(cellOf(row)->contentView()->frame().x(), TableViewCell::kEditingIndent);
+    }
+    // It paints a red disc in its strip.
+    const ViewDescription look = controlOf(1)->describe();
+    ASSERT_FALSE(look.drawings.empty());
+    const auto* disc = std::get_if<ShapeDrawing>(&look.drawings.front());
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(disc->color, TableViewCellEditingControl::deleteColor());
+    EXPECT_EQ(disc->frame, Rect(5, 11, 22, 22));
+    EXPECT_EQ(disc->cornerRadius, 11);
+    EXPECT_FALSE(table->swipeRowAtIndexPath(IndexPath { 0, 1 })) << "no swipe while the table edits";
+
+    tapReading(controlOf(2), "⊖");
+    EXPECT_EQ(table->indexPathForRowShowingDeleteButton(), (IndexPath { 0, 2 }));
+    auto button = cellOf(2)->deleteConfirmationButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(ControlStates::Normal), "删除");
+    EXPECT_EQ(button->frame(), Rect(320 - 82, 0, 82, 44));
+    EXPECT_TRUE(controlOf(2)->isConfirming());
+    // A second tap takes the button away; another row's control moves it there.
+    tapReading(controlOf(2), "⊖");
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    EXPECT_FALSE(cellOf(2)->deleteConfirmationButton());
+    EXPECT_FALSE(controlOf(2)->isConfirming());
+    tapReading(controlOf(2), "⊖");
+    tapReading(controlOf(5), "⊖");
+    EXPECT_EQ(table->indexPathForRowShowingDeleteButton(), (IndexPath { 0, 5 }));
+    EXPECT_FALSE(cellOf(2)->deleteConfirmationButton());
+    ASSERT_TRUE(cellOf(5)->deleteConfirmationButton());
+    EXPECT_TRUE(editing->edits.empty()) << "no row editing begins or ends while the table edits";
+
+    // The button deletes its row; the table goes on editing.
+    tapReading(cellOf(5)->deleteConfirmationButton(), "删除");
+    EXPECT_EQ(editing->edits, (std::vector<std::string> { "commit 1 [0, 5]" }));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 6);
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    for (const auto& cell : table->visibleCells())
+        EXPECT_FALSE(cell->deleteConfirmationButton());
+    for (std::int64_t row : { 1, 2, 5 })
+        EXPECT_TRUE(controlOf(row)) << "row " << row << " after the reload";
+
+    // Ending the editing takes the controls and a shown button away.
+    tapReading(controlOf(1), "⊖");
+    table->setEditing(false);
+    EXPECT_FALSE(table->indexPathForRowShowingDeleteButton());
+    for (const auto& cell : table->visibleCells()) {
+        EXPECT_FALSE(cell->editingControl());
+        EXPECT_FALSE(cell->deleteConfirmationButton());
+    }
+    EXPECT_EQ(editing->edits, (std::vector<std::string> { "commit 1 [0, 5]" }));
 }
 
 TEST_F(TableViewTest, ATableWithoutItsDataSourceShowsNothing)
