@@ -3,6 +3,7 @@
 #include "foundation/JSON.h"
 #include "foundation/Value.h"
 #include "localservices/PNGEncoder.h"
+#include "localservices/PictureColours.h"
 
 #include <algorithm>
 #include <array>
@@ -77,13 +78,15 @@ std::string iconFolder(long category)
     return "icons";
 }
 
-// The name of the app at the position of the category's list: unique within the list.
-std::string appName(bool games, long category, int position)
+// The title of the app at the position of the category's list, unique within the list. Every fifth title
+// is set between angle brackets escaped twice ("&amp;lt;", "&amp;gt;"), as the service writes some of them.
+std::string appTitle(bool games, long category, int position)
 {
     const auto& nouns = games ? kGameNouns : kAppNouns;
     const auto at = static_cast<std::size_t>(position);
-    return std::string(kNamePrefixes[at % kNamePrefixes.size()])
+    const std::string name = std::string(kNamePrefixes[at % kNamePrefixes.size()])
         + nouns[(at / kNamePrefixes.size() + static_cast<std::size_t>(category)) % nouns.size()];
+    return position % 5 == 3 ? "&amp;lt;" + name + "&amp;gt;" : name;
 }
 
 // The app at position `position` (from 0) of the category's list under rank 0.
@@ -96,9 +99,7 @@ ns::Value appRecord(const std::string& base, bool games, const ListAddress& addr
     const bool deal = position % 4 == 1;
     ns::Dictionary app;
     app.emplace("ID", id);
-    const std::string name = appName(games, address.category, position);
-    // Every fifth title carries an entity escaped twice, as the service writes some of them.
-    app.emplace("Ti", position % 5 == 3 ? name + " &amp;lt;限免&amp;gt;" : name);
+    app.emplace("Ti", appTitle(games, address.category, position));
     app.emplace("Pr", price);
     app.emplace("Op", deal ? price + 6 : 0.0);
     app.emplace("Cr", std::min(5.0, (position % 11) * 0.5));
@@ -204,7 +205,9 @@ ServiceResponse AppListService::image(std::string_view subpath)
     if (!id || (folder != "icons" && folder != "topics" && !chunked))
         return ServiceResponse::text(404, "no such image\n");
     const auto shade = [&](int shift) { return static_cast<std::uint8_t>((*id >> shift) * 37 % 256); };
-    std::string png = PNGEncoder::solid(kIconSide, kIconSide, shade(0), shade(3), shade(6));
+    // Topics are numbered from 1, which would give dark shades: they take the colours of the store's topics.
+    const PictureColour colour = folder == "topics" ? pictureColourOf(*id) : PictureColour { shade(0), shade(3), shade(6) };
+    std::string png = PNGEncoder::solid(kIconSide, kIconSide, colour.red, colour.green, colour.blue);
     ServiceResponse reply = ServiceResponse::content("image/png", std::move(png));
     if (chunked) {
         auto bytes = std::make_shared<const std::string>(std::move(reply.body));

@@ -1,51 +1,14 @@
 #include "localservices/StorePictures.h"
 
 #include "localservices/PNGEncoder.h"
+#include "localservices/PictureColours.h"
 #include "localservices/StoreRecords.h"
-
-#include <array>
 
 namespace localservices {
 
 namespace {
 
-struct Colour {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-};
-
-// Icon colours of a store: saturated, and far enough apart that neighbouring rows tell apart.
-constexpr std::array<Colour, 12> kPalette { {
-    { 231, 76, 60 },
-    { 52, 152, 219 },
-    { 46, 204, 113 },
-    { 155, 89, 182 },
-    { 241, 196, 15 },
-    { 230, 126, 34 },
-    { 26, 188, 156 },
-    { 52, 73, 94 },
-    { 236, 94, 160 },
-    { 121, 85, 72 },
-    { 96, 125, 139 },
-    { 63, 81, 181 },
-} };
-
-// The colour of a record (an app, a topic, a category): the same for all its pictures.
-Colour colourOf(std::int64_t recordId)
-{
-    const auto index = static_cast<std::size_t>((recordId < 0 ? -recordId : recordId) * 7 % kPalette.size());
-    return kPalette[index];
-}
-
-// Half way to white: a screenshot is mostly the app's light background.
-Colour lighter(Colour colour)
-{
-    const auto half = [](std::uint8_t value) { return static_cast<std::uint8_t>((value + 255) / 2); };
-    return { half(colour.red), half(colour.green), half(colour.blue) };
-}
-
-StorePictures::Picture solidPicture(int width, int height, Colour colour)
+StorePictures::Picture solidPicture(int width, int height, PictureColour colour)
 {
     return { width, height, colour.red, colour.green, colour.blue };
 }
@@ -67,11 +30,11 @@ StorePictures::StorePictures()
 {
     const StoreRecords& records = StoreRecords::shared();
     auto addApp = [this](const StoreApp& app) {
-        const Colour colour = colourOf(app.appId);
+        const PictureColour colour = pictureColourOf(app.appId);
         for (const StoreVersion& version : app.versions)
             m_pictures.emplace(version.iconPath, solidPicture(kIconSide, kIconSide, colour));
         for (int number = 1; number <= kScreenshotCount; ++number)
-            m_pictures.emplace(screenshotPath(app.appId, number), solidPicture(320, 480, lighter(colour)));
+            m_pictures.emplace(screenshotPath(app.appId, number), solidPicture(320, 480, lighterColour(colour)));
         m_pictures.emplace(appPicturePath(AppPicture::AdvertStrip, app.appId), solidPicture(kStripWidth, 50, colour));
         m_pictures.emplace(appPicturePath(AppPicture::AdvertBanner, app.appId), solidPicture(kStripWidth, 160, colour));
         m_pictures.emplace(appPicturePath(AppPicture::AdvertScreenshot, app.appId), solidPicture(kStripWidth, 100, colour));
@@ -81,7 +44,7 @@ StorePictures::StorePictures()
     addApp(records.album());
 
     auto addTopic = [this](std::int64_t topicId) {
-        const Colour colour = colourOf(topicId);
+        const PictureColour colour = pictureColourOf(topicId);
         m_pictures.emplace(topicPicturePath(TopicPicture::Icon, topicId), solidPicture(kIconSide, kIconSide, colour));
         m_pictures.emplace(topicPicturePath(TopicPicture::AdvertStrip, topicId), solidPicture(kStripWidth, 50, colour));
         m_pictures.emplace(topicPicturePath(TopicPicture::Banner, topicId), solidPicture(kStripWidth, 160, colour));
@@ -93,7 +56,7 @@ StorePictures::StorePictures()
 
     for (const bool games : { false, true }) {
         for (const StoreCategory& category : records.categories(games))
-            m_pictures.emplace(categoryIconPath(category.categoryId), solidPicture(kIconSide, kIconSide, colourOf(category.categoryId)));
+            m_pictures.emplace(categoryIconPath(category.categoryId), solidPicture(kIconSide, kIconSide, pictureColourOf(category.categoryId)));
     }
 }
 
