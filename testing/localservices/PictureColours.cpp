@@ -26,8 +26,7 @@ constexpr std::array<PictureColour, 12> kPalette { {
 PictureColour pictureColourOf(std::int64_t recordId)
 {
     // 7 and 12 have no common divisor, so a run of twelve ids visits every colour once.
-    const auto magnitude = static_cast<std::uint64_t>(recordId < 0 ? -recordId : recordId);
-    return kPalette[magnitude * 7 % kPalette.size()];
+    return kPalette[static_cast<std::uint64_t>(recordId) * 7 % kPalette.size()];
 }
 
 PictureColour lighterColour(PictureColour colour)
