@@ -10,7 +10,6 @@ namespace localservices {
 namespace {
 
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
-constexpr const char* kMakerName = "星澜工作室";
 
 constexpr std::array<const char*, 3> kMicroblogPosts {
     "新版本上线：离线缓存更稳定，暂停的下载随时可以继续。",
@@ -35,14 +34,14 @@ void MakerPagesService::addRoutes(Router& router)
 ServiceResponse MakerPagesService::appsPage(const ServiceRequest& request)
 {
     const std::string base = "http://" + request.host();
-    std::string body = "<p>" + std::string(kMakerName) + "出品的 iPhone 应用，在商店里都能找到。</p>\n<ul>\n";
+    std::string body = "<p>" + std::string(StoreRecords::kMakerName) + "出品的 iPhone 应用，在商店里都能找到。</p>\n<ul>\n";
     for (const StoreApp& app : StoreRecords::shared().apps()) {
         const std::string icon = app.versions.empty() ? std::string() : base + app.versions.front().iconPath;
         body += "<li><img src=\"" + icon + "\" width=\"57\" height=\"57\" alt=\"\"> <b>" + app.name + "</b> " + app.category
             + "：" + app.description + "</li>\n";
     }
     body += "</ul>\n";
-    return ServiceResponse::content(kHtmlType, page(std::string(kMakerName) + "的应用", body));
+    return ServiceResponse::content(kHtmlType, page(std::string(StoreRecords::kMakerName) + "的应用", body));
 }
 
 ServiceResponse MakerPagesService::microblogPage(std::string_view account)

@@ -220,7 +220,7 @@ ns::Value detailOf(const StoreApp& app, const std::string& base)
     detail.set("DescCn", app.description);
     detail.set("Link", base + "/pages/store.html");
     detail.set("BID", app.bundleName);
-    detail.set("Author", "Zelvano Studio");
+    detail.set("Author", StoreRecords::kMakerName);
     detail.set("AuthorId", StoreCatalogueService::kAuthorId);
     detail.set("DeviceRequirement", "iOS 5.1 或更高版本");
     detail.set("Lan", "中文, English");

@@ -101,6 +101,8 @@ public:
     static constexpr std::int32_t kAlbumId = 581005;
     static constexpr std::int64_t kAlbumCategory = 7;
     static constexpr const char* kRLinkPrefix = "/store/rlink/";
+    // The maker of every app of the store, its author.
+    static constexpr const char* kMakerName = "星澜工作室";
     // The folder of the store's pictures on the image server.
     static constexpr const char* kPicturePrefix = "/spiderImageServer/store/";
 
