@@ -5,18 +5,35 @@
 # The app's container (Documents, Library, tmp) is kept from run to run: its path holds "Application", as an
 # app container's does, else the app's path helpers use fixed folders outside it. The services listen on the
 # same port for a container at every run, because the download rows keep the addresses they were started
-# with: the port is kept in the file "<container>.port" beside the container (8460 the first time). When the
-# port is taken, the run stops with a message instead of moving the services elsewhere.
+# with: the port is kept in the file "<container>.port" beside the container (8460 the first time, 8461 for the
+# installer's). When the port is taken, the run stops with a message instead of moving the services elsewhere.
+#
+# The installer (the app options "--delegate AppInstallerDelegate") is another application than the video
+# app, and on a phone each application has a sandbox of its own: it runs in a container of its own,
+# $ZELVANO_BUILD/home/Application/installer, with its own port (8461 the first time) and services log, so that
+# neither application sees the other's files.
 #
 # Environment: ZELVANO_BUILD the build folder (default build), ZELVANO_HOME the container (default
-# $ZELVANO_BUILD/home/Application/zelvano), ZELVANO_SERVICES_CONFIG the services' online configuration (default
-# testing/localservices/onlineconfig.json). The services' log is "<container>.services.log", beside the container, so
-# that runs of other containers at the same time keep theirs apart.
+# $ZELVANO_BUILD/home/Application/zelvano, or .../installer for the installer), ZELVANO_SERVICES_CONFIG the
+# services' online configuration (default testing/localservices/onlineconfig.json). The services' log is
+# "<container>.services.log", beside the container, so that runs of other containers at the same time keep
+# theirs apart.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+application=zelvano
+port=8460
+previous=""
+for option in "$@"; do
+  if [[ "$previous" == "--delegate" && "$option" == "AppInstallerDelegate" ]]; then
+    application=installer
+    port=8461
+  fi
+  previous=$option
+done
+
 build=${ZELVANO_BUILD:-$root/build}
-home=${ZELVANO_HOME:-$build/home/Application/zelvano}
+home=${ZELVANO_HOME:-$build/home/Application/$application}
 config=${ZELVANO_SERVICES_CONFIG:-$root/testing/localservices/onlineconfig.json}
 home=${home%/}
 port_file=$home.port
@@ -25,10 +42,8 @@ log=$home.services.log
 mkdir -p "$home"
 # A new container's simulated phone starts with a few applications installed, which the installer lists.
 if [[ ! -e "$home/Device/InstalledApplications.plist" ]]; then
-  mkdir -p "$home/Device"
-  cp "$root/testing/phone/InstalledApplications.plist" "$home/Device/InstalledApplications.plist"
+  "$root/testing/phone/make-phone.sh" "$home"
 fi
-port=8460
 if [[ -f "$port_file" ]]; then
   port=$(tr -d '[:space:]' <"$port_file")
   [[ "$port" =~ ^[0-9]{1,5}$ ]] && ((port > 0 && port <= 65535)) || {

@@ -5,7 +5,10 @@
 // a dictionary from bundle identifier (text) to a dictionary describing the application:
 //     "Name"    text     the name shown under its icon
 //     "Version" text     the installed version (dotted numbers)
-//     "Path"    text     the folder the application is installed in
+//     "Path"    text     the folder the application is installed in: on the phone a folder below
+//                        "/var/mobile/Applications", which the simulated phone keeps in
+//                        <container>/Device/Applications and read() answers as that place (a path of this
+//                        computer is answered as it stands)
 //     "AppID"   integer  its store id, when the phone knows it (absent or 0: unknown)
 // Any of these may be missing; an entry that is not a dictionary still lists its bundle identifier.
 //
@@ -28,11 +31,16 @@ public:
     static constexpr const char* kVersionKey = "Version";
     static constexpr const char* kPathKey = "Path";
     static constexpr const char* kAppIDKey = "AppID";
+    static constexpr const char* kApplicationsPath = "/var/mobile/Applications";
 
     // <container>/Device/InstalledApplications.plist of the current sandbox.
     static std::string path();
+    // <container>/Device/Applications of the current sandbox: where the phone's "/var/mobile/Applications" is.
+    static std::string applicationsFolder();
 
-    // The list: empty when there is no file, nothing when the file is not a readable dictionary.
+    // The list: empty when there is no file, nothing when the file is not a readable dictionary. A "Path"
+    // below the phone's applications folder is answered as its place in the container; one that would lead
+    // out of that folder is left out (with a log line).
     static std::optional<ns::Dictionary> read();
 
     // Replaces the list (made atomically, its folder made when missing); false (and a log line) when it
@@ -41,6 +49,10 @@ public:
     // Uninstalls the application: its entry leaves the list. True when it was listed and the list was
     // written; false for an unknown identifier or a list that cannot be read or written.
     static bool remove(const std::string& identifier);
+
+private:
+    // The list as the file holds it.
+    static std::optional<ns::Dictionary> readFile();
 };
 
 } // namespace device

@@ -3,8 +3,10 @@
 #include "foundation/JSON.h"
 #include "foundation/Value.h"
 #include "localservices/PNGEncoder.h"
+#include "localservices/PictureColours.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,32 @@ namespace {
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 constexpr int kIconSide = 57;
+
+// Names are a prefix and a noun, each list walked by the position, so that no two apps of a list share one.
+constexpr std::array<const char*, 8> kNamePrefixes { "口袋", "极速", "天天", "随身", "轻松", "超级", "快乐", "掌上" };
+constexpr std::array<const char*, 12> kAppNouns { "记账", "相机", "日历", "天气", "翻译", "音乐", "阅读", "地图", "健身",
+    "菜谱", "闹钟", "笔记" };
+constexpr std::array<const char*, 12> kGameNouns { "消消乐", "跑酷", "塔防", "赛车", "钓鱼", "象棋", "斗地主", "拼图",
+    "射击", "农场", "飞机大战", "麻将" };
+constexpr std::array<const char*, 12> kAppCategoryNames { "工具", "效率", "娱乐", "生活", "摄影", "教育", "财务", "社交",
+    "导航", "健康", "音乐", "新闻" };
+
+struct TopicText {
+    const char* name;
+    const char* content;
+};
+
+// The topics in feed order; the even ones are app topics, the odd ones game topics.
+constexpr std::array<TopicText, AppListService::kTopicCount> kTopics { {
+    { "开学必备", "课表、词典与笔记，新学期用得上的应用都在这里。" },
+    { "益智小游戏", "动动脑筋，课间十分钟就能玩一局。" },
+    { "旅行好帮手", "天气、地图与翻译，出门在外少操心。" },
+    { "本周限免游戏", "本周限时免费的好游戏，错过再等一年。" },
+    { "摄影达人", "拍得好，修得妙，分享得快。" },
+    { "赛车竞速", "油门踩到底，体验风驰电掣。" },
+    { "健康生活", "计步、饮食与睡眠，照顾好自己。" },
+    { "棋牌合集", "象棋、麻将、斗地主，和朋友约一局。" },
+} };
 
 struct ListAddress {
     long category = 0;
@@ -50,6 +78,17 @@ std::string iconFolder(long category)
     return "icons";
 }
 
+// The title of the app at the position of the category's list, unique within the list. Every fifth title
+// is set between angle brackets escaped twice ("&amp;lt;", "&amp;gt;"), as the service writes some of them.
+std::string appTitle(bool games, long category, int position)
+{
+    const auto& nouns = games ? kGameNouns : kAppNouns;
+    const auto at = static_cast<std::size_t>(position);
+    const std::string name = std::string(kNamePrefixes[at % kNamePrefixes.size()])
+        + nouns[(at / kNamePrefixes.size() + static_cast<std::size_t>(category)) % nouns.size()];
+    return position % 5 == 3 ? "&amp;lt;" + name + "&amp;gt;" : name;
+}
+
 // The app at position `position` (from 0) of the category's list under rank 0.
 ns::Value appRecord(const std::string& base, bool games, const ListAddress& address, int position)
 {
@@ -60,8 +99,7 @@ ns::Value appRecord(const std::string& base, bool games, const ListAddress& addr
     const bool deal = position % 4 == 1;
     ns::Dictionary app;
     app.emplace("ID", id);
-    // Every fifth title carries an entity escaped twice, as the service writes some of them.
-    app.emplace("Ti", position % 5 == 3 ? "Tom &amp;lt;3&amp;gt; Jerry " + idText : "App " + idText);
+    app.emplace("Ti", appTitle(games, address.category, position));
     app.emplace("Pr", price);
     app.emplace("Op", deal ? price + 6 : 0.0);
     app.emplace("Cr", std::min(5.0, (position % 11) * 0.5));
@@ -69,7 +107,7 @@ ns::Value appRecord(const std::string& base, bool games, const ListAddress& addr
     app.emplace("Si", icon);
     app.emplace("Bi", icon);
     app.emplace("Ud", "2026-12-" + std::string(position % 28 < 9 ? "0" : "") + std::to_string(position % 28 + 1) + " 10:20:30");
-    app.emplace("Cn", "Category " + std::to_string(address.category));
+    app.emplace("Cn", games ? "游戏" : kAppCategoryNames[static_cast<std::size_t>(address.category) % kAppCategoryNames.size()]);
     app.emplace("Sz", std::to_string(10 + position % 40) + ".5 MB");
     app.emplace("Cv", "1." + std::to_string(position));
     app.emplace("Dc", 10'000 - position);
@@ -144,13 +182,13 @@ ServiceResponse AppListService::topics(const ServiceRequest& request)
         ns::Dictionary topic;
         topic.emplace("ID", index + 1);
         topic.emplace("Device", 0);
-        topic.emplace("Name", "Topic " + idText);
+        topic.emplace("Name", kTopics[static_cast<std::size_t>(index)].name);
         topic.emplace("Type", index % 2 + 1);
-        topic.emplace("TypeName", index % 2 == 0 ? "Apps" : "Games");
+        topic.emplace("TypeName", index % 2 == 0 ? "应用" : "游戏");
         topic.emplace("TagOrAppID", 100 + index);
         topic.emplace("Sequnece", index);
         topic.emplace("ImageLink", base + kImagesPrefix + "topics/" + idText + ".png");
-        topic.emplace("Content", "About topic " + idText);
+        topic.emplace("Content", kTopics[static_cast<std::size_t>(index)].content);
         topic.emplace("AppNumber", 10 + index);
         topic.emplace("Index", index);
         list.push_back(ns::Value(std::move(topic)));
@@ -167,7 +205,9 @@ ServiceResponse AppListService::image(std::string_view subpath)
     if (!id || (folder != "icons" && folder != "topics" && !chunked))
         return ServiceResponse::text(404, "no such image\n");
     const auto shade = [&](int shift) { return static_cast<std::uint8_t>((*id >> shift) * 37 % 256); };
-    std::string png = PNGEncoder::solid(kIconSide, kIconSide, shade(0), shade(3), shade(6));
+    // Topics are numbered from 1, which would give dark shades: they take the colours of the store's topics.
+    const PictureColour colour = folder == "topics" ? pictureColourOf(*id) : PictureColour { shade(0), shade(3), shade(6) };
+    std::string png = PNGEncoder::solid(kIconSide, kIconSide, colour.red, colour.green, colour.blue);
     ServiceResponse reply = ServiceResponse::content("image/png", std::move(png));
     if (chunked) {
         auto bytes = std::make_shared<const std::string>(std::move(reply.body));

@@ -6,10 +6,12 @@
 //       "-<page>" page 0): a JSON array of app records in the feed keys "ID", "Ti", "Pr", "Op", "Cr", "Si",
 //       "Bi", "Ud", "Cn", "Sz", "Cv", "Dc", "Dl". A category holds kAppsPerCategory apps, kPageSize a page,
 //       so pages 0 and 1 are full, page 2 is short and later pages are empty arrays. Rank 1 (newest) lists
-//       the apps of rank 0 in reverse; fee 1 (paid) prices them. Some titles carry escaped entities
-//       ("&amp;lt;"), some records are deals (an "Op" above "Pr") and some have an empty "Dl".
+//       the apps of rank 0 in reverse; fee 1 (paid) prices them. Titles are Chinese names, unique within a
+//       list; some carry escaped entities ("&amp;lt;"), some records are deals (an "Op" above "Pr") and some
+//       have an empty "Dl".
 //   GET "/hub460/iphonetopic.html": a JSON array of kTopicCount topics in the topic keys "ID", "Device",
-//       "Name", "Type", "TypeName", "TagOrAppID", "Sequnece", "ImageLink", "Content", "AppNumber", "Index".
+//       "Name", "Type", "TypeName", "TagOrAppID", "Sequnece", "ImageLink", "Content", "AppNumber", "Index";
+//       Chinese names and descriptions, app and game topics in turn.
 //   GET "/spiderImageServer/appdeals/<kind>/<id>.png" (kind "icons" or "topics"): a PNG of the id's colour;
 //       GET ".../chunkedicons/<id>.png" the same PNG sent chunked, declaring no length.
 //

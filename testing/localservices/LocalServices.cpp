@@ -9,12 +9,14 @@
 #include "localservices/ForumService.h"
 #include "localservices/ImageService.h"
 #include "localservices/InstallManifestService.h"
+#include "localservices/MakerPagesService.h"
 #include "localservices/OnlineConfigService.h"
 #include "localservices/PlaySources.h"
 #include "localservices/ResolverService.h"
 #include "localservices/SampleFileService.h"
 #include "localservices/StoreCatalogueService.h"
 #include "localservices/StoreFormService.h"
+#include "localservices/StorePictures.h"
 #include "localservices/StoreService.h"
 #include "localservices/VideoCatalogue.h"
 #include "localservices/VersionService.h"
@@ -179,9 +181,11 @@ LocalServices::LocalServices(Options options)
     m_onlineConfig->addRoutes(m_router);
     m_videoIndex->addRoutes(m_router);
     m_images->addRoutes(m_router);
+    StorePictures::shared().addRoutes(m_router);
     m_version->addRoutes(m_router);
     m_adverts->addRoutes(m_router);
     WebPageService::addRoutes(m_router);
+    MakerPagesService::addRoutes(m_router);
     FaultService::addRoutes(m_router);
     m_detail->addRoutes(m_router);
     m_resolver->addRoutes(m_router);

@@ -1,5 +1,6 @@
 #include "localservices/StoreCatalogueService.h"
 
+#include "localservices/StorePictures.h"
 #include "localservices/StoreRecords.h"
 
 #include "foundation/Digest.h"
@@ -101,7 +102,7 @@ ns::Value variantsOf(const StoreApp& app, const std::string& base)
 
 const StoreVersion* newestOf(const StoreApp& app) { return app.versions.empty() ? nullptr : &app.versions.front(); }
 
-std::string downloadCountOf(const StoreApp& app) { return std::to_string(app.appId % 1000 * 37); }
+std::string downloadCountOf(const StoreApp& app) { return std::to_string(app.downloadCount); }
 
 ns::Value shortKeyItem(const StoreApp& app, const std::string& base)
 {
@@ -145,9 +146,9 @@ ns::Value recommendationItem(const StoreApp& app, const std::string& base, std::
     item.set("AppId", app.appId);
     item.set("Title", app.name);
     item.set("BundleId", app.bundleName);
-    item.set("Category", "工具");
+    item.set("Category", app.category);
+    item.set("Recommand", app.recommendation);
     if (version) {
-        item.set("Recommand", version->desp);
         item.set("IconLink", base + version->iconPath);
         item.set("UpdateDate", version->updateDate);
         item.set("CurrentVersion", version->versionNum);
@@ -169,7 +170,7 @@ ns::Value appAdvertItem(const StoreApp& app, const std::string& base)
     item.set("Type", "0");
     item.set("ID", app.appId);
     item.set("Ti", app.name);
-    item.set("CG", "工具");
+    item.set("CG", app.category);
     item.set("BID", app.bundleName);
     if (version) {
         item.set("Si", base + version->iconPath);
@@ -178,8 +179,8 @@ ns::Value appAdvertItem(const StoreApp& app, const std::string& base)
         item.set("Udd", version->desp);
     }
     item.set("Link", base + "/pages/advert-" + std::to_string(app.appId) + ".html");
-    item.set("SmallAdPic", base + "/spiderImageServer/store/ad-small-" + std::to_string(app.appId) + ".png");
-    item.set("LargeAdPic", base + "/spiderImageServer/store/ad-large-" + std::to_string(app.appId) + ".png");
+    item.set("SmallAdPic", base + StorePictures::appPicturePath(StorePictures::AppPicture::AdvertStrip, app.appId));
+    item.set("LargeAdPic", base + StorePictures::appPicturePath(StorePictures::AppPicture::AdvertBanner, app.appId));
     item.set("RLink", base + StoreRecords::rlinkPath(app));
     item.set("HttpAgent", app.httpAgent);
     item.set("Cr", 3.5);
@@ -187,20 +188,22 @@ ns::Value appAdvertItem(const StoreApp& app, const std::string& base)
     return item;
 }
 
-ns::Value pageAdvertItem(const char* type, std::int64_t id, const std::string& title, const std::string& base)
+ns::Value pageAdvertItem(const StorePageAdvert& advert, const std::string& base)
 {
+    using Picture = StorePictures::TopicPicture;
+    const std::string page = base + "/pages/topic-" + std::to_string(advert.pageId);
     ns::Value item;
-    item.set("Type", type);
-    item.set("ID", id);
+    item.set("Type", advert.type);
+    item.set("ID", advert.pageId);
     item.set("AppCount", static_cast<std::int64_t>(StoreRecords::shared().apps().size()));
-    item.set("Ti", title);
-    item.set("TDesc", title + "：本周精选");
-    item.set("Link", base + "/pages/topic-" + std::to_string(id) + ".html");
-    item.set("SmallImgUrl", base + "/spiderImageServer/store/topic-" + std::to_string(id) + ".png");
-    item.set("SmallAdPic", base + "/spiderImageServer/store/topic-small-" + std::to_string(id) + ".png");
-    item.set("LargeAdPic", base + "/spiderImageServer/store/topic-large-" + std::to_string(id) + ".png");
-    item.set("TopicPad", base + "/pages/topic-" + std::to_string(id) + "-pad.html");
-    item.set("TopicPhone", base + "/pages/topic-" + std::to_string(id) + "-phone.html");
+    item.set("Ti", advert.title);
+    item.set("TDesc", advert.title + "：本周精选");
+    item.set("Link", page + ".html");
+    item.set("SmallImgUrl", base + StorePictures::topicPicturePath(Picture::Icon, advert.pageId));
+    item.set("SmallAdPic", base + StorePictures::topicPicturePath(Picture::AdvertStrip, advert.pageId));
+    item.set("LargeAdPic", base + StorePictures::topicPicturePath(Picture::Banner, advert.pageId));
+    item.set("TopicPad", page + "-pad.html");
+    item.set("TopicPhone", page + "-phone.html");
     return item;
 }
 
@@ -211,13 +214,13 @@ ns::Value detailOf(const StoreApp& app, const std::string& base)
     ns::Value detail;
     detail.set("AppId", app.appId);
     detail.set("Title", app.name);
-    detail.set("Category", "工具");
-    detail.set("Description1", app.name + " 的介绍");
-    detail.set("Description2", app.name + " 的更多介绍");
-    detail.set("DescCn", app.name + " 的译文");
+    detail.set("Category", app.category);
+    detail.set("Description1", app.description);
+    detail.set("Description2", app.recommendation);
+    detail.set("DescCn", app.description);
     detail.set("Link", base + "/pages/store.html");
     detail.set("BID", app.bundleName);
-    detail.set("Author", "Zelvano Studio");
+    detail.set("Author", StoreRecords::kMakerName);
     detail.set("AuthorId", StoreCatalogueService::kAuthorId);
     detail.set("DeviceRequirement", "iOS 5.1 或更高版本");
     detail.set("Lan", "中文, English");
@@ -242,9 +245,9 @@ ns::Value detailOf(const StoreApp& app, const std::string& base)
             detail.set("DownUrlF", base + version->fastUrls.front().path);
     }
     ns::Array shots;
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= StorePictures::kScreenshotCount; ++i) {
         ns::Value shot;
-        shot.set("ImageUrl", base + "/spiderImageServer/store/shot-" + std::to_string(app.appId) + "-" + std::to_string(i) + ".png");
+        shot.set("ImageUrl", base + StorePictures::screenshotPath(app.appId, i));
         shots.push_back(std::move(shot));
     }
     detail.set("IphoneScreenshot", wrapped(shots));
@@ -265,7 +268,7 @@ ns::Value detailOf(const StoreApp& app, const std::string& base)
     const auto at = std::find_if(apps.begin(), apps.end(), [&](const StoreApp& a) { return a.appId == app.appId; });
     const StoreApp& next = (at + 1 == apps.end()) ? apps.front() : *(at + 1);
     ns::Value advert = appAdvertItem(next, base);
-    advert.set("AdPic", base + "/spiderImageServer/store/ad-shot-" + std::to_string(next.appId) + ".png");
+    advert.set("AdPic", base + StorePictures::appPicturePath(StorePictures::AppPicture::AdvertScreenshot, next.appId));
     if (const StoreVersion* nextVersion = newestOf(next)) {
         advert.set("Ver", nextVersion->versionNum);
         advert.set("Sz", nextVersion->size);
@@ -347,7 +350,7 @@ ServiceResponse StoreCatalogueService::topList(const ServiceRequest& request) co
 {
     const std::string base = "http://" + request.host();
     const std::int64_t category = queryNumber(request, "category");
-    std::vector<const StoreApp*> apps = everyApp();
+    std::vector<const StoreApp*> apps = StoreRecords::shared().ranked();
     if (category == StoreRecords::kAlbumCategory)
         apps.insert(apps.begin(), &StoreRecords::shared().album());
     ns::Array items = itemsOf(apps, [&](const StoreApp& app, std::int64_t) { return shortKeyItem(app, base); });
@@ -371,7 +374,7 @@ ServiceResponse StoreCatalogueService::appDetail(const ServiceRequest& request) 
 ServiceResponse StoreCatalogueService::recommendations(const ServiceRequest& request) const
 {
     const std::string base = "http://" + request.host();
-    ns::Array items = itemsOf(everyApp(),
+    ns::Array items = itemsOf(StoreRecords::shared().recommended(),
         [&](const StoreApp& app, std::int64_t position) { return recommendationItem(app, base, position); });
     const std::string framing = fixint(static_cast<std::int64_t>(items.size()));
     return reply(formOf(queryNumber(request, "category")), framing, wrapped(items), items);
@@ -381,11 +384,10 @@ ServiceResponse StoreCatalogueService::adverts(const ServiceRequest& request) co
 {
     const std::string base = "http://" + request.host();
     ns::Array items;
-    items.push_back(pageAdvertItem("1", kAdvertTopicId, "效率专题", base));
-    items.push_back(pageAdvertItem("2", kAdvertTopicId + 1, "新品速递", base));
+    for (const StorePageAdvert& page : StoreRecords::shared().pageAdverts())
+        items.push_back(pageAdvertItem(page, base));
     for (const StoreApp* app : everyApp())
         items.push_back(appAdvertItem(*app, base));
-    items.push_back(pageAdvertItem("3", kAdvertTopicId + 2, "未知广告", base));
     return reply(formOf(queryNumber(request, "category")), "", wrapped(items), items);
 }
 

@@ -5,16 +5,19 @@
 // a map:
 //
 //   GET  "/dromlet1.1/gettoplist.aspx?category=C&page=P"  byte 0 the page index P (0 to 127, default 0),
-//        byte 1 the page count (1), then the short-key list: "ID", "Ti", "Cv", "BID", "Si", "Ud", "ShDate",
+//        byte 1 the page count (1), then the short-key list of the apps by download count (StoreRecords::
+//        ranked(); kAlbumCategory lists the album app first): "ID", "Ti", "Cv", "BID", "Si", "Ud", "ShDate",
 //        "RLink", "HttpAgent", "Cr", "DlCount", "Urls" (variants "Ver", "Sha", "MOS", "Sz", "TotalByte",
 //        "Dl", "Type")
 //   GET  "/dromlet1.1/getappdetail.aspx?id=N"  the detail map of app N (404 for an unknown app): "AppId",
 //        "Title", "Category", "IconLink", texts, screenshots, "AlsoBoughts" (the other apps), "DownUrl" (the
 //        first IpaUrl) and "DownUrlF" (the first FastUrl) when the app has them, "AdApp" (the next app)
-//   GET  "/dromlet1.1/getrecommand.aspx?category=C"  byte 0 the count, then the recommendation list
-//        ("AppId", "Title", "Recommand", …, "PinAt" the position, "IsPin" for the first)
-//   GET  "/dromlet1.1/getadrecommand.aspx?category=C"  the advert list: a topic advert ("Type" "1", topic
-//        kAdvertTopicId), a web-page advert ("2"), one app advert ("0") per app, and one of "Type" "3"
+//   GET  "/dromlet1.1/getrecommand.aspx?category=C"  byte 0 the count, then the recommendation list of the
+//        apps the store recommends, in its editors' order (StoreRecords::recommended(): "AppId", "Title",
+//        "Recommand" the editors' line, …, "PinAt" the position, "IsPin" for the first)
+//   GET  "/dromlet1.1/getadrecommand.aspx?category=C"  the advert list: the page adverts (StoreRecords::
+//        pageAdverts(): a topic advert "Type" "1", a web-page advert "2" and one of "Type" "3"), then one app
+//        advert ("0") per app
 //   GET  "/dromlet1.1/searchapps.aspx?key=K&page=P"  the search list of the apps whose name or bundle
 //        identifier holds K (every app for an empty K); the notes app carries "IsAd" "1"
 //   GET  "/dromlet1.1/gettopicapps.aspx?id=T"  the search list of every app, for any topic
@@ -29,7 +32,7 @@
 //
 // Every reply carries an ETag (its bytes' digest); a GET whose If-None-Match names it answers 304 without a
 // body. Every request is recorded (asks()) for tests. Addresses in replies are "http://<host>/..." on these
-// services. Any server thread.
+// services; every picture they name is served (StorePictures). Any server thread.
 
 #include "localservices/Router.h"
 
@@ -58,7 +61,6 @@ public:
     static constexpr std::int64_t kWrongRootRecord = 9004;
 
     static constexpr std::int64_t kAuthorId = 58100;
-    static constexpr std::int64_t kAdvertTopicId = 7;
 
     // One request, as it arrived.
     struct Ask {

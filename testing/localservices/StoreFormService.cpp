@@ -1,8 +1,10 @@
 #include "localservices/StoreFormService.h"
 
+#include "localservices/StorePictures.h"
+#include "localservices/StoreRecords.h"
+
 #include "foundation/MessagePack.h"
 #include "foundation/PropertyList.h"
-
 
 namespace localservices {
 
@@ -44,50 +46,44 @@ std::optional<ServiceResponse> commonBrokenReply(Broken broken, Broken ownKind)
     return ServiceResponse::text(400, "unknown broken reply\n");
 }
 
-ns::Value category(const std::string& base, ns::Value id, const char* name, ns::Value count)
-{
-    ns::Value entry;
-    entry.set("icon", base + "/store/icons/category-" + id.description() + ".png");
-    entry.set("id", std::move(id));
-    entry.set("name", name);
-    entry.set("appcount", std::move(count));
-    return entry;
-}
+// A number as the store writes it: as an integer, or for some records as a decimal text.
+ns::Value number(std::int64_t value, bool asText) { return asText ? ns::Value(std::to_string(value)) : ns::Value(value); }
 
 ns::Array categories(const std::string& base, bool games)
 {
-    if (games)
-        return { category(base, 7001, "动作", 45), category(base, "7003", "休闲", "150") };
-    return { category(base, 6000, "商务", 120), category(base, "6002", "工具", "87"), category(base, 6005, "社交", 64) };
-}
-
-ns::Value topic(const std::string& base, ns::Value id, const char* title, ns::Value appCount, std::optional<int> isAds)
-{
-    const std::string page = base + "/store/topics/" + id.description();
-    ns::Value entry;
-    entry.set("TopicTitle", title);
-    entry.set("AppCount", std::move(appCount));
-    entry.set("IconUrl", page + "/banner.png");
-    entry.set("SmallIconUrl", page + "/icon.png");
-    entry.set("Desc", std::string(title) + "：精选应用");
-    entry.set("TopicId", std::move(id));
-    entry.set("UrlPad", page + "/pad.html");
-    entry.set("UrlPhone", page + "/phone.html");
-    entry.set("CreateTime", "2013-09-01 10:00:00");
-    if (isAds)
-        entry.set("IsAds", *isAds);
-    return entry;
+    ns::Array list;
+    for (const StoreCategory& category : StoreRecords::shared().categories(games)) {
+        ns::Value entry;
+        entry.set("icon", base + StorePictures::categoryIconPath(category.categoryId));
+        entry.set("id", number(category.categoryId, category.numbersAsText));
+        entry.set("name", category.name);
+        entry.set("appcount", number(category.appCount, category.numbersAsText));
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 ns::Array topics(const std::string& base)
 {
-    return {
-        topic(base, 301, "开学必备", 12, 1),
-        topic(base, "302", "效率办公", "8", 0),
-        topic(base, 303, "旅行好帮手", 15, std::nullopt),
-        topic(base, 304, "本周限免", 6, 1),
-        topic(base, 305, "摄影达人", 20, 0),
-    };
+    using Picture = StorePictures::TopicPicture;
+    ns::Array list;
+    for (const StoreTopic& topic : StoreRecords::shared().topics()) {
+        const std::string page = base + "/pages/topic-" + std::to_string(topic.topicId);
+        ns::Value entry;
+        entry.set("TopicTitle", topic.title);
+        entry.set("AppCount", number(topic.appCount, topic.numbersAsText));
+        entry.set("IconUrl", base + StorePictures::topicPicturePath(Picture::Banner, topic.topicId));
+        entry.set("SmallIconUrl", base + StorePictures::topicPicturePath(Picture::Icon, topic.topicId));
+        entry.set("Desc", topic.description);
+        entry.set("TopicId", number(topic.topicId, topic.numbersAsText));
+        entry.set("UrlPad", page + "-pad.html");
+        entry.set("UrlPhone", page + "-phone.html");
+        entry.set("CreateTime", "2013-09-01 10:00:00");
+        if (topic.advertised)
+            entry.set("IsAds", *topic.advertised ? 1 : 0);
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 ServiceResponse messagePackReply(const ns::Value& value)

@@ -3,19 +3,19 @@
 // and the console use (store/StoreServiceURLs.h):
 //
 //   GET "/dromlet1.1/getappcategory.aspx", "/dromlet1.1/getgamecategory.aspx": an XML property list
-//       {"category": [{"id", "name", "icon", "appcount"}, ...]}: 3 app or 2 game categories, "id" and
-//       "appcount" as integers in some and as decimal texts in others.
+//       {"category": [{"id", "name", "icon", "appcount"}, ...]}: the app or game categories of StoreRecords,
+//       "id" and "appcount" as integers in some and as decimal texts in others.
 //   GET "/dromlet1.1/getsearchkey.aspx": UTF-8 text, kSearchKeys: keys joined by ";".
-//   GET "/dromlet1.1/gettopiclist.aspx": MessagePack {"_items": [topic, ...]}: 5 topics whose "IsAds" are
-//       1, 0, absent, 1, 0 ("TopicTitle", "AppCount", "IconUrl", "SmallIconUrl", "Desc", "TopicId",
-//       "UrlPad", "UrlPhone", "CreateTime"; "TopicId" and "AppCount" as a decimal text in the second).
+//   GET "/dromlet1.1/gettopiclist.aspx": MessagePack {"_items": [topic, ...]}: the topics of StoreRecords,
+//       whose "IsAds" are 1, 0, absent, 1, 0 ("TopicTitle", "AppCount", "IconUrl" the banner, "SmallIconUrl"
+//       the icon, "Desc", "TopicId", "UrlPad", "UrlPhone", "CreateTime"; "TopicId" and "AppCount" as a
+//       decimal text in the second).
 //   GET or POST "/dromlet1.1/a17.aspx": the encrypted form; recorded (formPosts()) and answered 200.
 //
 // The query value "broken" makes a list answer broken, with status 200: "empty" (no body), "html" (an
 // HTML page, text/html), and "wrongroot" for the two structured lists (the property list's root an
 // array, the MessagePack root an array) or "blank" for the search keys (spaces and tabs only). Any other
-// value answers 400. Icon and page addresses in replies are "http://<host>/store/..." and name nothing
-// these services hold (404).
+// value answers 400. The icons and banners in replies are pictures of StorePictures on these services.
 // Any server thread.
 
 #include "localservices/Router.h"

@@ -15,8 +15,8 @@
 //   body (a GET, or a POST without one) is read as N = 0: an empty "_items".
 //   GET "/store/rlink/<id>" (the id in digits, 1 to 18): recorded with its User-Agent, answered 204.
 //
-// Addresses in replies (packages, pages, icons, reference links) are "http://<host>/..." on these services.
-// The icon paths name no image the image service holds (they answer 404).
+// Addresses in replies (packages, pages, icons, reference links) are "http://<host>/..." on these services;
+// the icons are pictures of StorePictures.
 // Any server thread.
 
 #include "localservices/Router.h"

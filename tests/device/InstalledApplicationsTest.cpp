@@ -46,6 +46,35 @@ TEST_F(InstalledApplicationsTest, AWrittenListReadsBackWhole)
     EXPECT_TRUE(device::InstalledApplications::read()->contains("com.example.other"));
 }
 
+TEST_F(InstalledApplicationsTest, APhoneFolderReadsAsItsPlaceInTheContainer)
+{
+    const std::string phoneFolder = "/var/mobile/Applications/3BB427C1-A1DA-459D-AAD1-245C92010B38";
+    const ns::Dictionary apps {
+        { "com.example.phone", ns::Dictionary { { "Name", "Phone" }, { "Path", phoneFolder } } },
+        { "com.example.local", ns::Dictionary { { "Path", "/apps/local" } } },
+        { "com.example.lookalike", ns::Dictionary { { "Path", "/var/mobile/ApplicationsOld/x" } } },
+        { "com.example.escape", ns::Dictionary { { "Name", "Escape" }, { "Path", "/var/mobile/Applications/../../../etc" } } },
+    };
+    ASSERT_TRUE(device::InstalledApplications::write(apps));
+    ns::LogCapture log;
+    const auto list = device::InstalledApplications::read();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(device::InstalledApplications::applicationsFolder(), m_container.home() + "/Device/Applications");
+    EXPECT_EQ(list->at("com.example.phone")["Path"].stringValue(),
+        device::InstalledApplications::applicationsFolder() + "/3BB427C1-A1DA-459D-AAD1-245C92010B38");
+    EXPECT_EQ(list->at("com.example.phone")["Name"].stringValue(), "Phone");
+    EXPECT_EQ(list->at("com.example.local")["Path"].stringValue(), "/apps/local") << "a path of this computer stands";
+    EXPECT_EQ(list->at("com.example.lookalike")["Path"].stringValue(), "/var/mobile/ApplicationsOld/x");
+    EXPECT_FALSE(list->at("com.example.escape").contains("Path")) << "a folder leading out of the phone's is left out";
+    EXPECT_EQ(list->at("com.example.escape")["Name"].stringValue(), "Escape");
+    EXPECT_TRUE(log.contains("outside its applications"));
+
+    // An uninstall writes the others back as the phone lists them.
+    ASSERT_TRUE(device::InstalledApplications::remove("com.example.local"));
+    const ns::Value file = ns::PropertyList::readFile(device::InstalledApplications::path());
+    EXPECT_EQ(file["com.example.phone"]["Path"].stringValue(), phoneFolder);
+}
+
 TEST_F(InstalledApplicationsTest, AFileThatIsNotADictionaryIsNoListAtAll)
 {
     const std::string path = device::InstalledApplications::path();

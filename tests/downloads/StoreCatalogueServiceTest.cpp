@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,30 +174,40 @@ TEST_F(StoreCatalogueRequests, EachKindIsAnsweredFromTheFixture)
     EXPECT_EQ(topList["PageIndex"], ns::Value(2));
     EXPECT_EQ(topList["PageCount"], ns::Value(1));
     const auto ranked = recordsOf(topList["resultArray"]);
-    ASSERT_EQ(ranked.size(), StoreRecords::shared().apps().size());
-    EXPECT_EQ(ranked[0]->appId, static_cast<std::uint64_t>(StoreRecords::kNotesId));
-    EXPECT_EQ(ranked[0]->downloadUrl, base + "/files/sample/48000.bin");
-    EXPECT_TRUE(ranked[0]->isCDN);
-    EXPECT_EQ((std::vector<std::int64_t> { ranked[0]->categoryID, ranked[0]->subCategory, ranked[0]->rankType }),
+    const std::size_t appCount = StoreRecords::shared().apps().size();
+    ASSERT_EQ(ranked.size(), appCount);
+    auto rankedApp = [&](std::int32_t appId) {
+        const auto found = std::find_if(ranked.begin(), ranked.end(), [&](const auto& record) { return record->appId == static_cast<std::uint64_t>(appId); });
+        return found == ranked.end() ? nullptr : *found;
+    };
+    const auto notes = rankedApp(StoreRecords::kNotesId);
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->downloadUrl, base + "/files/sample/48000.bin");
+    EXPECT_TRUE(notes->isCDN);
+    EXPECT_EQ((std::vector<std::int64_t> { notes->categoryID, notes->subCategory, notes->rankType }),
         (std::vector<std::int64_t> { 17, 4, 1 }));
-    EXPECT_EQ(ranked[2]->downloadUrl, base + "/pages/disk-dictionary-301.html") << "a web-disk page only";
-    EXPECT_FALSE(ranked[2]->isCDN);
+    const auto dictionary = rankedApp(StoreRecords::kDictionaryId);
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->downloadUrl, base + "/pages/disk-dictionary-301.html") << "a web-disk page only";
+    EXPECT_FALSE(dictionary->isCDN);
 
     const auto detail = resultOf(Kind::Detail, StoreRecords::kNotesId).asObject<AppDetailInfo>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->appId, static_cast<std::uint64_t>(StoreRecords::kNotesId));
     EXPECT_EQ(detail->downloadUrl, base + "/pages/disk-notes-21.html");
     EXPECT_FALSE(detail->isCDN);
-    EXPECT_EQ(detail->sameApps.size(), StoreRecords::shared().apps().size() - 1);
+    EXPECT_EQ(detail->sameApps.size(), appCount - 1);
     EXPECT_EQ(detail->iPhoneScreenshotArray.size(), 3u);
     ASSERT_TRUE(detail->screenshotAdAppInfo);
     EXPECT_EQ(detail->screenshotAdAppInfo->appId, static_cast<std::uint64_t>(StoreRecords::kWeatherId));
     EXPECT_TRUE(isEmptyResult(Kind::Detail, resultOf(Kind::Detail, 12345))) << "an app the store does not have";
 
     const ns::Value recommended = resultOf(Kind::Recommand, 1);
-    EXPECT_EQ(recommended["RecommandCount"], ns::Value(4));
+    const std::size_t recommendedCount = StoreRecords::shared().recommended().size();
+    EXPECT_EQ(recommended["RecommandCount"], ns::Value(static_cast<std::int64_t>(recommendedCount)));
     const auto recommendations = recordsOf(recommended["recommandArray"]);
-    ASSERT_EQ(recommendations.size(), 4u);
+    ASSERT_EQ(recommendations.size(), recommendedCount);
+    ASSERT_GE(recommendedCount, 4u);
     EXPECT_TRUE(recommendations[0]->isPin);
     EXPECT_EQ(recommendations[3]->rank(), 3);
     EXPECT_EQ(recommendations[3]->categoryID, TracCategoryRecommendList);
@@ -205,14 +216,16 @@ TEST_F(StoreCatalogueRequests, EachKindIsAnsweredFromTheFixture)
     std::vector<std::uint32_t> adTypes;
     for (const ns::Value& element : adverts.asArray())
         adTypes.push_back(element.asObject<AdRecommand>()->adType);
-    EXPECT_EQ(adTypes, (std::vector<std::uint32_t> { 1, 2, 0, 0, 0, 0 })) << "the Type 3 advert is skipped";
+    std::vector<std::uint32_t> expectedTypes { 1, 2 };
+    expectedTypes.resize(2 + appCount, 0);
+    EXPECT_EQ(adTypes, expectedTypes) << "a topic, a web page, an app advert per app; the Type 3 advert is skipped";
 
     auto search = [&](const std::string& key) {
         const std::vector<ns::Value> results = run(ns::alloc<SearchRequestHandler>()->initWithURL(searchServiceURL(key, 0)));
         EXPECT_EQ(results.size(), 1u);
         return results.empty() ? std::vector<ns::Ref<AppUpdateInfo>> {} : recordsOf(results[0]);
     };
-    EXPECT_EQ(search("com.zelvano").size(), 4u);
+    EXPECT_EQ(search("com.zelvano").size(), appCount);
     EXPECT_TRUE(search("nothing like it").empty());
     const auto found = search("sample.notes");
     ASSERT_EQ(found.size(), 1u);
@@ -220,12 +233,12 @@ TEST_F(StoreCatalogueRequests, EachKindIsAnsweredFromTheFixture)
     EXPECT_EQ(found[0]->categoryID, TracCategorySearchAd);
 
     const auto topicApps = recordsOf(resultOf(Kind::Topic, 7));
-    ASSERT_EQ(topicApps.size(), 4u);
+    ASSERT_EQ(topicApps.size(), appCount);
     for (const auto& record : topicApps)
         EXPECT_EQ(record->categoryID, 50087);
 
     const auto sameAuthor = recordsOf(resultOf(Kind::SameAuthor, StoreCatalogueService::kAuthorId));
-    ASSERT_EQ(sameAuthor.size(), 4u) << "the service read the 16-byte body";
+    ASSERT_EQ(sameAuthor.size(), appCount) << "the service read the 16-byte body";
     EXPECT_EQ(sameAuthor[0]->categoryID, TracCategorySameAuthor);
     EXPECT_TRUE(resultOf(Kind::SameAuthor, 1).asArray().empty()) << "an author without apps";
 }
@@ -286,11 +299,11 @@ TEST_F(StoreCatalogueRequests, TheCachedKindsKeepTheirRepliesFor180Seconds)
     m_services.stop();
     advance(100);
     const ns::Value fresh = resultOf(Kind::TopList, 1);
-    EXPECT_EQ(fresh["resultArray"].count(), 4u) << "the 304 made it fresh again; the services are stopped";
+    EXPECT_EQ(fresh["resultArray"].count(), StoreRecords::shared().apps().size()) << "the 304 made it fresh again; the services are stopped";
 
     advance(200);
     const ns::Value fallback = resultOf(Kind::TopList, 1);
-    EXPECT_EQ(fallback["resultArray"].count(), 4u) << "the stored reply answers when the load fails";
+    EXPECT_EQ(fallback["resultArray"].count(), StoreRecords::shared().apps().size()) << "the stored reply answers when the load fails";
 
     for (Kind kind : { Kind::Recommand, Kind::Advert, Kind::Topic }) {
         SCOPED_TRACE(nameOf(kind));

@@ -181,8 +181,8 @@ TEST_F(StoreFormRequests, EachListArrivesFromTheServices)
         (std::vector<std::string> { "302 效率办公 1", "303 旅行好帮手 0", "305 摄影达人 2" }));
     const auto first = lists[TopicListParser::kAdKey][0].asObject<TopicObject>();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->iconUrl, m_services.baseAddress() + "/store/topics/301/icon.png");
-    EXPECT_EQ(first->adImgUrl, m_services.baseAddress() + "/store/topics/301/banner.png");
+    EXPECT_EQ(first->iconUrl, m_services.baseAddress() + "/spiderImageServer/store/topic-301.png");
+    EXPECT_EQ(first->adImgUrl, m_services.baseAddress() + "/spiderImageServer/store/topic-large-301.png");
     EXPECT_EQ(first->appCount, 12u);
 }
 

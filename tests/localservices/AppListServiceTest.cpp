@@ -65,7 +65,7 @@ TEST_F(AppListServiceTest, RecordsCarryTheFeedKeysAndVaryByRankAndFee)
             EXPECT_TRUE(app.contains(key)) << key;
         EXPECT_EQ(app["Pr"].doubleValue(), 0) << "the free list is free";
     }
-    EXPECT_EQ(hottest[3]["Ti"].stringValue().find("&amp;lt;"), 0u + 4) << "some titles carry escaped entities";
+    EXPECT_NE(hottest[3]["Ti"].stringValue().find("&amp;lt;"), std::string::npos) << "some titles carry escaped entities";
     EXPECT_EQ(hottest[1]["Op"].doubleValue(), 6) << "some records are deals";
     EXPECT_TRUE(hottest[0]["Dl"].stringValue().empty()) << "some records name no store address";
 
@@ -88,6 +88,25 @@ TEST_F(AppListServiceTest, IconsAndTopicImagesAreServedAsPng)
     for (const char* key : { "ID", "Device", "Name", "Type", "TypeName", "TagOrAppID", "Sequnece", "ImageLink", "Content", "AppNumber", "Index" })
         EXPECT_TRUE(topics[0].contains(key)) << key;
     EXPECT_EQ(get(pathOf(topics[0]["ImageLink"].stringValue())).status, 200);
+}
+
+TEST_F(AppListServiceTest, AppsAndTopicsReadLikeAStores)
+{
+    std::set<std::string> names;
+    for (const char* list : { "/hub460/iphoneservicev2/3-0-0-1.html-0", "/hub460/iphoneservicegame/3-0-0-1.html-0" }) {
+        const ns::Value apps = fetchList(list);
+        for (const ns::Value& app : apps.asArray()) {
+            EXPECT_TRUE(holdsChinese(app["Ti"].stringValue())) << app["Ti"].stringValue();
+            EXPECT_TRUE(holdsChinese(app["Cn"].stringValue())) << app["Cn"].stringValue();
+            names.insert(app["Ti"].stringValue());
+        }
+    }
+    EXPECT_EQ(names.size(), 2u * AppListService::kPageSize) << "no two apps share a name";
+    const ns::Value topics = fetchList(AppListService::kTopicsPath);
+    for (const ns::Value& topic : topics.asArray()) {
+        for (const char* key : { "Name", "TypeName", "Content" })
+            EXPECT_TRUE(holdsChinese(topic[key].stringValue())) << key << ": " << topic[key].stringValue();
+    }
 }
 
 TEST_F(AppListServiceTest, BrokenIconsAreChunkedWithoutLengthOrMissing)

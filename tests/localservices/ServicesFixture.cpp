@@ -2,12 +2,22 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 std::optional<std::string> Reply::header(const std::string& name) const
 {
     const auto found = headers.find(name);
     if (found == headers.end())
         return std::nullopt;
     return found->second;
+}
+
+bool holdsChinese(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xe4 && byte <= 0xe9;
+    });
 }
 
 void ServicesFixture::SetUp()

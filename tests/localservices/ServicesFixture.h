@@ -18,6 +18,9 @@ struct Reply {
     std::optional<std::string> header(const std::string& name) const;
 };
 
+// Whether the text holds a Chinese character (three bytes in UTF-8, the first of them 0xE4 to 0xE9).
+bool holdsChinese(const std::string& text);
+
 class ServicesFixture : public testing_support::MainLoopFixture {
 protected:
     void SetUp() override;

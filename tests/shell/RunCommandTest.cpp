@@ -4,6 +4,7 @@
 // message instead of moving the services.
 
 #include "AppRunFixture.h"
+#include "LaunchedRun.h"
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
@@ -15,51 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
-constexpr double kLaunchLimitSeconds = 240;
-
-// A socket listening on a free loopback port; closed when it goes. The port lies below the system's range of
-// ephemeral ports, so that once it is closed and handed to the launcher, no other test's connection or
-// listener on port 0 takes it in the meantime.
-class LoopbackListener {
-public:
-    static constexpr int kFirstPort = 20000;
-    static constexpr int kPortCount = 12000;
-
-    LoopbackListener()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        const int start = static_cast<int>(getpid()) % kPortCount;
-        for (int tried = 0; tried < kPortCount && m_port == 0; ++tried) {
-            const int port = kFirstPort + (start + tried) % kPortCount;
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<std::uint16_t>(port));
-            if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_socket, 1) == 0)
-                m_port = port;
-        }
-    }
-    ~LoopbackListener() { close(m_socket); }
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
+using shell_tests::LoopbackListener;
 
 class RunCommandTest : public shell_tests::AppRunFixture {
 protected:
@@ -75,22 +37,11 @@ protected:
     // its messages included.
     int launch(const std::vector<std::string>& commands)
     {
-        std::string script;
-        for (const auto& command : commands)
-            script += command + "\n";
-        script += "quit\n";
-        const std::string scriptPath = container().scratch() + "/launch-script.txt";
-        EXPECT_TRUE(ns::writeFileAtomically(scriptPath, std::string_view(script)));
-        const std::string build = std::filesystem::path(ZELVANO_APP_PROGRAM).parent_path().string();
-        testing_support::ChildProcess run({ "/usr/bin/env", "ZELVANO_BUILD=" + build, "ZELVANO_HOME=" + m_home,
-            "ZELVANO_SERVICES_CONFIG=" + writtenOnlineConfig(kConfig), "/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1",
-            ZELVANO_LAUNCH_SCRIPT, "--script", scriptPath });
-        if (!run.waitForExit(kLaunchLimitSeconds)) {
-            ADD_FAILURE() << "the run did not end; it showed:\n" << run.output();
-            return -1;
-        }
-        m_printed = run.output();
-        return run.exitStatus();
+        const shell_tests::LaunchedRun run = shell_tests::launchApp({ "ZELVANO_BUILD=" + shell_tests::appBuildFolder(),
+                                                                       "ZELVANO_HOME=" + m_home, "ZELVANO_SERVICES_CONFIG=" + writtenOnlineConfig(kConfig) },
+            commands, container().scratch() + "/launch-script.txt");
+        m_printed = run.printed;
+        return run.status;
     }
 
     const std::string& printed() const { return m_printed; }
