@@ -198,19 +198,24 @@ TEST_F(InstallCopyTest, AKillInsideTheCopyLeavesNoTruncatedInstallCopy)
     }
 }
 
-// What install copies killed part-way left in the install folder goes at start-up; nothing else does.
+// What install copies killed part-way left in the install folder goes at start-up; nothing else does, however
+// alike its name ("notes.txt.backup" is a name, a dot and six letters too).
 TEST_F(AppFilePathHelperTest, StartUpRemovesTheTemporaryFilesOfKilledCopiesAndNothingElse)
 {
-    const std::vector<std::string> left { "12-1.0.mp4.a1B2c3", "7-2.mp4.ZZZZZZ", "7-.mp4.000000" };
-    const std::vector<std::string> kept { "12-1.0.mp4", "notes.a1B2c3", "12-1.0.mp4.a1B2c", "12-1.0.mp4.a1B2c_", "12-1.0.mp4.a1B2c3d" };
+    const std::vector<std::string> left { ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c3"),
+        ns::atomicWriteTemporaryPath("7-2.mp4", "ZZZZZZ"), ns::atomicWriteTemporaryPath("7-.mp4", "000000") };
+    const std::vector<std::string> kept { "12-1.0.mp4", "notes.txt.backup", "12-1.0.mp4.a1B2c3", "notes.a1B2c3",
+        ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c"), ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c_"),
+        ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c3d") };
     for (const auto& name : left)
         write(documents("IPA/" + name), "part of a copy");
     for (const auto& name : kept)
         write(documents("IPA/" + name), "kept");
-    fs::create_directories(documents("IPA/13-1.0.mp4.Qw3Er5"));
+    const std::string folder = ns::atomicWriteTemporaryPath("13-1.0.mp4", "Qw3Er5");
+    fs::create_directories(documents("IPA/" + folder));
     helper();
     std::vector<std::string> expected = kept;
-    expected.push_back("13-1.0.mp4.Qw3Er5");
+    expected.push_back(folder);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(documents("IPA")), expected);
 }
