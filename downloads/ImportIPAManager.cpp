@@ -22,6 +22,7 @@
 #include "store/StoreServiceURLs.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -71,8 +72,9 @@ int ImportIPAManager::unzipPackage(const std::string& packagePath)
     const auto package = PackageInfoReader::read(packagePath);
     if (!package)
         return -1;
-    // The path builder refuses (and logs) a version that cannot name a file; the store id does not matter here.
-    if (!AppFilePathHelper::getInstance().getIpaFilePathWith(0, package->version)) {
+    // The path builder refuses (and logs) a version that cannot name a file. Checked with the widest id, so
+    // that the name still fits once the package takes its store id.
+    if (!AppFilePathHelper::getInstance().getIpaFilePathWith(std::numeric_limits<std::uint64_t>::max(), package->version)) {
         ns::log(ns::format("ImportIPAManager: package %@ refused: its version cannot name a file", packagePath));
         return -1;
     }

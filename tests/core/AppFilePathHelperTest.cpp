@@ -101,6 +101,32 @@ TEST_F(AppFilePathHelperTest, VersionsThatAreNotOnePathComponentAreRefused)
     EXPECT_TRUE(fs::is_empty(documents("IPA")));
 }
 
+// A file name must fit the file system (255 bytes), also as the longer name of the temporary file a copy is
+// written under first: for item 12345 ("12345-" and ".mp4" around the version) a version of 232 bytes is the
+// longest that does.
+TEST_F(AppFilePathHelperTest, AVersionWhoseFileNameWouldBeTooLongIsRefused)
+{
+    AppFilePathHelper& paths = helper();
+    const std::string longest(232, 'v');
+    EXPECT_EQ(paths.getIpaFilePathWith(12345, longest), caches("IPA/12345-" + longest + ".mp4"));
+    const std::string install = documents("IPA/12345-" + longest + ".mp4");
+    write(*paths.getIpaFilePathWith(12345, longest), "download");
+    EXPECT_EQ(paths.getInstallIpaPathWith(12345, longest), install);
+    EXPECT_EQ(contents(install), "download");
+
+    for (const std::string& version : { std::string(233, 'v'), std::string(240, '9') }) {
+        ns::LogCapture log;
+        EXPECT_EQ(paths.getIpaFilePathWith(12345, version), std::nullopt);
+        EXPECT_EQ(paths.getIpaTempFilePathWith(12345, version), std::nullopt);
+        EXPECT_EQ(paths.getInstallIpaPathWith(12345, version), std::nullopt);
+        EXPECT_EQ(log.lines(),
+            std::vector<std::string>(3, "AppFilePathHelper: refused the version of item 12345: the file name would be too long"));
+    }
+    // The id's digits count too.
+    EXPECT_TRUE(paths.getIpaFilePathWith(1, std::string(236, 'v')));
+    EXPECT_FALSE(paths.getIpaFilePathWith(12345, std::string(236, 'v')));
+}
+
 TEST_F(AppFilePathHelperTest, DownloadPathsAnswerNothingOnceTheDownloadFolderIsGone)
 {
     AppFilePathHelper& paths = helper();

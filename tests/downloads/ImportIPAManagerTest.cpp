@@ -33,6 +33,7 @@ using install_tests::InstallFixture;
 using install_tests::NoticeRecorder;
 using localservices::StoreRecords;
 using testing_support::samplePackage;
+using namespace std::string_literals;
 
 constexpr const char* kNotesIdentifier = "com.zelvano.sample.notes";
 
@@ -112,7 +113,8 @@ TEST_F(ImportIPAManagerTest, APackageInTheInboxIsRepairedReIdedRecordedOnceAndHa
 
 TEST_F(ImportIPAManagerTest, APackageWhoseVersionCannotNameAFileIsRefusedAndLeavesNothingBehind)
 {
-    for (const std::string version : { "../../Documents/x", "1.0/evil", ".." }) {
+    // A version too long for a file name (with the store id and the room of the copy's temporary name) too.
+    for (const std::string& version : { "../../Documents/x"s, "1.0/evil"s, ".."s, std::string(240, '9') }) {
         SCOPED_TRACE(version);
         const std::string source = placeInInbox("hostile.ipa", samplePackage(kNotesIdentifier, version, false));
         ns::LogCapture log;
