@@ -153,6 +153,37 @@ TEST_F(ImportIPAManagerTest, TheIdAnswerMatchesTrimmedIdentifiersAndLeavesUnknow
     EXPECT_EQ(importer().importArray().size(), 1u);
 }
 
+// Only an import that hands a package over tells its caller; packages the store does not know only wait, and
+// the next import asks for them again without telling anything.
+TEST_F(ImportIPAManagerTest, OnlyAnImportThatHandsAPackageOverSaysSo)
+{
+    placeInInbox("other.ipa", samplePackage("com.example.unknown", "1.0", false));
+    int toldFirst = 0;
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_TRUE(importer().importIPA([&] { ++toldFirst; }));
+    ASSERT_TRUE(spinUntil([&] { return !importer().lookupInFlight(); }, "the store's answer"));
+    EXPECT_EQ(toldFirst, 0);
+    EXPECT_EQ(importer().importArray().size(), 1u);
+
+    // Next activation: the waiting package and a new one the store knows.
+    placeInInbox("notes.ipa", samplePackage(kNotesIdentifier, "3.2", false));
+    int toldSecond = 0;
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_TRUE(importer().importIPA([&] { ++toldSecond; }));
+    ASSERT_TRUE(spinUntil([&] { return !importer().lookupInFlight(); }, "the store's answer"));
+    EXPECT_EQ(toldSecond, 1);
+    EXPECT_EQ(DownloadManager::getInstance().installingItems().size(), 1u);
+
+    // And once more, with the unknown package still waiting.
+    int toldThird = 0;
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_TRUE(importer().importIPA([&] { ++toldThird; }));
+    ASSERT_TRUE(spinUntil([&] { return !importer().lookupInFlight(); }, "the store's answer"));
+    EXPECT_EQ(toldThird, 0);
+    EXPECT_EQ(importer().noItunesArray(), std::vector<std::string> { "com.example.unknown" });
+    EXPECT_EQ(toldFirst + toldSecond, 1);
+}
+
 TEST_F(ImportIPAManagerTest, AFailedCopyLeavesNoRowAndNoListEntry)
 {
     const std::string source = placeInInbox("notes.ipa", samplePackage(kNotesIdentifier, "3.2", false));
