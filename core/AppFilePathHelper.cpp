@@ -3,6 +3,7 @@
 #include "core/FilePathHelper.h"
 #include "core/PackageRepair.h"
 #include "foundation/Digest.h"
+#include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/PathText.h"
@@ -22,6 +23,13 @@ constexpr const char* kTemporaryFileFormat = "%@-%@.tmp";
 bool isSafeVersion(const std::string& version)
 {
     return version.empty() || ns::isSinglePathComponent(version);
+}
+
+// The file system must hold the whole name, and also the longer name of the temporary file under which a
+// copy is written before it takes the name.
+bool fitsAsFileName(const std::string& name)
+{
+    return ns::isSinglePathComponent(ns::atomicWriteTemporaryPath(name));
 }
 
 // The text's bytes up to its first zero byte.
@@ -72,12 +80,17 @@ std::string AppFilePathHelper::getCacheIpaRootDirectory() const
 std::optional<std::string> AppFilePathHelper::fileName(
     std::uint64_t appId, const std::string& version, const char* format)
 {
+    // The version itself is not written out: it may hold any byte.
     if (!isSafeVersion(version)) {
-        // The version itself is not written out: it may hold any byte.
         ns::logFormat("AppFilePathHelper: refused the version of item %@: it is not one path component", appId);
         return std::nullopt;
     }
-    return ns::format(format, appId, version);
+    std::string name = ns::format(format, appId, version);
+    if (!fitsAsFileName(name)) {
+        ns::logFormat("AppFilePathHelper: refused the version of item %@: the file name would be too long", appId);
+        return std::nullopt;
+    }
+    return name;
 }
 
 std::optional<std::string> AppFilePathHelper::downloadFolderPath(

@@ -7,8 +7,9 @@
 // An item's files are named by its id in decimal, a "-" and its version: "<id>-<version>.mp4" for the
 // download and the install copy, "<id>-<version>.tmp" for the temporary download. These operations are the
 // one place that names an item's files. A version comes from outside, so it must be empty or one safe path
-// component (no "/", no NUL, not "." or ".."); for any other version the path operations answer nothing and
-// log a line.
+// component (no "/", no NUL, not "." or ".."), and the whole file name it makes must be one the file system
+// holds, also as the longer name of the temporary file a copy is first written to; for any other version the
+// path operations answer nothing and log a line.
 //
 // Also: the install step (a repaired copy of a finished download put into the install folder), the
 // packages the user put into Documents, and MD5 / SHA-1 of a text as lowercase hexadecimal.
@@ -61,7 +62,8 @@ public:
 private:
     // Takes the roots from FilePathHelper and makes the folders.
     AppFilePathHelper();
-    // The item's file name by the format, or nothing (with a log line) when the version is refused.
+    // The item's file name by the format, or nothing (with a log line) when the version is refused or the name
+    // would be too long.
     static std::optional<std::string> fileName(std::uint64_t appId, const std::string& version, const char* format);
     // The item's file by the format in Caches/IPA, or nothing when that folder is not there now or the
     // version is refused.

@@ -1,9 +1,9 @@
 #include "core/PackageRepair.h"
 
+#include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/LittleEndian.h"
-#include "foundation/PathText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -260,8 +260,8 @@ bool publishPackageCopy(
     struct stat sourceInfo {};
     if (::fstat(source, &sourceInfo) != 0)
         return false;
-    std::string temporary = target + ".XXXXXX";
-    FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    FileDescriptor copy(ns::createAtomicWriteTemporary(target, temporary));
     if (!copy.isOpen())
         return false;
     RepairWriteSteps steps;
@@ -279,46 +279,12 @@ bool publishPackageCopy(
     return written;
 }
 
-constexpr std::size_t kTemporarySuffixLength = 6;
-
-// The name of the target whose temporary file this is ("12-1.0.mp4" for "12-1.0.mp4.a1B2c3"): the name less a
-// dot and six letters or digits, when what is left has an extension of its own; nothing for any other name.
-std::optional<std::string> temporaryFileTarget(const std::string& name)
-{
-    if (name.size() <= kTemporarySuffixLength + 1 || name[name.size() - kTemporarySuffixLength - 1] != '.')
-        return std::nullopt;
-    const std::string_view suffix = std::string_view(name).substr(name.size() - kTemporarySuffixLength);
-    const auto isLetterOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-    if (!std::all_of(suffix.begin(), suffix.end(), isLetterOrDigit))
-        return std::nullopt;
-    std::string target = name.substr(0, name.size() - kTemporarySuffixLength - 1);
-    if (ns::pathExtension(target).empty() || ns::stringByDeletingPathExtension(target).empty())
-        return std::nullopt;
-    return target;
-}
-
-// Unlinks the temporary files in the folder whose target the filter accepts (a folder is never removed).
-template <class TargetFilter>
-void removeTemporaryFiles(const std::string& folder, const TargetFilter& accepts)
-{
-    for (const std::string& name : ns::FileManager::defaultManager().contentsOfDirectoryAtPath(folder)) {
-        const auto target = temporaryFileTarget(name);
-        if (!target || !accepts(*target))
-            continue;
-        const std::string path = ns::stringByAppendingPathComponent(folder, name);
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(path.c_str());
-    }
-}
-
 // The repair of `source` into `target`: in place (`replaceTarget`, the two paths the same, nothing written when
 // the file is not marked) or as a new copy that is made in any case.
 std::int32_t repairPackageInto(
     const std::string& source, const std::string& target, const std::string& nameForLog, bool replaceTarget)
 {
-    const std::string targetName = ns::lastPathComponent(target);
-    removeTemporaryFiles(ns::stringByDeletingLastPathComponent(target), [&](const std::string& of) { return of == targetName; });
+    ns::removeAtomicWriteLeftovers(target);
     std::uint64_t fileSize = 0;
     FileDescriptor reader(openRegularFile(source, O_RDONLY, fileSize));
     if (!reader.isOpen()) {
@@ -358,7 +324,7 @@ std::int32_t PackageRepair::copyRepaired(
 
 void PackageRepair::removeLeftTemporaries(const std::string& folder)
 {
-    removeTemporaryFiles(folder, [](const std::string&) { return true; });
+    ns::removeAtomicWriteLeftoversInFolder(folder);
 }
 
 void PackageRepair::setWriteObserverForTesting(WriteObserver observer)

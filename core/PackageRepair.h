@@ -12,11 +12,12 @@
 // and so always ends. Nothing is kept per entry: the marked file is walked a second time to write.
 //
 // A repair never writes into a file that others can see: it copies the package to a temporary file beside the
-// target (the target's name, a dot and six letters or digits), repairs the copy, flushes it and renames it into
-// place. A process killed part-way leaves the old file or the whole repaired one (and perhaps the temporary
-// file), never a file that is marked and partly repaired, which a second repair would raise again. The next
-// repair or copy of that target first removes the temporary files left beside it; a folder's leftovers can
-// also be swept as a whole (at start-up, before any repair runs).
+// target (named as every atomic write names its temporary file, ns::atomicWriteTemporaryPath), repairs the
+// copy, flushes it and renames it into place. A process killed part-way leaves the old file or the whole
+// repaired one (and perhaps the temporary file), never a file that is marked and partly repaired, which a
+// second repair would raise again. The next repair or copy of that target first removes the temporary files
+// left beside it (beside a bare file name: in the working folder); a folder's leftovers can also be swept as
+// a whole (at start-up, before any repair runs).
 //
 // Any thread, one repair or copy of a given target at a time; the files are held only during the call.
 
@@ -45,8 +46,8 @@ public:
     // cannot be made or put in place; else 0. Log lines name `nameForLog` in place of either path.
     static std::int32_t copyRepaired(const std::string& source, const std::string& target, const std::string& nameForLog);
 
-    // Removes from `folder` every temporary file a repair or copy killed part-way left there: a regular file
-    // named after a target that has an extension, a dot and six letters or digits ("12-1.0.mp4.a1B2c3").
+    // Removes from `folder` every temporary file a repair, a copy or another atomic write killed part-way left
+    // there (ns::atomicWriteTarget names them); any other file stays.
     static void removeLeftTemporaries(const std::string& folder);
 
     // Tests only: called after every write a repair or a copy makes, with the number of writes so far in the

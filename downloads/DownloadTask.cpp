@@ -54,9 +54,9 @@ void DownloadTask::didReceiveResponseHeaders(const std::shared_ptr<http::Request
     if (isFileBody(reply.kind)) {
         m_writingBody = true;
         m_currentFileSize = reply.kind == DownloadReply::Kind::Restart ? 0 : m_resumeOffset;
-        // The client cuts the file to 0 for a whole file: the stored count follows at once.
-        if (reply.kind == DownloadReply::Kind::Restart)
-            m_appInfo->updateDownloadInfo(0);
+        // Stored at once: the client cuts the file to 0 for a whole file, and a size text not known yet (a
+        // cached video's) is made from the length the reply told, for the queue's rows.
+        m_appInfo->updateDownloadInfo(m_currentFileSize);
         m_downloadSpeedArray.clear();
         m_timeInterval = 0;
         m_startTimestamp = now;

@@ -12,9 +12,10 @@
 // Progress: the client reports the bytes it has written; once a second (on the monotonic clock) the task
 // stores that count (AppUpdateInfo::updateDownloadInfo) and takes a speed sample, and at the end of the
 // transfer (finished or failed) it stores the last count. The stored count never covers bytes the file does
-// not hold: the engine stores the resume offset before the transfer starts, and a whole file (200), which
-// the client writes from byte 0, stores 0 as soon as its head is read. Speed: the mean of the last 5
-// one-second samples, in KB/s (1000-based).
+// not hold: the engine stores the resume offset before the transfer starts, and the count is stored again as
+// soon as the head of the file's body is read (0 for a whole file (200), which the client writes from byte
+// 0); that store also turns a size text not known yet into the size the reply told. Speed: the mean of the
+// last 5 one-second samples, in KB/s (1000-based).
 //
 // The stall clock starts when the request starts (it may wait in the download queue before that) and is
 // reset by every head and every progress report.

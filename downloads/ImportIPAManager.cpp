@@ -22,6 +22,7 @@
 #include "store/StoreServiceURLs.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -35,6 +36,7 @@ void ImportIPAManager::shutdown()
 {
     ns::checkMainThread("ImportIPAManager::shutdown");
     detachLookup();
+    m_handedOver = nullptr;
 }
 
 std::vector<ns::Ref<AppUpdateInfo>> ImportIPAManager::importArray() const
@@ -71,8 +73,9 @@ int ImportIPAManager::unzipPackage(const std::string& packagePath)
     const auto package = PackageInfoReader::read(packagePath);
     if (!package)
         return -1;
-    // The path builder refuses (and logs) a version that cannot name a file; the store id does not matter here.
-    if (!AppFilePathHelper::getInstance().getIpaFilePathWith(0, package->version)) {
+    // The path builder refuses (and logs) a version that cannot name a file. Checked with the widest id, so
+    // that the name still fits once the package takes its store id.
+    if (!AppFilePathHelper::getInstance().getIpaFilePathWith(std::numeric_limits<std::uint64_t>::max(), package->version)) {
         ns::log(ns::format("ImportIPAManager: package %@ refused: its version cannot name a file", packagePath));
         return -1;
     }
@@ -94,11 +97,13 @@ int ImportIPAManager::unzipPackage(const std::string& packagePath)
     return 0;
 }
 
-bool ImportIPAManager::importIPA()
+bool ImportIPAManager::importIPA(HandedOver handedOver)
 {
     ns::checkMainThread("ImportIPAManager::importIPA");
+    m_handedOver = nullptr;
     if (m_noItunesArray.empty()) {
-        installApp();
+        if (installApp() > 0 && handedOver)
+            handedOver();
         return true;
     }
     const auto request = ns::alloc<ItunesIDRequestHandler>()->initWithURL(itunesIDServiceURL());
@@ -107,6 +112,7 @@ bool ImportIPAManager::importIPA()
     // One lookup at a time: an earlier one still running no longer reports here.
     detachLookup();
     m_IDhandler = request;
+    m_handedOver = std::move(handedOver);
     const auto me = self<ImportIPAManager>();
     request->setOriginalDelegate(me);
     request->addObserver(me, ItunesIDRequestHandler::kResultKey, ns::KeyValueObservingOptions::New, kObservationContext);
@@ -141,6 +147,7 @@ void ImportIPAManager::detachLookup()
 void ImportIPAManager::onItunesIDUpdate(const ns::Value& ids)
 {
     ns::checkMainThread("ImportIPAManager::onItunesIDUpdate");
+    const HandedOver handedOver = std::exchange(m_handedOver, nullptr);
     if (!ids.isDictionary() || ids.asDictionary().empty())
         return;
     std::map<std::string, std::uint64_t> found;
@@ -157,7 +164,8 @@ void ImportIPAManager::onItunesIDUpdate(const ns::Value& ids)
     }
     m_importArray = std::move(kept);
     std::erase_if(m_noItunesArray, [&](const std::string& identifier) { return found.contains(ns::trim(identifier)); });
-    installApp();
+    if (installApp() > 0 && handedOver)
+        handedOver();
 }
 
 bool ImportIPAManager::placeImport(ImportEntry& entry, std::uint64_t appId)
@@ -175,19 +183,23 @@ bool ImportIPAManager::placeImport(ImportEntry& entry, std::uint64_t appId)
     return true;
 }
 
-void ImportIPAManager::installApp()
+std::size_t ImportIPAManager::installApp()
 {
     ns::checkMainThread("ImportIPAManager::installApp");
     std::vector<ImportEntry> waiting;
+    std::size_t handedOver = 0;
     for (auto& entry : m_importArray) {
         if (!entry.placed) {
             waiting.push_back(std::move(entry));
             continue;
         }
-        if (DownloadManager::getInstance().addApp2InstallingArray(entry.item))
+        if (DownloadManager::getInstance().addApp2InstallingArray(entry.item)) {
+            ++handedOver;
             ns::postNotice(notice::kAppReInstalledStart, entry.item);
+        }
     }
     m_importArray = std::move(waiting);
+    return handedOver;
 }
 
 // The archives.

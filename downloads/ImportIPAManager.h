@@ -9,7 +9,9 @@
 // into the download folder, the source leaves Documents, its row is recorded (state 6, unless the engine
 // already has it locally) and it is handed to the engine's installing list for its install step, with
 // "App_ReInstalled_Start". A package the service does not know waits in the import list, with its source left
-// where it is, and is asked for again at the next importIPA; a scan never lists a waiting package twice.
+// where it is, and is asked for again at the next importIPA; a scan never lists a waiting package twice. Only
+// an import that hands a package over says so to its caller (importIPA's callback): one whose packages all
+// wait has nothing to show.
 //
 // Every package file is named by the one path builder (AppFilePathHelper::getIpaFilePathWith) from the store
 // id and the version, so no version or id from a package or the service reaches outside Caches/IPA: a package
@@ -24,7 +26,9 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,20 +46,26 @@ public:
     static ImportIPAManager& getInstance();
 
     // Scans Documents for packages, repairs each where it lies and reads it into the import list; YES when the
-    // import list then holds items. NO, with nothing repaired, when Documents holds no package.
+    // import list then holds items, new ones or ones still waiting for their store id (importIPA then has work,
+    // which need not hand anything over). NO, with nothing repaired, when Documents holds no package.
     bool checkImprtIPA();
     // Reads the package at the path into the import list, with its bundle identifier in the lookup list: 0, or
     // -1 (with a log line) when it is not a readable package or its version cannot name a file.
     int unzipPackage(const std::string& packagePath);
+    // Called on the main thread once an import has handed at least one package over to the engine.
+    using HandedOver = std::function<void()>;
     // Asks the store for the ids of the lookup list, or hands the import list over at once when that is empty.
-    // Always YES.
-    bool importIPA();
+    // `handedOver` runs when this import hands a package over: at once, or when the store's answer does; not
+    // when nothing is handed over (the packages the store does not know only wait), and not once a later
+    // importIPA has taken its place. Always YES.
+    bool importIPA(HandedOver handedOver = {});
     // The store's answer (bundle identifier -> store id): re-ids, places and records the packages it names,
-    // then runs installApp. An empty or failed answer changes nothing and installs nothing.
+    // then runs installApp and tells the waiting import when that handed a package over. An empty or failed
+    // answer changes nothing and installs nothing (and ends the waiting import).
     void onItunesIDUpdate(const ns::Value& ids);
     // Hands each placed package of the import list to the engine's installing list ("App_ReInstalled_Start"
-    // for each the engine took) and takes it off the import list.
-    void installApp();
+    // for each the engine took) and takes it off the import list; answers how many the engine took.
+    std::size_t installApp();
 
     // Stores the archived package under the item's id and its old version (else its version), both version
     // fields set to that version, in state 6 (not stored by itself), without digest, with the folder size as
@@ -69,6 +79,8 @@ public:
     void observeValueForKeyPath(const std::string& keyPath, const ns::Ref<ns::Object>& object, const ns::Value& change,
         const std::string& context) override;
 
+    // Whether a store-id lookup is on its way (its answer, or its failure, has not come yet).
+    bool lookupInFlight() const { return m_IDhandler != nullptr; }
     // The packages waiting in the import list and the bundle identifiers waiting for a store id (copies).
     std::vector<ns::Ref<AppUpdateInfo>> importArray() const;
     std::vector<std::string> noItunesArray() const { return m_noItunesArray; }
@@ -95,4 +107,5 @@ private:
     std::vector<ImportEntry> m_importArray; // main thread only
     std::vector<std::string> m_noItunesArray; // main thread only
     ns::Ref<ItunesIDRequestHandler> m_IDhandler; // main thread only
+    HandedOver m_handedOver; // the import waiting for the store's answer; main thread only
 };

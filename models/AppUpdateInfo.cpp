@@ -120,7 +120,10 @@ void AppUpdateInfo::updateDownloadInfo(std::uint64_t bytes)
     if (state != DownloadItemStateDownloading)
         return;
     SQLiteHelper& database = SQLiteHelper::getInstance();
-    if (m_appSize == kAppSizeUnknown) {
+    // The engine stores the count as a transfer starts, before its reply tells the total: the size text waits
+    // for it, as "0.00M" would stay for good.
+    const bool sizeTextKnown = m_appSize != kAppSizeUnknown && m_appSize != kVideoSizeUnknown;
+    if (!sizeTextKnown && totalSize > 0) {
         // Megabytes as a single-precision product, as the size has always been shown.
         const float megabytes = static_cast<float>(totalSize) * (1.0f / 1048576.0f);
         m_appSize = ns::format("%.2fM", megabytes);

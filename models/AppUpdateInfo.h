@@ -41,6 +41,8 @@ public:
 
     // The size text of an item whose size the service did not give.
     static constexpr const char* kAppSizeUnknown = "大小未知";
+    // The size text of a new cached video: only its reply tells its size.
+    static constexpr const char* kVideoSizeUnknown = "0";
 
     // The item's id: the store id of an application; for a cached video the asset id and episode.
     std::uint64_t appId = 0;
@@ -125,7 +127,8 @@ public:
     std::int32_t rank() const { return m_rank.load(); }
     // A negative position is kept as 0.
     void setRank(std::int32_t rank);
-    // Size text shown to the user: the store's size text, kAppSizeUnknown, "%.2fM" once computed.
+    // Size text shown to the user: the store's size text, kAppSizeUnknown or kVideoSizeUnknown, "%.2fM" once
+    // computed.
     std::string appSize() const;
     void setAppSize(std::string appSize);
 
@@ -133,7 +136,8 @@ public:
     // text (7 then removes an item of category 5006 or 5007); 9 inserts the whole row; 0 also sets the byte
     // count to 0 and stores nothing; any other code stores nothing.
     void updateState(std::int32_t state);
-    // Sets the byte count; in state 2 stores the progress, first turning an unknown size text into megabytes.
+    // Sets the byte count; in state 2 stores the progress, first turning a size text not known yet
+    // (kAppSizeUnknown, kVideoSizeUnknown) into megabytes of totalSize once that is known (not 0).
     void updateDownloadInfo(std::uint64_t bytes);
     // Deletes the item's downloaded file when there is one, and queues the delete of its row.
     void removeUpdateApp();

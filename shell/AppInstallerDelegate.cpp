@@ -228,11 +228,13 @@ void AppInstallerDelegate::importIPA()
     ImportIPAManager& importer = ImportIPAManager::getInstance();
     if (!importer.checkImprtIPA())
         return;
-    if (isPhone() && m_tabController) {
-        m_tabController->setSelectedIndex(kInstallerManagerTab);
-        moveHighlightTo(kInstallerManagerTab, true);
-    }
-    importer.importIPA();
+    // The manager tab comes forward only for packages handed over, not for ones still waiting for their id.
+    importer.importIPA(ns::weakTask(self<AppInstallerDelegate>(), [](AppInstallerDelegate& me) {
+        if (me.isPhone() && me.m_tabController) {
+            me.m_tabController->setSelectedIndex(kInstallerManagerTab);
+            me.moveHighlightTo(kInstallerManagerTab, true);
+        }
+    }));
 }
 
 void AppInstallerDelegate::onNetworkStateNotify()

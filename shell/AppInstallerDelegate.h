@@ -87,7 +87,8 @@ public:
     void decideWhetherLockScreen();
     // The update count as the manager tab's badge: "%ld" from 1 up, no badge at 0.
     void showAppUpdateInfo();
-    // Imports the packages in Documents; on a phone the manager tab comes to the front first.
+    // Imports the packages in Documents; on a phone the manager tab comes to the front once packages are
+    // handed over to the engine (packages that wait for their store id leave the tab alone).
     void importIPA();
     void onNetworkStateNotify();
     // The network alert was answered: the next one is allowed.

@@ -1,5 +1,6 @@
 #include "foundation/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -11,8 +12,32 @@ namespace ns {
 
 namespace {
 
-// The temporary file of an atomic write is the target's path, a dot and six letters or digits from mkstemp().
-constexpr std::string_view kAtomicWriteRandomPart = "XXXXXX";
+// What mkstemp() fills with six letters or digits.
+constexpr std::string_view kRandomPartTemplate = "XXXXXX";
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Unlinks the regular files in the folder that are atomic-write leftovers of a target the filter accepts.
+template <class TargetFilter>
+void removeLeftovers(const std::string& folder, const TargetFilter& acceptsTarget)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view target = atomicWriteTarget(entry->d_name);
+        if (target.empty() || !acceptsTarget(target))
+            continue;
+        const std::string leftover = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(leftover.c_str());
+    }
+    ::closedir(listing);
+}
 
 } // namespace
 
@@ -68,10 +93,27 @@ bool writeAllToDescriptor(int fd, const void* bytes, std::size_t length)
     return true;
 }
 
+std::string atomicWriteTemporaryPath(std::string_view path, std::string_view randomPart)
+{
+    std::string temporary(path);
+    temporary += kAtomicWriteMarker;
+    temporary += randomPart;
+    return temporary;
+}
+
+int createAtomicWriteTemporary(const std::string& path, std::string& temporaryPath)
+{
+    std::string temporary = atomicWriteTemporaryPath(path, kRandomPartTemplate);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0)
+        temporaryPath = std::move(temporary);
+    return fd;
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t length)
 {
-    std::string temporary = path + "." + std::string(kAtomicWriteRandomPart);
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = createAtomicWriteTemporary(path, temporary);
     if (fd < 0)
         return false;
     bool ok = writeAllToDescriptor(fd, bytes, length) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
@@ -84,37 +126,32 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
 
 std::string_view atomicWriteTarget(std::string_view fileName)
 {
-    if (fileName.size() <= kAtomicWriteRandomPart.size() + 1)
+    const std::size_t suffixLength = kAtomicWriteMarker.size() + kRandomPartTemplate.size();
+    if (fileName.size() <= suffixLength)
         return {};
-    const std::size_t dot = fileName.size() - kAtomicWriteRandomPart.size() - 1;
-    if (fileName[dot] != '.')
+    const std::size_t markerAt = fileName.size() - suffixLength;
+    const std::string_view randomPart = fileName.substr(markerAt + kAtomicWriteMarker.size());
+    if (fileName.substr(markerAt, kAtomicWriteMarker.size()) != kAtomicWriteMarker
+        || !std::all_of(randomPart.begin(), randomPart.end(), isLetterOrDigit))
         return {};
-    for (const char c : fileName.substr(dot + 1))
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return {};
-    return fileName.substr(0, dot);
+    return fileName.substr(0, markerAt);
 }
 
 void removeAtomicWriteLeftovers(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    const std::string_view targetName = slash == std::string::npos ? std::string_view(path)
-                                                                   : std::string_view(path).substr(slash + 1);
+    const std::string_view targetName
+        = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
     if (targetName.empty())
         return;
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing)
-        return;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (atomicWriteTarget(entry->d_name) != targetName)
-            continue;
-        const std::string leftover = folder + entry->d_name;
-        struct stat info {};
-        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(leftover.c_str());
-    }
-    ::closedir(listing);
+    // A bare name is in the working folder; "/name" is in the root.
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    removeLeftovers(folder, [&](std::string_view target) { return target == targetName; });
+}
+
+void removeAtomicWriteLeftoversInFolder(const std::string& folder)
+{
+    removeLeftovers(folder.empty() ? std::string(".") : folder, [](std::string_view) { return true; });
 }
 
 bool writeFileAtomically(const std::string& path, const Data& data)

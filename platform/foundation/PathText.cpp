@@ -106,8 +106,8 @@ std::vector<std::string> pathComponents(std::string_view path)
 
 bool isSinglePathComponent(std::string_view text)
 {
-    return !text.empty() && text != "." && text != ".." && text.find('/') == std::string_view::npos
-        && text.find('\0') == std::string_view::npos;
+    return !text.empty() && text.size() <= kMaxFileNameBytes && text != "." && text != ".."
+        && text.find('/') == std::string_view::npos && text.find('\0') == std::string_view::npos;
 }
 
 } // namespace ns

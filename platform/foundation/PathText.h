@@ -3,6 +3,7 @@
 // ignored (except for the root "/" itself), and a leading dot does not start an extension (".hidden" has
 // none). Nothing here touches the file system. Any thread may call these.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,13 @@ std::string stringByAppendingPathExtension(std::string_view path, std::string_vi
 // "/tmp/a/" -> "/", "tmp", "a"; "tmp/a" -> "tmp", "a"; "" -> nothing.
 std::vector<std::string> pathComponents(std::string_view path);
 
+// The longest name of a folder entry the file systems take, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+
 // True only for a non-empty text that names one entry of a folder and nothing else: no "/", no NUL, not
-// "." or "..". Text from outside is checked with this before it becomes part of a file path.
+// "." or "..", and no longer than a file system can hold (kMaxFileNameBytes). Text from outside is checked
+// with this before it becomes part of a file path; check the whole name it becomes part of, so that the
+// length counts too.
 bool isSinglePathComponent(std::string_view text);
 
 } // namespace ns

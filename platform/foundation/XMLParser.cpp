@@ -124,6 +124,17 @@ struct XMLParser::Run {
         auto& run = *static_cast<Run*>(context);
         run.deliver([&] { run.delegate->foundCharacters(run.owner, std::string(text, static_cast<std::size_t>(length))); });
     }
+
+    // Expat skips a reference to an undeclared entity, without an error, only where the document may declare
+    // it in a DTD it names and expat does not read.
+    static void onSkippedEntity(void* context, const XML_Char* name, int isParameterEntity)
+    {
+        auto& run = *static_cast<Run*>(context);
+        const std::string reference = std::string(isParameterEntity ? "%" : "&") + name + ";";
+        run.deliver([&] {
+            run.delegate->validationErrorOccurred(run.owner, parseErrorText(run.handle, "undeclared entity " + reference));
+        });
+    }
 };
 
 XMLParser::XMLParser() = default;
@@ -168,6 +179,7 @@ bool XMLParser::parse()
     XML_SetUserData(handle, &run);
     XML_SetElementHandler(handle, &Run::onStart, &Run::onEnd);
     XML_SetCharacterDataHandler(handle, &Run::onCharacters);
+    XML_SetSkippedEntityHandler(handle, &Run::onSkippedEntity);
 
     run.deliver([&] { delegate->parserDidStartDocument(*this); });
 

@@ -1,7 +1,8 @@
 #pragma once
 // An event parser over XML bytes. It reports to its delegate, in document order: the start of the document,
 // each element's start (with its attributes as a dictionary of texts) and end, the character data between
-// them, and then the end of the document or the error that stopped the parse. Events that precede an error
+// them, and then the end of the document or the error that stopped the parse; a reference to an undeclared
+// entity that a validating reader would refuse is reported on the way, as a validation error. Events that precede an error
 // have been delivered when the error is reported, so a reader keeps what it completed before it.
 //
 // Guarantees: external entities are never loaded; entity expansion is bounded by the XML library's
@@ -45,6 +46,10 @@ public:
     // Called once when the document is malformed, truncated or empty, or nests too deeply; not after
     // abortParsing().
     virtual void parseErrorOccurred(XMLParser& parser, const std::string& error) {}
+    // Called for each reference (in element text or the document's DTD) to an entity the document does not
+    // declare, where that breaks no rule of form, only of validity: in a document that names an external DTD,
+    // which is never loaded. The parse goes on without the reference's text.
+    virtual void validationErrorOccurred(XMLParser& parser, const std::string& error) {}
 };
 
 class XMLParser : public Object {

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up care of a cache folder shared by the response caches. A whole-file write (ns::writeFileAtomically)
-// goes through a temporary file named after its target plus "." and six letters or digits; a process killed
+// goes through a temporary file named after its target (ns::atomicWriteTemporaryPath); a process killed
 // mid-write leaves that file behind, and nothing else would ever remove it.
 //
 // firstOpeningInProcess tells a cache whether this process opens the folder for the first time: only then

@@ -21,6 +21,14 @@ const char* describe(ErrorKind kind)
     return "unknown";
 }
 
+std::string describe(const Error& error)
+{
+    std::string text = describe(error.kind);
+    if (!error.message.empty())
+        text += ": " + error.message;
+    return text;
+}
+
 Error notConnectedError()
 {
     return Error { ErrorKind::NotConnectedToInternet, "The Internet connection appears to be offline." };

@@ -30,6 +30,9 @@ struct Error {
 
 // A short name of the kind, for log lines ("connection failure", "not connected", "time-out", ...).
 const char* describe(ErrorKind kind);
+// The error as one text, for a log line that takes its description: the kind's name, then the message when
+// there is one ("time-out: Operation timed out").
+std::string describe(const Error& error);
 
 // The error of a transfer the phone's lack of network stopped, with the text the phone shows for it.
 Error notConnectedError();

@@ -59,7 +59,7 @@ std::optional<ns::Data> CityXmlPraser::getUrlNSData(const std::string& address)
     request.httpMethod = "POST";
     http::URLConnection::SynchronousResult result = http::URLConnection::sendSynchronousRequest(request);
     if (result.error) {
-        ns::log(ns::format("%@ %@", http::describe(result.error->kind), result.error->message));
+        ns::log(ns::format("%@", http::describe(*result.error)));
         return std::nullopt;
     }
     if (!result.response || result.response->statusCode != kGeocodingStatusOK) {

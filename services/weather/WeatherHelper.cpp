@@ -112,7 +112,7 @@ void WeatherHelper::didFailWithError(const std::shared_ptr<http::URLConnection>&
         return;
     connection.reset();
     weatherdata.reset();
-    ns::log(ns::format("Weather:%@ %@", http::describe(error.kind), error.message));
+    ns::log(ns::format("Weather:%@", http::describe(error)));
     announceFailure();
 }
 

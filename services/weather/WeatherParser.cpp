@@ -69,3 +69,8 @@ void WeatherParser::parseErrorOccurred(ns::XMLParser&, const std::string& error)
 {
     ns::log(ns::format("parseError:%@", error));
 }
+
+void WeatherParser::validationErrorOccurred(ns::XMLParser&, const std::string& error)
+{
+    ns::log(ns::format("validationError:%@", error));
+}

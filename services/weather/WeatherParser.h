@@ -4,7 +4,8 @@
 // "condition" and "icon" (the icon path made an icon name by iconNameFromPath). Everything else (later
 // "forecast_conditions" elements, element text) is ignored. Namespaces are not processed and external
 // entities never loaded; a malformed document keeps what was read before the fault, with the error logged
-// as "parseError:" and its text.
+// as "parseError:" and its text, and a validity fault the parser meets on its way (an undeclared entity in a
+// document that names a DTD) is logged as "validationError:" and its text while the reading goes on.
 //
 // The parse runs at once, inside initWithData, on the calling thread; the object is then a plain result.
 
@@ -40,6 +41,7 @@ public:
     void didEndElement(ns::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
         const std::string& qualifiedName) override;
     void parseErrorOccurred(ns::XMLParser& parser, const std::string& error) override;
+    void validationErrorOccurred(ns::XMLParser& parser, const std::string& error) override;
 
 private:
     enum class Stage : std::int64_t { BeforeForecast = -1, InForecast = 0, AfterForecast = 1 };

@@ -157,6 +157,23 @@ TEST_F(WeatherChainTest, AnAnswerOtherThan200AnnouncesNoObject)
     EXPECT_FALSE(WeatherHelper::singleton().isRequestComplete);
 }
 
+TEST_F(WeatherChainTest, AnUnreachableServiceAnnouncesNoObjectAndLogsTheErrorAfterItsPrefix)
+{
+    ns::LogCapture log;
+    device::Settings::shared().setValue(WeatherHelper::kWeatherDataServiceSetting, ns::Value("http://127.0.0.1:1"));
+    WeatherHelper::singleton().RequestWeatherByCityID("101010100");
+    ASSERT_TRUE(spinUntil([&] { return !notices.empty(); }, "the failure notice"));
+    EXPECT_EQ(notices, std::vector<std::string> { "no object" });
+    // "Weather:" and the error's description, one text: its kind, then what the connection said.
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+        if (line.starts_with("Weather:"))
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Weather:connection failure: ")) << lines[0];
+}
+
 TEST_F(WeatherChainTest, AReplyThatIsNoCityIDEndsTheChainSilently)
 {
     for (const auto answer : { WeatherService::CityIDAnswer::TenDigits, WeatherService::CityIDAnswer::EmptyBody }) {

@@ -67,6 +67,17 @@ TEST(WeatherParserTest, AMalformedDocumentKeepsWhatCameBeforeTheFaultAndLogsIt)
     EXPECT_TRUE(log.contains("parseError:"));
 }
 
+// A document that names a DTD (never read) and uses an entity it does not declare is invalid, not malformed:
+// the fault is logged as a validation error and the reading goes on.
+TEST(WeatherParserTest, AnInvalidDocumentLogsItsValidationErrorAndIsStillRead)
+{
+    ns::LogCapture log;
+    const auto info = read("<!DOCTYPE xml_api_reply SYSTEM \"weather.dtd\"><xml_api_reply>&copy;"
+        + day("周四", "2", "9", "/images/weather/ic/rain.gif", "小雨") + "</xml_api_reply>");
+    EXPECT_EQ(fields(info), "周四|2|9|小雨|rain");
+    EXPECT_EQ(log.lines(), std::vector<std::string> { "validationError:undeclared entity &copy; (line 1, column 60)" });
+}
+
 TEST(WeatherParserTest, TheIconNameDropsTheFolderPartAndEveryGif)
 {
     struct Case {

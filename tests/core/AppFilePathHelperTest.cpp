@@ -101,6 +101,32 @@ TEST_F(AppFilePathHelperTest, VersionsThatAreNotOnePathComponentAreRefused)
     EXPECT_TRUE(fs::is_empty(documents("IPA")));
 }
 
+// A file name must fit the file system (255 bytes), also as the longer name of the temporary file a copy is
+// written under first: for item 12345 ("12345-" and ".mp4" around the version) a version of 232 bytes is the
+// longest that does.
+TEST_F(AppFilePathHelperTest, AVersionWhoseFileNameWouldBeTooLongIsRefused)
+{
+    AppFilePathHelper& paths = helper();
+    const std::string longest(232, 'v');
+    EXPECT_EQ(paths.getIpaFilePathWith(12345, longest), caches("IPA/12345-" + longest + ".mp4"));
+    const std::string install = documents("IPA/12345-" + longest + ".mp4");
+    write(*paths.getIpaFilePathWith(12345, longest), "download");
+    EXPECT_EQ(paths.getInstallIpaPathWith(12345, longest), install);
+    EXPECT_EQ(contents(install), "download");
+
+    for (const std::string& version : { std::string(233, 'v'), std::string(240, '9') }) {
+        ns::LogCapture log;
+        EXPECT_EQ(paths.getIpaFilePathWith(12345, version), std::nullopt);
+        EXPECT_EQ(paths.getIpaTempFilePathWith(12345, version), std::nullopt);
+        EXPECT_EQ(paths.getInstallIpaPathWith(12345, version), std::nullopt);
+        EXPECT_EQ(log.lines(),
+            std::vector<std::string>(3, "AppFilePathHelper: refused the version of item 12345: the file name would be too long"));
+    }
+    // The id's digits count too.
+    EXPECT_TRUE(paths.getIpaFilePathWith(1, std::string(236, 'v')));
+    EXPECT_FALSE(paths.getIpaFilePathWith(12345, std::string(236, 'v')));
+}
+
 TEST_F(AppFilePathHelperTest, DownloadPathsAnswerNothingOnceTheDownloadFolderIsGone)
 {
     AppFilePathHelper& paths = helper();
@@ -198,19 +224,24 @@ TEST_F(InstallCopyTest, AKillInsideTheCopyLeavesNoTruncatedInstallCopy)
     }
 }
 
-// What install copies killed part-way left in the install folder goes at start-up; nothing else does.
+// What install copies killed part-way left in the install folder goes at start-up; nothing else does, however
+// alike its name ("notes.txt.backup" is a name, a dot and six letters too).
 TEST_F(AppFilePathHelperTest, StartUpRemovesTheTemporaryFilesOfKilledCopiesAndNothingElse)
 {
-    const std::vector<std::string> left { "12-1.0.mp4.a1B2c3", "7-2.mp4.ZZZZZZ", "7-.mp4.000000" };
-    const std::vector<std::string> kept { "12-1.0.mp4", "notes.a1B2c3", "12-1.0.mp4.a1B2c", "12-1.0.mp4.a1B2c_", "12-1.0.mp4.a1B2c3d" };
+    const std::vector<std::string> left { ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c3"),
+        ns::atomicWriteTemporaryPath("7-2.mp4", "ZZZZZZ"), ns::atomicWriteTemporaryPath("7-.mp4", "000000") };
+    const std::vector<std::string> kept { "12-1.0.mp4", "notes.txt.backup", "12-1.0.mp4.a1B2c3", "notes.a1B2c3",
+        ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c"), ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c_"),
+        ns::atomicWriteTemporaryPath("12-1.0.mp4", "a1B2c3d") };
     for (const auto& name : left)
         write(documents("IPA/" + name), "part of a copy");
     for (const auto& name : kept)
         write(documents("IPA/" + name), "kept");
-    fs::create_directories(documents("IPA/13-1.0.mp4.Qw3Er5"));
+    const std::string folder = ns::atomicWriteTemporaryPath("13-1.0.mp4", "Qw3Er5");
+    fs::create_directories(documents("IPA/" + folder));
     helper();
     std::vector<std::string> expected = kept;
-    expected.push_back("13-1.0.mp4.Qw3Er5");
+    expected.push_back(folder);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(documents("IPA")), expected);
 }

@@ -294,18 +294,23 @@ TEST_F(AppUpdateInfoTest, ProgressIsStoredOnlyWhileDownloading)
 TEST_F(AppUpdateInfoTest, TheComputedSizeTextUsesSinglePrecision)
 {
     struct Case {
+        const char* sizeText;
         std::uint64_t totalSize;
         const char* text;
     };
-    // 129,961,309,244 bytes are 123940.7649... MB; in single precision the product is 123940.7656.
-    for (const Case c : { Case { 0, "0.00M" }, Case { 1572864, "1.50M" }, Case { 5ull << 30, "5120.00M" },
-             Case { 129961309244ull, "123940.77M" } }) {
+    // 129,961,309,244 bytes are 123940.7649... MB; in single precision the product is 123940.7656. A size
+    // text not known yet (an app's, a cached video's "0") waits while the total is not known either.
+    for (const Case c : { Case { AppUpdateInfo::kAppSizeUnknown, 0, AppUpdateInfo::kAppSizeUnknown },
+             Case { AppUpdateInfo::kVideoSizeUnknown, 0, AppUpdateInfo::kVideoSizeUnknown },
+             Case { AppUpdateInfo::kAppSizeUnknown, 1572864, "1.50M" }, Case { AppUpdateInfo::kVideoSizeUnknown, 300000, "0.29M" },
+             Case { AppUpdateInfo::kAppSizeUnknown, 5ull << 30, "5120.00M" },
+             Case { AppUpdateInfo::kAppSizeUnknown, 129961309244ull, "123940.77M" }, Case { "12.5M", 1572864, "12.5M" } }) {
         auto item = ns::alloc<AppUpdateInfo>()->init();
-        item->setAppSize(AppUpdateInfo::kAppSizeUnknown);
+        item->setAppSize(c.sizeText);
         item->totalSize = c.totalSize;
         item->setState(DownloadItemStateDownloading);
         item->updateDownloadInfo(1);
-        EXPECT_EQ(item->appSize(), c.text) << c.totalSize;
+        EXPECT_EQ(item->appSize(), c.text) << c.sizeText << " " << c.totalSize;
     }
     sent();
 }

@@ -8,9 +8,11 @@
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
 #include "support/TempContainer.h"
+#include "support/WorkingFolderGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -105,6 +107,29 @@ TEST_F(PackageRepairTest, AKillAtAnyWriteLeavesTheMarkedOrTheRepairedFileAndTheN
         ++kills;
     }
     EXPECT_GT(kills, 5);
+}
+
+// A package named without a folder lies in the working folder, and so do its repair's temporary files: the
+// repair and the copy first remove what a killed one left there, and nothing else.
+TEST_F(PackageRepairTest, APackageNamedWithoutAFolderHasTheLeftoversBesideItRemoved)
+{
+    const std::string marked = test_archive::build(packageEntries(), kMarker).bytes;
+    const std::string expected = test_archive::build(test_archive::repaired(packageEntries()), kRepaired).bytes;
+    write("k.zip", marked);
+    write("notes.txt.backup", "kept");
+    for (const char* target : { "k.zip", "copy.zip" })
+        write(ns::atomicWriteTemporaryPath(target, "Ab12Cd"), "part of a killed repair");
+    const testing_support::WorkingFolderGuard inScratch(m_container.scratch());
+
+    EXPECT_EQ(PackageRepair::repairFile("k.zip"), 0);
+    EXPECT_EQ(PackageRepair::copyRepaired(path("k.zip"), "copy.zip", "the copy"), 0);
+    EXPECT_TRUE(contents(path("k.zip")) == expected);
+    EXPECT_TRUE(contents(path("copy.zip")) == expected);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_container.scratch()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "copy.zip", "k.zip", "notes.txt.backup" }));
 }
 
 TEST_F(PackageRepairTest, MarkedArchiveWithoutEntriesGetsOnlyItsCommentReplaced)

@@ -372,6 +372,51 @@ TEST_F(DownloadEngineTest, TheStoredByteCountNeverPromisesBytesTheFileLacks)
         EXPECT_EQ(stored[i].downloadSize, cases[i].storedAfterHead) << cases[i].fault;
 }
 
+// The queue's rows show an item's size text: a cached video's "0" and an app's unknown size become the size
+// the reply tells as soon as its head is read, and are stored with it. Not before: at the transfer's start no
+// size is known yet, and a text made then ("0.00M") would stay for good.
+TEST_F(DownloadEngineTest, ASizeTextNotKnownYetBecomesTheSizeTheReplyTells)
+{
+    struct Case {
+        std::uint64_t bytes;
+        const char* sizeText;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 300000, AppUpdateInfo::kVideoSizeUnknown, "0.29M" },
+        { 1572864, AppUpdateInfo::kAppSizeUnknown, "1.50M" },
+        { 300000, "12.5M", "12.5M" },
+    };
+    std::vector<ns::Ref<AppUpdateInfo>> items;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // Paced, so that no once-a-second store comes first (the clock stands still meanwhile).
+        auto item = video(i + 1, address("ok", cases[i].bytes, "size-" + std::to_string(i) + ".mp4") + "?rate=1000");
+        item->setAppSize(cases[i].sizeText);
+        items.push_back(item);
+    }
+    // Two transfers at a time: the first two, then the last.
+    for (const auto& group : { std::vector<std::size_t> { 0, 1 }, std::vector<std::size_t> { 2 } }) {
+        for (const std::size_t i : group)
+            startDownload(items[i]);
+        tick();
+        spinUntil([&] {
+            return std::all_of(group.begin(), group.end(), [&](std::size_t i) {
+                const auto tasks = engine().downloadTaskArray();
+                return std::any_of(tasks.begin(), tasks.end(), [&](const auto& task) { return task->appInfo() == items[i] && task->isWritingBody(); });
+            });
+        }, "the heads");
+        for (const std::size_t i : group) {
+            EXPECT_EQ(items[i]->appSize(), cases[i].shown) << cases[i].sizeText;
+            auto stored = SQLiteHelper::getInstance().syncExecuteQuery(
+                "select AppSize from DownloadInfo where AppID = ?", ns::Array { ns::Value(static_cast<std::int64_t>(i + 1)) });
+            ASSERT_TRUE(stored && stored->next());
+            EXPECT_EQ(stored->stringForColumn("AppSize"), cases[i].shown) << cases[i].sizeText;
+        }
+        for (const std::size_t i : group)
+            dropItem(items[i]);
+    }
+}
+
 TEST_F(DownloadEngineTest, OnlyAChangeFromNoNetworkToANetworkRestartsItems)
 {
     auto item = video(6, address("ok", 2u << 20, "net.mp4") + "?rate=65536");

@@ -33,6 +33,7 @@ using install_tests::InstallFixture;
 using install_tests::NoticeRecorder;
 using localservices::StoreRecords;
 using testing_support::samplePackage;
+using namespace std::string_literals;
 
 constexpr const char* kNotesIdentifier = "com.zelvano.sample.notes";
 
@@ -112,7 +113,8 @@ TEST_F(ImportIPAManagerTest, APackageInTheInboxIsRepairedReIdedRecordedOnceAndHa
 
 TEST_F(ImportIPAManagerTest, APackageWhoseVersionCannotNameAFileIsRefusedAndLeavesNothingBehind)
 {
-    for (const std::string version : { "../../Documents/x", "1.0/evil", ".." }) {
+    // A version too long for a file name (with the store id and the room of the copy's temporary name) too.
+    for (const std::string& version : { "../../Documents/x"s, "1.0/evil"s, ".."s, std::string(240, '9') }) {
         SCOPED_TRACE(version);
         const std::string source = placeInInbox("hostile.ipa", samplePackage(kNotesIdentifier, version, false));
         ns::LogCapture log;
@@ -149,6 +151,37 @@ TEST_F(ImportIPAManagerTest, TheIdAnswerMatchesTrimmedIdentifiersAndLeavesUnknow
     // An empty answer changes nothing.
     importer().onItunesIDUpdate(ns::Value(ns::Dictionary {}));
     EXPECT_EQ(importer().importArray().size(), 1u);
+}
+
+// Only an import that hands a package over tells its caller; packages the store does not know only wait, and
+// the next import asks for them again without telling anything.
+TEST_F(ImportIPAManagerTest, OnlyAnImportThatHandsAPackageOverSaysSo)
+{
+    placeInInbox("other.ipa", samplePackage("com.example.unknown", "1.0", false));
+    int toldFirst = 0;
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_TRUE(importer().importIPA([&] { ++toldFirst; }));
+    ASSERT_TRUE(spinUntil([&] { return !importer().lookupInFlight(); }, "the store's answer"));
+    EXPECT_EQ(toldFirst, 0);
+    EXPECT_EQ(importer().importArray().size(), 1u);
+
+    // Next activation: the waiting package and a new one the store knows.
+    placeInInbox("notes.ipa", samplePackage(kNotesIdentifier, "3.2", false));
+    int toldSecond = 0;
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_TRUE(importer().importIPA([&] { ++toldSecond; }));
+    ASSERT_TRUE(spinUntil([&] { return !importer().lookupInFlight(); }, "the store's answer"));
+    EXPECT_EQ(toldSecond, 1);
+    EXPECT_EQ(DownloadManager::getInstance().installingItems().size(), 1u);
+
+    // And once more, with the unknown package still waiting.
+    int toldThird = 0;
+    ASSERT_TRUE(importer().checkImprtIPA());
+    EXPECT_TRUE(importer().importIPA([&] { ++toldThird; }));
+    ASSERT_TRUE(spinUntil([&] { return !importer().lookupInFlight(); }, "the store's answer"));
+    EXPECT_EQ(toldThird, 0);
+    EXPECT_EQ(importer().noItunesArray(), std::vector<std::string> { "com.example.unknown" });
+    EXPECT_EQ(toldFirst + toldSecond, 1);
 }
 
 TEST_F(ImportIPAManagerTest, AFailedCopyLeavesNoRowAndNoListEntry)

@@ -362,6 +362,47 @@ TEST_F(StoreCatalogueReading, TheDetailReading)
     EXPECT_EQ(detail->authorId, 58100u);
 }
 
+// Counts and sizes come as decimal texts read signed; a negative one says nothing and reads as 0, never as an
+// enormous unsigned count (a total of 2^64 - 1 bytes would make every share of it 0).
+TEST_F(StoreCatalogueReading, NegativeCountsAndSizesReadAsZero)
+{
+    struct Case {
+        const char* text;
+        std::uint64_t value;
+    };
+    for (const Case c : { Case { "-1", 0 }, Case { " -12abc", 0 }, Case { "-5000000000", 0 }, Case { "0", 0 }, Case { "42", 42 } }) {
+        SCOPED_TRACE(c.text);
+        ns::Value listed = item("ID", 1, { variant("http://h/a.ipa") });
+        listed.set("DlCount", c.text);
+        ns::Value chosen = variant("http://h/a.ipa");
+        chosen.set("TotalByte", c.text);
+        listed.set("Urls", wrappedList({ chosen }));
+        std::vector<ns::Ref<AppUpdateInfo>> records;
+        for (const ns::Value& list : { AppTopListParser::getTopAppObjArray(packed(wrappedList({ listed })), 1, 2, 3),
+                 AppSearchListParser::getSearchAppObjArray(packed(wrappedList({ listed })), 1, 2, 3) }) {
+            ASSERT_EQ(list.count(), 1u);
+            records.push_back(list[0].asObject<AppUpdateInfo>());
+        }
+        ns::Value recommended = listed;
+        recommended.set("AppId", 1);
+        const ns::Value recommendations = AppRecommandParser::getAppRecommandArray(packed(wrappedList({ recommended })), 1, 2, 3);
+        ASSERT_EQ(recommendations.count(), 1u);
+        records.push_back(recommendations[0].asObject<AppUpdateInfo>());
+        for (const auto& record : records) {
+            EXPECT_EQ(record->downloadCount, c.value);
+            EXPECT_EQ(record->totalSize, c.value);
+        }
+        ns::Value detailed;
+        detailed.set("AppId", 1);
+        detailed.set("TotalByte", c.text);
+        detailed.set("DownloadCount", c.text);
+        const auto detail = AppDetailParser::getAppDetailInfo(packed(detailed), 0);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->totalSize, c.value);
+        EXPECT_EQ(detail->downloadCount, c.value);
+    }
+}
+
 TEST_F(StoreCatalogueReading, ARecommendationItem)
 {
     ns::Value recommended = item("AppId", 3, { variant("u") });

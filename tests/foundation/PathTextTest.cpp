@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
+
+using namespace std::string_literals;
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
 
 TEST(PathText, ComponentsAndExtensions)
 {
@@ -66,9 +78,12 @@ TEST(PathText, Appending)
 
 TEST(PathText, SinglePathComponentRefusesWhatCouldLeaveTheFolder)
 {
-    for (const std::string text : { "file.ipa", "1.0.3", "...", "中文.mp4", ".hidden" })
+    // The longest name a file system holds is counted in bytes: 85 three-byte characters fit, 86 do not.
+    for (const std::string& text : { "file.ipa"s, "1.0.3"s, "..."s, "中文.mp4"s, ".hidden"s, std::string(255, 'v'),
+             repeated("中", 85) })
         EXPECT_TRUE(ns::isSinglePathComponent(text)) << text;
-    for (const std::string text : { "", ".", "..", "a/b", "../x", "/", "x/" })
+    for (const std::string& text : { ""s, "."s, ".."s, "a/b"s, "../x"s, "/"s, "x/"s, std::string(256, 'v'),
+             repeated("中", 86) })
         EXPECT_FALSE(ns::isSinglePathComponent(text)) << text;
     EXPECT_FALSE(ns::isSinglePathComponent(std::string("a\0b", 3)));
 }

@@ -151,15 +151,16 @@ TEST_F(UserDefaultsTest, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextLoad)
     // written; files that merely look alike stay.
     std::vector<std::string> leftovers;
     for (int i = 0; i < 2; ++i) {
-        std::string temporary = path + ".XXXXXX";
-        const int fd = ::mkstemp(temporary.data());
+        std::string temporary;
+        const int fd = ns::createAtomicWriteTemporary(path, temporary);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(ns::writeAllToDescriptor(fd, "bplist00", 8));
         ::close(fd);
         leftovers.push_back(temporary);
     }
     const std::string folder = ns::Sandbox::preferencesPath();
-    const std::string lookalikes[] = { path + ".backup1", path + ".bak", folder + "/other.plist.Ab12Cd" };
+    const std::string lookalikes[] = { path + ".backup1", path + ".bak", path + ".Ab12Cd",
+        ns::atomicWriteTemporaryPath(folder + "/other.plist", "Ab12Cd") };
     for (const auto& lookalike : lookalikes)
         std::ofstream(lookalike) << "x";
 

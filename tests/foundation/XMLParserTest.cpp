@@ -51,6 +51,10 @@ public:
             events.push_back("text:" + characters);
     }
     void parseErrorOccurred(ns::XMLParser&, const std::string& error) override { events.push_back("error"); }
+    void validationErrorOccurred(ns::XMLParser&, const std::string& error) override
+    {
+        events.push_back("invalid:" + error);
+    }
 };
 
 struct Outcome {
@@ -132,6 +136,21 @@ TEST(XMLParser, BadInputFailsAfterDeliveringWhatCameBefore)
         // Readers log errors their own way; the parser stays silent.
         EXPECT_TRUE(capture.lines().empty()) << c.what;
     }
+}
+
+// An entity the document never declares is an error of form, unless the document names a DTD that the parser
+// does not read: then it is a validity fault, reported on the way while the parse goes on.
+TEST(XMLParser, AnUndeclaredEntityBesideAnUnreadDTDIsAValidationErrorAndTheParseGoesOn)
+{
+    const Outcome run = parse("<!DOCTYPE a SYSTEM 'forecast.dtd' [<!ENTITY d 'declared'>]>\n<a>&d;\n&nbsp;x</a>");
+    EXPECT_TRUE(run.ok);
+    const std::vector<std::string> expected { "startDocument", "start:a", "text:declared\n",
+        "invalid:undeclared entity &nbsp; (line 3, column 0)", "text:x", "end:a", "endDocument" };
+    EXPECT_EQ(run.events, expected);
+
+    const Outcome withoutDTD = parse("<a>&nbsp;x</a>");
+    EXPECT_FALSE(withoutDTD.ok);
+    EXPECT_EQ(withoutDTD.events, (std::vector<std::string> { "startDocument", "start:a", "error" }));
 }
 
 TEST(XMLParser, DeepNestingStopsAtTheLimit)

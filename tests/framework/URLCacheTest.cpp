@@ -162,8 +162,10 @@ TEST_F(URLCacheTest, TheFirstCacheOnAFolderRemovesTheTemporaryFilesOfInterrupted
     const auto folder = std::filesystem::path(ns::Sandbox::cachesPath()) / name;
     std::filesystem::create_directories(folder);
     const std::string entry = fw::URLCache::keyForURL("key of a whole entry");
-    const std::vector<std::string> leftovers { entry + ".Ab12Cd", std::string(32, '0') + ".zzzzzz" };
-    const std::vector<std::string> kept { "notes.txt", "readme.Ab12Cd", entry + ".ab" };
+    const std::vector<std::string> leftovers { ns::atomicWriteTemporaryPath(entry, "Ab12Cd"),
+        ns::atomicWriteTemporaryPath(std::string(32, '0'), "zzzzzz") };
+    const std::vector<std::string> kept { "notes.txt", ns::atomicWriteTemporaryPath("readme", "Ab12Cd"), entry + ".ab",
+        entry + ".Ab12Cd" };
     for (const auto& file : leftovers)
         ASSERT_TRUE(ns::writeFileAtomically((folder / file).string(), std::string("half")));
     for (const auto& file : kept)

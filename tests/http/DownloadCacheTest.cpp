@@ -234,8 +234,10 @@ TEST_F(DownloadCacheTest, TheFirstOpeningRemovesTheTemporaryFilesOfInterruptedWr
     fs::copy(earlier + "/PermanentStore", store);
 
     const std::string entry(40, 'a');
-    const std::vector<std::string> leftovers { entry + ".body.Ab12Cd", entry + ".meta.XYZ789" };
-    const std::vector<std::string> kept { "CreationDate", "CreationDate.Ab12Cd", "notes.txt", entry + ".body.toolong7" };
+    const std::vector<std::string> leftovers { ns::atomicWriteTemporaryPath(entry + ".body", "Ab12Cd"),
+        ns::atomicWriteTemporaryPath(entry + ".meta", "XYZ789") };
+    const std::vector<std::string> kept { "CreationDate", ns::atomicWriteTemporaryPath("CreationDate", "Ab12Cd"), "notes.txt",
+        entry + ".body.Ab12Cd", ns::atomicWriteTemporaryPath(entry + ".body", "toolong7") };
     for (const auto& name : leftovers)
         ASSERT_TRUE(ns::writeFileAtomically(store + name, std::string("half")));
     for (const auto& name : kept)

@@ -7,6 +7,7 @@
 
 #include "core/ConfigRestoreHelper.h"
 #include "device/Settings.h"
+#include "downloads/ImportIPAManager.h"
 #include "downloads/InstallationManager.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
@@ -241,6 +242,33 @@ TEST_F(AppInstallerDelegateTest, TheHighlightFollowsTabsOneToFive)
         delegate->didSelectViewController(seven, seven->selectedViewController());
         EXPECT_EQ(highlight->frame(), ui::Rect(test.x, 0, 64, 50));
     }
+}
+
+// A package whose store id is not known (here the store cannot be reached) waits; it is imported again at
+// each activation, but only a package handed over to the engine brings the manager tab forward.
+TEST_F(AppInstallerDelegateTest, APackageWaitingForItsStoreIdLeavesTheTabWhereTheUserLeftIt)
+{
+    launch();
+    const std::string inbox = ns::Sandbox::documentsPath() + "/Inbox";
+    ASSERT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(inbox, true));
+    ASSERT_TRUE(ns::writeFileAtomically(inbox + "/notes.ipa", std::string_view(testing_support::samplePackage("com.zelvano.sample.notes", "2.1", false))));
+    auto& application = ui::Application::sharedApplication();
+    ImportIPAManager& importer = ImportIPAManager::getInstance();
+    for (int activation = 1; activation <= 2; ++activation) {
+        SCOPED_TRACE(activation);
+        if (activation > 1) {
+            application.resignActive();
+            application.becomeActive();
+        }
+        delegate->tabController()->setSelectedIndex(4);
+        // The import runs 2 s after the activation and asks the store.
+        advance(AppInstallerDelegate::kImportDelaySeconds);
+        ns::RunLoop::main()->runUntil(ns::Date { ns::Clock::now() });
+        ASSERT_TRUE(spinUntil([&] { return !importer.lookupInFlight(); }, "the store's answer"));
+        EXPECT_EQ(importer.importArray().size(), 1u);
+        EXPECT_EQ(delegate->tabController()->selectedIndex(), 4u);
+    }
+    EXPECT_TRUE(ns::FileManager::defaultManager().fileExistsAtPath(inbox + "/notes.ipa"));
 }
 
 TEST_F(AppInstallerDelegateTest, ATabletHasNoHighlightNoBadgeAndAnImportKeepsItsTab)
