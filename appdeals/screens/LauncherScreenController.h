@@ -1,9 +1,8 @@
 #pragma once
 // The frame of the app-deals launcher screens (account, followed apps, downloaded apps, genres): a white
 // title from the strings table, the app's back button (each of them is pushed by its route over the screen
-// that opened it, the account screen too), and a grid of icons
-// that fills the view (which ends above the tab bar): light grey, 3 columns, editable, its pages kept in the user
-// defaults under the screen's key. The grid shows its saved pages, else the screen's default pages. The
+// that opened it, the account screen too), and a grid of icons that fills the view (which ends above the tab
+// bar): light grey, 3 columns, editable, its pages kept in the user defaults under the screen's key. The grid shows its saved pages, else the screen's default pages. The
 // right bar button ("EditEx", then "DoneEx" while editing) starts and ends the editing mode; the grid saves
 // its pages itself when editing ends.
 //
