@@ -55,6 +55,9 @@ ns::Ref<ui::ViewController> PlayerDetailViewController::initWithNibName(const st
     auto share = UIBarButtonItemCustomImage::initWithTitleEx(ns::alloc<ui::BarButtonItem>(), "",
         UIBarButtonItemCustomImage::kStyleShare, ui::Action(page, &PlayerDetailViewController::shareArticle));
     share->width = 60;
+    // The button's picture says "分享"; so does the button to whoever cannot see it (the console reads it so).
+    if (share->customView)
+        share->customView->accessibilityLabel = kShareCaption;
     BaseViewController::setRightNavigationBarItem(*this, share, UIDeviceSystemVersion::byVersion7(-8.0, -18.0));
     return page;
 }

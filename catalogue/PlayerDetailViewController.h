@@ -72,6 +72,8 @@ public:
     static constexpr double kLauncherImageSide = PlayerDetailActions::kLauncherImageSide;
     // The bundle picture that stands in for an icon that cannot be had.
     static constexpr const char* kStandInIconName = PlayerDetailActions::kStandInIconName;
+    // What the share button (a picture) reads as.
+    static constexpr const char* kShareCaption = "分享";
     // Seconds between the end of a segment and the opening of the next one.
     static constexpr double kNextSegmentDelay = PlayerSegmentChain::kNextSegmentDelay;
 

@@ -47,7 +47,7 @@ void openAndLog(const std::string& address, const char* event)
 
 ns::Ref<ui::ViewController> AccountViewController::initWithNibName(const std::optional<std::string>&, const ns::Ref<ns::Object>&)
 {
-    if (!initLauncherScreen("My", kPersistenceKey, BackButton::None))
+    if (!initLauncherScreen("My", kPersistenceKey))
         return nullptr;
     setTabBarItem(ns::alloc<ui::TabBarItem>()->initWithTitle(title(), ui::Image::imageNamed(kTabImage), 0));
     settabitemBadgeValue();

@@ -4,7 +4,9 @@
 // the entry's route or link through the navigator and logs the entry's analytics event. Three entries show
 // counts: followed apps, played videos and downloaded apps; their sum is the badge of the screen's tab item
 // (settabitemBadgeValue, which the followed-apps and downloaded-apps screens send to the shared controller
-// of "tt://accountView"). No back button: the screen is the root of its route. Main thread only.
+// of "tt://accountView"). The route pushes it over the screen that opened it, so it has the app's back
+// button like the other app-deals screens (the bar's own back item would read that screen's title). Main
+// thread only.
 
 #include "appdeals/screens/AccountBadge.h"
 #include "appdeals/screens/LauncherScreenController.h"

@@ -3,7 +3,7 @@
 // shares), written once:
 // - on a phone that can send mail, the composer: its own cancel and send items re-made as the app's text
 //   buttons (style -2, 60 wide) that still cancel and send as the composer would, a black bar, the subject
-//   as its blue title, presented modally from the screen; when it finished, an alert for a sent ("邮件已发送!")
+//   as its title, presented modally from the screen; when it finished, an alert for a sent ("邮件已发送!")
 //   or failed ("邮件发送失败!") mail, titled "趣拾集" with one "确定" button, and the composer dismissed;
 // - else the "mailto:" link with the subject and body, handed to the system through the navigator.
 // The result alert is shared with the text-message results of the share screen (showResultAlert).

@@ -2,7 +2,6 @@
 
 #include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
-#include "uikit/Color.h"
 #include "uikit/Font.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationItem.h"
@@ -13,10 +12,9 @@ namespace {
 constexpr double kTitleFontSize = 22;
 constexpr double kControllerTitleFontSize = 18;
 
-void setBlueTitle(ui::ViewController& controller, const std::string& text, double fontSize)
+void setTitleLabel(ui::ViewController& controller, const std::string& text, double fontSize)
 {
-    auto label = BaseViewController::navigationTitleLabel(text, ui::Font::systemFontOfSize(fontSize),
-        ui::Color::fromRGB255(61, 144, 219));
+    auto label = BaseViewController::navigationTitleLabel(text, ui::Font::systemFontOfSize(fontSize));
     controller.setTitle(text);
     controller.navigationItem()->setTitleView(label);
 }
@@ -25,12 +23,12 @@ void setBlueTitle(ui::ViewController& controller, const std::string& text, doubl
 
 void AppDealsNavigation::setTitleEx(ui::ViewController& controller, const std::string& text)
 {
-    setBlueTitle(controller, text, kTitleFontSize);
+    setTitleLabel(controller, text, kTitleFontSize);
 }
 
 void AppDealsNavigation::setControllerTitle(ui::ViewController& controller, const std::string& text)
 {
-    setBlueTitle(controller, text, kControllerTitleFontSize);
+    setTitleLabel(controller, text, kControllerTitleFontSize);
 }
 
 void AppDealsNavigation::installBackButton(ui::ViewController& controller, const ui::Action& action)

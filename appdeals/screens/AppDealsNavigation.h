@@ -1,5 +1,5 @@
 #pragma once
-// The navigation bar of the app-deals screens: their blue title label and their back button. Main thread.
+// The navigation bar of the app-deals screens: their title label and their back button. Main thread.
 
 #include "uikit/Action.h"
 
@@ -10,8 +10,8 @@ class ViewController;
 }
 
 struct AppDealsNavigation {
-    // A 155 x 35 label in blue (61, 144, 219), system font 22, centred on a clear background, as the
-    // controller's title view; the text is also its title.
+    // A 155 x 35 label in white, system font 22, centred on a clear background, as the controller's title
+    // view; the text is also its title. White as on every other screen of the app: its bar is red.
     static void setTitleEx(ui::ViewController& controller, const std::string& text);
     // The same label in system font 18.
     static void setControllerTitle(ui::ViewController& controller, const std::string& text);

@@ -62,7 +62,7 @@ ns::Ref<CategoryViewController> CategoryViewController::initWithAppPage(const st
 
 ns::Ref<ui::ViewController> CategoryViewController::initWithNibName(const std::optional<std::string>&, const ns::Ref<ns::Object>&)
 {
-    if (!initLauncherScreen("CategoryEx", kPersistenceKey, BackButton::Shown))
+    if (!initLauncherScreen("CategoryEx", kPersistenceKey))
         return nullptr;
     return self<CategoryViewController>();
 }

@@ -38,7 +38,7 @@ std::optional<std::string> textIn(const ns::Value& entry, const char* key)
 
 ns::Ref<ui::ViewController> FavoriteViewController::initWithNibName(const std::optional<std::string>&, const ns::Ref<ns::Object>&)
 {
-    if (!initLauncherScreen("MyFavorite", kPersistenceKey, BackButton::Shown))
+    if (!initLauncherScreen("MyFavorite", kPersistenceKey))
         return nullptr;
     return self<FavoriteViewController>();
 }

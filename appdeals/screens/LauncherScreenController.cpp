@@ -9,14 +9,13 @@
 #include "uikit/NavigationItem.h"
 
 ns::Ref<LauncherScreenController> LauncherScreenController::initLauncherScreen(const std::string& titleKey,
-    std::string persistenceKey, BackButton backButton)
+    std::string persistenceKey)
 {
     if (!fw::ViewController::initWithNibName(std::nullopt, nullptr))
         return nullptr;
     m_persistenceKey = std::move(persistenceKey);
     setTitleEx(caption(titleKey));
-    if (backButton == BackButton::Shown)
-        AppDealsNavigation::installBackButton(*this, ui::Action(self<LauncherScreenController>(), &LauncherScreenController::reply));
+    AppDealsNavigation::installBackButton(*this, ui::Action(self<LauncherScreenController>(), &LauncherScreenController::reply));
     return self<LauncherScreenController>();
 }
 

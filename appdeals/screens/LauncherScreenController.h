@@ -1,8 +1,8 @@
 #pragma once
-// The frame of the app-deals launcher screens (account, followed apps, downloaded apps, genres): a blue
-// title from the strings table, a back button on every screen but the account screen, and a grid of icons
-// that fills the view (which ends above the tab bar): light grey, 3 columns, editable, its pages kept in the user
-// defaults under the screen's key. The grid shows its saved pages, else the screen's default pages. The
+// The frame of the app-deals launcher screens (account, followed apps, downloaded apps, genres): a white
+// title from the strings table, the app's back button (each of them is pushed by its route over the screen
+// that opened it, the account screen too), and a grid of icons that fills the view (which ends above the tab
+// bar): light grey, 3 columns, editable, its pages kept in the user defaults under the screen's key. The grid shows its saved pages, else the screen's default pages. The
 // right bar button ("EditEx", then "DoneEx" while editing) starts and ends the editing mode; the grid saves
 // its pages itself when editing ends.
 //
@@ -18,8 +18,6 @@
 
 class LauncherScreenController : public fw::ViewController, public fw::LauncherViewDelegate {
 public:
-    enum class BackButton { None, Shown };
-
     static constexpr std::int64_t kColumnCount = 3;
     static constexpr double kBarButtonWidth = 60;
 
@@ -43,8 +41,7 @@ public:
 
 protected:
     // Runs the view-controller initialiser, then sets the title of the strings-table key and the back button.
-    ns::Ref<LauncherScreenController> initLauncherScreen(const std::string& titleKey, std::string persistenceKey,
-        BackButton backButton);
+    ns::Ref<LauncherScreenController> initLauncherScreen(const std::string& titleKey, std::string persistenceKey);
     // The pages the grid shows when it restored none; none by default.
     virtual std::vector<fw::LauncherView::Page> defaultPages() const;
     // The caption of a strings-table key.

@@ -75,7 +75,7 @@ std::string idOfItem(const ns::Ref<fw::LauncherItem>& item)
 
 ns::Ref<ui::ViewController> ShareViewController::initWithNibName(const std::optional<std::string>&, const ns::Ref<ns::Object>&)
 {
-    if (!initLauncherScreen("MyDownload", kPersistenceKey, BackButton::Shown))
+    if (!initLauncherScreen("MyDownload", kPersistenceKey))
         return nullptr;
     auto me = self<ShareViewController>();
     m_mailer = ns::alloc<AppDealsMailer>()->initWithScreen(me, std::static_pointer_cast<ui::AlertViewDelegate>(me));

@@ -43,6 +43,7 @@ constexpr int kMostIdleRounds = 10000;
 // The longest command line a terminal may send.
 constexpr std::size_t kLongestLine = 64 * 1024;
 // The line of a link the phone opened itself (the app handed it to the system).
+constexpr std::string_view kPhone = "(phone) ";
 constexpr std::string_view kPhoneOpens = "(phone) opens ";
 
 std::shared_ptr<ns::ManualClock> manualClock()
@@ -589,9 +590,15 @@ bool Console::shows(std::string_view text)
 {
     if (currentScreen().shows(text))
         return true;
-    // What the phone did instead of the app (a store link it opened) is printed, not shown on the screen.
-    for (const auto& url : ui::Application::sharedApplication().openedURLs()) {
+    // What the phone did instead of the app (a store link it opened, a share it handed on) is printed, not
+    // shown on the screen.
+    const auto& application = ui::Application::sharedApplication();
+    for (const auto& url : application.openedURLs()) {
         if ((std::string(kPhoneOpens) + url).find(text) != std::string::npos)
+            return true;
+    }
+    for (const auto& activity : application.phoneActivities()) {
+        if ((std::string(kPhone) + activity).find(text) != std::string::npos)
             return true;
     }
     return false;
@@ -600,6 +607,11 @@ bool Console::shows(std::string_view text)
 void Console::reportPhoneEvents()
 {
     auto& application = ui::Application::sharedApplication();
+    // What the phone did first (a share handed on), then the links it opened for it.
+    const auto& activities = application.phoneActivities();
+    for (m_reportedActivities = std::min(m_reportedActivities, activities.size()); m_reportedActivities < activities.size();
+         ++m_reportedActivities)
+        m_out << kPhone << activities[m_reportedActivities] << "\n";
     const auto& urls = application.openedURLs();
     for (m_reportedURLs = std::min(m_reportedURLs, urls.size()); m_reportedURLs < urls.size(); ++m_reportedURLs)
         m_out << kPhoneOpens << urls[m_reportedURLs] << "\n";

@@ -35,12 +35,13 @@
 //   screen               prints the screen
 //   shot FILE.png        writes the picture of the screen (ScreenPicture) to the file
 //   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default), or a line of
-//                        a link the phone opened itself ("(phone) opens …"); otherwise prints what it
-//                        shows, and the script fails
+//                        what the phone did itself ("(phone) opens …", "(phone) hands the share to …");
+//                        otherwise prints what it shows, and the script fails
 //   quit                 ends with status 0
 // After each command the main loop runs until it is idle, and the screen is printed when it changed, after a
-// line for each URL the application handed to the phone and each notification the phone showed since. An
-// unknown command, a bad argument or a tap that finds nothing prints a message and changes nothing.
+// line for each thing the phone did for the application (a share handed on), each URL the application
+// handed to the phone and each notification the phone showed since. An unknown command, a bad argument or
+// a tap that finds nothing prints a message and changes nothing.
 //
 // With a folder for pictures (setShotsFolder), the first screen a script or terminal prints and every screen
 // a command changed are also written there as pictures: "000-start.png", then the command's number and
@@ -126,6 +127,7 @@ private:
     std::ostream& m_out;
     std::string m_lastPrinted;
     std::size_t m_reportedURLs = 0;
+    std::size_t m_reportedActivities = 0;
     std::size_t m_reportedNotifications = 0;
     std::string m_shotsFolder;
     int m_commandNumber = 0;

@@ -15,6 +15,10 @@ namespace {
 constexpr double kLauncherCaptionHeight = 20;
 constexpr double kBadgeHeight = 20;
 constexpr double kBadgeFontSize = 13;
+// How far a badge stands out past its icon's top right corner, and the room it keeps from the button's
+// edges (a button of the grid's last column ends at the screen's edge, one of its first row at the bar).
+constexpr double kBadgeOverhang = 6;
+constexpr double kBadgeMargin = 3;
 
 } // namespace
 
@@ -107,8 +111,11 @@ void LauncherButton::layoutSubviews()
     m_iconView->setFrame(ui::Rect((size.width - side) / 2, 5, side, side));
     m_captionLabel->setFrame(ui::Rect(0, size.height - kLauncherCaptionHeight, size.width, kLauncherCaptionHeight));
     if (m_badgeLabel) {
+        const ui::Rect icon = m_iconView->frame();
         const double width = std::max(kBadgeHeight, m_badgeLabel->sizeThatFits(size).width + 8);
-        m_badgeLabel->setFrame(ui::Rect(size.width - width, 0, width, kBadgeHeight));
+        const double right = std::min(icon.maxX() + kBadgeOverhang, size.width - kBadgeMargin);
+        const double top = std::max(kBadgeMargin, icon.minY() - kBadgeOverhang);
+        m_badgeLabel->setFrame(ui::Rect(right - width, top, width, kBadgeHeight));
     }
     if (m_closeButton)
         m_closeButton->setFrame(ui::Rect(0, 0, kCloseButtonSize, kCloseButtonSize));

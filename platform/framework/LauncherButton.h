@@ -1,7 +1,8 @@
 #pragma once
 // The button of one launcher item: the item's picture (its picture object, else the picture at its image
-// address through a network image view), its title under it, its badge in the top-right corner, and a
-// close button in the top-left corner shown while the grid is editing and the item can be deleted.
+// address through a network image view), its title under it, its badge on the picture's top-right corner
+// (kept a few points inside the button, whose edge may be the screen's), and a close button in the top-left
+// corner shown while the grid is editing and the item can be deleted.
 // A tap sends touch-up-inside, on which the grid selects the item; the close button's tap asks the grid
 // to close the item. Main thread only.
 

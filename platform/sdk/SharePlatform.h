@@ -23,8 +23,10 @@ enum class SharePlatform : int {
 
 inline constexpr int kSharePlatformCount = 12;
 
-// A short stable name ("microblog", "wxsession", ... "sms"), used by the console and the records.
+// A short stable name ("microblog", "wxsession", ... "sms"), used by the records and the tests.
 std::string_view sharePlatformName(SharePlatform platform);
 std::optional<SharePlatform> sharePlatformFromName(std::string_view name);
+// The name a person knows the platform by, as the sheet shows it ("微博", "微信好友", ... "短信").
+std::string_view sharePlatformTitle(SharePlatform platform);
 
 } // namespace sdk

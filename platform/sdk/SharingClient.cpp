@@ -3,6 +3,7 @@
 #include "device/Settings.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
+#include "sdk/ShareComposer.h"
 #include "sdk/ShareSheetView.h"
 #include "uikit/Application.h"
 #include "uikit/Image.h"
@@ -31,6 +32,8 @@ struct SharingState {
     std::vector<std::string> handledURLs;
     std::optional<SharingClient::Sheet> sheet;
     ns::Weak<SharingDelegate> delegate;
+    ns::Weak<ui::ViewController> presenter; // the screen the sheet stands over
+    std::vector<ns::Ref<ShareComposer>> composers; // e-mail and text shares whose composer is shown
     std::optional<SharingClient::Share> waiting; // handed to the messaging app, waiting for its answer
     ns::Weak<SharingDelegate> waitingDelegate;
     std::vector<SharingClient::Share> shares;
@@ -60,6 +63,21 @@ void finish(SharingClient::Share share, ShareResponse response, const ns::Weak<S
     sharingState().shares.push_back(share);
     if (auto strong = delegate.lock())
         strong->didFinishShare(share.platform, response);
+}
+
+// An e-mail or text share: the phone's composer over the screen, or a link to its own application.
+void compose(const SharingClient::Share& share, const ns::Ref<ui::Image>& image, const ns::Ref<ui::ViewController>& presenter,
+    const ns::Weak<SharingDelegate>& delegate)
+{
+    auto composer = ns::alloc<ShareComposer>();
+    const ShareComposer* started = composer.get();
+    const bool shown = composer->start(share.platform, presenter, share.text, image, [share, delegate, started](ShareResponse response) {
+        auto& composers = sharingState().composers;
+        std::erase_if(composers, [started](const ns::Ref<ShareComposer>& kept) { return kept.get() == started; });
+        finish(share, response, delegate);
+    });
+    if (shown)
+        sharingState().composers.push_back(composer);
 }
 
 void endWaiting(ShareResponse response)
@@ -156,11 +174,12 @@ void SharingClient::applicationDidBecomeActive()
     endWaiting(ShareResponse::Cancelled);
 }
 
-void SharingClient::presentShareSheet(const ns::Ref<ui::ViewController>&, const std::string&, const std::string& text,
+void SharingClient::presentShareSheet(const ns::Ref<ui::ViewController>& controller, const std::string&, const std::string& text,
     const ns::Ref<ui::Image>& image, const std::vector<SharePlatform>& platforms, const ns::Ref<SharingDelegate>& delegate)
 {
     sharingState().sheet = Sheet {text, image, platforms};
     sharingState().delegate = delegate;
+    sharingState().presenter = controller;
     ShareSheetView::addOverlaySource();
 }
 
@@ -175,11 +194,19 @@ bool SharingClient::choosePlatform(SharePlatform platform)
     if (!s.sheet || std::find(s.sheet->platforms.begin(), s.sheet->platforms.end(), platform) == s.sheet->platforms.end())
         return false;
     Share share {platform, s.sheet->text, s.sheet->image != nullptr, ShareResponse::Success};
+    const auto image = s.sheet->image;
     auto delegate = s.delegate;
+    auto presenter = s.presenter.lock();
     s.sheet.reset();
     s.delegate.reset();
+    s.presenter.reset();
     if (auto strong = delegate.lock())
         strong->didSelectPlatform(platform);
+    if (ShareComposer::handles(platform)) {
+        compose(share, image, presenter, delegate);
+        return true;
+    }
+    ui::Application::sharedApplication().recordPhoneActivity(handOverActivity(platform));
     if (!isMessagingAppTarget(platform)) {
         finish(share, ShareResponse::Success, delegate);
         return true;
@@ -203,9 +230,15 @@ bool SharingClient::closeShareSheet()
     auto delegate = s.delegate;
     s.sheet.reset();
     s.delegate.reset();
+    s.presenter.reset();
     if (auto strong = delegate.lock())
         strong->didCloseShareSheet();
     return true;
+}
+
+std::string SharingClient::handOverActivity(SharePlatform platform)
+{
+    return "hands the share to the sharing client for " + std::string(sharePlatformTitle(platform));
 }
 
 const std::vector<SharingClient::Share>& SharingClient::shares()

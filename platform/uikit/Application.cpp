@@ -60,6 +60,7 @@ void Application::clear()
     m_keyWindow = nullptr;
     m_windows.clear();
     m_openedURLs.clear();
+    m_phoneActivities.clear();
     m_backgroundTasks.clear();
     m_nextTask = 1;
     m_scheduled.reset();

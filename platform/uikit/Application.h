@@ -120,6 +120,12 @@ public:
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
 
+    // --- What the phone does for the application that no screen of it shows ---
+    // A line such as "hands the share to 微博 (sharing client)", in the order done (the console prints
+    // each after "(phone) ", as it prints the URLs the phone opened).
+    void recordPhoneActivity(const std::string& activity) { m_phoneActivities.push_back(activity); }
+    const std::vector<std::string>& phoneActivities() const { return m_phoneActivities; }
+
     // --- Phone facts the application sets ---
     std::int64_t applicationIconBadgeNumber = 0;
     bool idleTimerDisabled = false;
@@ -174,6 +180,7 @@ private:
     ns::Ref<Window> m_keyWindow;
     std::vector<ns::Ref<Window>> m_windows;
     std::vector<std::string> m_openedURLs;
+    std::vector<std::string> m_phoneActivities;
     std::map<BackgroundTaskIdentifier, std::function<void()>> m_backgroundTasks;
     BackgroundTaskIdentifier m_nextTask = 1;
     ns::Ref<ns::Timer> m_backgroundTimer;

@@ -55,8 +55,11 @@ ViewDescription Switch::describe() const
         description.drawings.push_back(ShapeDrawing { track, tintColor.value_or(Color::lightGrayColor()), radius });
         description.drawings.push_back(ShapeDrawing { track.insetBy(1.5, 1.5), Color::whiteColor(), radius - 1.5 });
     }
-    const double thumbX = m_on ? track.maxX() - 1 - thumb : track.minX() + 1;
-    description.drawings.push_back(ShapeDrawing { Rect(thumbX, track.minY() + 1, thumb, thumb), thumbTintColor.value_or(Color::whiteColor()), thumb / 2 });
+    // The thumb stands out by its rim and shadow, also on the white track of the off position.
+    const Rect knob(m_on ? track.maxX() - 1 - thumb : track.minX() + 1, track.minY() + 1, thumb, thumb);
+    description.drawings.push_back(ShapeDrawing { knob.offsetBy(0, 1), Color(0, 0, 0, 0.2), thumb / 2 });
+    description.drawings.push_back(ShapeDrawing { knob, Color::lightGrayColor(), thumb / 2 });
+    description.drawings.push_back(ShapeDrawing { knob.insetBy(0.5, 0.5), thumbTintColor.value_or(Color::whiteColor()), thumb / 2 - 0.5 });
     return description;
 }
 

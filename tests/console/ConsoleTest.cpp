@@ -222,10 +222,13 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
 
     sdk::SharingClient::presentShareSheet(app->list, "key", "一起看", nullptr, { sdk::SharePlatform::Email, sdk::SharePlatform::SMS }, nullptr);
     EXPECT_NE(screen().find("-- share: 一起看"), std::string::npos) << screen();
-    EXPECT_EQ(run("tap sms\n"), 0);
+    // A text share goes through the phone's message composer, and ends when it is sent.
+    EXPECT_EQ(run("tap 短信\n"), 0);
+    EXPECT_EQ(sdk::SharingClient::currentSheet(), nullptr);
+    EXPECT_NE(screen().find("-- message to:"), std::string::npos) << screen();
+    EXPECT_EQ(run("tap 发送\n"), 0);
     ASSERT_EQ(sdk::SharingClient::shares().size(), 1u);
     EXPECT_EQ(sdk::SharingClient::shares()[0].platform, sdk::SharePlatform::SMS);
-    EXPECT_EQ(sdk::SharingClient::currentSheet(), nullptr);
 }
 
 // A launcher grid shows its items with their badges and a tap selects through its delegate; a web view

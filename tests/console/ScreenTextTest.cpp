@@ -445,7 +445,7 @@ page 1/2
 --
 分享
 -- share: 推荐 一部好片 (with picture)
-email  sms  close
+邮件  短信  取消
 -- sheet: 操作
 删除  重命名  取消
 -- alert: 登录

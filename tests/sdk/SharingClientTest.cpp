@@ -99,7 +99,9 @@ TEST_F(SharingClientTest, OtherPlatformsFinishAtOnceAndTheSheetOffersOnlyItsOwn)
 
     EXPECT_EQ(delegate->calls, (std::vector<std::string> {"select wxsession", "finish wxsession 510", "select email",
                                    "finish email 200", "close"}));
-    EXPECT_TRUE(ui::Application::sharedApplication().openedURLs().empty());
+    // No screen to show a composer over: the mail went to the phone's mail application by link.
+    ASSERT_EQ(ui::Application::sharedApplication().openedURLs().size(), 1u);
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs().front(), "mailto:?subject=%E5%88%86%E4%BA%AB&body=text");
 
     for (SharePlatform platform : kAll)
         EXPECT_EQ(sdk::sharePlatformFromName(sdk::sharePlatformName(platform)), platform);
