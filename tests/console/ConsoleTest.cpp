@@ -225,7 +225,7 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
     // A text share goes through the phone's message composer, and ends when it is sent.
     EXPECT_EQ(run("tap 短信\n"), 0);
     EXPECT_EQ(sdk::SharingClient::currentSheet(), nullptr);
-    EXPECT_NE(screen().find("-- message to:"), std::string::npos) << screen();
+    EXPECT_NE(screen().find("MessageComposeViewController"), std::string::npos) << screen();
     EXPECT_EQ(run("tap 发送\n"), 0);
     ASSERT_EQ(sdk::SharingClient::shares().size(), 1u);
     EXPECT_EQ(sdk::SharingClient::shares()[0].platform, sdk::SharePlatform::SMS);

@@ -275,6 +275,8 @@ TEST_F(AppDealsPicturesTest, RelatedAppsStrip)
     list->RefreshView();
     ASSERT_TRUE(spinUntil([&] { return list->datasource.size() == 30; }, "the apps"));
     const std::vector<ns::Ref<AppObject>> apps(list->datasource.begin(), list->datasource.begin() + 6);
+    // A name longer than its label, so that the strip shows it shortened.
+    apps.front()->Title = "口袋翻译专业版离线词典";
 
     auto strip = std::static_pointer_cast<AlsoBoughtView_iphone>(
         ns::alloc<AlsoBoughtView_iphone>()->initWithFrame(ui::Rect(0, 20, 320, 110)));

@@ -55,8 +55,8 @@ TEST_F(ShareSheetEndToEndTest, TheSheetNamesThePlatformsWholeAndEachChoiceShowsW
                                     "tap 分享", "expect \"-- share: \"", "screen", "shot " + picturesDir + "/share-sheet.png",
                                     "tap 微博", "expect \"" + handedTo + "\"",
                                     "tap 分享", "tap 微信好友", "expect \"(phone) opens wx\"",
-                                    "tap 分享", "tap 邮件", "expect \"-- mail to:\"", "screen", "tap 发送", "expect 剧情简介",
-                                    "tap 分享", "tap 短信", "expect \"-- message to:\"", "screen", "tap 取消", "expect 剧情简介",
+                                    "tap 分享", "tap 邮件", "expect MailComposeViewController", "screen", "tap 发送", "expect 剧情简介",
+                                    "tap 分享", "tap 短信", "expect MessageComposeViewController", "screen", "tap 取消", "expect 剧情简介",
                                     "mail off", "tap 分享", "tap 邮件", "expect \"(phone) opens mailto:\"",
                                     "tap 分享", "tap 取消", "expect 剧情简介",
                                 });
