@@ -1,8 +1,12 @@
 #include "downloads/installer/InstallerSettingsController.h"
 
+#include "core/BaseViewController.h"
 #include "downloads/installer/DownloadSettingView.h"
 #include "uikit/Device.h"
+#include "uikit/Font.h"
 #include "uikit/Image.h"
+#include "uikit/Label.h"
+#include "uikit/NavigationItem.h"
 #include "uikit/Screen.h"
 #include "uikit/TabBarItem.h"
 #include "uikit/View.h"
@@ -12,6 +16,8 @@
 ns::Ref<InstallerSettingsController> InstallerSettingsController::initSettings()
 {
     init();
+    // White on the red bar, as every other screen's title.
+    navigationItem()->setTitleView(BaseViewController::navigationTitleLabel(kTitle, ui::Font::fontWithName("Arial-BoldMT", 20)));
     setTitle(kTitle);
     tabBarItem()->title = kTitle;
     return self<InstallerSettingsController>();

@@ -1,5 +1,6 @@
 #include "downloads/storeapps/StoreAppListController.h"
 
+#include "core/BaseViewController.h"
 #include "downloads/storeapps/AppCellView.h"
 #include "downloads/storeapps/DownFreeViewController.h"
 #include "downloads/ui/DownloadManagerWebDisk.h"
@@ -10,8 +11,11 @@
 #include "store/StoreServiceURLs.h"
 #include "store/TopListRequestHandler.h"
 #include "uikit/ActivityIndicatorView.h"
+#include "uikit/Font.h"
+#include "uikit/Label.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
+#include "uikit/NavigationItem.h"
 #include "uikit/TableView.h"
 
 #include <charconv>
@@ -60,7 +64,10 @@ ns::Ref<StoreAppListController> StoreAppListController::initWithList(ListChoice 
     if (!init())
         return nullptr;
     m_choice = choice;
-    setTitle(choice.kind == ListKind::TopList ? kTopListTitle : kRecommandTitle);
+    const std::string title = choice.kind == ListKind::TopList ? kTopListTitle : kRecommandTitle;
+    // White on the red bar, as every other screen's title.
+    navigationItem()->setTitleView(BaseViewController::navigationTitleLabel(title, ui::Font::fontWithName("Arial-BoldMT", 20)));
+    setTitle(title);
 
     m_appTable = std::static_pointer_cast<ui::TableView>(
         ns::alloc<ui::TableView>()->initWithFrame(ui::Rect(), ui::TableViewStyle::Plain));
