@@ -11,7 +11,9 @@
 # Environment: ZELVANO_BUILD the build folder (default build), ZELVANO_HOME the container (default
 # $ZELVANO_BUILD/home/Application/zelvano), ZELVANO_SERVICES_CONFIG the services' online configuration (default
 # testing/localservices/onlineconfig.json). The services' log is "<container>.services.log", beside the container, so
-# that runs of other containers at the same time keep theirs apart.
+# that runs of other containers at the same time keep theirs apart; the app's log lines, kept apart from the
+# screen's text, go to "<container>.log" (started afresh at each run) unless the app options name another place
+# (--log FILE, or --log - for standard error).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -67,4 +69,8 @@ done
 [[ -n "$address" ]] || { echo "run: the local services did not start" >&2; exit 1; }
 echo "$port" >"$port_file"
 
-"$build/zelvano" --home "$home" --services "$address" "$@"
+app_log=(--log "$home.log")
+for argument in "$@"; do
+  [[ "$argument" == --log ]] && app_log=()
+done
+"$build/zelvano" --home "$home" --services "$address" "${app_log[@]}" "$@"
