@@ -17,7 +17,8 @@
 # $ZELVANO_BUILD/home/Application/zelvano, or .../installer for the installer), ZELVANO_SERVICES_CONFIG the
 # services' online configuration (default testing/localservices/onlineconfig.json). The services' log is
 # "<container>.services.log", beside the container, so that runs of other containers at the same time keep
-# theirs apart.
+# theirs apart; the app's log lines, kept apart from the screen's text, go to "<container>.log" (started afresh
+# at each run) unless the app options name another place (--log FILE, or --log - for standard error).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -82,4 +83,8 @@ done
 [[ -n "$address" ]] || { echo "run: the local services did not start" >&2; exit 1; }
 echo "$port" >"$port_file"
 
-"$build/zelvano" --home "$home" --services "$address" "$@"
+app_log=(--log "$home.log")
+for argument in "$@"; do
+  [[ "$argument" == --log ]] && app_log=()
+done
+"$build/zelvano" --home "$home" --services "$address" "${app_log[@]}" "$@"

@@ -14,9 +14,10 @@ python3 scripts/check-includes.py
 # project is known to build with clang as well as with gcc (the build below, and scripts/run.sh) and every file of
 # it to compile on its own with its own includes of the project's headers (the standard headers are
 # precompiled once for all of them); the test programs, whose files are many and small, are built in unity
-# batches.
+# batches. Both builds fail on a warning in the project's own files (ZELVANO_WERROR).
 scripts/setup.sh build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVANO_SANITIZE=ON \
-  -DZELVANO_UNITY=OFF -DZELVANO_UNITY_TESTS=ON -DZELVANO_PCH=ON -DZELVANO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+  -DZELVANO_UNITY=OFF -DZELVANO_UNITY_TESTS=ON -DZELVANO_PCH=ON -DZELVANO_BENCHMARKS=OFF -DZELVANO_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp"
 # The shell's tests run the app against the local services and mostly wait for it (paced clips, timers), so they
@@ -34,7 +35,7 @@ wait "$shell_tests"
 # in unity batches; the download kill test is about files, not threads, and is left out.
 ZELVANO_TARGETS="foundation_tests device_tests http_tests uikit_tests framework_tests sdk_tests media_tests appdeals_tests core_tests downloads_tests" \
   scripts/setup.sh build-tsan -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DZELVANO_TSAN=ON -DZELVANO_BENCHMARKS=OFF \
-  -DCMAKE_BUILD_TYPE=Debug
+  -DZELVANO_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/testing/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
   -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance)[A-Za-z]*$'

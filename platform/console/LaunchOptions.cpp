@@ -2,6 +2,7 @@
 
 #include "device/Settings.h"
 #include "foundation/FileManager.h"
+#include "foundation/Log.h"
 #include "foundation/Sandbox.h"
 
 #include <array>
@@ -14,13 +15,17 @@ namespace {
 
 using Field = std::optional<std::string> LaunchOptions::*;
 
-constexpr std::array<std::pair<std::string_view, Field>, 6> kOptions { {
+// The --log value that names standard error.
+constexpr std::string_view kStandardError = "-";
+
+constexpr std::array<std::pair<std::string_view, Field>, 7> kOptions { {
     { "--home", &LaunchOptions::home },
     { "--script", &LaunchOptions::script },
     { "--settings", &LaunchOptions::settings },
     { "--services", &LaunchOptions::services },
     { "--shots", &LaunchOptions::shots },
     { "--delegate", &LaunchOptions::delegate },
+    { "--log", &LaunchOptions::log },
 } };
 
 } // namespace
@@ -64,6 +69,13 @@ bool LaunchOptions::apply(std::string& error) const
         error = "the container folder's path must contain \"Application\": " + *home;
         return false;
     }
+    // Before the rest, so that whatever the rest logs already goes where it was asked to.
+    if (log && *log == kStandardError) {
+        ns::logToStandardError();
+    } else if (log && !ns::logToFile(*log)) {
+        error = "cannot write the log " + *log;
+        return false;
+    }
     if (home)
         ns::Sandbox::setHomeDirectory(*home);
     if (settings && !device::Settings::shared().loadOverrides(*settings)) {
@@ -88,7 +100,7 @@ bool LaunchOptions::applyArguments(int argc, const char* const* argv)
 
 std::string LaunchOptions::usage(const std::string& programName)
 {
-    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL] [--shots DIR] [--delegate NAME]";
+    return "usage: " + programName + " [--home DIR] [--script FILE] [--settings FILE] [--services URL] [--shots DIR] [--delegate NAME] [--log FILE|-]";
 }
 
 } // namespace console

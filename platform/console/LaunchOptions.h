@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::optional<std::string> services; // --services URL
     std::optional<std::string> shots;    // --shots DIR
     std::optional<std::string> delegate; // --delegate NAME (the application delegate's class)
+    std::optional<std::string> log;      // --log FILE, or --log - for standard error
     // Arguments that are not options, in order (the program name left out).
     std::vector<std::string> arguments;
 
@@ -26,9 +27,10 @@ struct LaunchOptions {
     static std::string usage(const std::string& programName);
 
     // Sets up the simulated phone as the options ask: the sandbox container, the settings file laid over the
-    // bundle's, the services address; and makes the folder for the screen's pictures. Applying the same
-    // options again changes nothing more. Answers false, with the reason in `error`, when the settings file
-    // cannot be read or the pictures' folder cannot be made.
+    // bundle's, the services address; sends the log lines where --log says (ns::logToFile), and makes the folder
+    // for the screen's pictures. Applying the same options again changes nothing more. Answers false, with the
+    // reason in `error`, when the settings file cannot be read, the log file cannot be written or the pictures'
+    // folder cannot be made.
     bool apply(std::string& error) const;
     // Parses the arguments and applies them. A process entry that makes singletons before it runs the
     // application main loop calls this first, so that they see the container and settings asked for; bad

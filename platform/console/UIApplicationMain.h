@@ -10,8 +10,10 @@
 //                     (made when missing), as console::Console says
 //   --delegate NAME   the application delegate's class, by its registered name, in place of the one the
 //                     process entry names
-// An unknown option, an option without its value, a settings file that cannot be read or a pictures' folder
-// that cannot be made is a bad argument: a usage line goes to standard error and the answer is 2, before
+//   --log FILE        the log lines go to the file (started afresh) instead of standard error, so that they stay
+//                     apart from the screen's text; "--log -" keeps them on standard error
+// An unknown option, an option without its value, a settings file that cannot be read, a log file that cannot be
+// written or a pictures' folder that cannot be made is a bad argument: a usage line goes to standard error and the answer is 2, before
 // anything is launched. A process entry that makes singletons before calling this applies the options first
 // (console::LaunchOptions::applyArguments), so that those singletons already see the container and settings
 // asked for.
@@ -20,7 +22,7 @@
 // the class derives from
 // ui::ApplicationDelegate), launches the process's application (ui::Application) with it, and runs the
 // console on the main loop: the visible screen as text on standard output, commands from the script or the
-// terminal. Log lines go to standard error. At the end the application is told it terminates. The answer is
+// terminal. Log lines go to standard error unless --log names a file. At the end the application is told it terminates. The answer is
 // the console's exit status: 0 after `quit` or the end of the input, 1 when a script's `expect` failed,
 // 2 for bad arguments, a script that cannot be read, or a delegate class that cannot be found. The
 // application object is the platform's own: a principal class name, when given, must be "Application" or

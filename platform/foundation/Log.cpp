@@ -15,6 +15,26 @@ std::mutex& logLock()
 
 LogCapture* g_capture = nullptr; // guarded by logLock()
 
+// The file sink and its path; no file while the lines go to standard error. Guarded by logLock().
+struct LogFile {
+    std::FILE* file = nullptr;
+    std::string path;
+};
+
+// Never destroyed: threads may still log while the process exits.
+LogFile& logFile()
+{
+    static auto* file = new LogFile;
+    return *file;
+}
+
+void closeLogFile()
+{
+    if (logFile().file)
+        std::fclose(logFile().file);
+    logFile() = {};
+}
+
 // The line with every control character (C0 and DEL) written as a visible escape, so that text from outside
 // can never start a line of its own or move the terminal's cursor. Other bytes pass as they are.
 std::string escapeLogControls(std::string_view line)
@@ -52,7 +72,30 @@ void log(std::string_view line)
         g_capture->m_lines.push_back(escaped);
         return;
     }
-    std::fprintf(stderr, "%s\n", escaped.c_str());
+    std::FILE* sink = logFile().file ? logFile().file : stderr;
+    std::fprintf(sink, "%s\n", escaped.c_str());
+    // Written through, so that the file holds every line up to a crash and can be followed while the app runs.
+    std::fflush(sink);
+}
+
+bool logToFile(const std::string& path)
+{
+    std::lock_guard guard(logLock());
+    if (logFile().file && logFile().path == path)
+        return true;
+    // "e": the file is not handed to programs the process starts.
+    std::FILE* file = std::fopen(path.c_str(), "we");
+    if (!file)
+        return false;
+    closeLogFile();
+    logFile() = { file, path };
+    return true;
+}
+
+void logToStandardError()
+{
+    std::lock_guard guard(logLock());
+    closeLogFile();
 }
 
 LogCapture::LogCapture()

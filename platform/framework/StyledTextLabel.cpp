@@ -155,7 +155,8 @@ ui::ViewDescription StyledTextLabel::describe() const
     for (const auto& frame : m_text->frames()) {
         if (frame.node->kind == StyledTextNode::Kind::Image || ns::trimWhitespace(frame.text).empty())
             continue;
-        description.drawings.push_back(ui::TextDrawing { .frame = frame.rect.offsetBy(origin.x, origin.y),
+        // Made in place: a temporary drawing moved in makes gcc 12 warn of the picture kind's unset pointer.
+        description.drawings.emplace_back(ui::TextDrawing { .frame = frame.rect.offsetBy(origin.x, origin.y),
             .text = frame.text,
             .fontSize = frame.font ? frame.font->pointSize() : font()->pointSize(),
             .color = m_text->colorOfFrame(frame, plain, m_highlighted),

@@ -587,7 +587,8 @@ ViewDescription WebView::describe() const
         title.frame = Rect(page.minX(), top, page.width(), 22);
         title.text = oneLineText(m_title);
         title.bold = true;
-        description.drawings.push_back(std::move(title));
+        // Made in place: a temporary drawing moved in makes gcc 12 warn of the picture kind's unset pointer.
+        description.drawings.emplace_back(std::move(title));
         top += 30;
     }
     if (!m_text.empty()) {
@@ -599,7 +600,7 @@ ViewDescription WebView::describe() const
         words.frame = Rect(page.minX(), top, page.width(), std::clamp(page.maxY() - top, 0.0, height));
         words.text = m_text;
         words.maxLines = 0;
-        description.drawings.push_back(std::move(words));
+        description.drawings.emplace_back(std::move(words));
     }
     return description;
 }

@@ -7,6 +7,7 @@
 #include "console/LaunchOptions.h"
 #include "console/UIApplicationMain.h"
 #include "foundation/FileIO.h"
+#include "foundation/Log.h"
 #include "foundation/Sandbox.h"
 #include "foundation/SharedInstance.h"
 #include "uikit/Application.h"
@@ -98,6 +99,7 @@ TEST_F(UIApplicationMainTest, BadArgumentsExitWithTwoBeforeLaunching)
         { "no delegate class", { "--script", script }, nullptr, nullptr },
         { "other principal class", { "--script", script }, "ConsoleTestDelegate", "MyApplication" },
         { "pictures folder that cannot be made", { "--script", script, "--shots", notAPlist + "/shots" }, "ConsoleTestDelegate", nullptr },
+        { "log that cannot be written", { "--script", script, "--log", notAPlist + "/app.log" }, "ConsoleTestDelegate", nullptr },
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.what);
@@ -117,6 +119,28 @@ TEST_F(UIApplicationMainTest, ShotsOptionWritesThePicturesOfTheScreens)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string> { "000-start.png", "001-tab-2.png" }));
+}
+
+// --log keeps the log lines out of the screen's text: they go to the file, or with "-" to standard error.
+TEST_F(UIApplicationMainTest, LogOptionSendsTheLogLinesToTheFileOrToStandardError)
+{
+    struct StandardErrorAtTheEnd {
+        ~StandardErrorAtTheEnd() { ns::logToStandardError(); }
+    } restore;
+    const std::string script = writeScratch("s.txt", "screen\n");
+    const std::string logPath = container().scratch() + "/zelvano.log";
+    EXPECT_EQ(runMain({ "--script", script, "--log", logPath }), 0);
+    ns::log("image reply is not an image");
+    const auto logged = ns::readFile(logPath);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(std::string(logged->begin(), logged->end()), "image reply is not an image\n");
+    EXPECT_EQ(m_printed.find("image reply"), std::string::npos) << m_printed;
+
+    ns::resetSharedInstancesForTesting();
+    EXPECT_EQ(runMain({ "--script", script, "--log", "-" }), 0);
+    testing::internal::CaptureStderr();
+    ns::log("advert banner: no network");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "advert banner: no network\n");
 }
 
 // A process entry applies the options before it makes its singletons; bad arguments apply nothing.
@@ -141,7 +165,7 @@ TEST_F(UIApplicationMainTest, OptionsApplyBeforeTheMainLoop)
 TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
 {
     const char* const argv[] = { "zelvano", "-NSDebug", "--home", "/h", "--script", "s", "--settings", "p.plist",
-        "--services", "http://127.0.0.1:1", "--shots", "pictures", "--delegate", "AppInstallerDelegate", "extra" };
+        "--services", "http://127.0.0.1:1", "--shots", "pictures", "--delegate", "AppInstallerDelegate", "--log", "-", "extra" };
     std::string error;
     auto options = console::LaunchOptions::parse(static_cast<int>(std::size(argv)), argv, error);
     ASSERT_TRUE(options) << error;
@@ -151,6 +175,7 @@ TEST(LaunchOptionsTest, ReadsEachOptionAndKeepsOtherArguments)
     EXPECT_EQ(options->services, "http://127.0.0.1:1");
     EXPECT_EQ(options->shots, "pictures");
     EXPECT_EQ(options->delegate, "AppInstallerDelegate");
+    EXPECT_EQ(options->log, "-");
     EXPECT_EQ(options->arguments, (std::vector<std::string> { "-NSDebug", "extra" }));
 }
 

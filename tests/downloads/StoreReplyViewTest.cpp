@@ -26,10 +26,12 @@ Bytes bytes(std::initializer_list<int> values)
     return out;
 }
 
+// A short string (up to 31 bytes): its length in the head byte, then the text.
 Bytes fixstr(std::string_view text)
 {
-    Bytes out { static_cast<std::uint8_t>(0xa0 | text.size()) };
-    out.insert(out.end(), text.begin(), text.end());
+    Bytes out(1 + text.size());
+    out[0] = static_cast<std::uint8_t>(0xa0 | text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 1);
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The app started the way a person starts it (scripts/launch.sh, which scripts/run.sh calls after building):
 // a video whose download was cut short by the end of one run goes on at the next run and arrives whole,
 // because the services listen on the address its row keeps; a port that is taken stops the run with a
-// message instead of moving the services.
+// message instead of moving the services; the app's log lines go to the log file beside the container, not
+// among the screen's text.
 
 #include "AppRunFixture.h"
 #include "LaunchedRun.h"
@@ -32,6 +33,20 @@ protected:
     }
 
     std::string portFile() const { return m_home + ".port"; }
+    // The launcher's services listen on a port that is free now.
+    void keepAFreePort()
+    {
+        LoopbackListener free;
+        ASSERT_NE(free.port(), 0);
+        ASSERT_TRUE(ns::writeFileAtomically(portFile(), std::to_string(free.port()) + "\n"));
+    }
+    std::string appLogFile() const { return m_home + ".log"; }
+    // The app's log as the last run left it.
+    std::string appLog() const
+    {
+        const auto bytes = ns::readFile(appLogFile());
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    }
 
     // Runs the launcher on the commands (then quit); answers its exit status and keeps what it printed,
     // its messages included.
@@ -58,11 +73,7 @@ private:
 
 TEST_F(RunCommandTest, ADownloadCutShortByTheEndOfARunArrivesWholeAtTheNextRun)
 {
-    {
-        LoopbackListener free;
-        ASSERT_NE(free.port(), 0);
-        ASSERT_TRUE(ns::writeFileAtomically(portFile(), std::to_string(free.port()) + "\n"));
-    }
+    ASSERT_NO_FATAL_FAILURE(keepAFreePort());
     // The first run fetches the online configuration that turns the tab on; the second starts the download
     // and ends while it runs.
     ASSERT_EQ(launch({ "expect tabbar_download.png", "wait 2" }), 0) << printed();
@@ -75,7 +86,8 @@ TEST_F(RunCommandTest, ADownloadCutShortByTheEndOfARunArrivesWholeAtTheNextRun)
 
     // The next run resumes it from the same services' address, to its end.
     ASSERT_EQ(launch({ "expect tabbar_download.png", "tab 5", "expect \"缓存视频 *\" 60", "expect 选中播放 20" }), 0) << printed();
-    EXPECT_EQ(printed().find("Couldn't connect"), std::string::npos) << printed();
+    // Neither on the screen nor in the log.
+    EXPECT_EQ((printed() + appLog()).find("Couldn't connect"), std::string::npos) << printed() << appLog();
     const auto files = ns::FileManager::defaultManager().contentsOfDirectoryAtPath(cache);
     ASSERT_EQ(files.size(), 1u);
     const auto served = ns::readFile(localservices::VideoFileService::defaultClipsPath() + "/film-hd.mp4");
@@ -86,6 +98,17 @@ TEST_F(RunCommandTest, ADownloadCutShortByTheEndOfARunArrivesWholeAtTheNextRun)
     auto rows = SQLiteHelper::getInstance().syncExecuteQuery("select UpdateState from DownloadInfo");
     ASSERT_TRUE(rows && rows->next());
     EXPECT_EQ(rows->intForColumn("UpdateState"), 8);
+}
+
+TEST_F(RunCommandTest, TheAppsLogLinesGoToTheFileBesideTheContainerNotToTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(keepAFreePort());
+    ASSERT_TRUE(ns::writeFileAtomically(appLogFile(), std::string_view("a line of an earlier run\n")));
+    // A route that is no URL opens nothing and says so in the log.
+    ASSERT_EQ(launch({ "expect tabbar_download.png", "route nonsense", "screen" }), 0) << printed();
+    EXPECT_NE(appLog().find("Navigator: \"nonsense\" is not a URL; nothing opened\n"), std::string::npos) << appLog();
+    EXPECT_EQ(appLog().find("earlier run"), std::string::npos) << "each run starts the log afresh:\n" << appLog();
+    EXPECT_EQ(printed().find("Navigator:"), std::string::npos) << "neither on the screen nor on standard error:\n" << printed();
 }
 
 TEST_F(RunCommandTest, ATakenPortStopsTheRunWithAMessage)
