@@ -1,6 +1,5 @@
 #include "localservices/ImageService.h"
 
-#include "localservices/PNGEncoder.h"
 #include "localservices/VideoCatalogue.h"
 
 namespace localservices {
@@ -17,13 +16,7 @@ void ImageService::addRoutes(Router& router) const
 
 ServiceResponse ImageService::image(const ServiceRequest& request) const
 {
-    const auto found = m_catalogue.image(request.subpath);
-    if (!found)
-        return ServiceResponse::text(404, "no such image\n");
-    std::string png = PNGEncoder::solid(found->width, found->height, found->red, found->green, found->blue);
-    if (png.empty())
-        return ServiceResponse::text(500, "image could not be encoded\n");
-    return ServiceResponse::content("image/png", std::move(png));
+    return solidPictureReply(m_catalogue.image(request.subpath));
 }
 
 } // namespace localservices

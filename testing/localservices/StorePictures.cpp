@@ -1,6 +1,5 @@
 #include "localservices/StorePictures.h"
 
-#include "localservices/PNGEncoder.h"
 #include "localservices/PictureColours.h"
 #include "localservices/StoreRecords.h"
 
@@ -94,13 +93,7 @@ void StorePictures::addRoutes(Router& router) const
 
 ServiceResponse StorePictures::image(const ServiceRequest& request) const
 {
-    const auto found = picture(request.path);
-    if (!found)
-        return ServiceResponse::text(404, "no such image\n");
-    std::string png = PNGEncoder::solid(found->width, found->height, found->red, found->green, found->blue);
-    if (png.empty())
-        return ServiceResponse::text(500, "image could not be encoded\n");
-    return ServiceResponse::content("image/png", std::move(png));
+    return solidPictureReply(picture(request.path));
 }
 
 } // namespace localservices

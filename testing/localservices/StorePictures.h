@@ -19,6 +19,7 @@
 // Made once per process; read-only afterwards, so any server thread may read it.
 
 #include "localservices/Router.h"
+#include "localservices/SolidPicture.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,13 +34,7 @@ class StorePictures {
 public:
     static constexpr int kScreenshotCount = 3;
 
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::uint8_t red = 0;
-        std::uint8_t green = 0;
-        std::uint8_t blue = 0;
-    };
+    using Picture = SolidPicture;
 
     enum class AppPicture { AdvertStrip, AdvertBanner, AdvertScreenshot };
     enum class TopicPicture { Icon, AdvertStrip, Banner };

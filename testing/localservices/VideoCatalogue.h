@@ -17,6 +17,7 @@
 // Built once; read-only afterwards, so any thread may read it.
 
 #include "localservices/IndexDocument.h"
+#include "localservices/SolidPicture.h"
 
 #include <cstdint>
 #include <map>
@@ -28,13 +29,7 @@ namespace localservices {
 
 class VideoCatalogue {
 public:
-    struct Image {
-        int width = 0;
-        int height = 0;
-        std::uint8_t red = 0;
-        std::uint8_t green = 0;
-        std::uint8_t blue = 0;
-    };
+    using Image = SolidPicture;
 
     // Edge documents, found by their "key": a film whose year is 0, a film without a "year" field, a film
     // whose introduction is an empty text, an episode whose name is an empty text, and a document whose
