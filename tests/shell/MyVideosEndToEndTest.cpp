@@ -93,7 +93,10 @@ TEST_F(MyVideosEndToEndTest, ThreeFilmsQueueWhileTwoRunAndEndCachedPlayableAndDe
         script.insert(script.end(), steps.begin(), steps.end());
     }
     script.insert(script.end(), {
-                                    "tab 5", "tap 下载队列", "expect 共有3部影片", "expect KB/s", "screen",
+                                    "tab 5", "tap 下载队列", "expect 共有3部影片",
+                                    // A remaining time once a running row has measured its speed (before that
+                                    // it reads 0.00KB/s and 99:59:59).
+                                    "expect \":00:\" 30", "screen",
                                     // The first row downloads: pausing it lets the waiting one start.
                                     "tap download_pause.png", "expect 暂停中", "wait 1", "screen",
                                     // Resumed while two run, it waits.
