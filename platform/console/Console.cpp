@@ -207,6 +207,8 @@ Console::Outcome Console::run(const std::string& command)
         outcome = route(rest);
     else if (word == "shake")
         ui::Application::sharedApplication().shake();
+    else if (word == "home")
+        outcome = home(rest);
     else if (word == "expect")
         return expect(rest);
     else if (word == "shot")
@@ -219,7 +221,7 @@ Console::Outcome Console::run(const std::string& command)
         return Outcome::Quit;
     else {
         m_out << "! unknown command: " << word
-              << " (tap, back, stop, tab, type, search, scroll, slide, swipe, wait, net, mail, open, route, shake, screen, shot, expect, quit)\n";
+              << " (tap, back, stop, tab, type, search, scroll, slide, swipe, wait, net, mail, open, route, shake, home, screen, shot, expect, quit)\n";
         return Outcome::Continue;
     }
     runUntilIdle();
@@ -463,6 +465,21 @@ Console::Outcome Console::wait(std::string_view argument)
     return Outcome::Continue;
 }
 
+Console::Outcome Console::home(std::string_view argument)
+{
+    auto seconds = argument.empty() ? std::optional(0.0) : secondsFrom(argument);
+    if (!seconds) {
+        m_out << "! home takes seconds, 0 to " << kLongestWait << "\n";
+        return Outcome::Continue;
+    }
+    ui::Application& application = ui::Application::sharedApplication();
+    application.enterBackground();
+    runFor(*seconds);
+    application.enterForeground();
+    application.becomeActive();
+    return Outcome::Continue;
+}
+
 Console::Outcome Console::net(std::string_view argument)
 {
     auto kind = device::Network::kindFromText(argument);
@@ -634,7 +651,8 @@ int Console::runScript(std::istream& in)
         std::string command = ns::trimWhitespace(line);
         if (command.empty() || command.front() == '#')
             continue;
-        m_out << "> " << command << "\n";
+        // Flushed before the command runs, so that a watcher of the output knows which command is under way.
+        m_out << "> " << command << std::endl;
         switch (execute(command)) {
         case Outcome::Continue:
             break;

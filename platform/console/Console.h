@@ -32,6 +32,9 @@
 //   route URL            hands the URL to the application's two-argument URL entry alone (the route entry),
 //                        as a platform without the four-argument entry does
 //   shake                shakes the phone
+//   home [SECONDS]       leaves the application for the phone's home screen (it resigns and enters the
+//                        background), waits that long (0 by default) and comes back: it enters the
+//                        foreground and becomes active
 //   screen               prints the screen
 //   shot FILE.png        writes the picture of the screen (ScreenPicture) to the file
 //   expect TEXT [SECONDS]    runs the main loop until the screen shows TEXT (10 s by default), or a line of
@@ -108,6 +111,7 @@ private:
     // The element of the number on the screen; null, and a line saying so, when there is none.
     const ScreenElement* numberedElement(const RenderedScreen& screen, std::string_view number);
     Outcome wait(std::string_view argument);
+    Outcome home(std::string_view argument);
     Outcome net(std::string_view argument);
     Outcome mail(std::string_view argument);
     Outcome open(std::string_view argument);

@@ -5,6 +5,7 @@
 
 #include "device/Network.h"
 #include "console/ScreenRenderer.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/SharedInstance.h"
 #include "framework/LauncherItem.h"
@@ -318,7 +319,7 @@ TEST_F(ConsoleTest, BadCommandsAreHarmless)
     const char* const kCommands[] = {
         "frobnicate", "tap 没有这个", "tap 999", "tap", "tab 9", "wait soon", "wait -1", "wait 1e9", "net 5g",
         "scroll sideways", "open", "route", "expect", "type", "scroll 999", "scroll 1 sideways", "slide", "slide 1",
-        "slide 1 x", "slide 999 0.5", "swipe", "swipe 999", "swipe x",
+        "slide 1 x", "slide 999 0.5", "swipe", "swipe 999", "swipe x", "home soon",
     };
     for (const char* command : kCommands) {
         SCOPED_TRACE(command);
@@ -348,6 +349,30 @@ TEST_F(ConsoleTest, NetSwitchesTheSimulatedNetwork)
         EXPECT_EQ(run(std::string(command) + "\n"), 0);
         EXPECT_EQ(device::Network::kind(), kind) << command;
     }
+}
+
+// Home leaves the application and opens it again once its seconds have passed on the clock.
+TEST_F(ConsoleTest, HomeGoesToTheBackgroundAndComesBackActive)
+{
+    launch();
+    std::vector<std::string> posted;
+    std::vector<ns::NotificationCenter::Observation> observations;
+    for (const char* name : { ui::Application::kWillResignActiveNotification, ui::Application::kDidEnterBackgroundNotification,
+             ui::Application::kWillEnterForegroundNotification, ui::Application::kDidBecomeActiveNotification }) {
+        observations.push_back(ns::NotificationCenter::defaultCenter().addObserverForName(
+            name, {}, [&posted, this](const ns::Notification& notification) {
+                posted.push_back(notification.name() + "@" + std::to_string(clock().currentTime()));
+            }));
+    }
+    const double start = clock().currentTime();
+    EXPECT_EQ(run("home 3\nhome\n"), 0);
+    auto at = [start](const char* name, double seconds) { return std::string(name) + "@" + std::to_string(start + seconds); };
+    EXPECT_EQ(posted,
+        (std::vector<std::string> { at(ui::Application::kWillResignActiveNotification, 0), at(ui::Application::kDidEnterBackgroundNotification, 0),
+            at(ui::Application::kWillEnterForegroundNotification, 3), at(ui::Application::kDidBecomeActiveNotification, 3),
+            at(ui::Application::kWillResignActiveNotification, 3), at(ui::Application::kDidEnterBackgroundNotification, 3),
+            at(ui::Application::kWillEnterForegroundNotification, 3), at(ui::Application::kDidBecomeActiveNotification, 3) }));
+    EXPECT_EQ(ui::Application::sharedApplication().applicationState(), ui::ApplicationState::Active);
 }
 
 TEST_F(ConsoleTest, OpenUsesTheFourArgumentEntryAndRouteTheTwoArgumentOne)

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include <unistd.h>
 
@@ -121,6 +122,13 @@ int AppRunFixture::runApp(const std::vector<std::string>& commands, std::string 
     std::vector<std::string> arguments { ZELVANO_APP_PROGRAM, "--home", home, "--services", m_address, "--script", scriptPath };
     arguments.insert(arguments.end(), options.begin(), options.end());
     testing_support::ChildProcess app(arguments);
+    if (auto action = std::exchange(m_whenPrinted, {})) {
+        const std::string awaited = std::exchange(m_awaitedText, {});
+        if (app.waitForOutput([&awaited](const std::string& text) { return text.find(awaited) != std::string::npos; }, kAppRunLimitSeconds))
+            action();
+        else
+            ADD_FAILURE() << "the app never printed " << awaited;
+    }
     if (!app.waitForExit(kAppRunLimitSeconds)) {
         ADD_FAILURE() << "the app did not end; it showed:\n" << app.output();
         return -1;

@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "support/MainLoopFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ protected:
     // each on its own line, between waiting for the first screen (setFirstScreen) and quitting; answers its exit
     // status. Extra options (such as "--shots DIR") go on the app's command line.
     int runApp(const std::vector<std::string>& commands, std::string home = {}, const std::vector<std::string>& options = {});
+
+    // For the next run alone: once the app has printed the text (a command's line "> COMMAND" is printed as the
+    // command starts), the action runs in the test while the app goes on; a run that never prints it fails.
+    void whenPrinted(std::string text, std::function<void()> action)
+    {
+        m_awaitedText = std::move(text);
+        m_whenPrinted = std::move(action);
+    }
 
     // What the first screen shows, which runApp waits for (the video application's tab bar by default).
     void setFirstScreen(std::string text) { m_firstScreen = std::move(text); }
@@ -60,6 +69,8 @@ private:
     std::string m_address;
     std::string m_shown;
     std::string m_firstScreen = "tabbar_download.png";
+    std::string m_awaitedText;
+    std::function<void()> m_whenPrinted;
 };
 
 } // namespace shell_tests
