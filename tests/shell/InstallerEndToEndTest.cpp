@@ -57,10 +57,12 @@ TEST_F(InstallerEndToEndTest, ItsTabsTheUpdateBadgeAndAPackageImportedAfterActiv
     ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
     installTwoOutdatedApps();
     // The settings screen first; the package arrives while the user is away from the app, and coming back
-    // imports it, which brings the manager tab back to the front.
+    // imports it, which brings the manager tab back to the front. (Coming back also scans again, with every
+    // newer version and variant in the update list, so the badge may then count more than the two apps.)
     std::string package;
     whenPrinted("> home 5", [&package] { package = dropPackageIntoInbox(); });
-    ASSERT_EQ(runInstaller({ "tap 设置", "expect \"设置 *\"", "home 5", "expect \"软件管理 (2) *\" 10" }), 0) << shown();
+    ASSERT_EQ(runInstaller({ "tap 设置", "expect \"设置 *\"", "expect \"软件管理 (2)\" 10", "home 5", "expect \"« 软件管理 »\" 10" }), 0)
+        << shown();
     EXPECT_NE(shown().find("DownloadManagerController"), std::string::npos) << shown();
     EXPECT_FALSE(ns::FileManager::defaultManager().fileExistsAtPath(package)) << shown();
     EXPECT_EQ(packagesInDownloadFolder().size(), 1u) << shown();
