@@ -15,8 +15,8 @@
 //                          "App_Download_Update" with progress) to the moment the second item reaches the
 //                          installing list; the CPU time is the whole process's (getrusage), from the tick to
 //                          that moment. The install step's wait ("InstallCheckDelaySeconds") is set to 0.
-// Each runs a few repetitions. After the table it prints the medians and their ratios engine / curl: the
-// transfer phase (limit 1.10) and the CPU time per megabyte (limit 1.5).
+// Each runs a few repetitions. After the table it prints the medians and their ratios engine / curl, each
+// against its target: the transfer phase (at most 1.05) and the CPU time per megabyte (at most 1.05).
 //
 // Run it on two cores (taskset -c 2,3): the server shares them with the client in both cases.
 
@@ -64,8 +64,8 @@ constexpr std::uint64_t kFileSize = 200ull * 1000 * 1000;
 constexpr double kMegabytes = 2.0 * static_cast<double>(kFileSize) / 1e6;
 constexpr int kRepetitions = 5;
 constexpr double kWaitLimitSeconds = 300;
-constexpr double kTransferLimit = 1.10;
-constexpr double kCPULimit = 1.5;
+constexpr double kTransferTarget = 1.05;
+constexpr double kCPUTarget = 1.05;
 const char* const kFileNames[] = { "bench-a.mp4", "bench-b.mp4" };
 
 using SteadyClock = std::chrono::steady_clock;
@@ -315,13 +315,13 @@ int main(int argc, char** argv)
     }
 
     char transferNote[48];
-    std::snprintf(transferNote, sizeof transferNote, " (limit: at most %.2f)", kTransferLimit);
+    std::snprintf(transferNote, sizeof transferNote, " (target: at most %.2f)", kTransferTarget);
     reporter.printRatio("ratio transfer phase engine / curl", "BM_EngineTwoDownloads", "BM_CurlTwoDownloads", transferNote);
     const auto engineCPU = reporter.medianCounter("engine_cpu_ms_per_MB");
     const auto curlCPU = reporter.medianCounter("curl_cpu_ms_per_MB");
     if (engineCPU && curlCPU && *curlCPU > 0) {
         std::printf("median CPU time per MB: engine %.3f ms, curl %.3f ms\n", *engineCPU, *curlCPU);
-        std::printf("ratio CPU time per MB engine / curl: %.2f (limit: at most %.2f)\n", *engineCPU / *curlCPU, kCPULimit);
+        std::printf("ratio CPU time per MB engine / curl: %.2f (target: at most %.2f)\n", *engineCPU / *curlCPU, kCPUTarget);
     }
     return 0;
 }

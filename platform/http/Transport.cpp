@@ -141,6 +141,7 @@ struct Transfer {
     std::uint64_t base = 0;      // bytes counted before this reply's body (a resumed offset)
     std::uint64_t expected = 0;  // this reply's Content-Length
     std::uint64_t received = 0;
+    bool progressUnreported = false; // body bytes taken since the observer last heard of progress
     ns::Data body;
     int fd = -1;
     std::uint64_t fileOffset = 0;
@@ -175,6 +176,7 @@ struct Transfer {
         base = 0;
         expected = 0;
         received = 0;
+        progressUnreported = false;
         body.clear();
         paused = false;
         attemptStarted = SteadyClock::now();
@@ -285,9 +287,20 @@ struct Transfer {
             body.insert(body.end(), bytes, bytes + length);
         }
         received += length;
+        progressUnreported = true;
         touch();
-        observer->transferProgressed(base + received, expected ? base + expected : 0);
         return length;
+    }
+
+    // Tells the observer of the body bytes taken since it last heard. Called once per round of the network
+    // loop and before the end, not per piece: libcurl hands a body over 16 KB at a time, and a report per
+    // piece would wake the observer's run loop tens of thousands of times for a large download.
+    void reportProgress()
+    {
+        if (!progressUnreported)
+            return;
+        progressUnreported = false;
+        observer->transferProgressed(base + received, expected ? base + expected : 0);
     }
 
     std::size_t takeHeaderLine(const char* bytes, std::size_t length)
@@ -372,6 +385,8 @@ struct Transport::Impl {
             endTransfersCutOff();
             int running = 0;
             curl_multi_perform(multi, &running);
+            for (const auto& [id, transfer] : transfers)
+                transfer->reportProgress();
             int queued = 0;
             while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
                 if (message->msg != CURLMSG_DONE)
@@ -560,6 +575,7 @@ struct Transport::Impl {
             return;
         std::shared_ptr<Transfer> transfer = std::move(found->second);
         transfers.erase(found);
+        transfer->reportProgress();
         TransferOutcome outcome;
         if (!error) {
             char* effective = nullptr;
