@@ -96,10 +96,11 @@ endfunction()
 option(ZELVANO_UNITY "Build the libraries as unity sources" ON)
 option(ZELVANO_UNITY_TESTS "Build the test programs as unity sources" ${ZELVANO_UNITY})
 set(ZELVANO_UNITY_BATCH 16)
-# zelvano_fast_build(<target> [UNITY <on/off>]): the target as unity sources when UNITY (ZELVANO_UNITY by default)
-# is on.
+# zelvano_fast_build(<target> [UNITY <on/off>] [ALONE <sources...>]): the target as unity sources when UNITY
+# (ZELVANO_UNITY by default) is on. The ALONE sources, which have compile properties of their own, stay out of
+# the batches and compile as they are.
 function(zelvano_fast_build target)
-  cmake_parse_arguments(ARG "" "UNITY" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNITY" "ALONE" ${ARGN})
   if(NOT DEFINED ARG_UNITY)
     set(ARG_UNITY ${ZELVANO_UNITY})
   endif()
@@ -108,6 +109,9 @@ function(zelvano_fast_build target)
   endif()
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(ARG_ALONE)
+    list(REMOVE_ITEM sources ${ARG_ALONE})
+  endif()
   list(SORT sources)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
   set(unity_sources "")
@@ -130,7 +134,7 @@ function(zelvano_fast_build target)
     file(CONFIGURE OUTPUT ${dir}/${target}_${batch}.cpp CONTENT "${content}")
     list(APPEND unity_sources ${dir}/${target}_${batch}.cpp)
   endif()
-  set_target_properties(${target} PROPERTIES SOURCES "${unity_sources}")
+  set_target_properties(${target} PROPERTIES SOURCES "${unity_sources};${ARG_ALONE}")
 endfunction()
 
 # Precompiled standard headers: a library built file by file (ZELVANO_UNITY=OFF) parses the same standard headers

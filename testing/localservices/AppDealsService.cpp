@@ -12,7 +12,6 @@ namespace localservices {
 namespace {
 
 constexpr const char* kJSONType = "application/json; charset=utf-8";
-constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kBrokenPage = "<html><head><title>502</title></head><body>bad gateway</body></html>\n";
 constexpr const char* kAllGenresId = "10000";
 
@@ -79,7 +78,7 @@ std::optional<ServiceResponse> brokenReply(AppDealsService::Answer answer)
     case AppDealsService::Answer::HTML:
         return ServiceResponse::content("text/html; charset=utf-8", kBrokenPage);
     case AppDealsService::Answer::Empty:
-        return ServiceResponse::content(kTextType, "");
+        return ServiceResponse::content(ServiceResponse::kPlainTextType, "");
     default:
         return std::nullopt;
     }
@@ -223,7 +222,7 @@ ServiceResponse AppDealsService::postReply(const ServiceRequest& request, Kind k
     else if (answer == Answer::WrongRoot)
         reply = jsonReply(ns::Value(ns::Array {}));
     else if (kind == Kind::Download)
-        reply = ServiceResponse::content(kTextType, ns::format(kStoreLinkFormat, *form.text("application_id")));
+        reply = ServiceResponse::content(ServiceResponse::kPlainTextType, ns::format(kStoreLinkFormat, *form.text("application_id")));
     std::lock_guard lock(m_lock);
     m_posts.push_back({ request.path, request.header("Content-Type"), request.header("Accept-Charset"), request.body, reply.status });
     return reply;

@@ -14,7 +14,6 @@ namespace localservices {
 
 namespace {
 
-constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kListElement = "ArrayOfForumThread";
 constexpr const char* kBrokenChoiceFields[] = { "MachineID", "AppID", "UserID", "ThreadID" };
 
@@ -30,7 +29,7 @@ std::string now()
 
 ServiceResponse textReply(std::string text)
 {
-    return ServiceResponse::content(kTextType, std::move(text));
+    return ServiceResponse::content(ServiceResponse::kPlainTextType, std::move(text));
 }
 
 } // namespace

@@ -18,4 +18,11 @@ ServiceResponse ServiceResponse::content(std::string contentType, std::string bo
     return response;
 }
 
+ServiceResponse ServiceResponse::proxyErrorPage()
+{
+    return content("text/html; charset=utf-8",
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>502 Bad Gateway</title></head>\n"
+        "<body><h1>Bad Gateway</h1><hr><p>The service is not answering.</body></html>\n");
+}
+
 } // namespace localservices

@@ -1,6 +1,7 @@
 #include "localservices/StoreCatalogueService.h"
 
 #include "localservices/StorePictures.h"
+#include "localservices/StoreList.h"
 #include "localservices/StoreRecords.h"
 
 #include "foundation/Digest.h"
@@ -14,9 +15,6 @@ namespace localservices {
 namespace {
 
 enum class Form { Whole, HTML, Empty, Truncated, WrongRoot };
-
-constexpr const char* kErrorPage = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>502 Bad Gateway</title>"
-                                   "</head>\n<body><h1>Bad Gateway</h1><hr><p>The service is not answering.</body></html>\n";
 
 Form formOf(std::int64_t record)
 {
@@ -47,7 +45,7 @@ ServiceResponse reply(Form form, const std::string& framing, const ns::Value& ob
 {
     switch (form) {
     case Form::HTML:
-        return ServiceResponse::content("text/html; charset=utf-8", kErrorPage);
+        return ServiceResponse::proxyErrorPage();
     case Form::Empty:
         return ServiceResponse::content(StoreCatalogueService::kContentType, std::string());
     case Form::WrongRoot:
@@ -63,13 +61,6 @@ ServiceResponse reply(Form form, const std::string& framing, const ns::Value& ob
     return ServiceResponse::content(StoreCatalogueService::kContentType, framing + asText(ns::MessagePack::encode(object)));
 }
 
-ns::Value wrapped(ns::Array items)
-{
-    ns::Value list;
-    list.set("_items", ns::Value(std::move(items)));
-    return list;
-}
-
 // One byte that MessagePack reads as the number by itself (a positive fixint).
 std::string fixint(std::int64_t value) { return std::string(1, static_cast<char>(std::clamp<std::int64_t>(value, 0, 127))); }
 
@@ -78,7 +69,7 @@ ns::Value variantsOf(const StoreApp& app, const std::string& base)
 {
     ns::Array variants;
     if (app.versions.empty())
-        return wrapped(std::move(variants));
+        return storeList(std::move(variants));
     const StoreVersion& version = app.versions.front();
     auto add = [&](const StoreVariant& variant, bool ipa) {
         ns::Value value;
@@ -97,7 +88,7 @@ ns::Value variantsOf(const StoreApp& app, const std::string& base)
         add(variant, true);
     for (const StoreVariant& variant : version.fastUrls)
         add(variant, false);
-    return wrapped(std::move(variants));
+    return storeList(std::move(variants));
 }
 
 const StoreVersion* newestOf(const StoreApp& app) { return app.versions.empty() ? nullptr : &app.versions.front(); }
@@ -250,8 +241,8 @@ ns::Value detailOf(const StoreApp& app, const std::string& base)
         shot.set("ImageUrl", base + StorePictures::screenshotPath(app.appId, i));
         shots.push_back(std::move(shot));
     }
-    detail.set("IphoneScreenshot", wrapped(shots));
-    detail.set("IpadScreenshot", wrapped(std::move(shots)));
+    detail.set("IphoneScreenshot", storeList(shots));
+    detail.set("IpadScreenshot", storeList(std::move(shots)));
     ns::Array others;
     for (const StoreApp& other : apps) {
         if (other.appId == app.appId)
@@ -263,7 +254,7 @@ ns::Value detailOf(const StoreApp& app, const std::string& base)
             item.set("IconLink", base + otherVersion->iconPath);
         others.push_back(std::move(item));
     }
-    detail.set("AlsoBoughts", wrapped(std::move(others)));
+    detail.set("AlsoBoughts", storeList(std::move(others)));
     // The screenshot advert names the next app of the fixture.
     const auto at = std::find_if(apps.begin(), apps.end(), [&](const StoreApp& a) { return a.appId == app.appId; });
     const StoreApp& next = (at + 1 == apps.end()) ? apps.front() : *(at + 1);
@@ -355,7 +346,7 @@ ServiceResponse StoreCatalogueService::topList(const ServiceRequest& request) co
         apps.insert(apps.begin(), &StoreRecords::shared().album());
     ns::Array items = itemsOf(apps, [&](const StoreApp& app, std::int64_t) { return shortKeyItem(app, base); });
     const std::string framing = fixint(queryNumber(request, "page")) + fixint(1);
-    return reply(formOf(category), framing, wrapped(items), items);
+    return reply(formOf(category), framing, storeList(items), items);
 }
 
 ServiceResponse StoreCatalogueService::appDetail(const ServiceRequest& request) const
@@ -377,7 +368,7 @@ ServiceResponse StoreCatalogueService::recommendations(const ServiceRequest& req
     ns::Array items = itemsOf(StoreRecords::shared().recommended(),
         [&](const StoreApp& app, std::int64_t position) { return recommendationItem(app, base, position); });
     const std::string framing = fixint(static_cast<std::int64_t>(items.size()));
-    return reply(formOf(queryNumber(request, "category")), framing, wrapped(items), items);
+    return reply(formOf(queryNumber(request, "category")), framing, storeList(items), items);
 }
 
 ServiceResponse StoreCatalogueService::adverts(const ServiceRequest& request) const
@@ -388,7 +379,7 @@ ServiceResponse StoreCatalogueService::adverts(const ServiceRequest& request) co
         items.push_back(pageAdvertItem(page, base));
     for (const StoreApp* app : everyApp())
         items.push_back(appAdvertItem(*app, base));
-    return reply(formOf(queryNumber(request, "category")), "", wrapped(items), items);
+    return reply(formOf(queryNumber(request, "category")), "", storeList(items), items);
 }
 
 ServiceResponse StoreCatalogueService::search(const ServiceRequest& request) const
@@ -401,14 +392,14 @@ ServiceResponse StoreCatalogueService::search(const ServiceRequest& request) con
             found.push_back(app);
     }
     ns::Array items = itemsOf(found, [&](const StoreApp& app, std::int64_t) { return searchItem(app, base, true); });
-    return reply(formOf(ns::longLongValue(key)), "", wrapped(items), items);
+    return reply(formOf(ns::longLongValue(key)), "", storeList(items), items);
 }
 
 ServiceResponse StoreCatalogueService::topicApps(const ServiceRequest& request) const
 {
     const std::string base = "http://" + request.host();
     ns::Array items = itemsOf(everyApp(), [&](const StoreApp& app, std::int64_t) { return searchItem(app, base, false); });
-    return reply(formOf(queryNumber(request, "id")), "", wrapped(items), items);
+    return reply(formOf(queryNumber(request, "id")), "", storeList(items), items);
 }
 
 ServiceResponse StoreCatalogueService::sameAuthor(const ServiceRequest& request) const
@@ -420,7 +411,7 @@ ServiceResponse StoreCatalogueService::sameAuthor(const ServiceRequest& request)
     ns::Array items;
     if (*author == kAuthorId)
         items = itemsOf(everyApp(), [&](const StoreApp& app, std::int64_t) { return shortKeyItem(app, base); });
-    return reply(formOf(*author), "", wrapped(items), items);
+    return reply(formOf(*author), "", storeList(items), items);
 }
 
 std::vector<StoreCatalogueService::Ask> StoreCatalogueService::asks() const

@@ -1,5 +1,6 @@
 #include "localservices/StoreService.h"
 
+#include "localservices/StoreList.h"
 #include "localservices/StoreRecords.h"
 
 #include "foundation/MessagePack.h"
@@ -90,16 +91,9 @@ std::optional<std::vector<std::uint64_t>> appIdsOf(std::string_view body)
     return ids && reader.text() && reader.atEnd() ? ids : std::nullopt;
 }
 
-ns::Value wrapped(ns::Array items)
-{
-    ns::Value list;
-    list.set("_items", ns::Value(std::move(items)));
-    return list;
-}
-
 ServiceResponse messagePackReply(ns::Array items)
 {
-    const ns::Data bytes = ns::MessagePack::encode(wrapped(std::move(items)));
+    const ns::Data bytes = ns::MessagePack::encode(storeList(std::move(items)));
     return ServiceResponse::content(StoreService::kContentType, std::string(bytes.begin(), bytes.end()));
 }
 
@@ -119,7 +113,7 @@ ns::Value variantList(const std::vector<StoreVariant>& variants, const std::stri
     ns::Array items;
     for (const StoreVariant& variant : variants)
         items.push_back(variantValue(variant, base, ipa));
-    return wrapped(std::move(items));
+    return storeList(std::move(items));
 }
 
 ns::Value appValue(const StoreApp& app, const std::string& base)
@@ -145,7 +139,7 @@ ns::Value appValue(const StoreApp& app, const std::string& base)
     value.set("RLink", base + StoreRecords::rlinkPath(app));
     value.set("HttpAgent", app.httpAgent);
     value.set("Device", app.device);
-    value.set("AllVersion", wrapped(std::move(versions)));
+    value.set("AllVersion", storeList(std::move(versions)));
     return value;
 }
 

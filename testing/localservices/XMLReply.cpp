@@ -4,14 +4,6 @@
 
 namespace localservices {
 
-namespace {
-
-// An error page as a proxy in front of a service writes it: HTML, whose unclosed elements no XML reader takes.
-constexpr const char* kErrorPage = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>502 Bad Gateway</title>"
-                                   "</head>\n<body><h1>Bad Gateway</h1><hr><p>The service is not answering.</body></html>\n";
-
-} // namespace
-
 ServiceResponse XMLReply::reply(ReplyForm form, const std::string& document)
 {
     switch (form) {
@@ -21,7 +13,7 @@ ServiceResponse XMLReply::reply(ReplyForm form, const std::string& document)
     case ReplyForm::Empty:
         return ServiceResponse::content(kContentType, std::string());
     case ReplyForm::HTML:
-        return ServiceResponse::content("text/html; charset=utf-8", kErrorPage);
+        return ServiceResponse::proxyErrorPage();
     case ReplyForm::Whole:
         break;
     }
