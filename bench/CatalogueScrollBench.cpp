@@ -7,9 +7,10 @@
 // rebuilt its rows and laid out its visible cells: the data source's tableViewDidLoadModel, the table's
 // reload and a layout pass of the window. A model delegate added before the controller starts the clock and
 // one added after it stops it, so the transfer and the reading of the reply are not in it. The table keeps
-// its cells from page to page, as on the phone, so page 1 and page 10 do the same cell work and their ratio
-// shows what grows with the rows already loaded:
+// its cells from page to page, as on the phone. Page 2 and page 10 are both pages added below the rows
+// already shown, so their ratio shows what grows with those rows (page 1 replaces the whole list):
 //   BM_ShowPage1   each iteration loads the first page again and times its showing;
+//   BM_ShowPage2   each iteration loads the first page and the second and times the showing of the second;
 //   BM_ShowPage10  each iteration loads the first page and nine more and times the showing of the tenth.
 // BM_ScrollToBottom opens a new list in each iteration, loads ten pages, then drags from the top to the very
 // end in steps of one finger move and times that; it counts the cells the list made (the catalogue's row
@@ -19,8 +20,9 @@
 // that hands every request on to the local services unchanged except for its "start", which wraps around
 // those whole pages: page n shows the films of page ((n - 1) mod whole pages) + 1, every page a full 40.
 //
-// After the table it prints the median cost of showing each page, the ratio page 10 / page 1 of the run's
-// median times, and the cells made against the rows visible.
+// After the table it prints the median cost of showing each page in the ten-page runs and the ratio page 10
+// / page 2 of those medians (the target; the two pages' showings alternate, so a busy machine slows both
+// alike), the same ratio of the benchmarks' median times, and the cells made against the rows visible.
 
 #include "BenchmarkRatio.h"
 
@@ -410,6 +412,22 @@ void BM_ShowPage1(benchmark::State& state)
 }
 BENCHMARK(BM_ShowPage1)->UseManualTime()->Iterations(kSessions)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+void BM_ShowPage2(benchmark::State& state)
+{
+    CatalogueList* list = openSharedList(state);
+    if (!list)
+        return;
+    for (auto _ : state) {
+        if (!list->loadPage(false) || !list->loadPage(true)) {
+            state.SkipWithError("two pages did not load");
+            break;
+        }
+        state.SetIterationTime(list->lastShowSeconds());
+    }
+    state.counters["rows"] = static_cast<double>(list->rowCount());
+}
+BENCHMARK(BM_ShowPage2)->UseManualTime()->Iterations(kSessions)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 void BM_ShowPage10(benchmark::State& state)
 {
     CatalogueList* list = openSharedList(state);
@@ -531,8 +549,13 @@ int main(int argc, char** argv)
         for (const auto& samples : pageCostSamples())
             std::printf(" %.1f", median(samples) * 1e6);
         std::printf("\n");
+        // Pages 2 and 10 of the same lists, shown in turn, so the machine's load weighs on both alike.
+        const double second = median(pageCostSamples()[1]);
+        if (second > 0)
+            std::printf("ratio show page 10 / show page 2 (medians of the showings above): %.2f (target: at most 1.1)\n",
+                median(pageCostSamples().back()) / second);
     }
-    reporter.printRatio("ratio show page 10 / show page 1", "BM_ShowPage10", "BM_ShowPage1", " (target: at most 1.3)");
+    reporter.printRatio("ratio show page 10 / show page 2 (benchmarks' median times)", "BM_ShowPage10", "BM_ShowPage2");
     const auto cells = reporter.medianCounter("cells");
     const auto scrolling = reporter.medianCounter("cellsScrolling");
     const auto visible = reporter.medianCounter("visibleRows");

@@ -11,6 +11,7 @@
 #include "system/DeviceReachability.h"
 #include "uikit/Image.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,27 +56,32 @@ void PlayerObjectDataSource::setCategory(const std::string& category)
 void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>& tableView)
 {
     (void)tableView;
+    m_rowsKept.reset();
     if (!m_searchappstoreModel)
         return;
+    const auto& records = m_searchappstoreModel->appProducts();
+    // The rows already built for the records at their places stay (the list only grows at its end between
+    // first pages): a page costs what its own rows cost, whatever stands above it.
+    const std::size_t previousRows = items.size();
+    std::size_t kept = 0;
+    while (kept < records.size() && kept < previousRows && kept < m_builtRows.size() && items[kept] == m_builtRows[kept]
+        && m_builtRows[kept]->userInfo == records[kept])
+        ++kept;
+    items.resize(kept);
+    m_builtRows.resize(kept);
+    appendRows(records, kept);
+    if (kept == previousRows)
+        m_rowsKept = std::int64_t(kept);
+}
+
+void PlayerObjectDataSource::appendRows(const std::vector<ns::Ref<PlayerObject>>& records, std::size_t first)
+{
     const auto& query = m_searchappstoreModel->searchQuery();
     const bool filmPage = query == "film";
     const bool artsPage = query == "arts";
     const auto imageStyle = fw::StyleSheet::globalStyleSheet()->styleWithSelector("rectangle");
-
-    const auto& records = m_searchappstoreModel->appProducts();
-    std::vector<ns::Ref<ns::Object>> rows;
-    rows.reserve(records.size());
-    for (std::size_t position = 0; position < records.size(); ++position) {
+    for (std::size_t position = first; position < records.size(); ++position) {
         const auto& record = records[position];
-        // A row already built for this record at this place would be built the same again (the list only
-        // grows at its end between first pages): it is kept, so a page costs what its own rows cost.
-        if (position < items.size()) {
-            auto built = std::dynamic_pointer_cast<TableStarImageItem>(items[position]);
-            if (built && built->userInfo == record) {
-                rows.push_back(std::move(built));
-                continue;
-            }
-        }
         std::string actors = PlayerSetObjectDataSource::actorsLine(record->assetActor());
         std::string genres = PlayerSetObjectDataSource::genreLine(record->categoryName());
         // A variety show has no cast to speak of: its genres take the second line.
@@ -88,9 +94,14 @@ void PlayerObjectDataSource::tableViewDidLoadModel(const ns::Ref<ui::TableView>&
             starforegroundImage, starbackgroundImage, position % 2 == 0, imageAddressForPath(record->iconUrl()),
             appdefaultImage, imageStyle, catalogueRowURL(filmPage, *record), std::nullopt);
         row->userInfo = record;
-        rows.push_back(std::move(row));
+        items.push_back(row);
+        m_builtRows.push_back(std::move(row));
     }
-    items = std::move(rows);
+}
+
+std::optional<std::int64_t> PlayerObjectDataSource::rowsKeptByLastLoad()
+{
+    return m_rowsKept;
 }
 
 std::string PlayerObjectDataSource::titleForLoading(bool reloading)

@@ -1,7 +1,9 @@
 #pragma once
 // The rows of one catalogue page (films, TV series, cartoons or variety shows). It owns the page's request
-// model and, every time the model finishes a load (first page or more), rebuilds the whole list from all
-// the records the model holds: one TableStarImageItem per record, numbered from 1 across every page loaded
+// model and, every time the model finishes a load (first page or more), brings the list in line with all
+// the records the model holds (the rows it built for the records still at their places stay, and when a
+// load only added records, it only adds their rows and says so to the table's controller): one
+// TableStarImageItem per record, numbered from 1 across every page loaded
 // (the first row of the second page is 41), the actors and genres as its second and third lines (on the
 // variety page the genres take the second line and the third stays empty), dark and light backgrounds in
 // turn, the record as the row's user info, and as its URL the detail screen ("tt://playerDetailView") on
@@ -16,14 +18,18 @@
 
 #include "framework/ListDataSource.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Image;
 }
 
+class PlayerObject;
 class PlayerObjectModel;
+class TableStarImageItem;
 
 class PlayerObjectDataSource : public fw::ListDataSource {
 public:
@@ -38,6 +44,8 @@ public:
     void setCategory(const std::string& category);
 
     void tableViewDidLoadModel(const ns::Ref<ui::TableView>& tableView) override;
+    // The rows before the page the last load added, when it kept them all.
+    std::optional<std::int64_t> rowsKeptByLastLoad() override;
 
     std::string titleForLoading(bool reloading) override;
     std::string titleForEmpty() override;
@@ -52,5 +60,12 @@ public:
     ns::Ref<ui::Image> starbackgroundImage;
 
 private:
+    // Builds the rows of the records from the given place on, after the rows already listed.
+    void appendRows(const std::vector<ns::Ref<PlayerObject>>& records, std::size_t first);
+
     ns::Ref<PlayerObjectModel> m_searchappstoreModel;
+    // The rows this data source built, in list order: a row of items still is its own while it is the
+    // same object as here.
+    std::vector<ns::Ref<TableStarImageItem>> m_builtRows;
+    std::optional<std::int64_t> m_rowsKept;
 };

@@ -14,6 +14,9 @@
 #include "uikit/SearchBar.h"
 #include "uikit/TableViewCell.h"
 
+#include <utility>
+#include <vector>
+
 namespace fw {
 
 namespace {
@@ -351,8 +354,27 @@ void TableViewController::showLoading(bool show)
 void TableViewController::showModel(bool show)
 {
     auto table = tableView();
+    if (show && insertAddedRows(table))
+        return;
     table->setDataSource(show ? m_dataSource : nullptr);
     table->reloadData();
+}
+
+bool TableViewController::insertAddedRows(const ns::Ref<ui::TableView>& table)
+{
+    const auto kept = std::exchange(m_rowsKeptByLoad, std::nullopt);
+    if (!kept || !m_dataSource || table->dataSource() != m_dataSource || table->numberOfSections() != 1
+        || table->numberOfRowsInSection(0) != *kept)
+        return false;
+    const std::int64_t rows = m_dataSource->numberOfRowsInSection(table, 0);
+    if (rows <= *kept)
+        return false;
+    std::vector<ui::IndexPath> added;
+    added.reserve(std::size_t(rows - *kept));
+    for (std::int64_t row = *kept; row < rows; ++row)
+        added.push_back(ui::IndexPath::indexPathForRow(row, 0));
+    table->insertRowsAtIndexPaths(added, ui::TableViewRowAnimation::None);
+    return true;
 }
 
 void TableViewController::showEmpty(bool show)
@@ -380,8 +402,11 @@ void TableViewController::didLoadModel(bool firstTime)
 {
     ModelViewController::didLoadModel(firstTime);
     // The rows are rebuilt before the state is worked out again, which shows them.
-    if (m_dataSource)
-        m_dataSource->tableViewDidLoadModel(tableView());
+    m_rowsKeptByLoad.reset();
+    if (!m_dataSource)
+        return;
+    m_dataSource->tableViewDidLoadModel(tableView());
+    m_rowsKeptByLoad = m_dataSource->rowsKeptByLastLoad();
 }
 
 bool TableViewController::canShowModel()
@@ -422,6 +447,8 @@ void TableViewController::modelDidFinishLoad(const ns::Ref<Model>& model)
 {
     stopMoreButtons();
     ModelViewController::modelDidFinishLoad(model);
+    // The hint holds only for the showing of that load.
+    m_rowsKeptByLoad.reset();
 }
 
 void TableViewController::didFailLoadWithError(const ns::Ref<Model>& model, const std::string& error)

@@ -1,7 +1,8 @@
 #pragma once
 // The framework's list screen: a table fed by a data source whose model this controller loads and
 // watches. Setting the data source sets the model (the data source's model()); after each finished load
-// the data source rebuilds its rows (tableViewDidLoadModel) and the table reloads.
+// the data source rebuilds its rows (tableViewDidLoadModel) and the table reloads, unless the load only
+// added rows after the ones the table shows (rowsKeptByLastLoad): then those rows are inserted.
 //
 // Status views, asked from the data source: while the model loads and there are no rows to show, an
 // ActivityLabel with titleForLoading(reloading: the model was loaded before); when a load left no rows,
@@ -30,6 +31,7 @@
 #include "uikit/SearchBarDelegate.h"
 #include "uikit/TableView.h"
 
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -135,9 +137,13 @@ private:
     void placeOverlay();
     void makeDelegate();
     void stopMoreButtons();
+    // Inserts the rows the last load added after the kept ones; false when the table must reload.
+    bool insertAddedRows(const ns::Ref<ui::TableView>& table);
 
     ns::Ref<ui::TableView> m_tableView;
     ns::Ref<TableViewDataSource> m_dataSource;
+    // What the data source said its last load kept, until the rows are shown.
+    std::optional<std::int64_t> m_rowsKeptByLoad;
     ns::Ref<TableViewDelegate> m_tableDelegate;
     ns::Ref<ui::View> m_tableOverlayView;
     ns::Ref<ui::View> m_loadingView;

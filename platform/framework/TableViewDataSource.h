@@ -65,6 +65,11 @@ public:
     }
     // The model finished a load: rebuild the rows from it.
     virtual void tableViewDidLoadModel(const ns::Ref<ui::TableView>& tableView) { (void)tableView; }
+    // Asked just after tableViewDidLoadModel: how many rows at the start of the one section that load left
+    // as they were (the same objects in the same order) when all it did was add rows after them; nothing
+    // (the default) when it may have changed any row. A table that shows exactly those rows then gets only
+    // the added ones inserted, so a long list does not measure its earlier rows again.
+    virtual std::optional<std::int64_t> rowsKeptByLastLoad() { return std::nullopt; }
     // The search text changed (the search display calls it at every change).
     virtual void search(const std::string& text) { (void)text; }
 

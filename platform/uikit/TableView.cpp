@@ -298,9 +298,58 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewR
     endUpdatesOrReload();
 }
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation)
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    endUpdatesOrReload();
+    if (m_updateDepth > 0 || !m_loaded || !insertRows(indexPaths))
+        endUpdatesOrReload();
+}
+
+bool TableView::insertRows(std::vector<IndexPath> indexPaths)
+{
+    auto me = self<TableView>();
+    auto source = dataSource();
+    if (!source || source->numberOfSectionsInTableView(me) != numberOfSections())
+        return false;
+    std::sort(indexPaths.begin(), indexPaths.end());
+    indexPaths.erase(std::unique(indexPaths.begin(), indexPaths.end()), indexPaths.end());
+    // Each section touched must now count its old rows plus the inserted ones, and every inserted row
+    // must fall inside its section as it now stands; otherwise the table loads again from scratch.
+    for (auto first = indexPaths.begin(); first != indexPaths.end();) {
+        const std::int64_t section = first->section;
+        const auto last = std::find_if(first, indexPaths.end(), [&](const IndexPath& p) { return p.section != section; });
+        const std::int64_t rows = numberOfRowsInSection(section) + std::int64_t(last - first);
+        if (section < 0 || section >= numberOfSections() || first->row < 0 || (last - 1)->row >= rows
+            || source->numberOfRowsInSection(me, section) != rows)
+            return false;
+        first = last;
+    }
+
+    // The rows after an inserted one move down: their cells, the selection and a shown delete button
+    // follow them.
+    auto moved = [&](IndexPath path) {
+        for (const IndexPath& inserted : indexPaths)
+            if (inserted.section == path.section && inserted.row <= path.row)
+                ++path.row;
+        return path;
+    };
+    std::map<IndexPath, ns::Ref<TableViewCell>> visible;
+    for (auto& [indexPath, cell] : m_visible)
+        visible.emplace(moved(indexPath), std::move(cell));
+    m_visible = std::move(visible);
+    if (m_selected)
+        m_selected = moved(*m_selected);
+    if (m_deleteConfirmationRow)
+        m_deleteConfirmationRow = moved(*m_deleteConfirmationRow);
+
+    // Only the inserted rows are measured; in ascending order each lands at its final place.
+    auto listener = delegate();
+    for (const IndexPath& indexPath : indexPaths) {
+        auto& heights = m_sections[std::size_t(indexPath.section)].rowHeights;
+        double height = listener ? listener->heightForRowAtIndexPath(me, indexPath) : TableViewDelegate::kAutomaticHeight;
+        heights.insert(heights.begin() + std::ptrdiff_t(indexPath.row), chosenHeight(height, rowHeight));
+    }
+    placeFixedViews();
+    return true;
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation)

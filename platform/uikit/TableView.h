@@ -10,7 +10,11 @@
 // the content offset or the size changes, rows that left the view give their cells back to the reuse
 // queue of their identifier and cells are asked for the rows that came into view, each told to the
 // delegate's willDisplayCell first. A table that was never loaded loads at its first layout pass.
-// Insertions, deletions and reloads of rows and sections reload the whole table.
+// An insertion of rows into the sections the table has asks the delegate for the heights of the new rows
+// only (index paths as the rows stand after it): the rows below move down with their cells, the
+// selection and a shown delete button, and the cells of rows that came into view are asked for. Inside
+// beginUpdates/endUpdates, on a table not loaded yet, or when the data source's counts do not match the
+// insertion, it reloads the whole table instead, as do deletions and reloads of rows and sections.
 //
 // dequeueReusableCellWithIdentifier hands out a queued cell after its prepareForReuse. tapRowAtIndexPath
 // is how the console and tests tap a row: willSelect, then the deselection of the row selected before
@@ -206,6 +210,9 @@ private:
 
     bool exists(const IndexPath& indexPath) const;
     void computeGeometry();
+    // The incremental insertion (see the class comment); false, having changed nothing, when the counts
+    // do not allow it.
+    bool insertRows(std::vector<IndexPath> indexPaths);
     void tileRows();
     void placeFixedViews();
     void enqueue(const ns::Ref<TableViewCell>& cell);

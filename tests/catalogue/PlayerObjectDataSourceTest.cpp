@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +77,44 @@ TEST_F(PlayerObjectDataSourceTest, RowsAreNumberedAcrossPagesAndLeadToTheirScree
             EXPECT_EQ(item->userInfo, records[index]);
         }
     }
+}
+
+// A further page keeps the rows above it (the same objects) and says how many it kept, so the table only
+// takes the new ones; a first page again, or rows changed by someone else, build afresh and say nothing.
+TEST_F(PlayerObjectDataSourceTest, AFurtherPageKeepsTheRowsAboveItAndSaysSo)
+{
+    auto dataSource = ns::alloc<PlayerObjectDataSource>()->initWithSearchQuery("film");
+    auto recorder = recorderFor(dataSource->searchappstoreModel());
+    answerWith(indexReply(40, 0));
+    loadAndBuild(*dataSource, *recorder, false);
+    EXPECT_EQ(dataSource->rowsKeptByLastLoad(), std::optional<std::int64_t>(0));
+    const auto firstPage = dataSource->items;
+
+    answerWith(indexReply(40, 40));
+    loadAndBuild(*dataSource, *recorder, true);
+    ASSERT_EQ(dataSource->items.size(), 80u);
+    EXPECT_TRUE(std::equal(firstPage.begin(), firstPage.end(), dataSource->items.begin()));
+    EXPECT_EQ(dataSource->rowsKeptByLastLoad(), std::optional<std::int64_t>(40));
+
+    // A row replaced from outside is not the data source's own any more: it and the rows after it are built
+    // again, and the load did more than add rows.
+    const auto keptRow = dataSource->items[49];
+    const auto replaced = ns::alloc<TableStarImageItem>();
+    dataSource->items[50] = replaced;
+    answerWith(indexReply(40, 80));
+    loadAndBuild(*dataSource, *recorder, true);
+    ASSERT_EQ(dataSource->items.size(), 120u);
+    EXPECT_EQ(dataSource->rowsKeptByLastLoad(), std::nullopt);
+    EXPECT_EQ(dataSource->items[49], keptRow);
+    EXPECT_NE(dataSource->items[50], replaced);
+    EXPECT_EQ(row(*dataSource, 50)->text, "51. 剧集50");
+    EXPECT_EQ(row(*dataSource, 50)->userInfo, dataSource->searchappstoreModel()->appProducts()[50]);
+
+    answerWith(indexReply(40, 0));
+    loadAndBuild(*dataSource, *recorder, false);
+    ASSERT_EQ(dataSource->items.size(), 40u);
+    EXPECT_NE(dataSource->items[0], firstPage[0]) << "a first page again brings new records";
+    EXPECT_EQ(dataSource->rowsKeptByLastLoad(), std::nullopt);
 }
 
 // The second line lists the first three actors after "主演:" and the third the first three genres; on the

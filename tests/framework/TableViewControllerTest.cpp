@@ -21,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace framework_tests {
 namespace {
@@ -216,6 +220,74 @@ TEST_F(TableViewControllerTest, VariableHeightRowsAreAsTallAsTheirCellClassSays)
     // A plain text row keeps the table's own height.
     EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0)).height(), table->rowHeight);
     EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(2, 0)), ui::Rect(0, 81 + table->rowHeight, 320, 53));
+}
+
+// A row cell that notes the rows it is asked to measure.
+class MeasuredCell : public fw::TableLinkedItemCell {
+public:
+    inline static std::vector<std::string> measured;
+
+    double rowHeightForObject(const ns::Ref<ui::TableView>&, const ns::Ref<ns::Object>& object) override
+    {
+        auto item = std::dynamic_pointer_cast<fw::TableTextItem>(object);
+        measured.push_back(item ? item->text : std::string());
+        return 50;
+    }
+};
+
+// A list source that says what its loads kept, as the test scripts it.
+class KeepingListSource : public ScriptedListSource {
+public:
+    std::optional<std::int64_t> kept;
+    std::optional<std::int64_t> rowsKeptByLastLoad() override { return kept; }
+};
+
+// A load that only added rows after the shown ones has just those inserted: they alone are measured and the
+// selection stays. Any other load, or a hint that does not match the table, reloads the whole table.
+TEST_F(TableViewControllerTest, RowsAddedAfterTheShownOnesAreInsertedAndMeasuredAlone)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> kept;
+        std::vector<std::string> measured;
+        bool selectionStays;
+    };
+    const Case cases[] = {
+        { "the shown rows kept", 3, { "3", "4" }, true },
+        { "no word on the rows", std::nullopt, { "0", "1", "2", "3", "4" }, false },
+        { "fewer rows kept than shown", 2, { "0", "1", "2", "3", "4" }, false },
+    };
+    fw::TableViewDataSource::setCellClassMapper(
+        [](const ns::Ref<ui::TableView>&, const ns::Ref<ns::Object>&) { return &ns::Class::of<MeasuredCell>(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ns::Ref<ns::Object>> rows;
+        for (int row = 0; row < 5; ++row)
+            rows.push_back(fw::TableTextItem::itemWithText(std::to_string(row)));
+        auto source = ns::alloc<KeepingListSource>();
+        auto screen = ns::alloc<ListScreen>();
+        screen->init();
+        screen->variableHeightRows = true;
+        screen->setDataSource(source);
+        screen->appear();
+        source->finish({ rows.begin(), rows.begin() + 3 });
+        auto table = screen->tableView();
+        table->selectRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0), false, ui::TableViewScrollPosition::None);
+
+        MeasuredCell::measured.clear();
+        source->kept = c.kept;
+        source->load(fw::kURLRequestCachePolicyDefault, true);
+        source->finish(rows);
+
+        EXPECT_EQ(MeasuredCell::measured, c.measured);
+        ASSERT_EQ(table->numberOfRowsInSection(0), 5);
+        EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(4, 0)), ui::Rect(0, 200, 320, 50));
+        EXPECT_EQ(table->indexPathForSelectedRow().has_value(), c.selectionStays);
+        auto cell = std::dynamic_pointer_cast<fw::TableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(4, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->object(), rows[4]);
+    }
+    fw::TableViewDataSource::setCellClassMapper({});
 }
 
 TEST_F(TableViewControllerTest, ScreensWithoutVariableHeightsGetThePlainDelegate)

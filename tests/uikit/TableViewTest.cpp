@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     std::vector<std::int64_t> rows { 100 };
     std::map<IndexPath, double> heights; // rows not listed leave the height to the table
     std::vector<IndexPath> cellsAsked;
+    std::vector<IndexPath> heightsAsked;
     std::vector<std::string> events;
     int cellsMade = 0;
     std::optional<IndexPath> redirectSelection;
@@ -60,6 +62,7 @@ public:
     }
     double heightForRowAtIndexPath(const ns::Ref<TableView>&, const IndexPath& indexPath) override
     {
+        heightsAsked.push_back(indexPath);
         auto found = heights.find(indexPath);
         return found == heights.end() ? kAutomaticHeight : found->second;
     }
@@ -301,6 +304,50 @@ TEST_F(TableViewTest, UpdatesReloadOnceAtTheirEnd)
     EXPECT_TRUE(source->cellsAsked.empty());
     table->endUpdates();
     EXPECT_EQ(source->cellsAsked, rowsOfSection0(0, 9));
+}
+
+// An insertion measures only the new rows; the rows below move down with their cells and the selection, and
+// only rows that came into view are asked for. Counts that do not match the insertion reload everything.
+TEST_F(TableViewTest, InsertedRowsAreMeasuredAloneAndPushTheRowsBelowDown)
+{
+    struct Case {
+        const char* name;
+        std::vector<IndexPath> inserted;
+        std::int64_t rowsAfter;
+        std::vector<IndexPath> heightsAsked;
+        std::vector<IndexPath> cellsAsked;
+        std::optional<IndexPath> selectedAfter; // row 2 selected before; a reload forgets it
+    };
+    const Case cases[] = {
+        { "two rows at the end", { { 0, 100 }, { 0, 101 } }, 102, { { 0, 100 }, { 0, 101 } }, {}, IndexPath { 0, 2 } },
+        { "two rows at the top, given out of order", { { 0, 1 }, { 0, 0 } }, 102, { { 0, 0 }, { 0, 1 } },
+            { { 0, 0 }, { 0, 1 } }, IndexPath { 0, 4 } },
+        { "counts that do not match", { { 0, 0 } }, 102, rowsOfSection0(0, 101), rowsOfSection0(0, 9), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source->rows = { 100 };
+        table->reloadData();
+        table->selectRowAtIndexPath(IndexPath { 0, 2 }, false, TableViewScrollPosition::None);
+        auto selectedCell = table->cellForRowAtIndexPath(IndexPath { 0, 2 });
+        source->heightsAsked.clear();
+        source->cellsAsked.clear();
+
+        source->rows = { c.rowsAfter };
+        table->insertRowsAtIndexPaths(c.inserted, TableViewRowAnimation::None);
+
+        EXPECT_EQ(source->heightsAsked, c.heightsAsked);
+        EXPECT_EQ(source->cellsAsked, c.cellsAsked);
+        EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter);
+        EXPECT_EQ(table->contentSize().height, 44 * c.rowsAfter);
+        EXPECT_EQ(table->indexPathsForVisibleRows(), rowsOfSection0(0, 9));
+        EXPECT_EQ(table->indexPathForSelectedRow(), c.selectedAfter);
+        if (c.selectedAfter) {
+            EXPECT_EQ(table->cellForRowAtIndexPath(*c.selectedAfter), selectedCell);
+            EXPECT_EQ(selectedCell->frame(), table->rectForRowAtIndexPath(*c.selectedAfter));
+            EXPECT_TRUE(selectedCell->isSelected());
+        }
+    }
 }
 
 TEST_F(TableViewTest, ScrollToRowPlacesItWithinTheLimits)
