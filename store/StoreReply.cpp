@@ -3,13 +3,14 @@
 #include "foundation/Log.h"
 #include "foundation/MessagePack.h"
 
-#include <msgpack/create_object_visitor.hpp>
+#include <msgpack/null_visitor.hpp>
+#include <msgpack/object.hpp>
 #include <msgpack/parse.hpp>
 #include <msgpack/unpack.hpp>
 #include <msgpack/zone.hpp>
 
 #include <algorithm>
-#include <exception>
+#include <array>
 #include <new>
 #include <string>
 
@@ -19,83 +20,215 @@ namespace {
 // typical reply's elements in a few.
 constexpr std::size_t kMinimumChunk = MSGPACK_ZONE_CHUNK_SIZE;
 
-// Every text, bin and ext is left in the body: the reply's views point into it.
-bool referenceInBody(msgpack::type::object_type, std::size_t, void*) { return true; }
-
-// The library's own limits for a body of this size: no container can declare more elements, and no text
-// more bytes, than the body holds (every element takes at least one byte), and containers nest no deeper
-// than the platform's decoding allows. They refuse such a header before its room is allocated.
-msgpack::unpack_limit limitsFor(std::size_t bodySize)
-{
-    return msgpack::unpack_limit(bodySize, bodySize / 2, bodySize, bodySize, bodySize,
-        static_cast<std::size_t>(ns::MessagePack::kMaxDepth));
-}
-
-// The library's object builder, which also keeps the platform's estimate of the unpacked size as it goes
+// Builds the library's objects from its parser's events, with every text, bin and ext left in the body (the
+// reply's views point into it). The library's own builder does the same through a growing stack and a call
+// per text to ask where the text goes, which costs more than the parsing itself; this one keeps a fixed stack
+// of the open containers, as deep as the platform's decoding allows.
+// It bounds what it allocates as it goes: it keeps the platform's estimate of the unpacked size
 // (ns::MessagePack: every element, and every key of a map, counts kBytesPerElement, each text, bin or ext its
-// bytes besides). A container's elements are counted when its header is read, before the library allocates
-// them, so the unpacking stops before the estimate passes the ceiling; for a complete object the estimate
-// is the platform's to the byte.
-class BoundedObjectBuilder : public msgpack::v2::detail::create_object_visitor {
-    using Builder = msgpack::v2::detail::create_object_visitor;
-
+// bytes besides) and counts a container's elements when its header is read, so that a header that would
+// take the estimate past the ceiling, declare more elements than the body holds (each takes at least one
+// byte) or open one container too many stops the parsing before any room is allocated for it. For a
+// complete object the estimate is the platform's to the byte.
+class BoundedObjectBuilder : public msgpack::null_visitor {
 public:
-    explicit BoundedObjectBuilder(std::size_t bodySize)
-        : Builder(referenceInBody, nullptr, limitsFor(bodySize))
+    enum class Failure { None, Malformed, Truncated, TooDeep, TooManyElements, PastCeiling };
+
+    BoundedObjectBuilder(msgpack::zone& zone, std::size_t bodySize)
+        : m_zone(zone)
+        , m_bodySize(bodySize)
     {
+        m_open[0] = &m_object;
     }
 
-    bool passedCeiling() const { return m_estimate > ns::MessagePack::kMaxUnpackedBytes; }
+    const msgpack::object& object() const { return m_object; }
+    Failure failure() const { return m_failure; }
 
-    // The parser calls these on this class, so they stand in for the builder's own.
-    bool visit_str(const char* bytes, std::uint32_t size) { return count(size) && Builder::visit_str(bytes, size); }
-    bool visit_bin(const char* bytes, std::uint32_t size) { return count(size) && Builder::visit_bin(bytes, size); }
-    bool visit_ext(const char* bytes, std::uint32_t size) { return count(size) && Builder::visit_ext(bytes, size); }
+    bool visit_nil()
+    {
+        next().type = msgpack::type::NIL;
+        return true;
+    }
+    bool visit_boolean(bool value)
+    {
+        msgpack::object& object = next();
+        object.type = msgpack::type::BOOLEAN;
+        object.via.boolean = value;
+        return true;
+    }
+    bool visit_positive_integer(std::uint64_t value)
+    {
+        msgpack::object& object = next();
+        object.type = msgpack::type::POSITIVE_INTEGER;
+        object.via.u64 = value;
+        return true;
+    }
+    bool visit_negative_integer(std::int64_t value)
+    {
+        // A signed form may carry a value that is not negative: the library keeps that as a positive one.
+        if (value >= 0)
+            return visit_positive_integer(static_cast<std::uint64_t>(value));
+        msgpack::object& object = next();
+        object.type = msgpack::type::NEGATIVE_INTEGER;
+        object.via.i64 = value;
+        return true;
+    }
+    bool visit_float32(float value) { return real(msgpack::type::FLOAT32, value); }
+    bool visit_float64(double value) { return real(msgpack::type::FLOAT64, value); }
+    bool visit_str(const char* bytes, std::uint32_t size)
+    {
+        if (!count(size))
+            return false;
+        msgpack::object& object = next();
+        object.type = msgpack::type::STR;
+        object.via.str = { size, bytes };
+        return true;
+    }
+    bool visit_bin(const char* bytes, std::uint32_t size)
+    {
+        if (!count(size))
+            return false;
+        msgpack::object& object = next();
+        object.type = msgpack::type::BIN;
+        object.via.bin = { size, bytes };
+        return true;
+    }
+    // The size counts the type byte, which comes first.
+    bool visit_ext(const char* bytes, std::uint32_t size)
+    {
+        if (!count(size))
+            return false;
+        msgpack::object& object = next();
+        object.type = msgpack::type::EXT;
+        object.via.ext = { size - 1, bytes };
+        return true;
+    }
     bool start_array(std::uint32_t elements)
     {
-        return count(std::uint64_t { elements } * kPerElement) && Builder::start_array(elements);
+        auto* room = static_cast<msgpack::object*>(open(elements, sizeof(msgpack::object)));
+        if (!room && elements > 0)
+            return false;
+        msgpack::object& object = next();
+        object.type = msgpack::type::ARRAY;
+        object.via.array = { elements, room };
+        m_open[++m_depth] = room;
+        return true;
+    }
+    bool end_array_item()
+    {
+        ++m_open[m_depth];
+        return true;
+    }
+    bool end_array()
+    {
+        --m_depth;
+        return true;
     }
     bool start_map(std::uint32_t entries)
     {
-        return count(2 * std::uint64_t { entries } * kPerElement) && Builder::start_map(entries);
+        auto* room = static_cast<msgpack::object_kv*>(open(2 * std::uint64_t { entries }, sizeof(msgpack::object)));
+        if (!room && entries > 0)
+            return false;
+        msgpack::object& object = next();
+        object.type = msgpack::type::MAP;
+        object.via.map = { entries, room };
+        // An entry is its key's object then its value's, so the map's room is walked as objects.
+        m_open[++m_depth] = reinterpret_cast<msgpack::object*>(room);
+        return true;
     }
+    bool end_map_key() { return end_array_item(); }
+    bool end_map_value() { return end_array_item(); }
+    bool end_map() { return end_array(); }
+    void parse_error(std::size_t, std::size_t) { m_failure = Failure::Malformed; }
+    void insufficient_bytes(std::size_t, std::size_t) { m_failure = Failure::Truncated; }
 
 private:
     static constexpr std::uint64_t kPerElement = ns::MessagePack::kBytesPerElement;
 
+    // The object the next value fills.
+    msgpack::object& next() { return *m_open[m_depth]; }
+
+    bool real(msgpack::type::object_type type, double value)
+    {
+        msgpack::object& object = next();
+        object.type = type;
+        object.via.f64 = value;
+        return true;
+    }
+
     bool count(std::uint64_t bytes)
     {
         m_estimate += bytes;
-        return !passedCeiling();
+        if (m_estimate <= ns::MessagePack::kMaxUnpackedBytes)
+            return true;
+        m_failure = Failure::PastCeiling;
+        return false;
     }
 
+    // Room for a container's objects, once its header passes the checks; null when it does not, or when it
+    // has no elements.
+    void* open(std::uint64_t objects, std::size_t objectSize)
+    {
+        if (m_depth + 1 == m_open.size()) {
+            m_failure = Failure::TooDeep;
+            return nullptr;
+        }
+        if (objects > m_bodySize) {
+            m_failure = Failure::TooManyElements;
+            return nullptr;
+        }
+        if (!count(objects * kPerElement) || objects == 0)
+            return nullptr;
+        return m_zone.allocate_align(objects * objectSize, MSGPACK_ZONE_ALIGNOF(msgpack::object));
+    }
+
+    msgpack::zone& m_zone;
+    const std::size_t m_bodySize;
+    msgpack::object m_object;
+    // The next object to fill at each level: the object itself, then one per open container.
+    std::array<msgpack::object*, ns::MessagePack::kMaxDepth + 1> m_open {};
+    std::size_t m_depth = 0;
     std::uint64_t m_estimate = kPerElement; // the object itself
+    Failure m_failure = Failure::None;
 };
+
+std::string describe(BoundedObjectBuilder::Failure failure)
+{
+    switch (failure) {
+    case BoundedObjectBuilder::Failure::Malformed:
+        return "not MessagePack";
+    case BoundedObjectBuilder::Failure::Truncated:
+        return "truncated object";
+    case BoundedObjectBuilder::Failure::TooDeep:
+        return "containers nested deeper than " + std::to_string(ns::MessagePack::kMaxDepth) + " levels";
+    case BoundedObjectBuilder::Failure::TooManyElements:
+        return "a container declares more elements than the body holds";
+    case BoundedObjectBuilder::Failure::PastCeiling:
+        return "would unpack to more than " + std::to_string(ns::MessagePack::kMaxUnpackedBytes) + " bytes";
+    case BoundedObjectBuilder::Failure::None:
+        break;
+    }
+    return "cannot unpack";
+}
 
 } // namespace
 
 StoreReply::StoreReply(std::span<const std::uint8_t> body)
 {
-    const char* bytes = reinterpret_cast<const char*>(body.data());
     std::string failure;
     try {
         auto zone = std::make_unique<msgpack::zone>(std::max(body.size(), kMinimumChunk));
-        BoundedObjectBuilder builder(body.size());
-        builder.set_zone(*zone);
+        BoundedObjectBuilder builder(*zone, body.size());
         std::size_t offset = 0;
-        if (msgpack::parse(bytes, body.size(), offset, builder)) {
+        if (msgpack::parse(reinterpret_cast<const char*>(body.data()), body.size(), offset, builder)) {
             void* room = zone->allocate_align(sizeof(msgpack::object), MSGPACK_ZONE_ALIGNOF(msgpack::object));
-            const auto* object = new (room) msgpack::object(builder.data());
+            m_object = StoreReplyView(new (room) msgpack::object(builder.object()));
             m_zone = std::move(zone);
-            m_object = StoreReplyView(object);
             return;
         }
-        failure = builder.passedCeiling()
-            ? "would unpack to more than " + std::to_string(ns::MessagePack::kMaxUnpackedBytes) + " bytes"
-            : "cannot unpack";
-    } catch (const std::exception& error) {
-        // The library throws for a header past its limits, a truncated object, a bad type byte and no memory.
-        failure = error.what();
+        failure = describe(builder.failure());
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
     }
     ns::log("StoreReply: " + failure);
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -32,13 +31,21 @@ std::string otherKeyText(const msgpack::object& key)
 
 std::string_view keyText(const msgpack::object& key) { return std::string_view(key.via.str.ptr, key.via.str.size); }
 
+// Keys are a few letters long: compared in place, letter by letter, they cost less than a call.
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool keyMatches(const msgpack::object& key, std::string_view text)
 {
-    if (key.type != msgpack::type::STR)
-        return otherKeyText(key) == text;
-    // Most keys are a few letters long: the first one tells most of them apart without a call.
-    return key.via.str.size == text.size()
-        && (text.empty() || (key.via.str.ptr[0] == text[0] && std::memcmp(key.via.str.ptr, text.data(), text.size()) == 0));
+    return key.type == msgpack::type::STR ? sameText(keyText(key), text) : otherKeyText(key) == text;
 }
 
 } // namespace
@@ -201,7 +208,7 @@ std::size_t StoreReplyKeys::indexOf(std::string_view text) const
 {
     for (std::size_t slot = slotOf(text); m_slots[slot] != 0; slot = (slot + 1) % kSlots) {
         const std::size_t index = m_slots[slot] - 1u;
-        if (m_keys[index] == text)
+        if (sameText(m_keys[index], text))
             return index;
     }
     return m_count;
