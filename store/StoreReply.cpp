@@ -105,13 +105,13 @@ public:
     }
     bool start_array(std::uint32_t elements)
     {
-        auto* room = static_cast<msgpack::object*>(open(elements, sizeof(msgpack::object)));
-        if (!room && elements > 0)
+        void* room = nullptr;
+        if (!open(elements, room))
             return false;
         msgpack::object& object = next();
         object.type = msgpack::type::ARRAY;
-        object.via.array = { elements, room };
-        m_open[++m_depth] = room;
+        object.via.array = { elements, static_cast<msgpack::object*>(room) };
+        m_open[++m_depth] = static_cast<msgpack::object*>(room);
         return true;
     }
     bool end_array_item()
@@ -126,14 +126,14 @@ public:
     }
     bool start_map(std::uint32_t entries)
     {
-        auto* room = static_cast<msgpack::object_kv*>(open(2 * std::uint64_t { entries }, sizeof(msgpack::object)));
-        if (!room && entries > 0)
+        void* room = nullptr;
+        if (!open(2 * std::uint64_t { entries }, room))
             return false;
         msgpack::object& object = next();
         object.type = msgpack::type::MAP;
-        object.via.map = { entries, room };
+        object.via.map = { entries, static_cast<msgpack::object_kv*>(room) };
         // An entry is its key's object then its value's, so the map's room is walked as objects.
-        m_open[++m_depth] = reinterpret_cast<msgpack::object*>(room);
+        m_open[++m_depth] = static_cast<msgpack::object*>(room);
         return true;
     }
     bool end_map_key() { return end_array_item(); }
@@ -165,21 +165,23 @@ private:
         return false;
     }
 
-    // Room for a container's objects, once its header passes the checks; null when it does not, or when it
-    // has no elements.
-    void* open(std::uint64_t objects, std::size_t objectSize)
+    // Checks a container's header and takes the room for its objects (none when it has no elements); false,
+    // with nothing taken, when the header fails a check.
+    bool open(std::uint64_t objects, void*& room)
     {
         if (m_depth + 1 == m_open.size()) {
             m_failure = Failure::TooDeep;
-            return nullptr;
+            return false;
         }
         if (objects > m_bodySize) {
             m_failure = Failure::TooManyElements;
-            return nullptr;
+            return false;
         }
-        if (!count(objects * kPerElement) || objects == 0)
-            return nullptr;
-        return m_zone.allocate_align(objects * objectSize, MSGPACK_ZONE_ALIGNOF(msgpack::object));
+        if (!count(objects * kPerElement))
+            return false;
+        if (objects > 0)
+            room = m_zone.allocate_align(objects * sizeof(msgpack::object), MSGPACK_ZONE_ALIGNOF(msgpack::object));
+        return true;
     }
 
     msgpack::zone& m_zone;

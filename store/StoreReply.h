@@ -1,12 +1,12 @@
 #pragma once
-// A store reply: the MessagePack object at the start of a body, unpacked once by the library into a zone of
-// its own and read through StoreReplyView, with no ns::Value tree in between. The library's unpacker bounds
-// what it allocates in the same pass: a declared length or element count that the body cannot hold, a
-// nesting deeper than the platform's decoding allows (ns::MessagePack::kMaxDepth) or an object whose
+// A store reply: the MessagePack object at the start of a body, parsed once by the library into its objects
+// in a zone of the reply's own and read through StoreReplyView, with no ns::Value tree in between. What the
+// unpacking allocates is bounded in the same pass: a container declaring more elements than the body holds,
+// a nesting deeper than the platform's decoding allows (ns::MessagePack::kMaxDepth) or an object whose
 // estimated unpacked size passes the platform's ceiling (ns::MessagePack::kMaxUnpackedBytes, counted as the
-// platform counts it) stops the unpacking before the room for it is taken. A truncated or refused object
-// writes one log line and leaves the object empty. Texts point into the body, which must outlive the reply
-// and its views. Any thread; one reply is read by one thread at a time.
+// platform counts it) stops the unpacking at its header, before the room for it is taken. A truncated or
+// refused object writes one log line and leaves the object empty. Texts point into the body, which must
+// outlive the reply and its views. Any thread; one reply is read by one thread at a time.
 
 #include "foundation/Value.h"
 #include "store/StoreReplyView.h"

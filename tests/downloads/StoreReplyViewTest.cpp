@@ -180,7 +180,7 @@ Bytes nilArray(std::size_t declared, std::size_t present)
     return out;
 }
 
-TEST(StoreReply, KeepsThePlatformsCeilingOnTheUnpackedSize)
+TEST(StoreReply, KeepsThePlatformsBoundsOnTheUnpacking)
 {
     // The most elements a reply may hold, counting the array itself.
     constexpr std::size_t kElements = ns::MessagePack::kMaxUnpackedBytes / ns::MessagePack::kBytesPerElement;
@@ -196,8 +196,10 @@ TEST(StoreReply, KeepsThePlatformsCeilingOnTheUnpackedSize)
         // Refused at the header, before the room for its elements is taken: had the elements been
         // unpacked, the missing last one would have made it a truncated object.
         { "a declared count past the ceiling", nilArray(kElements, kElements - 1), 0, "would unpack to more than" },
-        // A count the body cannot hold is refused by the unpacker's own limits.
-        { "a declared count past the body", nilArray(1000000, 10), 0, "StoreReply: " },
+        { "a declared count past the body", nilArray(1000000, 10), 0, "more elements than the body holds" },
+        { "an empty container one level too deep",
+            joined({ Bytes(static_cast<std::size_t>(ns::MessagePack::kMaxDepth), 0x91), bytes({ 0x80 }) }), 0,
+            "nested deeper than" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
