@@ -2,14 +2,14 @@
 // list, each app with an IpaUrl and a web-disk variant) is read as TopListRequestHandler reads it, into
 // AppUpdateInfo records with the tracking codes, against a bare msgpack-c unpack of the same bytes (the two
 // count bytes and the list object), which is the least any reading must do:
-//   BM_ReadTopList    TopListRequestHandler::readTopList: the guard walk, the unpacking into msgpack-c's
-//                     objects (StoreReply), the variant choice and the records read through StoreReplyView;
-//   BM_UnpackOnly     StoreReply of the list object alone: the platform's guard walk and the unpacking;
-//   BM_MeasureOnly    ns::MessagePack::measure of the list object alone (the guard walk's share);
+//   BM_ReadTopList    TopListRequestHandler::readTopList: the unpacking into msgpack-c's objects within the
+//                     unpacker's limits and the ceiling on the unpacked size (StoreReply), the variant choice
+//                     and the records read through StoreReplyView;
+//   BM_UnpackOnly     StoreReply of the list object alone: the bounded unpacking;
 //   BM_BareUnpack     msgpack_unpack_next of the three objects into the library's own zone, then freed;
 //   BM_ReadOverBareInterleaved  both in turn in each iteration, so that both meet the same machine state;
 //                     its counter read_over_bare is the ratio of the two times.
-// After the table it prints the ratio read / bare (the target is at most 1.5).
+// After the table it prints the ratios read / bare against their target (at most 1.5).
 
 #include "BenchmarkRatio.h"
 
@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kApps = 500;
 constexpr int kRepetitions = 5;
+constexpr const char* kReadTarget = " (target: at most 1.5)";
 
 ns::Value wrapped(ns::Array items)
 {
@@ -112,8 +113,8 @@ void BM_ReadTopList(benchmark::State& state)
 }
 BENCHMARK(BM_ReadTopList)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
 
-// The unpacking alone (the list object measured, then unpacked into the reply's zone), to tell its share from
-// the records'.
+// The unpacking alone (the list object unpacked into the reply's zone within its bounds), to tell its share
+// from the records'.
 void BM_UnpackOnly(benchmark::State& state)
 {
     const std::span<const std::uint8_t> list = std::span<const std::uint8_t>(reply()).subspan(2);
@@ -123,14 +124,6 @@ void BM_UnpackOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UnpackOnly)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
-
-void BM_MeasureOnly(benchmark::State& state)
-{
-    const std::span<const std::uint8_t> list = std::span<const std::uint8_t>(reply()).subspan(2);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ns::MessagePack::measure(list));
-}
-BENCHMARK(BM_MeasureOnly)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
 
 void BM_BareUnpack(benchmark::State& state)
 {
@@ -174,11 +167,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (const auto interleaved = reporter.medianCounter("read_over_bare"); interleaved && *interleaved > 0)
-        std::printf("ratio top-list reading into records / bare msgpack-c unpack, taken in turn (target at most 1.50): %.2f\n",
-            *interleaved);
+        std::printf("ratio top-list reading into records / bare msgpack-c unpack, taken in turn: %.2f%s\n", *interleaved,
+            kReadTarget);
     reporter.printRatio("ratio top-list reading into records / bare msgpack-c unpack, separate runs", "BM_ReadTopList",
-        "BM_BareUnpack");
+        "BM_BareUnpack", kReadTarget);
     reporter.printRatio("ratio unpacking alone / bare msgpack-c unpack, separate runs", "BM_UnpackOnly",
-        "BM_BareUnpack");
+        "BM_BareUnpack", " (no target: the unpacking's share of the reading)");
     return 0;
 }

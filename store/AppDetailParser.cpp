@@ -33,9 +33,9 @@ std::vector<ns::Ref<AppUpdateInfo>> alsoBoughtOf(StoreReplyView list)
             continue;
         auto app = ns::alloc<AppUpdateInfo>()->init();
         app->categoryID = TracCategoryAlsoBought;
-        R::readNumber32(item, "ID", app->appId);
-        R::readText(item, "Title", app->appName);
-        R::readText(item, "IconLink", app->iconUrl);
+        R::readNumber32(item["ID"], app->appId);
+        R::readText(item["Title"], app->appName);
+        R::readText(item["IconLink"], app->iconUrl);
         apps.push_back(std::move(app));
     }
     return apps;
@@ -44,24 +44,24 @@ std::vector<ns::Ref<AppUpdateInfo>> alsoBoughtOf(StoreReplyView list)
 ns::Ref<AdRecommand> screenshotAdvertOf(StoreReplyView map)
 {
     auto advert = ns::alloc<AdRecommand>()->init();
-    R::readNumber32(map, "ID", advert->appId);
-    R::readText(map, "Ti", advert->appName);
-    R::readText(map, "CG", advert->category);
-    R::readText(map, "Si", advert->iconUrl);
-    R::readText(map, "Ud", advert->updateDate);
-    R::readText(map, "Cv", advert->version);
-    R::readText(map, "BID", advert->identifier);
-    R::readText(map, "Udd", advert->updateInfo);
-    R::readText(map, "Link", advert->webPath);
-    R::readText(map, "AdPic", advert->largeAdPic);
-    R::readText(map, "Ver", advert->cmpVersion);
+    R::readNumber32(map["ID"], advert->appId);
+    R::readText(map["Ti"], advert->appName);
+    R::readText(map["CG"], advert->category);
+    R::readText(map["Si"], advert->iconUrl);
+    R::readText(map["Ud"], advert->updateDate);
+    R::readText(map["Cv"], advert->version);
+    R::readText(map["BID"], advert->identifier);
+    R::readText(map["Udd"], advert->updateInfo);
+    R::readText(map["Link"], advert->webPath);
+    R::readText(map["AdPic"], advert->largeAdPic);
+    R::readText(map["Ver"], advert->cmpVersion);
     if (const StoreReplyView size = map["Sz"]; size.isText())
         advert->setAppSize(std::string(size.text()));
-    R::readText(map, "Sha", advert->ipaSha);
-    R::readText(map, "MOS", advert->requiredVersion);
-    R::readText(map, "Dl", advert->downloadUrl);
+    R::readText(map["Sha"], advert->ipaSha);
+    R::readText(map["MOS"], advert->requiredVersion);
+    R::readText(map["Dl"], advert->downloadUrl);
     advert->categoryID = TracCategoryScreenshotAd;
-    R::readCDNType(map, advert->isCDN);
+    R::readCDNType(map["Type"], advert->isCDN);
     return advert;
 }
 
@@ -74,32 +74,32 @@ ns::Ref<AppDetailInfo> AppDetailParser::getAppDetailInfo(std::span<const std::ui
     const StoreReplyView map = reply.object();
     if (!map.isMap())
         return detail;
-    R::readNumber32(map, "AppId", detail->appId);
-    R::readText(map, "Title", detail->appName);
-    R::readText(map, "Category", detail->category);
-    R::readText(map, "IconLink", detail->iconUrl);
-    R::readText(map, "Description1", detail->description1);
-    R::readText(map, "Description2", detail->description2);
-    R::readText(map, "DescCn", detail->descriptionTranslated);
-    R::readText(map, "UpdateDate", detail->updateDate);
-    R::readText(map, "UpdateDateDesp", detail->updateInfo);
-    R::readText(map, "CurrentVersion", detail->version);
-    R::readText(map, "MVersion", detail->cmpVersion);
-    R::readText(map, "Link", detail->appleLink);
+    R::readNumber32(map["AppId"], detail->appId);
+    R::readText(map["Title"], detail->appName);
+    R::readText(map["Category"], detail->category);
+    R::readText(map["IconLink"], detail->iconUrl);
+    R::readText(map["Description1"], detail->description1);
+    R::readText(map["Description2"], detail->description2);
+    R::readText(map["DescCn"], detail->descriptionTranslated);
+    R::readText(map["UpdateDate"], detail->updateDate);
+    R::readText(map["UpdateDateDesp"], detail->updateInfo);
+    R::readText(map["CurrentVersion"], detail->version);
+    R::readText(map["MVersion"], detail->cmpVersion);
+    R::readText(map["Link"], detail->appleLink);
     if (const StoreReplyView size = map["Size"]; size.isText())
         detail->setAppSize(std::string(size.text()));
-    R::readText(map, "BID", detail->identifier);
-    R::readText(map, "Sha", detail->ipaSha);
-    R::readText(map, "Author", detail->author);
-    R::readText(map, "DeviceRequirement", detail->deviceRequirement);
-    R::readText(map, "Lan", detail->supportLanguage);
-    R::readText(map, "RLink", detail->refrenceLink);
-    R::readText(map, "HttpAgent", detail->httpAgent);
-    R::readNumberDouble(map, "CurrentVersionRateStar", detail->currentVersionRateStar);
-    R::readNumber32(map, "Device", detail->device);
-    R::readNumber32(map, "AuthorId", detail->authorId);
-    R::readDecimalSize(map, "TotalByte", detail->totalSize);
-    R::readDecimal32(map, "DownloadCount", detail->downloadCount);
+    R::readText(map["BID"], detail->identifier);
+    R::readText(map["Sha"], detail->ipaSha);
+    R::readText(map["Author"], detail->author);
+    R::readText(map["DeviceRequirement"], detail->deviceRequirement);
+    R::readText(map["Lan"], detail->supportLanguage);
+    R::readText(map["RLink"], detail->refrenceLink);
+    R::readText(map["HttpAgent"], detail->httpAgent);
+    R::readNumberDouble(map["CurrentVersionRateStar"], detail->currentVersionRateStar);
+    R::readNumber32(map["Device"], detail->device);
+    R::readNumber32(map["AuthorId"], detail->authorId);
+    R::readDecimalSize(map["TotalByte"], detail->totalSize);
+    R::readDecimal32(map["DownloadCount"], detail->downloadCount);
     if (auto shots = screenshotsOf(map["IpadScreenshot"]); !shots.empty())
         detail->iPadScreenshotArray = std::move(shots);
     if (auto shots = screenshotsOf(map["IphoneScreenshot"]); !shots.empty())

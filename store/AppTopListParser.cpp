@@ -13,18 +13,21 @@ StoreItemReading::List AppTopListParser::readList(
     std::span<const std::uint8_t> bytes, const StoreItemReading::TracCodes& codes)
 {
     using R = StoreItemReading;
+    enum Key { ID, Ti, Cv, BID, Si, Ud, ShDate, RLink, HttpAgent, Cr, DlCount };
+    static const StoreReplyKeys keys { "ID", "Ti", "Cv", "BID", "Si", "Ud", "ShDate", "RLink", "HttpAgent", "Cr", "DlCount" };
     return R::readAppList(bytes, codes, [](StoreReplyView item, AppUpdateInfo& record) {
-        R::readNumber32(item, "ID", record.appId);
-        R::readText(item, "Ti", record.appName);
-        R::readText(item, "Cv", record.version);
-        R::readText(item, "BID", record.identifier);
-        R::readText(item, "Si", record.iconUrl);
-        R::readText(item, "Ud", record.updateDate);
-        R::readText(item, "ShDate", record.shareDate);
-        R::readText(item, "RLink", record.refrenceLink);
-        R::readText(item, "HttpAgent", record.httpAgent);
-        R::readNumberDouble(item, "Cr", record.currentVersionRateStar);
-        R::readDecimal32(item, "DlCount", record.downloadCount);
+        const StoreReplyFields fields = item.fields(keys);
+        R::readNumber32(fields[ID], record.appId);
+        R::readText(fields[Ti], record.appName);
+        R::readText(fields[Cv], record.version);
+        R::readText(fields[BID], record.identifier);
+        R::readText(fields[Si], record.iconUrl);
+        R::readText(fields[Ud], record.updateDate);
+        R::readText(fields[ShDate], record.shareDate);
+        R::readText(fields[RLink], record.refrenceLink);
+        R::readText(fields[HttpAgent], record.httpAgent);
+        R::readNumberDouble(fields[Cr], record.currentVersionRateStar);
+        R::readDecimal32(fields[DlCount], record.downloadCount);
     });
 }
 

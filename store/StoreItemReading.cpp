@@ -64,14 +64,17 @@ StoreItemReading::List StoreItemReading::readAppList(
 
 void StoreItemReading::readVariant(StoreReplyView variant, AppUpdateInfo& record)
 {
-    readText(variant, "Ver", record.cmpVersion);
-    readText(variant, "Sha", record.ipaSha);
-    readText(variant, "MOS", record.requiredVersion);
-    if (const StoreReplyView size = variant["Sz"]; size.isText())
+    enum Key { Ver, Sha, MOS, Sz, TotalByte, Dl, Type };
+    static const StoreReplyKeys keys { "Ver", "Sha", "MOS", "Sz", "TotalByte", "Dl", "Type" };
+    const StoreReplyFields fields = variant.fields(keys);
+    readText(fields[Ver], record.cmpVersion);
+    readText(fields[Sha], record.ipaSha);
+    readText(fields[MOS], record.requiredVersion);
+    if (const StoreReplyView size = fields[Sz]; size.isText())
         record.setAppSize(std::string(size.text()));
-    readDecimalSize(variant, "TotalByte", record.totalSize);
-    readText(variant, "Dl", record.downloadUrl);
-    readCDNType(variant, record.isCDN);
+    readDecimalSize(fields[TotalByte], record.totalSize);
+    readText(fields[Dl], record.downloadUrl);
+    readCDNType(fields[Type], record.isCDN);
 }
 
 StoreReplyView StoreItemReading::chosenVariant(StoreReplyView item, std::string_view systemVersion)
@@ -95,9 +98,8 @@ void StoreItemReading::setTracCodes(AppUpdateInfo& record, const TracCodes& code
     record.rankType = clamped(codes.rankType);
 }
 
-void StoreItemReading::readText(StoreReplyView map, std::string_view key, std::string& field)
+void StoreItemReading::readText(StoreReplyView value, std::string& field)
 {
-    const StoreReplyView value = map[key];
     if (value.isText())
         field.assign(value.text());
 }
@@ -107,52 +109,45 @@ std::uint64_t StoreItemReading::idOf(std::int32_t value)
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
 }
 
-void StoreItemReading::readNumber32(StoreReplyView map, std::string_view key, std::int32_t& field)
+void StoreItemReading::readNumber32(StoreReplyView value, std::int32_t& field)
 {
-    const StoreReplyView value = map[key];
     if (value.isNumber())
         field = value.int32Value();
 }
 
-void StoreItemReading::readNumber32(StoreReplyView map, std::string_view key, std::uint64_t& field)
+void StoreItemReading::readNumber32(StoreReplyView value, std::uint64_t& field)
 {
-    const StoreReplyView value = map[key];
     if (value.isNumber())
         field = idOf(value.int32Value());
 }
 
-void StoreItemReading::readNumberDouble(StoreReplyView map, std::string_view key, double& field)
+void StoreItemReading::readNumberDouble(StoreReplyView value, double& field)
 {
-    const StoreReplyView value = map[key];
     if (value.isNumber())
         field = value.doubleValue();
 }
 
-void StoreItemReading::readDecimal32(StoreReplyView map, std::string_view key, std::uint64_t& field)
+void StoreItemReading::readDecimal32(StoreReplyView value, std::uint64_t& field)
 {
-    const StoreReplyView value = map[key];
     // A count below zero says nothing: it would read as an enormous unsigned one.
     if (value.isText())
         field = static_cast<std::uint64_t>(std::max(ns::intValue(value.text()), 0));
 }
 
-void StoreItemReading::readDecimalDouble(StoreReplyView map, std::string_view key, double& field)
+void StoreItemReading::readDecimalDouble(StoreReplyView value, double& field)
 {
-    const StoreReplyView value = map[key];
     if (value.isText())
         field = ns::doubleValue(value.text());
 }
 
-void StoreItemReading::readDecimalSize(StoreReplyView map, std::string_view key, std::uint64_t& field)
+void StoreItemReading::readDecimalSize(StoreReplyView value, std::uint64_t& field)
 {
-    const StoreReplyView value = map[key];
     if (value.isText())
         field = static_cast<std::uint64_t>(std::max<std::int64_t>(ns::longLongValue(value.text()), 0));
 }
 
-void StoreItemReading::readCDNType(StoreReplyView map, bool& field)
+void StoreItemReading::readCDNType(StoreReplyView value, bool& field)
 {
-    const StoreReplyView value = map["Type"];
     if (value.isText())
         field = ns::intValue(value.text()) == 1;
 }

@@ -65,17 +65,18 @@ public:
     // Stores the tracking codes in the record: the category in full, the other two clamped to 32 bits.
     static void setTracCodes(AppUpdateInfo& record, const TracCodes& codes);
 
-    // Typed reads of map[key] into a field; each leaves the field as it was when the value has another kind.
-    static void readText(StoreReplyView map, std::string_view key, std::string& field);
-    static void readNumber32(StoreReplyView map, std::string_view key, std::int32_t& field);
-    static void readNumber32(StoreReplyView map, std::string_view key, std::uint64_t& field);
-    static void readNumberDouble(StoreReplyView map, std::string_view key, double& field);
-    static void readDecimal32(StoreReplyView map, std::string_view key, std::uint64_t& field);
-    static void readDecimalDouble(StoreReplyView map, std::string_view key, double& field);
+    // Typed reads of a value into a field; each leaves the field as it was when the value has another kind.
+    // A reading gives map[key], or a value of the map's fields (StoreReplyView::fields).
+    static void readText(StoreReplyView value, std::string& field);
+    static void readNumber32(StoreReplyView value, std::int32_t& field);
+    static void readNumber32(StoreReplyView value, std::uint64_t& field);
+    static void readNumberDouble(StoreReplyView value, double& field);
+    static void readDecimal32(StoreReplyView value, std::uint64_t& field);
+    static void readDecimalDouble(StoreReplyView value, double& field);
     // A decimal text read as a signed 64-bit size (a negative size reads as 0).
-    static void readDecimalSize(StoreReplyView map, std::string_view key, std::uint64_t& field);
+    static void readDecimalSize(StoreReplyView value, std::uint64_t& field);
     // "Type" as a decimal text: YES for 1, NO for any other value; unchanged when not a text.
-    static void readCDNType(StoreReplyView map, bool& field);
+    static void readCDNType(StoreReplyView value, bool& field);
 
     // A signed 32-bit value widened the way an id field holds it.
     static std::uint64_t idOf(std::int32_t value);

@@ -1,17 +1,23 @@
 #pragma once
-// A store reply: the MessagePack object at the start of a body, unpacked once by the library into a zone of
-// its own and read through StoreReplyView, with no ns::Value tree in between. The body is first measured
-// by the platform (ns::MessagePack::measure), so a truncated, too deeply nested or too large object is
-// refused, with one log line, before anything is unpacked; then the object is empty. Texts point into the
-// body, which must outlive the reply and its views. Any thread; one reply is read by one thread at a time.
+// A store reply: the MessagePack object at the start of a body, parsed once by the library into its objects
+// in a zone of the reply's own and read through StoreReplyView, with no ns::Value tree in between. What the
+// unpacking allocates is bounded in the same pass: a container declaring more elements than the body holds,
+// a nesting deeper than the platform's decoding allows (ns::MessagePack::kMaxDepth) or an object whose
+// estimated unpacked size passes the platform's ceiling (ns::MessagePack::kMaxUnpackedBytes, counted as the
+// platform counts it) stops the unpacking at its header, before the room for it is taken. A truncated or
+// refused object writes one log line and leaves the object empty. Texts point into the body, which must
+// outlive the reply and its views. Any thread; one reply is read by one thread at a time.
 
 #include "foundation/Value.h"
 #include "store/StoreReplyView.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
-struct msgpack_zone;
+namespace msgpack::v1 {
+class zone;
+}
 
 class StoreReply {
 public:
@@ -26,6 +32,6 @@ public:
     StoreReplyView object() const { return m_object; }
 
 private:
-    msgpack_zone* m_zone = nullptr;
+    std::unique_ptr<msgpack::v1::zone> m_zone;
     StoreReplyView m_object;
 };

@@ -4,11 +4,13 @@
 #include "foundation/Text.h"
 #include "foundation/Value.h"
 
-#include <msgpack.h>
+#include <msgpack/object.hpp>
+#include <msgpack/pack.hpp>
+#include <msgpack/sbuffer.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -17,50 +19,53 @@ namespace {
 // An unsigned integer the platform's decoding keeps as an integer; a larger one becomes a real.
 bool fitsInteger(std::uint64_t value) { return value <= static_cast<std::uint64_t>(INT64_MAX); }
 
-// Whether a key that is not a text is named by the text: the platform's decoding names it by its
-// description. Such keys are rare enough that packing one again and decoding it with the platform is cheap.
-bool otherKeyMatches(const msgpack_object& key, std::string_view text)
+// The text that names a key that is not a text: the platform's decoding names it by its description. Such
+// keys are rare enough that packing one again and decoding it with the platform is cheap.
+std::string otherKeyText(const msgpack::object& key)
 {
-    msgpack_sbuffer buffer;
-    msgpack_sbuffer_init(&buffer);
-    msgpack_packer packer;
-    msgpack_packer_init(&packer, &buffer, msgpack_sbuffer_write);
-    bool matches = false;
-    if (msgpack_pack_object(&packer, key) == 0) {
-        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(buffer.data), buffer.size);
-        matches = ns::MessagePack::decode(bytes).description() == text;
-    }
-    msgpack_sbuffer_destroy(&buffer);
-    return matches;
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer>(buffer).pack(key);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size());
+    return ns::MessagePack::decode(bytes).description();
 }
 
-bool keyMatches(const msgpack_object& key, std::string_view text)
+std::string_view keyText(const msgpack::object& key) { return std::string_view(key.via.str.ptr, key.via.str.size); }
+
+// Keys are a few letters long: compared in place, letter by letter, they cost less than a call.
+bool sameText(std::string_view a, std::string_view b)
 {
-    if (key.type != MSGPACK_OBJECT_STR)
-        return otherKeyMatches(key, text);
-    // Most keys are a few letters long: the first one tells most of them apart without a call.
-    return key.via.str.size == text.size()
-        && (text.empty() || (key.via.str.ptr[0] == text[0] && std::memcmp(key.via.str.ptr, text.data(), text.size()) == 0));
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+bool keyMatches(const msgpack::object& key, std::string_view text)
+{
+    return key.type == msgpack::type::STR ? sameText(keyText(key), text) : otherKeyText(key) == text;
 }
 
 } // namespace
 
-bool StoreReplyView::isMap() const { return m_object && m_object->type == MSGPACK_OBJECT_MAP; }
+bool StoreReplyView::isMap() const { return m_object && m_object->type == msgpack::type::MAP; }
 
-bool StoreReplyView::isArray() const { return m_object && m_object->type == MSGPACK_OBJECT_ARRAY; }
+bool StoreReplyView::isArray() const { return m_object && m_object->type == msgpack::type::ARRAY; }
 
-bool StoreReplyView::isText() const { return m_object && m_object->type == MSGPACK_OBJECT_STR; }
+bool StoreReplyView::isText() const { return m_object && m_object->type == msgpack::type::STR; }
 
 bool StoreReplyView::isNumber() const
 {
     if (!m_object)
         return false;
     switch (m_object->type) {
-    case MSGPACK_OBJECT_BOOLEAN:
-    case MSGPACK_OBJECT_POSITIVE_INTEGER:
-    case MSGPACK_OBJECT_NEGATIVE_INTEGER:
-    case MSGPACK_OBJECT_FLOAT32:
-    case MSGPACK_OBJECT_FLOAT64:
+    case msgpack::type::BOOLEAN:
+    case msgpack::type::POSITIVE_INTEGER:
+    case msgpack::type::NEGATIVE_INTEGER:
+    case msgpack::type::FLOAT32:
+    case msgpack::type::FLOAT64:
         return true;
     default:
         return false;
@@ -70,20 +75,36 @@ bool StoreReplyView::isNumber() const
 bool StoreReplyView::isInteger() const
 {
     return m_object
-        && (m_object->type == MSGPACK_OBJECT_NEGATIVE_INTEGER
-            || (m_object->type == MSGPACK_OBJECT_POSITIVE_INTEGER && fitsInteger(m_object->via.u64)));
+        && (m_object->type == msgpack::type::NEGATIVE_INTEGER
+            || (m_object->type == msgpack::type::POSITIVE_INTEGER && fitsInteger(m_object->via.u64)));
 }
 
 StoreReplyView StoreReplyView::operator[](std::string_view key) const
 {
     if (!isMap())
         return {};
-    const msgpack_object_map& map = m_object->via.map;
+    const msgpack::object_map& map = m_object->via.map;
     for (std::uint32_t i = map.size; i-- > 0;) {
         if (keyMatches(map.ptr[i].key, key))
             return StoreReplyView(&map.ptr[i].val);
     }
     return {};
+}
+
+StoreReplyFields StoreReplyView::fields(const StoreReplyKeys& keys) const
+{
+    StoreReplyFields fields;
+    if (!isMap())
+        return fields;
+    // Walked in order, so that of a repeated key the last one counts.
+    const msgpack::object_map& map = m_object->via.map;
+    for (std::uint32_t i = 0; i < map.size; ++i) {
+        const msgpack::object& key = map.ptr[i].key;
+        const std::size_t index = key.type == msgpack::type::STR ? keys.indexOf(keyText(key)) : keys.indexOf(otherKeyText(key));
+        if (index < keys.count())
+            fields.m_values[index] = StoreReplyView(&map.ptr[i].val);
+    }
+    return fields;
 }
 
 StoreReplyView StoreReplyView::items() const
@@ -109,16 +130,16 @@ std::int64_t StoreReplyView::integerValue() const
     if (!m_object)
         return 0;
     switch (m_object->type) {
-    case MSGPACK_OBJECT_BOOLEAN:
+    case msgpack::type::BOOLEAN:
         return m_object->via.boolean ? 1 : 0;
-    case MSGPACK_OBJECT_POSITIVE_INTEGER:
+    case msgpack::type::POSITIVE_INTEGER:
         return fitsInteger(m_object->via.u64) ? static_cast<std::int64_t>(m_object->via.u64) : INT64_MAX;
-    case MSGPACK_OBJECT_NEGATIVE_INTEGER:
+    case msgpack::type::NEGATIVE_INTEGER:
         return m_object->via.i64;
-    case MSGPACK_OBJECT_FLOAT32:
-    case MSGPACK_OBJECT_FLOAT64:
+    case msgpack::type::FLOAT32:
+    case msgpack::type::FLOAT64:
         return ns::Value(m_object->via.f64).integerValue();
-    case MSGPACK_OBJECT_STR:
+    case msgpack::type::STR:
         return ns::longLongValue(text());
     default:
         return 0;
@@ -135,12 +156,12 @@ double StoreReplyView::doubleValue() const
     if (!m_object)
         return 0.0;
     switch (m_object->type) {
-    case MSGPACK_OBJECT_POSITIVE_INTEGER:
+    case msgpack::type::POSITIVE_INTEGER:
         return static_cast<double>(m_object->via.u64);
-    case MSGPACK_OBJECT_FLOAT32:
-    case MSGPACK_OBJECT_FLOAT64:
+    case msgpack::type::FLOAT32:
+    case msgpack::type::FLOAT64:
         return m_object->via.f64;
-    case MSGPACK_OBJECT_STR:
+    case msgpack::type::STR:
         return ns::doubleValue(text());
     default:
         return static_cast<double>(integerValue());
@@ -152,18 +173,52 @@ bool StoreReplyView::boolValue() const
     if (!m_object)
         return false;
     switch (m_object->type) {
-    case MSGPACK_OBJECT_BOOLEAN:
+    case msgpack::type::BOOLEAN:
         return m_object->via.boolean;
-    case MSGPACK_OBJECT_POSITIVE_INTEGER:
+    case msgpack::type::POSITIVE_INTEGER:
         return m_object->via.u64 != 0;
-    case MSGPACK_OBJECT_NEGATIVE_INTEGER:
+    case msgpack::type::NEGATIVE_INTEGER:
         return m_object->via.i64 != 0;
-    case MSGPACK_OBJECT_FLOAT32:
-    case MSGPACK_OBJECT_FLOAT64:
+    case msgpack::type::FLOAT32:
+    case msgpack::type::FLOAT64:
         return m_object->via.f64 != 0.0;
-    case MSGPACK_OBJECT_STR:
+    case msgpack::type::STR:
         return ns::boolValue(text());
     default:
         return false;
     }
+}
+
+StoreReplyKeys::StoreReplyKeys(std::initializer_list<std::string_view> keys)
+{
+    assert(keys.size() <= kMaxKeys);
+    for (const std::string_view key : keys) {
+        if (m_count == kMaxKeys)
+            break;
+        assert(indexOf(key) == m_count);
+        m_keys[m_count] = key;
+        std::size_t slot = slotOf(key);
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) % kSlots;
+        m_slots[slot] = static_cast<std::uint8_t>(++m_count);
+    }
+}
+
+std::size_t StoreReplyKeys::indexOf(std::string_view text) const
+{
+    for (std::size_t slot = slotOf(text); m_slots[slot] != 0; slot = (slot + 1) % kSlots) {
+        const std::size_t index = m_slots[slot] - 1u;
+        if (sameText(m_keys[index], text))
+            return index;
+    }
+    return m_count;
+}
+
+std::size_t StoreReplyKeys::slotOf(std::string_view text)
+{
+    // The length and the two end letters tell a reading's short keys apart.
+    const std::size_t hash = text.empty()
+        ? 0
+        : text.size() * 7 + static_cast<unsigned char>(text.front()) * 31 + static_cast<unsigned char>(text.back());
+    return hash % kSlots;
 }

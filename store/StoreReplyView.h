@@ -10,20 +10,28 @@
 // A missing value (a key not in the map, a lookup in something else, the "_items" of something that is not
 // a wrapped list) is an empty view: it is of no kind, its text is empty, its numbers 0 and it has no
 // elements. A view is valid while its StoreReply and the bytes that reply was read from live.
+// A reading that looks up the same keys in many maps finds them all in one walk of each map (fields).
 // Any thread.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
-struct msgpack_object;
+namespace msgpack::v1 {
+struct object;
+}
+
+class StoreReplyFields;
+class StoreReplyKeys;
 
 class StoreReplyView {
 public:
     class Iterator;
 
     StoreReplyView() = default;
-    explicit StoreReplyView(const msgpack_object* object)
+    explicit StoreReplyView(const msgpack::v1::object* object)
         : m_object(object)
     {
     }
@@ -40,6 +48,8 @@ public:
     StoreReplyView operator[](std::string_view key) const;
     // The "_items" array of a wrapped list; empty when this is not a map or its "_items" is not an array.
     StoreReplyView items() const;
+    // The value under each of the keys, as operator[] gives it, found in one walk of the map.
+    StoreReplyFields fields(const StoreReplyKeys& keys) const;
 
     // The elements of an array (none for anything else); at() is empty past the end.
     std::size_t count() const;
@@ -56,7 +66,41 @@ public:
     bool boolValue() const;
 
 private:
-    const msgpack_object* m_object = nullptr;
+    const msgpack::v1::object* m_object = nullptr;
+};
+
+// The keys a reading looks up in many maps, numbered in the order given (at most kMaxKeys, no two alike).
+// Made once, then read by any thread.
+class StoreReplyKeys {
+public:
+    static constexpr std::size_t kMaxKeys = 16;
+
+    StoreReplyKeys(std::initializer_list<std::string_view> keys);
+
+    std::size_t count() const { return m_count; }
+    // The number of the key; count() when the text is none of the keys.
+    std::size_t indexOf(std::string_view text) const;
+
+private:
+    // Sparse enough that a probe seldom passes more than one slot.
+    static constexpr std::size_t kSlots = 4 * kMaxKeys;
+    static std::size_t slotOf(std::string_view text);
+
+    std::array<std::string_view, kMaxKeys> m_keys {};
+    std::size_t m_count = 0;
+    // An open-addressed table: each key's number plus one in the first free slot from its hash; 0 is free.
+    std::array<std::uint8_t, kSlots> m_slots {};
+};
+
+// The values under the keys of one StoreReplyKeys in one map, by the keys' numbers; empty views for the keys
+// the map does not hold.
+class StoreReplyFields {
+public:
+    StoreReplyView operator[](std::size_t index) const { return m_values[index]; }
+
+private:
+    friend class StoreReplyView;
+    std::array<StoreReplyView, StoreReplyKeys::kMaxKeys> m_values {};
 };
 
 // The elements of an array, in order.

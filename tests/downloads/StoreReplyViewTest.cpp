@@ -1,3 +1,4 @@
+#include "foundation/Log.h"
 #include "foundation/MessagePack.h"
 #include "foundation/Value.h"
 #include "store/StoreReply.h"
@@ -168,6 +169,74 @@ TEST(StoreReplyView, HostileBytesGiveNoObject)
     }
     EXPECT_FALSE(value.isMissing());
     EXPECT_FALSE(value.isNumber());
+}
+
+// An array32 header declaring this many elements, then that many nils.
+Bytes nilArray(std::size_t declared, std::size_t present)
+{
+    Bytes out = bytes({ 0xdd, static_cast<int>((declared >> 24) & 0xff), static_cast<int>((declared >> 16) & 0xff),
+        static_cast<int>((declared >> 8) & 0xff), static_cast<int>(declared & 0xff) });
+    out.resize(out.size() + present, 0xc0);
+    return out;
+}
+
+TEST(StoreReply, KeepsThePlatformsBoundsOnTheUnpacking)
+{
+    // The most elements a reply may hold, counting the array itself.
+    constexpr std::size_t kElements = ns::MessagePack::kMaxUnpackedBytes / ns::MessagePack::kBytesPerElement;
+    struct Case {
+        const char* what;
+        Bytes body;
+        std::size_t count; // 0: refused
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "nils up to the ceiling", nilArray(kElements - 1, kElements - 1), kElements - 1, nullptr },
+        { "one nil more", nilArray(kElements, kElements), 0, "would unpack to more than" },
+        // Refused at the header, before the room for its elements is taken: had the elements been
+        // unpacked, the missing last one would have made it a truncated object.
+        { "a declared count past the ceiling", nilArray(kElements, kElements - 1), 0, "would unpack to more than" },
+        { "a declared count past the body", nilArray(1000000, 10), 0, "more elements than the body holds" },
+        { "an empty container one level too deep",
+            joined({ Bytes(static_cast<std::size_t>(ns::MessagePack::kMaxDepth), 0x91), bytes({ 0x80 }) }), 0,
+            "nested deeper than" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ns::LogCapture capture;
+        const StoreReply reply(c.body);
+        EXPECT_EQ(reply.object().count(), c.count);
+        if (!c.logged) {
+            EXPECT_TRUE(capture.lines().empty());
+            continue;
+        }
+        EXPECT_TRUE(reply.object().isMissing());
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.contains(c.logged)) << capture.lines()[0];
+    }
+}
+
+TEST(StoreReplyView, FieldsAreFoundAsEachKeyWouldBe)
+{
+    const Bytes body = edgeCaseMap();
+    const StoreReply reply(body);
+    const StoreReplyView map = reply.object();
+    const StoreReplyKeys keys { "a", "7", "(null)", "1.5", "map", "missing", "" };
+    const StoreReplyFields fields = map.fields(keys);
+    for (const char* key : { "a", "7", "(null)", "1.5", "map", "missing", "" }) {
+        SCOPED_TRACE(key);
+        const std::size_t index = keys.indexOf(key);
+        ASSERT_LT(index, keys.count());
+        const StoreReplyView expected = map[key];
+        EXPECT_EQ(fields[index].isMissing(), expected.isMissing());
+        EXPECT_EQ(fields[index].text(), expected.text());
+        EXPECT_EQ(fields[index].integerValue(), expected.integerValue());
+        EXPECT_EQ(fields[index].isMap(), expected.isMap());
+    }
+    EXPECT_EQ(fields[0].text(), "x") << "of a repeated key the last counts";
+    EXPECT_EQ(keys.indexOf("absent"), keys.count());
+    // Anything but a map has no fields.
+    EXPECT_TRUE(map["list"].fields(keys)[0].isMissing());
 }
 
 } // namespace
