@@ -65,7 +65,7 @@ struct Builder {
             return;
         }
         if (depth == frames.size()) {
-            // Growing the frames moves them; the entries their dictionaries hold stay, but nothing says so.
+            // Growing the frames moves them: their remembered entries are forgotten, not trusted to survive.
             if (frames.size() == frames.capacity())
                 for (Frame& frame : frames)
                     frame.lastChild = nullptr;
