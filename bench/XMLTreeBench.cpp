@@ -1,8 +1,9 @@
 // Building the XML tree form of a catalogue page (40 documents of the video index, about 60 KB) against a
 // bare expat pass over the same bytes with empty handlers. After the table it prints the ratio
 // tree / bare: from the two parses taken in turn (the steadiest figure), then from separate runs (the build
-// alone, and the build with the tree's release); building the tree is meant to cost at most twice the bare
-// parse.
+// alone, and the build with the tree's release), each beside its target: building the tree is meant to cost
+// at most 1.5 times the bare parse. The release has no target of its own; it is shown for what a reader
+// pays in all.
 
 #include "BenchmarkRatio.h"
 
@@ -69,6 +70,9 @@ const std::string& reply()
     static const std::string kReply = makeIndexReply();
     return kReply;
 }
+
+// What building the tree may cost against the bare parse.
+constexpr const char* kBuildTarget = " (target: at most 1.5)";
 
 // Each benchmark runs several times; the ratio uses the median of those runs.
 constexpr int kRepetitions = 5;
@@ -159,9 +163,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (const auto interleaved = reporter.medianCounter("tree_over_bare"); interleaved && *interleaved > 0)
-        std::printf("ratio XMLTree build / bare expat pass, taken in turn (target at most 2.00): %.2f\n", *interleaved);
-    reporter.printRatio("ratio XMLTree build / bare expat pass, separate runs", "BM_XMLTreeBuild", "BM_BareExpat");
+        std::printf("ratio XMLTree build / bare expat pass, taken in turn: %.2f%s\n", *interleaved, kBuildTarget);
+    reporter.printRatio("ratio XMLTree build / bare expat pass, separate runs", "BM_XMLTreeBuild", "BM_BareExpat",
+        kBuildTarget);
     reporter.printRatio("ratio XMLTree build and release / bare expat pass, separate runs", "BM_XMLTreeBuildAndRelease",
-        "BM_BareExpat");
+        "BM_BareExpat", " (no target: the build's target leaves the release out)");
     return 0;
 }

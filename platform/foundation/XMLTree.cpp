@@ -6,6 +6,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -21,21 +22,28 @@ bool isBlank(std::string_view text)
 // The elements open at the parser's position, innermost last. Frames are reused as the depth goes up and
 // down, and so are their buffers: an element's attributes and text are gathered in the frame and copied
 // into its dictionary once, when the element ends. A dictionary without child elements (most of them) is
-// then built in key order with its exact size: one allocation and no entry moved. Child elements are
-// moved into their parent's dictionary, never copied.
+// then built in key order with its exact size: one allocation and no entry moved. Child elements are moved
+// into their parent's dictionary, never copied.
 struct Builder {
-    struct Attribute {
-        std::string name;
-        std::string value;
+    // An attribute's name and value, one after the other in the frame's attribute buffer.
+    struct AttributeSlice {
+        std::size_t nameAt;
+        std::size_t nameLength;
+        std::size_t valueLength;
     };
     struct Frame {
         Dictionary dictionary; // the child elements ended so far
-        std::vector<Attribute> attributes; // buffers reused; the first attributeCount hold this element's
-        std::size_t attributeCount = 0;
-        std::string text;
-        // White space read while the element has no other text: it joins the text only if text follows.
-        std::string blank;
-        std::vector<std::size_t> order; // attribute indices in key order, reused
+        std::string attributeBytes;
+        std::vector<AttributeSlice> attributes; // in key order; XML allows no repeated name
+        std::string text; // all character data read directly inside, white space included
+        // The entry the last child element went to: siblings of one name mostly follow each other.
+        Dictionary::value_type* lastChild = nullptr;
+
+        std::string_view nameOf(const AttributeSlice& a) const { return { attributeBytes.data() + a.nameAt, a.nameLength }; }
+        std::string_view valueOf(const AttributeSlice& a) const
+        {
+            return { attributeBytes.data() + a.nameAt + a.nameLength, a.valueLength };
+        }
     };
 
     XML_Parser handle = nullptr;
@@ -56,58 +64,62 @@ struct Builder {
             stop("elements nested deeper than " + std::to_string(XMLTree::kMaxDepth) + " levels");
             return;
         }
-        if (depth == frames.size())
+        if (depth == frames.size()) {
+            // Growing the frames moves them: their remembered entries are forgotten, not trusted to survive.
+            if (frames.size() == frames.capacity())
+                for (Frame& frame : frames)
+                    frame.lastChild = nullptr;
             frames.emplace_back();
+        }
         Frame& frame = frames[depth++];
-        frame.text.clear();
-        frame.blank.clear();
         frame.dictionary.clear();
-        frame.attributeCount = 0;
-        for (const XML_Char** a = attributes; a[0] && a[1]; a += 2) {
-            if (frame.attributeCount == frame.attributes.size())
-                frame.attributes.emplace_back();
-            Attribute& attribute = frame.attributes[frame.attributeCount++];
-            attribute.name.assign(a[0]);
-            attribute.value.assign(a[1]);
+        frame.text.clear();
+        frame.lastChild = nullptr;
+        frame.attributeBytes.clear();
+        frame.attributes.clear();
+        for (const XML_Char** a = attributes; a[0]; a += 2) {
+            const std::string_view name(a[0]);
+            const std::string_view value(a[1]);
+            const AttributeSlice slice { frame.attributeBytes.size(), name.size(), value.size() };
+            frame.attributeBytes.append(name).append(value);
+            auto at = frame.attributes.end();
+            while (at != frame.attributes.begin() && frame.nameOf(*(at - 1)) > name)
+                --at;
+            frame.attributes.insert(at, slice);
         }
     }
 
     // The element's own entries (attributes, then its text, which takes the place of an attribute of its
-    // key) into a dictionary that holds its child elements, if any: a child takes an attribute's place.
+    // key) into its dictionary, which holds its child elements, if any: a child takes an attribute's place.
     static void addOwnEntries(Frame& frame)
     {
         Dictionary& dictionary = frame.dictionary;
-        const bool hasText = !frame.text.empty();
-        if (dictionary.empty()) {
-            // XML allows no repeated attribute, so the keys are distinct except perhaps the text's.
-            auto& order = frame.order;
-            order.clear();
-            for (std::size_t i = 0; i < frame.attributeCount; ++i) {
-                auto at = order.end();
-                while (at != order.begin() && frame.attributes[*(at - 1)].name > frame.attributes[i].name)
-                    --at;
-                order.insert(at, i);
-            }
-            dictionary.reserve(frame.attributeCount + (hasText ? 1 : 0));
-            bool textAdded = !hasText;
-            for (const std::size_t i : order) {
-                const Attribute& attribute = frame.attributes[i];
-                if (!textAdded && !(attribute.name < XMLTree::kTextKey)) {
-                    dictionary.try_emplace(dictionary.cend(), XMLTree::kTextKey, std::string_view(frame.text));
-                    textAdded = true;
-                    if (attribute.name == XMLTree::kTextKey)
-                        continue;
-                }
-                dictionary.try_emplace(dictionary.cend(), std::string_view(attribute.name), std::string_view(attribute.value));
-            }
-            if (!textAdded)
-                dictionary.try_emplace(dictionary.cend(), XMLTree::kTextKey, std::string_view(frame.text));
+        const bool hasText = !isBlank(frame.text);
+        if (!dictionary.empty()) {
+            for (const AttributeSlice& attribute : frame.attributes)
+                dictionary.try_emplace(frame.nameOf(attribute), frame.valueOf(attribute));
+            if (hasText)
+                dictionary.insert_or_assign(XMLTree::kTextKey, std::string_view(frame.text));
             return;
         }
-        for (std::size_t i = 0; i < frame.attributeCount; ++i)
-            dictionary.try_emplace(std::string_view(frame.attributes[i].name), std::string_view(frame.attributes[i].value));
-        if (hasText)
-            dictionary.insert_or_assign(XMLTree::kTextKey, std::string_view(frame.text));
+        // Entries added in key order at the end go in without a search or a move.
+        dictionary.reserve(frame.attributes.size() + (hasText ? 1 : 0));
+        const auto add = [&dictionary](std::string_view key, std::string_view text) {
+            dictionary.try_emplace(dictionary.cend(), key, text);
+        };
+        bool textAdded = !hasText;
+        for (const AttributeSlice& attribute : frame.attributes) {
+            const std::string_view name = frame.nameOf(attribute);
+            if (!textAdded && !(name < XMLTree::kTextKey)) {
+                add(XMLTree::kTextKey, frame.text);
+                textAdded = true;
+                if (name == XMLTree::kTextKey)
+                    continue;
+            }
+            add(name, frame.valueOf(attribute));
+        }
+        if (!textAdded)
+            add(XMLTree::kTextKey, frame.text);
     }
 
     void close(const XML_Char* name)
@@ -118,22 +130,26 @@ struct Builder {
             root = std::move(frame.dictionary);
             return;
         }
-        Dictionary& parent = frames[depth - 1].dictionary;
-        const std::string_view key(name);
-        auto it = parent.lower_bound(key);
-        if (it == parent.end() || it->first != key) {
-            parent.try_emplace(it, key, std::move(frame.dictionary));
-            return;
+        Frame& parentFrame = frames[depth - 1];
+        Dictionary::value_type* entry = parentFrame.lastChild;
+        if (!entry || std::strcmp(entry->first.c_str(), name) != 0) {
+            Dictionary& parent = parentFrame.dictionary;
+            const std::string_view key(name);
+            auto at = parent.lower_bound(key);
+            if (at == parent.end() || at->first != key) {
+                parentFrame.lastChild = &*parent.try_emplace(at, key, std::move(frame.dictionary));
+                return;
+            }
+            entry = parentFrame.lastChild = &*at;
         }
-        if (it->second.isArray()) {
-            it->second.mutableArray().emplace_back(std::move(frame.dictionary));
-        } else {
-            Array repeated;
+        Value& slot = entry->second;
+        if (!slot.isArray()) {
+            Value first = std::move(slot);
+            Array& repeated = slot.mutableArray();
             repeated.reserve(8);
-            repeated.push_back(std::move(it->second));
-            repeated.emplace_back(std::move(frame.dictionary));
-            it->second = std::move(repeated);
+            repeated.push_back(std::move(first));
         }
+        slot.mutableArray().emplace_back(std::move(frame.dictionary));
     }
 
     template <class Fn>
@@ -160,17 +176,8 @@ struct Builder {
     static void onCharacters(void* context, const XML_Char* text, int length)
     {
         guarded(context, [&](Builder& b) {
-            if (b.depth == 0)
-                return;
-            Frame& frame = b.frames[b.depth - 1];
-            const std::string_view data(text, static_cast<std::size_t>(length));
-            if (frame.text.empty() && isBlank(data)) {
-                frame.blank.append(data);
-                return;
-            }
-            if (frame.text.empty() && !frame.blank.empty())
-                frame.text = frame.blank;
-            frame.text.append(data);
+            if (b.depth > 0)
+                b.frames[b.depth - 1].text.append(text, static_cast<std::size_t>(length));
         });
     }
 };

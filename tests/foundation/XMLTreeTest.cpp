@@ -93,6 +93,15 @@ TEST(XMLTree, SmallDocumentsBuildTheExpectedTree)
         { "<f><u>1</u><c>k</c><u>2</u><u>3</u></f>",
             Dictionary { { "u", Array { Dictionary { { kText, "1" } }, Dictionary { { kText, "2" } }, Dictionary { { kText, "3" } } } },
                 { "c", Dictionary { { kText, "k" } } } } },
+        // Names taking turns: each list keeps its own document order.
+        { "<d><s>1</s><l>2</l><s>3</s><i>4</i><l>5</l><s>6</s></d>",
+            Dictionary { { "s", Array { Dictionary { { kText, "1" } }, Dictionary { { kText, "3" } }, Dictionary { { kText, "6" } } } },
+                { "l", Array { Dictionary { { kText, "2" } }, Dictionary { { kText, "5" } } } },
+                { "i", Dictionary { { kText, "4" } } } } },
+        // A sibling after the first descent to new depths still joins its earlier namesake.
+        { "<r><a>1</a><b><c><d><e/></d></c></b><a>2</a></r>",
+            Dictionary { { "a", Array { Dictionary { { kText, "1" } }, Dictionary { { kText, "2" } } } },
+                { "b", Dictionary { { "c", Dictionary { { "d", Dictionary { { "e", Dictionary {} } } } } } } } } },
         // Text is all character data directly inside the element, concatenated as it stands.
         { "<a> one <b/>two<![CDATA[ <three> ]]>&#x4e2d;</a>",
             Dictionary { { kText, " one two <three> 中" }, { "b", Dictionary {} } } },
@@ -118,6 +127,38 @@ TEST(XMLTree, SmallDocumentsBuildTheExpectedTree)
         EXPECT_EQ(ns::XMLTree::parse(std::string_view(c.xml)), c.expected) << c.xml;
         EXPECT_TRUE(capture.lines().empty()) << c.xml;
     }
+}
+
+TEST(XMLTree, ElementsWithManyAttributesOrChildNamesKeepThemAll)
+{
+    constexpr int kNames = 300;
+    const auto name = [](int i) { return "n" + std::to_string(1000 + (i * 7) % kNames); };
+    std::string attributes = "<a";
+    std::string children = "<c>";
+    for (int i = 0; i < kNames; ++i)
+        attributes += " " + name(i) + "='" + std::to_string(i) + "'";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kNames; ++i)
+            children += "<" + name(i) + ">" + std::to_string(round) + "</" + name(i) + ">";
+    attributes += ">text</a>";
+    children += "</c>";
+
+    ns::LogCapture capture;
+    const ns::Value withAttributes = ns::XMLTree::parse(attributes);
+    ASSERT_EQ(withAttributes.count(), static_cast<std::size_t>(kNames) + 1);
+    EXPECT_EQ(withAttributes[kText].asText(), "text");
+    for (int i = 0; i < kNames; ++i)
+        EXPECT_EQ(withAttributes[name(i)].asText(), std::to_string(i)) << name(i);
+
+    const ns::Value withChildren = ns::XMLTree::parse(children);
+    ASSERT_EQ(withChildren.count(), static_cast<std::size_t>(kNames));
+    for (int i = 0; i < kNames; ++i) {
+        const ns::Value& list = withChildren[name(i)];
+        ASSERT_EQ(list.count(), 2u) << name(i);
+        EXPECT_EQ(list[0][kText].asText(), "0");
+        EXPECT_EQ(list[1][kText].asText(), "1");
+    }
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(XMLTree, BadInputAnswersNullWithOneLogLine)
