@@ -10,16 +10,14 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --packages-only
 python3 scripts/check-includes.py
 
-# Everything is built with clang, in unity batches (a batch parses the shared headers and makes the common
-# templates once), so that the project is known to build with clang as well as with gcc (the build below, and
-# scripts/run.sh); then every file of the libraries and programs is compiled alone, syntax only, with the same
-# options and its own includes of the project's headers, so that a file missing an include cannot hide in its
-# batch (the standard headers are precompiled once for all of them). Both builds and that pass fail on a warning
-# in the project's own files (ZELVANO_WERROR).
+# Everything is built with clang, the libraries and programs file by file (not in unity batches), so that the
+# project is known to build with clang as well as with gcc (the build below, and scripts/run.sh) and every file of
+# it to compile on its own with its own includes of the project's headers (the standard headers are
+# precompiled once for all of them); the test programs, whose files are many and small, are built in unity
+# batches. Both builds fail on a warning in the project's own files (ZELVANO_WERROR).
 scripts/setup.sh build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVANO_SANITIZE=ON \
-  -DZELVANO_UNITY=ON -DZELVANO_UNITY_TESTS=ON -DZELVANO_PCH=ON -DZELVANO_BENCHMARKS=OFF -DZELVANO_WERROR=ON \
+  -DZELVANO_UNITY=OFF -DZELVANO_UNITY_TESTS=ON -DZELVANO_PCH=ON -DZELVANO_BENCHMARKS=OFF -DZELVANO_WERROR=ON \
   -DCMAKE_BUILD_TYPE=Debug
-python3 scripts/check-files-alone.py build-sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp"
 # The shell's tests run the app against the local services and mostly wait for it (paced clips, timers), so they
