@@ -64,13 +64,13 @@ ns::Ref<ui::ViewController> PlayerDetailViewController::initWithNibName(const st
 
 void PlayerDetailViewController::setPlayerObject(const ns::Ref<PlayerObject>& playerObject)
 {
-    ns::checkMainThread("PlayerDetailViewController::setPlayerObject");
+    ns::checkMainThread();
     m_playerObject = playerObject;
 }
 
 void PlayerDetailViewController::refreshPlayerDetail()
 {
-    ns::checkMainThread("PlayerDetailViewController::refreshPlayerDetail");
+    ns::checkMainThread();
     if (!m_playerObject || !isViewLoaded())
         return;
     // Nothing of the video shown before may reach this one: its icon, a segment about to open, and (the
@@ -183,79 +183,79 @@ void PlayerDetailViewController::setPlayerDownload(bool disabled)
 
 void PlayerDetailViewController::statplaying(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("PlayerDetailViewController::statplaying");
+    ns::checkMainThread();
     m_actions->play(m_playerObject, m_resolver->playerRealUrl());
 }
 
 void PlayerDetailViewController::stathdplaying(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("PlayerDetailViewController::stathdplaying");
+    ns::checkMainThread();
     m_actions->play(m_playerObject, m_resolver->playerRealHdUrl());
 }
 
 void PlayerDetailViewController::statdownload(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("PlayerDetailViewController::statdownload");
+    ns::checkMainThread();
     m_actions->cacheOffline(m_playerObject);
 }
 
 void PlayerDetailViewController::stathistory()
 {
-    ns::checkMainThread("PlayerDetailViewController::stathistory");
+    ns::checkMainThread();
     m_actions->writeHistoryRow(m_playerObject);
 }
 
 void PlayerDetailViewController::statbrowse()
 {
-    ns::checkMainThread("PlayerDetailViewController::statbrowse");
+    ns::checkMainThread();
     m_actions->writeBrowseRecord(m_playerDetailDictionary);
 }
 
 void PlayerDetailViewController::transformImage(const ns::Ref<ui::Image>& image)
 {
-    ns::checkMainThread("PlayerDetailViewController::transformImage");
+    ns::checkMainThread();
     m_actions->keepIcon(image);
 }
 
 void PlayerDetailViewController::audioplayer(const std::string& name, const std::string& type)
 {
-    ns::checkMainThread("PlayerDetailViewController::audioplayer");
+    ns::checkMainThread();
     m_actions->playSound(name, type);
 }
 
 void PlayerDetailViewController::PlayerVideoViewPlaybackEnded(std::int64_t nextIndex)
 {
-    ns::checkMainThread("PlayerDetailViewController::PlayerVideoViewPlaybackEnded");
+    ns::checkMainThread();
     m_segments->scheduleNext(nextIndex, true);
 }
 
 void PlayerDetailViewController::PlayerVideoAdViewPlaybackEnded(std::int64_t nextIndex)
 {
-    ns::checkMainThread("PlayerDetailViewController::PlayerVideoAdViewPlaybackEnded");
+    ns::checkMainThread();
     m_segments->scheduleNext(nextIndex, false);
 }
 
 void PlayerDetailViewController::PlayerVideo(const std::string& index)
 {
-    ns::checkMainThread("PlayerDetailViewController::PlayerVideo");
+    ns::checkMainThread();
     m_segments->open(ns::integerValue(index), true);
 }
 
 void PlayerDetailViewController::PlayerVideoAd(const std::string& index)
 {
-    ns::checkMainThread("PlayerDetailViewController::PlayerVideoAd");
+    ns::checkMainThread();
     m_segments->open(ns::integerValue(index), false);
 }
 
 void PlayerDetailViewController::resolverDidReadDetail()
 {
-    ns::checkMainThread("PlayerDetailViewController::resolverDidReadDetail");
+    ns::checkMainThread();
     showLoading(false);
 }
 
 void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playable)
 {
-    ns::checkMainThread("PlayerDetailViewController::resolverDidResolve");
+    ns::checkMainThread();
     switch (purpose) {
     case Purpose::StandardPlay:
         setPlayerPlaying(!playable);
@@ -271,14 +271,14 @@ void PlayerDetailViewController::resolverDidResolve(Purpose purpose, bool playab
 
 void PlayerDetailViewController::didLoadImage(const ns::Ref<fw::ImageView>& imageView, const ns::Ref<ui::Image>& image)
 {
-    ns::checkMainThread("PlayerDetailViewController::didLoadImage");
+    ns::checkMainThread();
     if (imageView && imageView == m_views.iconthumbview)
         iconArrived(image);
 }
 
 void PlayerDetailViewController::didFailLoadWithError(const ns::Ref<fw::ImageView>& imageView, const std::string&)
 {
-    ns::checkMainThread("PlayerDetailViewController::didFailLoadWithError");
+    ns::checkMainThread();
     if (imageView && imageView == m_views.iconthumbview)
         iconArrived(ui::Image::imageNamed(kStandInIconName));
 }

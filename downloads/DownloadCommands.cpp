@@ -61,7 +61,7 @@ ns::Ref<DownloadCommands> DownloadCommands::init(ns::Ref<DownloadListStore> list
     return me;
 }
 
-void DownloadCommands::checkSchedulerThread([[maybe_unused]] const NetModule& module, [[maybe_unused]] const char* where)
+void DownloadCommands::checkSchedulerThread([[maybe_unused]] const NetModule& module, [[maybe_unused]] ns::CallSite where)
 {
 #ifndef NDEBUG
     const auto thread = module.moniterThread();
@@ -71,7 +71,7 @@ void DownloadCommands::checkSchedulerThread([[maybe_unused]] const NetModule& mo
 #endif
 }
 
-void DownloadCommands::checkCommandThread(const char* where) const
+void DownloadCommands::checkCommandThread(ns::CallSite where) const
 {
     if (const auto scheduled = m_scheduled.lock())
         checkSchedulerThread(*scheduled, where);
@@ -140,7 +140,7 @@ void DownloadCommands::appFileEndShare(const ns::Notification& notification)
 
 void DownloadCommands::onNetworkStateNotify(const ns::Notification& notification)
 {
-    ns::checkMainThread("DownloadCommands::onNetworkStateNotify");
+    ns::checkMainThread();
     if (!DeviceMoniter::getInstance().getNetworkState()) {
         m_lastNetwork = false;
         return;
@@ -162,7 +162,7 @@ void DownloadCommands::onNetworkStateNotify(const ns::Notification& notification
 
 void DownloadCommands::promoteWaitingItems()
 {
-    checkCommandThread("DownloadCommands::promoteWaitingItems");
+    checkCommandThread();
     DownloadListStore::ItemList starts;
     {
         std::lock_guard guard(m_lists->mutex());
@@ -189,7 +189,7 @@ void DownloadCommands::scheduleTransfer(const ns::Ref<AppUpdateInfo>& item, Down
 
 void DownloadCommands::onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item)
 {
-    checkCommandThread("DownloadCommands::onAppFileStartDownload");
+    checkCommandThread();
     {
         std::lock_guard guard(m_lists->mutex());
         if (m_lists->holdsQueuedOrInstallingId(item->appId))
@@ -223,7 +223,7 @@ void DownloadCommands::onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item
 
 void DownloadCommands::onAppFilePauseDownload(const ns::Ref<AppUpdateInfo>& item)
 {
-    checkCommandThread("DownloadCommands::onAppFilePauseDownload");
+    checkCommandThread();
     {
         std::lock_guard guard(m_lists->mutex());
         item->updateState(DownloadItemStatePaused);
@@ -235,7 +235,7 @@ void DownloadCommands::onAppFilePauseDownload(const ns::Ref<AppUpdateInfo>& item
 
 void DownloadCommands::onAppFileResumeDownload(const ns::Ref<AppUpdateInfo>& item)
 {
-    checkCommandThread("DownloadCommands::onAppFileResumeDownload");
+    checkCommandThread();
     {
         std::lock_guard guard(m_lists->mutex());
         item->isDownloadFailed = false;

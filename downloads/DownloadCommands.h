@@ -25,6 +25,7 @@
 // registered with the scheduler (checked in debug builds); the network change on the main thread (checked).
 
 #include "foundation/Object.h"
+#include "foundation/ThreadCheck.h"
 
 #include <functional>
 #include <vector>
@@ -65,7 +66,7 @@ public:
 
     // Debug builds: stops the process unless the caller is on the module's scheduler thread or on the main
     // thread (where the commands and ticks run before the module is registered with the scheduler).
-    static void checkSchedulerThread(const NetModule& module, const char* where);
+    static void checkSchedulerThread(const NetModule& module, ns::CallSite where = ns::CallSite::here());
 
 private:
     using ItemCommand = void (DownloadCommands::*)(const ns::Ref<AppUpdateInfo>&);
@@ -74,7 +75,7 @@ private:
     void performCommand(std::function<void()> command);
     // The same for the command of a notification's item.
     void carryItemCommand(const ns::Notification& notification, ItemCommand command);
-    void checkCommandThread(const char* where) const;
+    void checkCommandThread(ns::CallSite where = ns::CallSite::here()) const;
     // Under the list store's lock: marks the item as transferring, stores state 2 and adds it to the starts
     // for the main thread.
     void scheduleTransfer(const ns::Ref<AppUpdateInfo>& item, std::vector<ns::Ref<AppUpdateInfo>>& starts);

@@ -23,13 +23,13 @@ void postOnMainThread(const char* name, ns::Value object)
 
 std::shared_ptr<DownloadManagerDelegate> DownloadEngineAnnouncer::delegate() const
 {
-    ns::checkMainThread("DownloadEngineAnnouncer::delegate");
+    ns::checkMainThread();
     return m_delegate.lock();
 }
 
 void DownloadEngineAnnouncer::setDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate)
 {
-    ns::checkMainThread("DownloadEngineAnnouncer::setDelegate");
+    ns::checkMainThread();
     m_delegate = delegate;
 }
 

@@ -22,7 +22,7 @@ ns::Ref<DownloadListCommands> DownloadListCommands::init(ns::Ref<DownloadListSto
 
 bool DownloadListCommands::removeQueuedItem(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadListCommands::removeQueuedItem");
+    ns::checkMainThread();
     {
         std::lock_guard guard(m_lists->mutex());
         if (!m_lists->removeQueued(item))
@@ -57,7 +57,7 @@ ns::Ref<AppUpdateInfo> DownloadListCommands::takeLocalSameIDVersion(const ns::Re
 
 void DownloadListCommands::deleteDownloader(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadListCommands::deleteDownloader");
+    ns::checkMainThread();
     if (!item)
         return;
     m_runner->stopTransferOf(item);

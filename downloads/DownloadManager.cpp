@@ -56,7 +56,7 @@ ns::Ref<DownloadManager> DownloadManager::init()
 
 void DownloadManager::shutdown()
 {
-    ns::checkMainThread("DownloadManager::shutdown");
+    ns::checkMainThread();
     ns::NotificationCenter::defaultCenter().removeObserver(m_commands.get());
     m_runner->shutdown();
 }
@@ -65,7 +65,7 @@ void DownloadManager::shutdown()
 
 void DownloadManager::initDownloadFromDB()
 {
-    ns::checkMainThread("DownloadManager::initDownloadFromDB");
+    ns::checkMainThread();
     SQLiteHelper& database = SQLiteHelper::getInstance();
     database.syncExecuteUpdate(kDropUnaddressedRowsSQL);
     const ns::Ref<DBResultSet> rows = database.syncExecuteQuery(kSelectRowsSQL);
@@ -114,7 +114,7 @@ void DownloadManager::initDownloadFromDB()
 
 bool DownloadManager::checkNetModule(double seconds)
 {
-    DownloadCommands::checkSchedulerThread(*this, "DownloadManager::checkNetModule");
+    DownloadCommands::checkSchedulerThread(*this);
     if (seconds - lastTime <= 0.05)
         return false;
     lastTime = seconds;

@@ -67,7 +67,7 @@ ns::Ref<DownloadTransferRunner> DownloadTransferRunner::init(ns::Ref<DownloadLis
 
 void DownloadTransferRunner::shutdown()
 {
-    ns::checkMainThread("DownloadTransferRunner::shutdown");
+    ns::checkMainThread();
     for (const auto& task : tasks())
         stopTask(task, true);
     if (m_stallTimer)
@@ -78,14 +78,14 @@ void DownloadTransferRunner::shutdown()
 
 void DownloadTransferRunner::startTransfers(const ItemList& items)
 {
-    ns::checkMainThread("DownloadTransferRunner::startTransfers");
+    ns::checkMainThread();
     for (const auto& item : items)
         startTransfer(item);
 }
 
 void DownloadTransferRunner::startTransfersAndRelease(const ItemList& items)
 {
-    ns::checkMainThread("DownloadTransferRunner::startTransfersAndRelease");
+    ns::checkMainThread();
     m_networkQueue->setSuspended(true);
     startTransfers(items);
     m_networkQueue->go();
@@ -177,13 +177,13 @@ ns::Ref<DownloadTask> DownloadTransferRunner::taskForRequest(const std::shared_p
 
 std::vector<ns::Ref<DownloadTask>> DownloadTransferRunner::tasks() const
 {
-    ns::checkMainThread("DownloadTransferRunner::tasks");
+    ns::checkMainThread();
     return m_downloadTaskArray;
 }
 
 void DownloadTransferRunner::stopTransferOf(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadTransferRunner::stopTransferOf");
+    ns::checkMainThread();
     if (auto task = taskForItem(item))
         stopTask(task, true);
 }
@@ -208,7 +208,7 @@ void DownloadTransferRunner::stopTask(const ns::Ref<DownloadTask>& task, bool ca
 
 void DownloadTransferRunner::handleReply(DownloadTask& replying, const DownloadReply& reply)
 {
-    ns::checkMainThread("DownloadTransferRunner::handleReply");
+    ns::checkMainThread();
     const ns::Ref<DownloadTask> task = replying.self<DownloadTask>();
     const ns::Ref<AppUpdateInfo>& item = task->appInfo();
     switch (reply.kind) {
@@ -278,7 +278,7 @@ void DownloadTransferRunner::markDeadLink(const ns::Ref<AppUpdateInfo>& item, co
 
 void DownloadTransferRunner::requestDidFinish(const std::shared_ptr<http::Request>& request)
 {
-    ns::checkMainThread("DownloadTransferRunner::requestDidFinish");
+    ns::checkMainThread();
     const auto task = taskForRequest(request);
     if (!task)
         return;
@@ -324,7 +324,7 @@ void DownloadTransferRunner::finishTransfer(const ns::Ref<DownloadTask>& task)
 
 void DownloadTransferRunner::requestDidFail(const std::shared_ptr<http::Request>& request)
 {
-    ns::checkMainThread("DownloadTransferRunner::requestDidFail");
+    ns::checkMainThread();
     const auto task = taskForRequest(request);
     if (!task)
         return;
@@ -383,7 +383,7 @@ void DownloadTransferRunner::giveUp(const ns::Ref<AppUpdateInfo>& item, const st
 
 void DownloadTransferRunner::checkStalledTransfers()
 {
-    ns::checkMainThread("DownloadTransferRunner::checkStalledTransfers");
+    ns::checkMainThread();
     const double now = ns::Clock::monotonicNow();
     for (const auto& task : tasks()) {
         const auto moved = task->lastActivity();

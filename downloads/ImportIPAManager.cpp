@@ -34,7 +34,7 @@ ImportIPAManager& ImportIPAManager::getInstance()
 
 void ImportIPAManager::shutdown()
 {
-    ns::checkMainThread("ImportIPAManager::shutdown");
+    ns::checkMainThread();
     detachLookup();
     m_handedOver = nullptr;
 }
@@ -51,7 +51,7 @@ std::vector<ns::Ref<AppUpdateInfo>> ImportIPAManager::importArray() const
 
 bool ImportIPAManager::checkImprtIPA()
 {
-    ns::checkMainThread("ImportIPAManager::checkImprtIPA");
+    ns::checkMainThread();
     const AppFilePathHelper& paths = AppFilePathHelper::getInstance();
     const std::vector<std::string> ipaPaths = paths.getAllIpaPathsInDocument();
     if (ipaPaths.empty())
@@ -69,7 +69,7 @@ bool ImportIPAManager::checkImprtIPA()
 
 int ImportIPAManager::unzipPackage(const std::string& packagePath)
 {
-    ns::checkMainThread("ImportIPAManager::unzipPackage");
+    ns::checkMainThread();
     const auto package = PackageInfoReader::read(packagePath);
     if (!package)
         return -1;
@@ -99,7 +99,7 @@ int ImportIPAManager::unzipPackage(const std::string& packagePath)
 
 bool ImportIPAManager::importIPA(HandedOver handedOver)
 {
-    ns::checkMainThread("ImportIPAManager::importIPA");
+    ns::checkMainThread();
     m_handedOver = nullptr;
     if (m_noItunesArray.empty()) {
         if (installApp() > 0 && handedOver)
@@ -124,7 +124,7 @@ bool ImportIPAManager::importIPA(HandedOver handedOver)
 void ImportIPAManager::observeValueForKeyPath(
     const std::string& keyPath, const ns::Ref<ns::Object>& object, const ns::Value& change, const std::string& context)
 {
-    ns::checkMainThread("ImportIPAManager::observeValueForKeyPath");
+    ns::checkMainThread();
     if (context != kObservationContext || keyPath != ItunesIDRequestHandler::kResultKey)
         return;
     if (const auto request = std::dynamic_pointer_cast<ItunesIDRequestHandler>(object)) {
@@ -146,7 +146,7 @@ void ImportIPAManager::detachLookup()
 
 void ImportIPAManager::onItunesIDUpdate(const ns::Value& ids)
 {
-    ns::checkMainThread("ImportIPAManager::onItunesIDUpdate");
+    ns::checkMainThread();
     const HandedOver handedOver = std::exchange(m_handedOver, nullptr);
     if (!ids.isDictionary() || ids.asDictionary().empty())
         return;
@@ -185,7 +185,7 @@ bool ImportIPAManager::placeImport(ImportEntry& entry, std::uint64_t appId)
 
 std::size_t ImportIPAManager::installApp()
 {
-    ns::checkMainThread("ImportIPAManager::installApp");
+    ns::checkMainThread();
     std::vector<ImportEntry> waiting;
     std::size_t handedOver = 0;
     for (auto& entry : m_importArray) {

@@ -246,7 +246,7 @@ ns::Ref<InstallationManager> InstallationManager::existingInstance()
 
 void InstallationManager::shutdown()
 {
-    ns::checkMainThread("InstallationManager::shutdown");
+    ns::checkMainThread();
     ns::NotificationCenter::defaultCenter().removeObserver(this);
     m_scan->shutdown();
     // Steps not started finish without running; a waiting step breaks off its wait and ends. The folder pass

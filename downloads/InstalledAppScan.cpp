@@ -55,7 +55,7 @@ void InstalledAppScan::onStartScannAppVersion()
 void InstalledAppScan::startScannAppVersion()
 {
     if (const auto thread = m_thread.lock())
-        ns::checkRunLoop(*thread->runLoop(), "InstalledAppScan::startScannAppVersion");
+        ns::checkRunLoop(*thread->runLoop());
     const std::optional<InstalledAppLists::AppDictionary> device = browse(kUserApplications);
     if (!device) {
         ns::log("read user application info error!!");
@@ -113,7 +113,7 @@ std::optional<InstalledAppLists::AppDictionary> InstalledAppScan::browse(const s
 
 void InstalledAppScan::requestItunesIDs(const std::string& identifiers)
 {
-    ns::checkMainThread("InstalledAppScan::requestItunesIDs");
+    ns::checkMainThread();
     const auto request = ns::alloc<ItunesIDRequestHandler>()->initWithURL(itunesIDServiceURL());
     if (!request)
         return;
@@ -123,7 +123,7 @@ void InstalledAppScan::requestItunesIDs(const std::string& identifiers)
 
 void InstalledAppScan::requestUpdateInfo(const std::string& appIds, bool firstVersionOnly)
 {
-    ns::checkMainThread("InstalledAppScan::requestUpdateInfo");
+    ns::checkMainThread();
     const auto request = ns::alloc<UpdateInfoRequestHandler>()->initWithURL(updateInfoServiceURL());
     if (!request)
         return;
@@ -155,7 +155,7 @@ void InstalledAppScan::detachRequest(const ns::Ref<ns::Object>& object, const ch
 void InstalledAppScan::observeValueForKeyPath(
     const std::string& keyPath, const ns::Ref<ns::Object>& object, const ns::Value& change, const std::string& context)
 {
-    ns::checkMainThread("InstalledAppScan::observeValueForKeyPath");
+    ns::checkMainThread();
     if (context != kObservationContext)
         return;
     const ns::Value value = change[ns::kKeyValueChangeNewKey];
@@ -176,7 +176,7 @@ void InstalledAppScan::observeValueForKeyPath(
 
 void InstalledAppScan::onItunesIDUpdate(const ns::Value& ids)
 {
-    ns::checkMainThread("InstalledAppScan::onItunesIDUpdate");
+    ns::checkMainThread();
     std::map<std::string, std::uint64_t> found;
     if (ids.isDictionary()) {
         for (const auto& [identifier, value] : ids.asDictionary()) {
@@ -196,7 +196,7 @@ void InstalledAppScan::onItunesIDUpdate(const ns::Value& ids)
 
 void InstalledAppScan::onAppLatestInfo(const ns::Value& value)
 {
-    ns::checkMainThread("InstalledAppScan::onAppLatestInfo");
+    ns::checkMainThread();
     // The download queue is asked before the lists' lock is taken, so that the two locks are never held together.
     std::vector<InstalledAppLists::LatestRecord> records;
     for (const auto& record : UpdateInfoRequestHandler::records(value))
@@ -218,7 +218,7 @@ void InstalledAppScan::finishUpdateCheck()
 
 void InstalledAppScan::shutdown()
 {
-    ns::checkMainThread("InstalledAppScan::shutdown");
+    ns::checkMainThread();
     detachRequest(std::exchange(m_IDhandler, nullptr), ItunesIDRequestHandler::kResultKey);
     detachRequest(std::exchange(m_updateHandler, nullptr), UpdateInfoRequestHandler::kResultKey);
 }

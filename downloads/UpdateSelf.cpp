@@ -26,7 +26,7 @@ int UpdateSelf::toUpdate() const
 
 void UpdateSelf::startCheck()
 {
-    ns::checkMainThread("UpdateSelf::startCheck");
+    ns::checkMainThread();
     if (m_verRequest)
         return;
     const auto request = ns::alloc<http::Request>()->initWithURL(device::Settings::shared().serviceAddress(kInstallManifestAddressKey));
@@ -58,7 +58,7 @@ std::optional<std::string> UpdateSelf::offeredVersion(const ns::Data& reply)
 
 void UpdateSelf::requestDone(const std::shared_ptr<http::Request>& request)
 {
-    ns::checkMainThread("UpdateSelf::requestDone");
+    ns::checkMainThread();
     const auto offered = offeredVersion(request->responseData());
     const std::string own = ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
     answer(offered && compareVersions(*offered, own) == 1 ? AnswerNewer : AnswerNotNewer);
@@ -66,7 +66,7 @@ void UpdateSelf::requestDone(const std::shared_ptr<http::Request>& request)
 
 void UpdateSelf::requestWentWrong(const std::shared_ptr<http::Request>&)
 {
-    ns::checkMainThread("UpdateSelf::requestWentWrong");
+    ns::checkMainThread();
     answer(AnswerNotNewer);
 }
 

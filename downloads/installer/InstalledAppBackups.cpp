@@ -24,7 +24,7 @@ ns::Ref<InstalledAppBackups> InstalledAppBackups::init()
 
 void InstalledAppBackups::requestBackup(const ns::Ref<AppUpdateInfo>& entry)
 {
-    ns::checkMainThread("InstalledAppBackups::requestBackup");
+    ns::checkMainThread();
     if (!entry)
         return;
     entry->isReadyToShare = false;
@@ -35,7 +35,7 @@ void InstalledAppBackups::requestBackup(const ns::Ref<AppUpdateInfo>& entry)
 
 void InstalledAppBackups::requestShare(const ns::Ref<AppUpdateInfo>& entry, const std::string& serviceName)
 {
-    ns::checkMainThread("InstalledAppBackups::requestShare");
+    ns::checkMainThread();
     if (!entry)
         return;
     entry->isReadyToShare = true;
@@ -135,7 +135,7 @@ void InstalledAppBackups::archiveFinished(const ns::Notification& notification)
 
 void InstalledAppBackups::startToShare(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("InstalledAppBackups::startToShare");
+    ns::checkMainThread();
     if (!item || !item->isReadyToShare)
         return;
     m_shareApp = DownloadManager::getInstance().localAppWithIdentifier(item->identifier);
@@ -156,7 +156,7 @@ void InstalledAppBackups::shareToFirstDevice(const std::string& identifier)
 
 void InstalledAppBackups::archiverOtherApp(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("InstalledAppBackups::archiverOtherApp");
+    ns::checkMainThread();
     std::erase(m_archiveArray, item);
     startNext();
 }

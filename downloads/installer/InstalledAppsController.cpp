@@ -17,7 +17,7 @@ ns::Class& InstalledAppsController::screenClass()
 ns::Ref<ui::ViewController> InstalledAppsController::initWithNibName(const std::optional<std::string>& nibName,
     const ns::Ref<ns::Object>& bundle)
 {
-    ns::checkMainThread("InstalledAppsController::initWithNibName");
+    ns::checkMainThread();
     if (!CustomViewController::initWithNibName(nibName, bundle))
         return nullptr;
     navigationItem()->setTitleView(BaseViewController::navigationTitleLabel(kTitle, ui::Font::fontWithName("Arial-BoldMT", 20)));

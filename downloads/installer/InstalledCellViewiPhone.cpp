@@ -18,7 +18,7 @@ ns::Ref<ui::TableViewCell> InstalledCellViewiPhone::initWithStyle(ui::TableViewC
 
 void InstalledCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& entry, const std::string& folderSize)
 {
-    ns::checkMainThread("InstalledCellViewiPhone::reloadNewData");
+    ns::checkMainThread();
     if (!entry)
         return;
     m_app = entry;

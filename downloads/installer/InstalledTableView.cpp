@@ -60,7 +60,7 @@ bool InstalledTableView::showsPlaylist() const
 
 void InstalledTableView::reloadInstalled()
 {
-    ns::checkMainThread("InstalledTableView::reloadInstalled");
+    ns::checkMainThread();
     if (const auto manager = InstallationManager::existingInstance()) {
         m_updates = manager->toUpdateApps();
         m_installed = manager->installedArray();
@@ -167,7 +167,7 @@ ns::Ref<ui::View> InstalledTableView::viewForHeaderInSection(const ns::Ref<ui::T
 
 void InstalledTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>&, const ui::IndexPath& indexPath)
 {
-    ns::checkMainThread("InstalledTableView::didSelectRowAtIndexPath");
+    ns::checkMainThread();
     if (!isUpdateSection(indexPath.section) && !m_canUnInstall)
         return;
     const auto entry = entryAt(indexPath);
@@ -188,7 +188,7 @@ void InstalledTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>&, 
 
 void InstalledTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& actionSheet, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("InstalledTableView::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!actionSheet || actionSheet != m_sheet.lock())
         return;
     m_sheet.reset();
@@ -205,7 +205,7 @@ void InstalledTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& ac
 
 void InstalledTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("InstalledTableView::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!alertView || alertView != m_confirmation.lock())
         return;
     m_confirmation.reset();
@@ -224,7 +224,7 @@ void InstalledTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& aler
 
 void InstalledTableView::didSelectNSNetService(const ns::Ref<sys::NetService>& service)
 {
-    ns::checkMainThread("InstalledTableView::didSelectNSNetService");
+    ns::checkMainThread();
     const auto entry = m_appInfo.lock();
     if (!entry || !service)
         return;
@@ -279,7 +279,7 @@ void InstalledTableView::openDevicePicker()
 
 void InstalledTableView::uninstall(const ns::Ref<AppUpdateInfo>& entry)
 {
-    ns::checkMainThread("InstalledTableView::uninstall");
+    ns::checkMainThread();
     if (!entry)
         return;
     if (const auto manager = InstallationManager::existingInstance())

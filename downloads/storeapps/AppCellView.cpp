@@ -74,7 +74,7 @@ std::string AppCellView::descriptionText(const AppUpdateInfo& item)
 
 void AppCellView::loadAppInfo(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("AppCellView::loadAppInfo");
+    ns::checkMainThread();
     if (!item)
         return;
     m_appObject = item;
@@ -118,7 +118,7 @@ void AppCellView::onUpdateState(const ns::Notification&)
 
 void AppCellView::chooseState()
 {
-    ns::checkMainThread("AppCellView::chooseState");
+    ns::checkMainThread();
     if (!m_appObject)
         return;
     m_appState = appStateOf(*m_appObject);
@@ -137,7 +137,7 @@ void AppCellView::cleanCellData()
 
 void AppCellView::onTapStateBtn()
 {
-    ns::checkMainThread("AppCellView::onTapStateBtn");
+    ns::checkMainThread();
     const auto item = m_appObject;
     if (!item || (m_appState != InstallationManager::AppStateNotInstalled && m_appState != InstallationManager::AppStateUpdateAvailable))
         return;

@@ -35,7 +35,7 @@ ns::Ref<ui::View> AppInstalledTableView::initWithFrame(const ui::Rect& frame)
 
 void AppInstalledTableView::refreshTable()
 {
-    ns::checkMainThread("AppInstalledTableView::refreshTable");
+    ns::checkMainThread();
     m_installedArray = InstallationManager::getInstance().installedArray();
     reloadData();
 }

@@ -16,7 +16,7 @@ constexpr double kBottomMargin = 26;
 
 ns::Ref<AppInstalledViewController> AppInstalledViewController::init()
 {
-    ns::checkMainThread("AppInstalledViewController::init");
+    ns::checkMainThread();
     if (!initWithNibName(std::nullopt, nullptr))
         return nullptr;
     setTitle(kTitle);

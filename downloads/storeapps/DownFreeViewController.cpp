@@ -79,7 +79,7 @@ DownFreeViewController::~DownFreeViewController()
 
 ns::Ref<DownFreeViewController> DownFreeViewController::initWithAppDetailInfo(const ns::Ref<AppUpdateInfo>& detail)
 {
-    ns::checkMainThread("DownFreeViewController::initWithAppDetailInfo");
+    ns::checkMainThread();
     if (!detail || !init())
         return nullptr;
     buildNavigationItem();
@@ -167,7 +167,7 @@ void DownFreeViewController::observeValueForKeyPath(const std::string& keyPath, 
 
 void DownFreeViewController::onGetDownloadInfo(const ns::Value& list)
 {
-    ns::checkMainThread("DownFreeViewController::onGetDownloadInfo");
+    ns::checkMainThread();
     m_indicatorView->stopAnimating();
     const auto records = UpdateInfoRequestHandler::records(list);
     if (records.empty())
@@ -248,7 +248,7 @@ ns::Ref<AppUpdateInfo> recordOfButton(const ns::Ref<ns::Object>& sender)
 
 void DownFreeViewController::downloadTaped(const ns::Ref<ns::Object>& sender)
 {
-    ns::checkMainThread("DownFreeViewController::downloadTaped");
+    ns::checkMainThread();
     const auto record = recordOfButton(sender);
     if (!record)
         return;
@@ -259,7 +259,7 @@ void DownFreeViewController::downloadTaped(const ns::Ref<ns::Object>& sender)
 
 void DownFreeViewController::downloadFromWebTaped(const ns::Ref<ns::Object>& sender)
 {
-    ns::checkMainThread("DownFreeViewController::downloadFromWebTaped");
+    ns::checkMainThread();
     const auto record = recordOfButton(sender);
     if (!record)
         return;

@@ -60,7 +60,7 @@ ns::Ref<StoreAppListController> StoreAppListController::initWithListKind(const s
 
 ns::Ref<StoreAppListController> StoreAppListController::initWithList(ListChoice choice)
 {
-    ns::checkMainThread("StoreAppListController::initWithList");
+    ns::checkMainThread();
     if (!init())
         return nullptr;
     m_choice = choice;
@@ -153,7 +153,7 @@ void StoreAppListController::observeValueForKeyPath(const std::string& keyPath, 
 
 void StoreAppListController::onGetList(const ns::Value& result)
 {
-    ns::checkMainThread("StoreAppListController::onGetList");
+    ns::checkMainThread();
     m_indicatorView->stopAnimating();
     const ns::Value& records = result[m_choice.kind == ListKind::TopList ? "resultArray" : "recommandArray"];
     m_apps.clear();

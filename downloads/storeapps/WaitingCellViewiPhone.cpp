@@ -28,7 +28,7 @@ ns::Ref<ui::TableViewCell> WaitingCellViewiPhone::initWithStyle(ui::TableViewCel
 
 void WaitingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("WaitingCellViewiPhone::reloadNewData");
+    ns::checkMainThread();
     if (!item)
         return;
     // A reused row shows one icon: the previous item's view goes first.

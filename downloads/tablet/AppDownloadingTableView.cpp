@@ -33,7 +33,7 @@ ns::Ref<ui::View> AppDownloadingTableView::initWithFrame(const ui::Rect& frame)
 
 void AppDownloadingTableView::loadingTableReload()
 {
-    ns::checkMainThread("AppDownloadingTableView::loadingTableReload");
+    ns::checkMainThread();
     m_items = m_downloadManager->downloadingItems();
     reloadData();
 }
@@ -66,7 +66,7 @@ ns::Ref<ui::TableViewCell> AppDownloadingTableView::cellForRowAtIndexPath(const 
 void AppDownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& tableView, ui::TableViewCellEditingStyle style,
     const ui::IndexPath& indexPath)
 {
-    ns::checkMainThread("AppDownloadingTableView::commitEditingStyle");
+    ns::checkMainThread();
     const auto item = itemAt(indexPath);
     // A row whose item left the queue since the last reload deletes nothing.
     if (!item || !holds(m_downloadManager->downloadingItems(), item))

@@ -45,7 +45,7 @@ ns::Ref<ui::View> AppLoadedTableView::initWithFrame(const ui::Rect& frame)
 
 void AppLoadedTableView::loadedTableReload()
 {
-    ns::checkMainThread("AppLoadedTableView::loadedTableReload");
+    ns::checkMainThread();
     m_installingItems = m_downloadManager->installingItems();
     m_localItems = m_downloadManager->localItems();
     reloadData();
@@ -170,7 +170,7 @@ void AppLoadedTableView::willDisplayCell(const ns::Ref<ui::TableView>& tableView
 
 void AppLoadedTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
-    ns::checkMainThread("AppLoadedTableView::didSelectRowAtIndexPath");
+    ns::checkMainThread();
     if (isProcessingSection(indexPath.section) || !itemAt(indexPath))
         return;
     m_expandedRow = m_expandedRow == indexPath.row ? kNoRow : indexPath.row;
@@ -198,7 +198,7 @@ void AppLoadedTableView::collapseAndReload()
 
 void AppLoadedTableView::onDeleteAction(const ns::Ref<ns::Object>& sender, const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("AppLoadedTableView::onDeleteAction");
+    ns::checkMainThread();
     const auto item = stripItem(sender);
     if (!item)
         return;
@@ -209,7 +209,7 @@ void AppLoadedTableView::onDeleteAction(const ns::Ref<ns::Object>& sender, const
 
 void AppLoadedTableView::onReDownloadAction(const ns::Ref<ns::Object>& sender, const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("AppLoadedTableView::onReDownloadAction");
+    ns::checkMainThread();
     const auto item = stripItem(sender);
     if (!item)
         return;
@@ -225,7 +225,7 @@ void AppLoadedTableView::onReInstallAction(const ns::Ref<ns::Object>& sender, co
 
 void AppLoadedTableView::reInstallIPA(const ns::Ref<ns::Object>& object)
 {
-    ns::checkMainThread("AppLoadedTableView::reInstallIPA");
+    ns::checkMainThread();
     const auto item = std::dynamic_pointer_cast<AppUpdateInfo>(object);
     if (!item)
         return;
@@ -237,7 +237,7 @@ void AppLoadedTableView::reInstallIPA(const ns::Ref<ns::Object>& object)
 
 void AppLoadedTableView::deleteAllIpa()
 {
-    ns::checkMainThread("AppLoadedTableView::deleteAllIpa");
+    ns::checkMainThread();
     m_downloadManager->deleteAllIPA();
     collapseAndReload();
 }

@@ -40,7 +40,7 @@ ns::Ref<ui::TableViewCell> DownloadCellView::initWithStyle(ui::TableViewCellStyl
 
 void DownloadCellView::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadCellView::reloadNewData");
+    ns::checkMainThread();
     if (!item)
         return;
     m_app = item;
@@ -126,7 +126,7 @@ void DownloadCellView::setSelected(bool selected, bool animated)
 
 void DownloadCellView::onTapInstall(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadCellView::onTapInstall");
+    ns::checkMainThread();
     if (m_app && DownloadManager::getInstance().addApp2InstallingArray(m_app))
         ns::postNotice(notice::kAppReInstalledStart, m_app);
 }

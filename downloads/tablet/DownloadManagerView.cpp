@@ -54,7 +54,7 @@ ns::Ref<ui::Button> headerButton(double x, const char* title, const char* fontNa
 
 ns::Ref<ui::View> DownloadManagerView::initWithFrame(const ui::Rect& frame)
 {
-    ns::checkMainThread("DownloadManagerView::initWithFrame");
+    ns::checkMainThread();
     if (!CustomView::initWithFrame(frame))
         return nullptr;
     const auto me = self<DownloadManagerView>();
@@ -115,14 +115,14 @@ void DownloadManagerView::performOnMain(void (DownloadManagerView::*member)())
 
 void DownloadManagerView::loadingTableReload()
 {
-    ns::checkMainThread("DownloadManagerView::loadingTableReload");
+    ns::checkMainThread();
     if (isApplicationActive())
         m_downloadingTable->loadingTableReload();
 }
 
 void DownloadManagerView::loadedTableReload()
 {
-    ns::checkMainThread("DownloadManagerView::loadedTableReload");
+    ns::checkMainThread();
     if (isApplicationActive())
         m_loadedTable->loadedTableReload();
 }
@@ -171,14 +171,14 @@ void DownloadManagerView::updateModal()
 
 void DownloadManagerView::listsChanged()
 {
-    ns::checkMainThread("DownloadManagerView::listsChanged");
+    ns::checkMainThread();
     loadingTableReload();
     loadedTableReload();
 }
 
 void DownloadManagerView::editData(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerView::editData");
+    ns::checkMainThread();
     if (!m_editBtn->isEnabled())
         return;
     m_editBtn->setEnabled(false);
@@ -191,7 +191,7 @@ void DownloadManagerView::editData(const ns::Ref<ns::Object>&)
 
 void DownloadManagerView::deleteAllIpa(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerView::deleteAllIpa");
+    ns::checkMainThread();
     const char* title = m_downloadManager->sharingItems().empty() ? kConfirmTitle : kSharingTitle;
     auto alert = ns::alloc<ui::AlertView>()->initWithTitle(title, "", self<DownloadManagerView>(), std::string("取消"), { "确定" });
     m_clearAlert = alert;
@@ -200,7 +200,7 @@ void DownloadManagerView::deleteAllIpa(const ns::Ref<ns::Object>&)
 
 void DownloadManagerView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("DownloadManagerView::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!alertView || alertView != m_clearAlert.lock())
         return;
     m_clearAlert.reset();
@@ -211,7 +211,7 @@ void DownloadManagerView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& ale
 
 void DownloadManagerView::displayButton()
 {
-    ns::checkMainThread("DownloadManagerView::displayButton");
+    ns::checkMainThread();
     const bool queued = !m_downloadingTable->items().empty();
     if (queued && !m_editBtn->superview()) {
         addSubview(m_editBtn);

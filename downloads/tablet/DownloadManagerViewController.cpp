@@ -13,7 +13,7 @@ ns::Class& DownloadManagerViewController::controllerClass()
 
 ns::Ref<DownloadManagerViewController> DownloadManagerViewController::init()
 {
-    ns::checkMainThread("DownloadManagerViewController::init");
+    ns::checkMainThread();
     if (!initWithNibName(std::nullopt, nullptr))
         return nullptr;
     setTitle(kTitle);

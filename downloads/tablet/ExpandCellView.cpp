@@ -58,7 +58,7 @@ void ExpandCellView::run(const ns::Ref<IMPAction>& action, const ns::Ref<ExpandC
 
 void ExpandCellView::onTapDelete()
 {
-    ns::checkMainThread("ExpandCellView::onTapDelete");
+    ns::checkMainThread();
     run(deleteAction, self<ExpandCellView>());
 }
 
@@ -70,20 +70,20 @@ bool ExpandCellView::isStillLocal() const
 
 void ExpandCellView::onTapReInstall()
 {
-    ns::checkMainThread("ExpandCellView::onTapReInstall");
+    ns::checkMainThread();
     if (isStillLocal() && DownloadManager::getInstance().addApp2InstallingArray(appObject))
         run(reInstallAction, self<ExpandCellView>());
 }
 
 void ExpandCellView::onTapShare()
 {
-    ns::checkMainThread("ExpandCellView::onTapShare");
+    ns::checkMainThread();
     ns::alloc<AlertTableView>()->initWithCaller(self<ExpandCellView>())->show();
 }
 
 void ExpandCellView::onTapReDownload()
 {
-    ns::checkMainThread("ExpandCellView::onTapReDownload");
+    ns::checkMainThread();
     if (!isStillLocal())
         return;
     appObject->removeUpdateApp();
@@ -93,7 +93,7 @@ void ExpandCellView::onTapReDownload()
 
 void ExpandCellView::didSelectNSNetService(const ns::Ref<sys::NetService>&)
 {
-    ns::checkMainThread("ExpandCellView::didSelectNSNetService");
+    ns::checkMainThread();
     if (appObject)
         ns::postNotice(notice::kShareStart, appObject);
 }

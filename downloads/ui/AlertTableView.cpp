@@ -77,7 +77,7 @@ ns::Ref<ui::TableViewCell> AlertTableView::cellForRowAtIndexPath(const ns::Ref<u
 
 void AlertTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
-    ns::checkMainThread("AlertTableView::didSelectRowAtIndexPath");
+    ns::checkMainThread();
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < m_services.size() && m_services[row] && m_caller)
         m_caller->didSelectNSNetService(m_services[row]);
@@ -86,7 +86,7 @@ void AlertTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& table
 
 void AlertTableView::didRemoveService(const ns::Ref<sys::NetServiceBrowser>& browser, const ns::Ref<sys::NetService>& service, bool moreComing)
 {
-    ns::checkMainThread("AlertTableView::didRemoveService");
+    ns::checkMainThread();
     std::erase(m_services, service);
     m_myTableView->reloadData();
 }

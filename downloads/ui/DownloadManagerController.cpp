@@ -91,7 +91,7 @@ ns::Class& DownloadManagerController::routeClass()
 
 ns::Ref<DownloadManagerController> DownloadManagerController::initWithTitle(const std::string&)
 {
-    ns::checkMainThread("DownloadManagerController::initWithTitle");
+    ns::checkMainThread();
     if (!initWithNibName(std::nullopt, nullptr))
         return nullptr;
     hidesBottomBarWhenPushed = true;
@@ -194,7 +194,7 @@ const ns::Ref<fw::LauncherView>& DownloadManagerController::launcherView() const
 
 void DownloadManagerController::viewWillAppear(bool animated)
 {
-    ns::checkMainThread("DownloadManagerController::viewWillAppear");
+    ns::checkMainThread();
     CustomViewController::viewWillAppear(animated);
     ui::Application::sharedApplication().setStatusBarHidden(false, ui::StatusBarAnimation::Fade);
     m_playlist->refreshPlayedVideos();
@@ -231,7 +231,7 @@ std::optional<DownloadPane> DownloadManagerController::paneForSwitchTouch(double
 
 void DownloadManagerController::touchesEnded(const ui::Touches& touches)
 {
-    ns::checkMainThread("DownloadManagerController::touchesEnded");
+    ns::checkMainThread();
     if (touches.empty() || !m_stateSwith)
         return;
     const ui::Point point = touches.front()->locationInView(view());
@@ -261,7 +261,7 @@ void DownloadManagerController::reloadChosenPane()
 
 void DownloadManagerController::choosePane(DownloadPane pane, bool animated)
 {
-    ns::checkMainThread("DownloadManagerController::choosePane");
+    ns::checkMainThread();
     const PaneLook look = paneLook(pane);
     if (animated) {
         ui::Animation::beginAnimations("paneSwitch");
@@ -294,7 +294,7 @@ void DownloadManagerController::setRightBarItem(const ns::Ref<ui::BarButtonItem>
 
 void DownloadManagerController::switchBarButton()
 {
-    ns::checkMainThread("DownloadManagerController::switchBarButton");
+    ns::checkMainThread();
     auto& engine = DownloadManager::getInstance();
     switch (m_tableFlag) {
     case kDownloadQueuePane:
@@ -331,14 +331,14 @@ void DownloadManagerController::performOnMain(void (DownloadManagerController::*
 
 void DownloadManagerController::loadingTableReload()
 {
-    ns::checkMainThread("DownloadManagerController::loadingTableReload");
+    ns::checkMainThread();
     if (isApplicationActive() && m_downloadingTable)
         m_downloadingTable->loadingTableReload();
 }
 
 void DownloadManagerController::loadedTableReload()
 {
-    ns::checkMainThread("DownloadManagerController::loadedTableReload");
+    ns::checkMainThread();
     if (isApplicationActive() && m_downloadedTable)
         m_downloadedTable->loadedTableReload();
 }
@@ -365,7 +365,7 @@ void DownloadManagerController::reloadAllWhenEnterForeground()
 
 void DownloadManagerController::listsChanged()
 {
-    ns::checkMainThread("DownloadManagerController::listsChanged");
+    ns::checkMainThread();
     loadingTableReload();
     loadedTableReload();
 }
@@ -383,7 +383,7 @@ void DownloadManagerController::showDownloaded()
 
 void DownloadManagerController::toggleEdit(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerController::toggleEdit");
+    ns::checkMainThread();
     if (!m_downloadingTable)
         return;
     const bool editing = !m_downloadingTable->isEditing();

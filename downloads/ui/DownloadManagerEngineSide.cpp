@@ -95,7 +95,7 @@ void DownloadManagerEngineSide::appInstalledStart(const ns::Ref<ns::Object>&)
 
 void DownloadManagerEngineSide::showFinishedDownloads()
 {
-    ns::checkMainThread("DownloadManagerEngineSide::appInstalledStart");
+    ns::checkMainThread();
     const auto screen = m_screen.lock();
     if (screen && DownloadManager::getInstance().downloadingItems().empty())
         screen->choosePane(kCachedVideosPane, true);
@@ -104,7 +104,7 @@ void DownloadManagerEngineSide::showFinishedDownloads()
 
 void DownloadManagerEngineSide::appReInstalledStart(const ns::Notification& notification)
 {
-    ns::checkMainThread("DownloadManagerEngineSide::appReInstalledStart");
+    ns::checkMainThread();
     const auto item = ns::noticeObject(notice::kAppReInstalledStart, notification);
     if (!item)
         return;
@@ -134,7 +134,7 @@ void DownloadManagerEngineSide::installIpaApp(const ns::Ref<AppUpdateInfo>& item
 
 void DownloadManagerEngineSide::deleteAllIpa(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerEngineSide::deleteAllIpa");
+    ns::checkMainThread();
     if (!DownloadManager::getInstance().sharingItems().empty()) {
         showNotice("正在分享的影片无法一键删除", "", std::string("取消"));
         return;
@@ -147,7 +147,7 @@ void DownloadManagerEngineSide::deleteAllIpa(const ns::Ref<ns::Object>&)
 
 void DownloadManagerEngineSide::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("DownloadManagerEngineSide::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!alertView || alertView != m_clearAlert.lock())
         return;
     m_clearAlert.reset();
@@ -158,7 +158,7 @@ void DownloadManagerEngineSide::clickedButtonAtIndex(const ns::Ref<ui::AlertView
 
 void DownloadManagerEngineSide::updateAll(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerEngineSide::updateAll");
+    ns::checkMainThread();
     const ns::Dictionary lists = InstallationManager::getInstance().toUpdateAppsCDNAndWeb();
     const auto listOf = [&lists](const char* key) {
         const auto found = lists.find(key);

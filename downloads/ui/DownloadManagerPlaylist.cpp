@@ -102,7 +102,7 @@ ns::Ref<ui::BarButtonItem> DownloadManagerPlaylist::editItem() const
 
 void DownloadManagerPlaylist::refreshPlayedVideos()
 {
-    ns::checkMainThread("DownloadManagerPlaylist::refreshPlayedVideos");
+    ns::checkMainThread();
     if (!m_launcherView)
         return;
     PlayHistoryGrid::refreshItems(*m_launcherView, kItemURLPrefix);
@@ -131,7 +131,7 @@ void DownloadManagerPlaylist::didSelectItem(const ns::Ref<fw::LauncherView>&, co
 
 void DownloadManagerPlaylist::toggleTvURL(const std::string& address)
 {
-    ns::checkMainThread("DownloadManagerPlaylist::toggleTvURL");
+    ns::checkMainThread();
     const auto marker = address.find(kChannelURLPrefix);
     const std::string key = marker == std::string::npos ? std::string() : address.substr(marker + std::string_view(kChannelURLPrefix).size());
     if (sys::DeviceReachability::isNetworkAvailable() && sys::DeviceReachability::isWiFiActive()) {
@@ -151,7 +151,7 @@ void DownloadManagerPlaylist::toggleTvURL(const std::string& address)
 
 void DownloadManagerPlaylist::toggleFilmURL(const std::string& address)
 {
-    ns::checkMainThread("DownloadManagerPlaylist::toggleFilmURL");
+    ns::checkMainThread();
     PlayHistoryGrid::openPlayedVideo(PlayHistoryGrid::keyForItemURL(kItemURLPrefix, address));
     audioplayer(kFilmSoundName, kFilmSoundType);
 }
@@ -168,7 +168,7 @@ void DownloadManagerPlaylist::showNotice(const std::string& message)
 
 bool DownloadManagerPlaylist::willRemoveItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item)
 {
-    ns::checkMainThread("DownloadManagerPlaylist::willRemoveItem");
+    ns::checkMainThread();
     launcherItem = item;
     const std::string& title = item->title();
     auto alert = ns::alloc<ui::AlertView>()->initWithTitle("删除“" + title + "”", "在用户播放列表中删除“" + title + "”?",
@@ -180,7 +180,7 @@ bool DownloadManagerPlaylist::willRemoveItem(const ns::Ref<fw::LauncherView>&, c
 
 void DownloadManagerPlaylist::didRemoveItem(const ns::Ref<fw::LauncherView>& launcher, const ns::Ref<fw::LauncherItem>& item)
 {
-    ns::checkMainThread("DownloadManagerPlaylist::didRemoveItem");
+    ns::checkMainThread();
     DBPlayerObjectHistoryStat::instance().delStatByKey(PlayHistoryGrid::keyForItemURL(kItemURLPrefix, item->URL));
     launcher->persistLauncherItems();
 }
@@ -199,7 +199,7 @@ void DownloadManagerPlaylist::launcherViewDidEndEditing(const ns::Ref<fw::Launch
 
 void DownloadManagerPlaylist::cleanData(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerPlaylist::cleanData");
+    ns::checkMainThread();
     auto alert = ns::alloc<ui::AlertView>()->initWithTitle(appTitle(), "确定要清除所有网络缓存数据和图片及播放列表吗?",
         self<DownloadManagerPlaylist>(), std::string("取消"), { "确定" });
     m_clearAlert = alert;
@@ -208,7 +208,7 @@ void DownloadManagerPlaylist::cleanData(const ns::Ref<ns::Object>&)
 
 void DownloadManagerPlaylist::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("DownloadManagerPlaylist::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!alertView)
         return;
     if (alertView == m_clearAlert.lock()) {

@@ -31,7 +31,7 @@ ns::Ref<DownloadManagerWebDisk> DownloadManagerWebDisk::initWithScreen(const ns:
 
 void DownloadManagerWebDisk::onShowDownloadWebView(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadManagerWebDisk::onShowDownloadWebView");
+    ns::checkMainThread();
     if (!item)
         return;
     auto page = ns::alloc<DownloadWebViewController>()->initWithAppUpdateInfo(item, self<DownloadManagerWebDisk>());
@@ -50,7 +50,7 @@ void DownloadManagerWebDisk::onShowDownloadWebView(const ns::Ref<AppUpdateInfo>&
 
 void DownloadManagerWebDisk::webViewDidFinishLoad(const ns::Ref<ui::WebView>& webView)
 {
-    ns::checkMainThread("DownloadManagerWebDisk::webViewDidFinishLoad");
+    ns::checkMainThread();
     if (!m_webViewController || m_webViewController->webView() != webView)
         return;
     m_webViewController->isPageLoadFinished = true;
@@ -60,7 +60,7 @@ void DownloadManagerWebDisk::webViewDidFinishLoad(const ns::Ref<ui::WebView>& we
 bool DownloadManagerWebDisk::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>& webView, const std::string& url,
     ui::WebViewNavigationType)
 {
-    ns::checkMainThread("DownloadManagerWebDisk::shouldStartLoadWithRequest");
+    ns::checkMainThread();
     const auto& page = m_webViewController;
     if (!page || page->webView() != webView || !m_linkRule)
         return true;
@@ -82,7 +82,7 @@ void DownloadManagerWebDisk::downloadAnimation()
 
 void DownloadManagerWebDisk::animationDidStop(const std::string& animationID, bool, const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadManagerWebDisk::animationDidStop");
+    ns::checkMainThread();
     if (animationID != DownloadWebViewController::kClosingAnimation)
         return;
     const auto page = std::exchange(m_webViewController, nullptr);
@@ -94,7 +94,7 @@ void DownloadManagerWebDisk::animationDidStop(const std::string& animationID, bo
 
 void DownloadManagerWebDisk::showHint(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadManagerWebDisk::showHint");
+    ns::checkMainThread();
     const auto screen = m_screen.lock();
     if (item && screen && !m_hintView->superview()) {
         m_hintAppName->setText(ns::format(kHintFormat, item->appName));

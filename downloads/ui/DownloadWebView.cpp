@@ -72,7 +72,7 @@ void DownloadWebView::stopAnimating()
 
 void DownloadWebView::onCancelWebLoad(const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadWebView::onCancelWebLoad");
+    ns::checkMainThread();
     auto parent = parentController.lock();
     auto navigation = parent ? parent->navigationController() : nullptr;
     if (navigation && navigation->topViewController() == parent)
@@ -81,7 +81,7 @@ void DownloadWebView::onCancelWebLoad(const ns::Ref<ns::Object>&)
 
 bool DownloadWebView::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, const std::string& url, ui::WebViewNavigationType)
 {
-    ns::checkMainThread("DownloadWebView::shouldStartLoadWithRequest");
+    ns::checkMainThread();
     if (m_rule->startDownloadIfPackage(m_record, url, isWebViewFinishLoad, isDownloadStarted))
         onCancelWebLoad(nullptr);
     return true;
@@ -89,7 +89,7 @@ bool DownloadWebView::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, co
 
 void DownloadWebView::webViewDidFinishLoad(const ns::Ref<ui::WebView>&)
 {
-    ns::checkMainThread("DownloadWebView::webViewDidFinishLoad");
+    ns::checkMainThread();
     isWebViewFinishLoad = true;
     stopAnimating();
 }

@@ -103,7 +103,7 @@ void DownloadWebViewController::downloadAnimation()
 
 void DownloadWebViewController::animationDidStop(const std::string& animationID, bool, const ns::Ref<ns::Object>&)
 {
-    ns::checkMainThread("DownloadWebViewController::animationDidStop");
+    ns::checkMainThread();
     if (animationID != kClosingAnimation)
         return;
     closePage();
@@ -112,7 +112,7 @@ void DownloadWebViewController::animationDidStop(const std::string& animationID,
 bool DownloadWebViewController::shouldStartLoadWithRequest(const ns::Ref<ui::WebView>&, const std::string& url,
     ui::WebViewNavigationType)
 {
-    ns::checkMainThread("DownloadWebViewController::shouldStartLoadWithRequest");
+    ns::checkMainThread();
     if (m_rule->startDownloadIfPackage(m_record, url, isPageLoadFinished, isDownloadStarted))
         downloadAnimation();
     return true;
@@ -120,7 +120,7 @@ bool DownloadWebViewController::shouldStartLoadWithRequest(const ns::Ref<ui::Web
 
 void DownloadWebViewController::webViewDidFinishLoad(const ns::Ref<ui::WebView>&)
 {
-    ns::checkMainThread("DownloadWebViewController::webViewDidFinishLoad");
+    ns::checkMainThread();
     isPageLoadFinished = true;
     stopAnimating();
 }

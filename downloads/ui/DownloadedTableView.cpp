@@ -38,7 +38,7 @@ ns::Ref<ui::View> DownloadedTableView::initWithFrame(const ui::Rect& frame)
 
 void DownloadedTableView::loadedTableReload()
 {
-    ns::checkMainThread("DownloadedTableView::loadedTableReload");
+    ns::checkMainThread();
     m_installingItems = m_downloadManager->installingItems();
     m_localItems = m_downloadManager->localItems();
     reloadData();
@@ -149,7 +149,7 @@ ns::Ref<ui::View> DownloadedTableView::viewForHeaderInSection(const ns::Ref<ui::
 
 void DownloadedTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
-    ns::checkMainThread("DownloadedTableView::didSelectRowAtIndexPath");
+    ns::checkMainThread();
     if (isInstallingSection(indexPath.section))
         return;
     const auto item = itemAt(indexPath);
@@ -183,7 +183,7 @@ ns::Ref<AppUpdateInfo> DownloadedTableView::sheetItemStillLocal() const
 
 void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& actionSheet, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("DownloadedTableView::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!actionSheet || actionSheet != m_sheet.lock())
         return;
     m_sheet.reset();
@@ -209,7 +209,7 @@ void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& a
 
 void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
-    ns::checkMainThread("DownloadedTableView::clickedButtonAtIndex");
+    ns::checkMainThread();
     if (!alertView || alertView != m_confirmation.lock())
         return;
     m_confirmation.reset();
@@ -221,7 +221,7 @@ void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& ale
 
 void DownloadedTableView::didSelectNSNetService(const ns::Ref<sys::NetService>& service)
 {
-    ns::checkMainThread("DownloadedTableView::didSelectNSNetService");
+    ns::checkMainThread();
     if (auto item = sheetItemStillLocal())
         ns::postNotice(notice::kShareStart, item);
 }

@@ -98,7 +98,7 @@ ui::Rect DownloadingCellViewiPhone::infoFrame() const
 
 void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("DownloadingCellViewiPhone::reloadNewData");
+    ns::checkMainThread();
     if (!item)
         return;
     m_app = item;
@@ -135,7 +135,7 @@ void DownloadingCellViewiPhone::observeItem()
 
 void DownloadingCellViewiPhone::freshProgreesBar(const ns::Notification& notification)
 {
-    ns::checkMainThread("DownloadingCellViewiPhone::freshProgreesBar");
+    ns::checkMainThread();
     const auto item = ns::noticeObject(notice::kDownloadUpdate, notification);
     if (!item || !m_app || item->appId != m_app->appId)
         return;
@@ -152,7 +152,7 @@ void DownloadingCellViewiPhone::freshProgreesBar(const ns::Notification& notific
 
 void DownloadingCellViewiPhone::invalidUrlProcess(const ns::Notification& notification)
 {
-    ns::checkMainThread("DownloadingCellViewiPhone::invalidUrlProcess");
+    ns::checkMainThread();
     const auto item = ns::noticeObject(notice::kDownloadInvalidURL, notification);
     if (!item || !m_app)
         return;
@@ -165,7 +165,7 @@ void DownloadingCellViewiPhone::invalidUrlProcess(const ns::Notification& notifi
 
 void DownloadingCellViewiPhone::pauseDownloading(const ns::Ref<ns::Object>& sender)
 {
-    ns::checkMainThread("DownloadingCellViewiPhone::pauseDownloading");
+    ns::checkMainThread();
     const ns::Ref<AppUpdateInfo> item = m_app;
     if (!item)
         return;
@@ -186,7 +186,7 @@ void DownloadingCellViewiPhone::pauseDownloading(const ns::Ref<ns::Object>& send
 
 void DownloadingCellViewiPhone::clearOldData()
 {
-    ns::checkMainThread("DownloadingCellViewiPhone::clearOldData");
+    ns::checkMainThread();
     if (m_logo) {
         m_logo->removeFromSuperview();
         m_logo = nullptr;

@@ -22,7 +22,7 @@ ns::Ref<ui::View> DownloadingTableView::initWithFrame(const ui::Rect& frame)
 
 void DownloadingTableView::loadingTableReload()
 {
-    ns::checkMainThread("DownloadingTableView::loadingTableReload");
+    ns::checkMainThread();
     m_items = m_downloadManager->downloadingItems();
     reloadData();
 }
@@ -85,7 +85,7 @@ bool DownloadingTableView::deleteQueuedItem(DownloadManager& engine, const ns::R
 
 void DownloadingTableView::commitEditingStyle(const ns::Ref<ui::TableView>& tableView, ui::TableViewCellEditingStyle style, const ui::IndexPath& indexPath)
 {
-    ns::checkMainThread("DownloadingTableView::commitEditingStyle");
+    ns::checkMainThread();
     const auto item = itemAt(indexPath);
     if (style != ui::TableViewCellEditingStyle::Delete || !item)
         return;

@@ -25,7 +25,7 @@ ns::Ref<ui::TableViewCell> InstallingCellViewiPhone::initWithStyle(ui::TableView
 
 void InstallingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("InstallingCellViewiPhone::reloadNewData");
+    ns::checkMainThread();
     if (!item)
         return;
     showItem(*item);

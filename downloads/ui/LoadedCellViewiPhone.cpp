@@ -19,7 +19,7 @@ ns::Ref<ui::TableViewCell> LoadedCellViewiPhone::initWithStyle(ui::TableViewCell
 
 void LoadedCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item)
 {
-    ns::checkMainThread("LoadedCellViewiPhone::reloadNewData");
+    ns::checkMainThread();
     if (!item)
         return;
     m_app = item;

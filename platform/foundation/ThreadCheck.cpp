@@ -5,20 +5,20 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace ns {
 
-namespace {
-
-[[maybe_unused]] void stopOnWrongThread(const char* where)
+void stopOnWrongThread(CallSite where)
 {
-    log(std::string(where) + ": called on the wrong thread");
+    const std::string_view file = where.file;
+    const auto slash = file.rfind('/');
+    log(std::string(where.function) + " (" + std::string(file.substr(slash == std::string_view::npos ? 0 : slash + 1)) + ":"
+        + std::to_string(where.line) + "): called on the wrong thread");
     std::abort();
 }
 
-} // namespace
-
-void checkMainThread([[maybe_unused]] const char* where)
+void checkMainThread([[maybe_unused]] CallSite where)
 {
 #ifndef NDEBUG
     if (!RunLoop::main()->isCurrent())
@@ -26,7 +26,7 @@ void checkMainThread([[maybe_unused]] const char* where)
 #endif
 }
 
-void checkRunLoop([[maybe_unused]] const RunLoop& loop, [[maybe_unused]] const char* where)
+void checkRunLoop([[maybe_unused]] const RunLoop& loop, [[maybe_unused]] CallSite where)
 {
 #ifndef NDEBUG
     if (!loop.isCurrent())

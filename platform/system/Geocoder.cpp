@@ -42,7 +42,7 @@ ns::Ref<Geocoder> Geocoder::init()
 
 void Geocoder::reverseGeocodeLocation(const LocationCoordinate2D& location, CompletionHandler completion)
 {
-    ns::checkMainThread("Geocoder::reverseGeocodeLocation");
+    ns::checkMainThread();
     if (!completion)
         return;
     if (m_geocoding) {
@@ -69,7 +69,7 @@ void Geocoder::reverseGeocodeLocation(const LocationCoordinate2D& location, Comp
 
 void Geocoder::cancelGeocode()
 {
-    ns::checkMainThread("Geocoder::cancelGeocode");
+    ns::checkMainThread();
     m_geocoding = false;
     ++m_request;
 }

@@ -12,7 +12,7 @@ ns::Ref<LocationManager> LocationManager::init()
 
 void LocationManager::startUpdatingLocation()
 {
-    ns::checkMainThread("LocationManager::startUpdatingLocation");
+    ns::checkMainThread();
     if (m_updating)
         return;
     m_updating = true;
@@ -25,7 +25,7 @@ void LocationManager::startUpdatingLocation()
 
 void LocationManager::stopUpdatingLocation()
 {
-    ns::checkMainThread("LocationManager::stopUpdatingLocation");
+    ns::checkMainThread();
     m_updating = false;
     ++m_run;
 }

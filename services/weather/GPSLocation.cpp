@@ -35,7 +35,7 @@ std::string GPSLocation::positionText(const sys::LocationCoordinate2D& coordinat
 
 void GPSLocation::startLocate()
 {
-    ns::checkMainThread("GPSLocation::startLocate");
+    ns::checkMainThread();
     if (WeatherHelper::singleton().isRequestComplete)
         return;
     if (!iLocationManager)

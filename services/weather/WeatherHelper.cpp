@@ -43,7 +43,7 @@ bool WeatherHelper::isCityID(std::string_view text)
 void WeatherHelper::RequestCityIDByAxis(
     const std::string& position, const std::string& cityName, const std::string& cityFullName)
 {
-    ns::checkMainThread("WeatherHelper::RequestCityIDByAxis");
+    ns::checkMainThread();
     isRequestCity = true;
     dropConnection();
     currentCityName = cityName;
@@ -55,7 +55,7 @@ void WeatherHelper::RequestCityIDByAxis(
 
 void WeatherHelper::RequestWeatherByCityID(const std::string& cityID)
 {
-    ns::checkMainThread("WeatherHelper::RequestWeatherByCityID");
+    ns::checkMainThread();
     isRequestCity = false;
     isRequestComplete = false;
     dropConnection();

@@ -8,15 +8,27 @@
 namespace {
 
 #ifndef NDEBUG
+void reloadScreen()
+{
+    ns::checkMainThread();
+}
+
+void startEngine()
+{
+    ns::checkRunLoop(*ns::RunLoop::main());
+}
+
 TEST(ThreadCheckDeathTest, ACallFromAnotherThreadStopsTheProcessAndSaysWhere)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ns::checkMainThread("main-thread member");
-    ns::checkRunLoop(*ns::RunLoop::main(), "main-loop member");
+    ns::checkMainThread();
+    ns::checkRunLoop(*ns::RunLoop::main());
 
-    EXPECT_DEATH(std::thread([] { ns::checkMainThread("Screen::reload"); }).join(), "Screen::reload: called on the wrong thread");
-    EXPECT_DEATH(std::thread([] { ns::checkRunLoop(*ns::RunLoop::main(), "Engine::start"); }).join(),
-        "Engine::start: called on the wrong thread");
+    // The report names the function that made the check, its file and line, without a label written by hand.
+    EXPECT_DEATH(std::thread([] { reloadScreen(); }).join(),
+        "reloadScreen .ThreadCheckTest.cpp:[0-9]+.: called on the wrong thread");
+    EXPECT_DEATH(std::thread([] { startEngine(); }).join(),
+        "startEngine .ThreadCheckTest.cpp:[0-9]+.: called on the wrong thread");
 }
 #endif
 
