@@ -1,13 +1,10 @@
 #include "appdeals/AlbumListViewItem.h"
 
-#include "appdeals/AppListProtocol.h"
-#include "appdeals/TopicListTouchProtocol.h"
 #include "core/UIThemeTextViews.h"
 #include "services/Topic.h"
 #include "uikit/Color.h"
 #include "uikit/Font.h"
 #include "uikit/TextMetrics.h"
-#include "uikit/Touch.h"
 #include "widgets/AsyncImageView.h"
 #include "widgets/GradualChangeLabel.h"
 
@@ -57,31 +54,13 @@ ns::Ref<ui::View> AlbumListViewItem::initWithFrame(const ui::Rect& frame)
 
 void AlbumListViewItem::RefreshByData(const ns::Ref<Topic>& topic)
 {
-    m_sourcedata = topic;
-    if (!topic)
+    if (!keepTopic(topic, *icon, *lab_Count))
         return;
-    icon->loadImageFromURL(topic->ImageLink);
     lab_Title->setTextByGradual(topic->Name.value_or(""));
     lab_Content->setTextByGradual(topic->Content.value_or(""));
-    lab_Count->setText(std::to_string(topic->AppNumber) + "个应用");
 }
 
 void AlbumListViewItem::touchesEnded(const ui::Touches& touches)
 {
-    if (touches.empty() || !bounds().contains(touches.front()->locationInView(self<ui::View>())))
-        return;
-    reportTouch(self<AlbumListViewItem>(), m_sourcedata, touchdelegate());
-}
-
-void AlbumListViewItem::reportTouch(const ns::Ref<ns::Object>& sender, const ns::Ref<Topic>& topic,
-    const ns::Ref<AppListProtocol>& delegate)
-{
-    if (!topic || !delegate)
-        return;
-    if (topic->Type == kShowDetailType) {
-        delegate->ItemBeTouchAndShowDetail(sender, topic);
-    } else if (topic->Type == kShowListType) {
-        if (auto listDelegate = std::dynamic_pointer_cast<TopicListTouchProtocol>(delegate))
-            listDelegate->ItemBeTouchAndShowList(sender, topic);
-    }
+    touchEndedOn(self<ui::View>(), touches);
 }

@@ -1,6 +1,5 @@
 #include "appdeals/AlbumListViewItem_iPhone.h"
 
-#include "appdeals/AlbumListViewItem.h"
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
@@ -9,7 +8,6 @@
 #include "uikit/Font.h"
 #include "uikit/Image.h"
 #include "uikit/TextMetrics.h"
-#include "uikit/Touch.h"
 #include "widgets/AsyncImageView.h"
 
 #include <string>
@@ -61,13 +59,10 @@ ns::Ref<ui::TableViewCell> AlbumListViewItem_iPhone::initWithStyle(ui::TableView
 
 void AlbumListViewItem_iPhone::LoadByObject(const ns::Ref<Topic>& topic)
 {
-    m_sourcedata = topic;
-    if (!topic)
+    if (!keepTopic(topic, *icon, *lab_Count))
         return;
-    icon->loadImageFromURL(topic->ImageLink);
     lab_Title->setText(topic->Name.value_or(""));
     lab_Content->setText(topic->Content.value_or(""));
-    lab_Count->setText(std::to_string(topic->AppNumber) + "个应用");
 }
 
 void AlbumListViewItem_iPhone::cleanCellData()
@@ -77,7 +72,5 @@ void AlbumListViewItem_iPhone::cleanCellData()
 
 void AlbumListViewItem_iPhone::touchesEnded(const ui::Touches& touches)
 {
-    if (touches.empty() || !bounds().contains(touches.front()->locationInView(self<ui::View>())))
-        return;
-    AlbumListViewItem::reportTouch(self<AlbumListViewItem_iPhone>(), m_sourcedata, touchdelegate());
+    touchEndedOn(self<ui::View>(), touches);
 }

@@ -3,15 +3,14 @@
 // app count over a separator line. A touch that ends inside the row opens the topic as the tablet row does.
 // Main thread.
 
+#include "appdeals/AlbumTopicItem.h"
 #include "core/UIThemeViews.h"
 
-class AppListProtocol;
 class AsyncImageView;
-class Topic;
 class UIImageViewTheme;
 class UILabelTheme;
 
-class AlbumListViewItem_iPhone : public UITableViewCellTheme {
+class AlbumListViewItem_iPhone : public UITableViewCellTheme, public AlbumTopicItem {
 public:
     static constexpr const char* kPlaceholderImage = "watermark.png";
 
@@ -21,17 +20,9 @@ public:
     void cleanCellData();
     void touchesEnded(const ui::Touches& touches) override;
 
-    const ns::Ref<Topic>& sourcedata() const { return m_sourcedata; }
-    ns::Ref<AppListProtocol> touchdelegate() const { return m_touchdelegate.lock(); }
-    void setTouchdelegate(const ns::Ref<AppListProtocol>& delegate) { m_touchdelegate = delegate; }
-
     ns::Ref<AsyncImageView> icon;
     ns::Ref<UILabelTheme> lab_Title;
     ns::Ref<UILabelTheme> lab_Content;
     ns::Ref<UILabelTheme> lab_Count;
     ns::Ref<UIImageViewTheme> line;
-
-private:
-    ns::Ref<Topic> m_sourcedata;
-    ns::Weak<AppListProtocol> m_touchdelegate;
 };

@@ -4,6 +4,7 @@
 // theme changed since they were last applied. Main thread.
 
 #include "core/UIThemeViews.h"
+#include "foundation/NoticeName.h"
 #include "foundation/Object.h"
 
 #include <cstddef>
@@ -22,7 +23,7 @@ class AppListTableItem : public UITableViewCellTheme {
 public:
     static constexpr const char* kReuseIdentifier = "AppListTableItem";
     // Posted when the settings' tile size mode changed; the grids refill themselves.
-    static constexpr const char* kChangeAppSizeNotification = "Notification_Setting_ChangeAppSize";
+    static constexpr ns::NoticeName<ns::NoObject> kChangeAppSizeNotification { "Notification_Setting_ChangeAppSize" };
 
     // Table rows for the records, three to a row.
     static std::int64_t rowCountForRecords(std::size_t recordCount);

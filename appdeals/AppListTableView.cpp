@@ -2,6 +2,7 @@
 
 #include "appdeals/AppListProtocol.h"
 #include "appdeals/AppListTableItem.h"
+#include "appdeals/PagedAppFeed.h"
 #include "core/ConfigCfgManager.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
@@ -10,8 +11,6 @@
 #include "services/AppObject.h"
 #include "services/RequestEnds.h"
 #include "services/TopListRequest.h"
-#include "uikit/Animation.h"
-#include "uikit/Color.h"
 #include "uikit/IndexPath.h"
 #include "uikit/TableView.h"
 #include "widgets/LoadStatusView.h"
@@ -48,44 +47,16 @@ ns::Ref<ui::View> AppListTableView::initWithFrame(const ui::Rect& frame)
 {
     if (!UIViewTheme::initWithFrame(frame))
         return nullptr;
-    const double width = frame.size.width;
-    const double height = frame.size.height;
     const auto me = self<AppListTableView>();
     isRefreshData = true;
-
-    appTableView = ns::alloc<UITableViewTheme>();
-    appTableView->initWithFrame(ui::Rect(0, 0, width, height), ui::TableViewStyle::Plain);
-    appTableView->scrollsToTop = false;
-    appTableView->showsVerticalScrollIndicator = true;
-    appTableView->showsHorizontalScrollIndicator = false;
-    appTableView->setDelegate(me);
-    appTableView->setDataSource(me);
-    appTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    appTableView->setBackgroundColor(ui::Color::clearColor());
-    addSubview(appTableView);
-
-    loadview = ns::alloc<LoadView>();
-    loadview->initWithFrame(ui::Rect(0, -500, width, 80));
-    loadview->setDelegate(me);
-    appTableView->addSubview(loadview);
-
-    refurbishView = ns::alloc<RefurbishView>();
-    refurbishView->initWithFrame(ui::Rect(0, -84, width, 84));
-    refurbishView->setDelegate(me);
-    appTableView->addSubview(refurbishView);
-
-    viewLoadStatus = ns::alloc<LoadStatusView>();
-    viewLoadStatus->initWithFrame(ui::Rect(0, 0, 180, 100));
-    viewLoadStatus->setCenter(ui::Point(center().x, center().y - 50));
-    viewLoadStatus->setAlpha(0);
-    addSubview(viewLoadStatus);
-
-    maskview = ns::alloc<ui::View>();
-    maskview->initWithFrame(ui::Rect(0, 0, width, height));
-    maskview->setBackgroundColor(ui::Color::clearColor());
-
+    feed().layOut(frame, me, me, me);
     ns::observeNotification(me, AppListTableItem::kChangeAppSizeNotification, &AppListTableView::onAppSizeChange);
     return self<ui::View>();
+}
+
+PagedAppFeed AppListTableView::feed()
+{
+    return PagedAppFeed({ *this, appTableView, loadview, refurbishView, viewLoadStatus, maskview });
 }
 
 void AppListTableView::SetRequestAddress(const std::string& address, bool isPagination)
@@ -97,14 +68,14 @@ void AppListTableView::SetRequestAddress(const std::string& address, bool isPagi
 void AppListTableView::RefreshView()
 {
     AddMask();
-    if (ns::Clock::now() > requestTime + kStaleSeconds)
+    if (ns::Clock::now() > requestTime + PagedAppFeed::kStaleSeconds)
         isRefreshData = true;
     if (!isRefreshData) {
         RemoveMask(false);
         return;
     }
     CurrentPageNum = 0;
-    loadview->isCanUse = paginationFlag;
+    feed().enablePaging(paginationFlag);
     beginAppsRequest();
 }
 
@@ -128,8 +99,7 @@ void AppListTableView::beginAppsRequest()
         forgetRequestEnds(this, currentRequest);
         currentRequest = nullptr;
     }
-    auto request = ns::alloc<TopListRequest>();
-    request->setGetRequest(paginationFlag ? urlAddress + "-" + std::to_string(CurrentPageNum) : urlAddress);
+    const auto request = PagedAppFeed::pageRequest(urlAddress, paginationFlag, CurrentPageNum);
     currentRequest = request;
     if (isRefreshData)
         requestTime = ns::Clock::now();
@@ -180,25 +150,19 @@ void AppListTableView::FinishedLoadedData(std::int32_t flag)
         owner->LoadDataEnd(self<ns::Object>(), flag);
 }
 
-void AppListTableView::parkFooter()
-{
-    loadview->isCanUse = false;
-    loadview->setCenter(ui::Point(loadview->center().x, LoadView::kParkedCenterY));
-}
-
 void AppListTableView::RefreshByArray(const std::optional<std::vector<ns::Ref<AppObject>>>& records)
 {
     ClearList();
     const std::size_t count = records ? records->size() : 0;
     if (count < 1) {
-        parkFooter();
+        feed().parkFooter();
         RemoveMask(true);
     } else {
         for (std::size_t i = 0; i < count; ++i)
             (*records)[i]->Rank = static_cast<std::int32_t>(i + 1);
         datasource = *records;
         if (count < kFullPageCount)
-            parkFooter();
+            feed().parkFooter();
         RemoveMask(false);
         rowheight = static_cast<std::int32_t>(AppListTableItem::rowHeightForCurrentSizeMode());
     }
@@ -215,7 +179,7 @@ void AppListTableView::AddByArray(const std::vector<ns::Ref<AppObject>>& records
         datasource.push_back(records[i]);
     }
     if (records.size() < kFullPageCount)
-        parkFooter();
+        feed().parkFooter();
     RemoveMask(false);
     appTableView->reloadData();
     LoadAllImageIcon();
@@ -224,25 +188,12 @@ void AppListTableView::AddByArray(const std::vector<ns::Ref<AppObject>>& records
 
 void AppListTableView::AddMask()
 {
-    viewLoadStatus->beginLoading();
-    viewLoadStatus->setAlpha(1);
-    if (!maskview->superview())
-        addSubview(maskview);
-    bringSubviewToFront(viewLoadStatus);
+    feed().addMask();
 }
 
 void AppListTableView::RemoveMask(bool animated)
 {
-    if (maskview->superview())
-        maskview->removeFromSuperview();
-    if (viewLoadStatus->alpha() == 0)
-        return;
-    if (!animated) {
-        viewLoadStatus->setAlpha(0);
-        return;
-    }
-    const ns::Ref<LoadStatusView> panel = viewLoadStatus;
-    ui::Animation::animateWithDuration(2.0, 0, ui::AnimationOption::BeginFromCurrentState, [panel] { panel->setAlpha(0); });
+    feed().removeMask(animated);
 }
 
 void AppListTableView::ClearList()
@@ -274,7 +225,7 @@ void AppListTableView::BeginRefreshData(const ns::Ref<RefurbishView>&)
 
 void AppListTableView::FinishedRefreshData(const ns::Ref<RefurbishView>&)
 {
-    refurbishView->RefreshScrollViewDataSourceDidFinishedLoading(appTableView);
+    feed().closeHeader();
 }
 
 void AppListTableView::BeginLoadingData(const ns::Ref<LoadView>&)
@@ -284,7 +235,7 @@ void AppListTableView::BeginLoadingData(const ns::Ref<LoadView>&)
 
 void AppListTableView::FinishedLoadingData(const ns::Ref<LoadView>&)
 {
-    loadview->RefreshScrollViewDataSourceDidFinishedLoading(appTableView);
+    feed().closeFooter();
 }
 
 std::int64_t AppListTableView::numberOfRowsInSection(const ns::Ref<ui::TableView>&, std::int64_t)
@@ -310,21 +261,18 @@ double AppListTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>&,
 
 void AppListTableView::scrollViewDidScroll(const ns::Ref<ui::ScrollView>& scrollView)
 {
-    loadview->RefreshScrollViewDidScroll(scrollView);
-    refurbishView->RefreshScrollViewDidScroll(scrollView);
+    feed().didScroll(scrollView);
 }
 
 void AppListTableView::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate)
 {
-    loadview->RefreshScrollViewDidEndDragging(scrollView);
-    refurbishView->RefreshScrollViewDidEndDragging(scrollView);
+    feed().didEndDragging(scrollView);
     if (!decelerate)
         LoadAllImageIcon();
 }
 
 void AppListTableView::scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView)
 {
-    loadview->RefreshScrollViewDidEndDecelerating(scrollView);
-    refurbishView->RefreshScrollViewDidEndDecelerating(scrollView);
+    feed().didEndDecelerating(scrollView);
     LoadAllImageIcon();
 }

@@ -4,8 +4,10 @@
 // the pull-down header for a refresh, the pull-up footer for the next page and the status panel. A page of
 // 29 records or fewer is the last one until the next refresh. Every end of a request (result, empty or
 // failure) closes the header or footer that started it and takes the mask away; a failed next page is
-// requested again by the next pull. Main thread, except the request notices, which hop to it.
+// requested again by the next pull. The table and its pull views are a PagedAppFeed's. Main thread, except the
+// request notices, which hop to it.
 
+#include "appdeals/PagedAppFeed.h"
 #include "core/UIThemeViews.h"
 #include "foundation/Object.h"
 #include "uikit/TableViewDataSource.h"
@@ -29,10 +31,8 @@ class AppListTableView : public UIViewTheme,
                          public ui::TableViewDelegate,
                          public LoadViewProtocol {
 public:
-    // Shown records are refreshed after this long even without a pull.
-    static constexpr double kStaleSeconds = 7200;
-    // A page with fewer records than this is the last one.
-    static constexpr std::size_t kFullPageCount = 30;
+    static constexpr double kStaleSeconds = PagedAppFeed::kStaleSeconds;
+    static constexpr std::size_t kFullPageCount = PagedAppFeed::kFullPageCount;
 
     ~AppListTableView() override;
 
@@ -93,8 +93,8 @@ private:
     // The main-thread steps of the two request notices; a request that is no longer current is ignored.
     void onRequestFinish(const ns::Ref<TopListRequest>& request);
     void onRequestError(const ns::Ref<TopListRequest>& request);
-    // The footer off and out of sight.
-    void parkFooter();
+    // The paged feed over this grid's parts.
+    PagedAppFeed feed();
 
     ns::Weak<AppListProtocol> m_touchdelegate;
 };

@@ -1,12 +1,11 @@
 #include "appdeals/DataTableView.h"
 
 #include "appdeals/DataTableItem.h"
+#include "appdeals/PagedAppFeed.h"
 #include "core/ConfigCfgManager.h"
 #include "foundation/Clock.h"
-#include "foundation/Format.h"
 #include "services/AppObject.h"
 #include "services/TopListRequest.h"
-#include "uikit/Color.h"
 #include "uikit/IndexPath.h"
 #include "uikit/TableView.h"
 #include "uikit/TableViewCell.h"
@@ -21,41 +20,14 @@ ns::Ref<ui::View> DataTableView::initWithFrame(const ui::Rect& frame)
 {
     if (!BaseListView::initWithFrame(frame))
         return nullptr;
-    const double width = frame.size.width;
-    const double height = frame.size.height;
     const auto me = self<DataTableView>();
-
-    appTableView = ns::alloc<UITableViewTheme>();
-    appTableView->initWithFrame(ui::Rect(0, 0, width, height), ui::TableViewStyle::Plain);
-    appTableView->scrollsToTop = false;
-    appTableView->showsVerticalScrollIndicator = true;
-    appTableView->showsHorizontalScrollIndicator = false;
-    appTableView->setDelegate(me);
-    appTableView->setDataSource(me);
-    appTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    appTableView->setBackgroundColor(ui::Color::clearColor());
-    addSubview(appTableView);
-
-    loadview = ns::alloc<LoadView>();
-    loadview->initWithFrame(ui::Rect(0, LoadView::kParkedCenterY, width, 80));
-    loadview->setDelegate(me);
-    appTableView->addSubview(loadview);
-
-    refurbishView = ns::alloc<RefurbishView>();
-    refurbishView->initWithFrame(ui::Rect(0, -84, width, 84));
-    refurbishView->setDelegate(me);
-    appTableView->addSubview(refurbishView);
-
-    viewLoadStatus = ns::alloc<LoadStatusView>();
-    viewLoadStatus->initWithFrame(ui::Rect(0, 0, 180, 100));
-    viewLoadStatus->setCenter(ui::Point(center().x, center().y - kStatusAboveCentre));
-    viewLoadStatus->setAlpha(0);
-    addSubview(viewLoadStatus);
-
-    maskview = ns::alloc<ui::View>();
-    maskview->initWithFrame(ui::Rect(0, 0, width, height));
-    maskview->setBackgroundColor(ui::Color::clearColor());
+    feed().layOut(frame, me, me, me);
     return me;
+}
+
+PagedAppFeed DataTableView::feed()
+{
+    return PagedAppFeed({ *this, appTableView, loadview, refurbishView, viewLoadStatus, maskview });
 }
 
 void DataTableView::SetRequestAddress(const std::string& address, bool isPagination)
@@ -66,14 +38,13 @@ void DataTableView::SetRequestAddress(const std::string& address, bool isPaginat
 
 void DataTableView::RefreshView()
 {
-    if (requestTime && ns::Clock::now() > *requestTime + kStaleSeconds)
+    if (requestTime && ns::Clock::now() > *requestTime + PagedAppFeed::kStaleSeconds)
         isRefresh = true;
     if (!isRefresh)
         return;
     AddMask();
     CurrentPageNum = 0;
-    if (loadview)
-        loadview->isCanUse = paginationFlag;
+    feed().enablePaging(paginationFlag);
     beginAppsRequest();
 }
 
@@ -93,10 +64,7 @@ bool DataTableView::LoadData(std::int64_t)
 
 void DataTableView::SetRequestAddress()
 {
-    auto request = ns::alloc<TopListRequest>();
-    request->init();
-    request->setGetRequest(paginationFlag ? ns::format("%@-%d", urlAddress, CurrentPageNum) : urlAddress);
-    setCurrentRequest(request);
+    setCurrentRequest(PagedAppFeed::pageRequest(urlAddress, paginationFlag, CurrentPageNum));
 }
 
 void DataTableView::FinishRequestData(const ns::Value& records, std::int32_t loaded)
@@ -132,9 +100,9 @@ void DataTableView::FinishRequestData(const ns::Value& records, std::int32_t loa
 void DataTableView::finishPullView()
 {
     if (isRefresh)
-        FinishedRefreshData(refurbishView);
+        feed().closeHeader();
     else
-        FinishedLoadingData(loadview);
+        feed().closeFooter();
 }
 
 void DataTableView::RefreshByArray(const ns::Array& records)
@@ -158,10 +126,8 @@ void DataTableView::AddByArray(const ns::Array& records)
 
 void DataTableView::parkFooterAfterShortPage(std::size_t count)
 {
-    if (count >= kPageSize || !loadview)
-        return;
-    loadview->isCanUse = false;
-    loadview->setCenter(ui::Point(loadview->center().x, LoadView::kParkedCenterY));
+    if (count < PagedAppFeed::kFullPageCount)
+        feed().parkFooter();
 }
 
 void DataTableView::FinishedLoadedData(std::int32_t loaded)
@@ -172,19 +138,12 @@ void DataTableView::FinishedLoadedData(std::int32_t loaded)
 
 void DataTableView::AddMask()
 {
-    viewLoadStatus->beginLoading();
-    viewLoadStatus->setAlpha(1);
-    if (!maskview->superview())
-        addSubview(maskview);
-    bringSubviewToFront(viewLoadStatus);
+    feed().addMask();
 }
 
 void DataTableView::RemoveMask()
 {
-    if (maskview->superview())
-        maskview->removeFromSuperview();
-    if (viewLoadStatus->alpha() != 0)
-        viewLoadStatus->setAlpha(0);
+    feed().removeMask(false);
 }
 
 void DataTableView::LoadAllImageIcon()
@@ -226,8 +185,7 @@ void DataTableView::BeginRefreshData(const ns::Ref<RefurbishView>& view)
 
 void DataTableView::FinishedRefreshData(const ns::Ref<RefurbishView>&)
 {
-    if (refurbishView)
-        refurbishView->RefreshScrollViewDataSourceDidFinishedLoading(appTableView);
+    feed().closeHeader();
 }
 
 void DataTableView::BeginLoadingData(const ns::Ref<LoadView>& view)
@@ -238,8 +196,7 @@ void DataTableView::BeginLoadingData(const ns::Ref<LoadView>& view)
 
 void DataTableView::FinishedLoadingData(const ns::Ref<LoadView>&)
 {
-    if (loadview)
-        loadview->RefreshScrollViewDataSourceDidFinishedLoading(appTableView);
+    feed().closeFooter();
 }
 
 std::int64_t DataTableView::numberOfRowsInSection(const ns::Ref<ui::TableView>&, std::int64_t)
@@ -288,27 +245,18 @@ void DataTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>&, const
 
 void DataTableView::scrollViewDidScroll(const ns::Ref<ui::ScrollView>& scrollView)
 {
-    if (loadview)
-        loadview->RefreshScrollViewDidScroll(scrollView);
-    if (refurbishView)
-        refurbishView->RefreshScrollViewDidScroll(scrollView);
+    feed().didScroll(scrollView);
 }
 
 void DataTableView::scrollViewDidEndDragging(const ns::Ref<ui::ScrollView>& scrollView, bool decelerate)
 {
-    if (loadview)
-        loadview->RefreshScrollViewDidEndDragging(scrollView);
-    if (refurbishView)
-        refurbishView->RefreshScrollViewDidEndDragging(scrollView);
+    feed().didEndDragging(scrollView);
     if (!decelerate)
         LoadAllImageIcon();
 }
 
 void DataTableView::scrollViewDidEndDecelerating(const ns::Ref<ui::ScrollView>& scrollView)
 {
-    if (loadview)
-        loadview->RefreshScrollViewDidEndDecelerating(scrollView);
-    if (refurbishView)
-        refurbishView->RefreshScrollViewDidEndDecelerating(scrollView);
+    feed().didEndDecelerating(scrollView);
     LoadAllImageIcon();
 }

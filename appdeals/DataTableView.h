@@ -1,15 +1,16 @@
 #pragma once
 // The paged app table: a themed table of app rows fed page by page by app-list requests on the plain
 // request queue, with the pull-down header (refresh page 0), the pull-up footer (next page) and the
-// status panel over a clear mask while a refresh loads. A page of fewer than kPageSize rows is the last:
+// status panel over a clear mask while a refresh loads. A page of fewer than 30 rows is the last:
 // the footer goes off until the next refresh. Every request end, success, empty or failure, closes the
 // header or footer that started it and takes the mask away; a failed refresh empties the rows and shows
 // "网络连接失败", an empty one shows "没有符合的应用" over the old rows, and a failed page is asked again by
-// the next pull. A refresh older than kStaleSeconds is redone even when not forced.
-// The request hand-off is BaseListView's. Main thread only.
+// the next pull. A refresh older than two hours is redone even when not forced.
+// The request hand-off is BaseListView's, the table and its pull views are a PagedAppFeed's. Main thread only.
 
 #include "appdeals/AppListProtocol.h"
 #include "appdeals/BaseListView.h"
+#include "appdeals/PagedAppFeed.h"
 #include "foundation/Value.h"
 #include "uikit/TableViewDataSource.h"
 #include "uikit/TableViewDelegate.h"
@@ -24,10 +25,6 @@ class RefurbishView;
 
 class DataTableView : public BaseListView, public LoadViewProtocol, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    static constexpr std::size_t kPageSize = 30;
-    static constexpr double kStaleSeconds = 7200;
-    static constexpr double kStatusAboveCentre = 50;
-
     ns::Ref<ui::View> initWithFrame(const ui::Rect& frame) override;
 
     void SetRequestAddress(const std::string& address, bool isPagination);
@@ -81,6 +78,8 @@ public:
     ns::Ref<RefurbishView> refurbishView;
 
 private:
+    // The paged feed over this table's parts.
+    PagedAppFeed feed();
     // Ends the load that started the request: the header for a refresh, the footer for a page.
     void finishPullView();
     void parkFooterAfterShortPage(std::size_t count);

@@ -19,6 +19,7 @@
 #include "catalogue/CategoryKind.h"
 #include "catalogue/SegmentViewDelegate_iphone.h"
 #include "core/UIThemeViews.h"
+#include "foundation/NoticeName.h"
 #include "uikit/PickerViewDataSource.h"
 #include "uikit/PickerViewDelegate.h"
 
@@ -39,7 +40,9 @@ class CategoryView_iphone : public UIViewTheme,
                             public ui::PickerViewDelegate,
                             public SegmentViewDelegate_iphone {
 public:
-    static constexpr const char* kCategoryChangedNotification = "Notification_CategoryChanged";
+    // Posted on the main thread when a category is chosen, with the object text "<id>##<name>##...": heard by the
+    // app-deals pages above the catalogue.
+    static constexpr ns::NoticeName<ns::NoObject> kCategoryChangedNotification { "Notification_CategoryChanged" };
     static constexpr double kWidth = 320;
     static constexpr double kBarHeight = 45;
     // The bar and the wheel.

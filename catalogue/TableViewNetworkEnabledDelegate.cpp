@@ -2,7 +2,7 @@
 
 #include "catalogue/TableFooterInfiniteScrollView.h"
 #include "catalogue/TableNetworkEnabledTableViewController.h"
-#include "foundation/NotificationCenter.h"
+#include "foundation/NoticeName.h"
 #include "framework/Model.h"
 #include "framework/StyleSheet.h"
 #include "framework/TableHeaderDragRefreshView.h"
@@ -147,7 +147,7 @@ void TableViewNetworkEnabledDelegate::scrollViewDidEndDragging(const ns::Ref<ui:
     if (!scrollView || !m_model || !m_dragRefreshEnabled)
         return;
     if (scrollView->contentOffset().y <= kRefreshDeltaY && !m_model->isLoading()) {
-        ns::NotificationCenter::defaultCenter().postNotificationName(kDragRefreshTableReloadNotification);
+        ns::postNotice(kDragRefreshTableReloadNotification);
         m_model->load(fw::kURLRequestCachePolicyNetwork, false);
     }
 }

@@ -19,6 +19,7 @@
 // The delegate holds the controller's model and is one of its delegates while it lives; destroying it
 // clears the table's footer, leaves the model and removes the header. Main thread only.
 
+#include "foundation/NoticeName.h"
 #include "framework/ModelDelegate.h"
 #include "framework/TableViewVarHeightDelegate.h"
 
@@ -40,7 +41,7 @@ public:
     // The ratio past which more rows load when the controller has no rule of its own.
     static constexpr double kDefaultLoadRatio = 0.5;
     // The notification posted just before a pull-to-refresh reload.
-    static constexpr const char* kDragRefreshTableReloadNotification = "DragRefreshTableReload";
+    static constexpr ns::NoticeName<ns::NoObject> kDragRefreshTableReloadNotification { "DragRefreshTableReload" };
 
     ~TableViewNetworkEnabledDelegate() override;
 

@@ -1,5 +1,7 @@
 #include "services/AppDealsRequestKeeper.h"
 
+#include "foundation/Format.h"
+#include "foundation/Log.h"
 #include "framework/URLRequest.h"
 
 #include <algorithm>
@@ -31,4 +33,12 @@ void AppDealsRequestKeeper::requestDidEnd(const ns::Ref<fw::URLRequest>& request
 {
     if (request && request == m_loadingRequest)
         m_loadingRequest = nullptr;
+}
+
+void AppDealsRequestKeeper::requestDidFail(const ns::Ref<fw::URLRequest>& request, const std::string& error,
+    std::string_view screen)
+{
+    requestDidEnd(request);
+    const std::string address = request ? request->urlPath().substr(0, request->urlPath().find('?')) : std::string();
+    ns::log(ns::format("%@: the request %@ failed: %@", std::string(screen), address, error));
 }

@@ -10,6 +10,8 @@
 
 #include "foundation/Object.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -29,6 +31,9 @@ public:
     void requestDidStart(const ns::Ref<fw::URLRequest>& request);
     // The request finished, failed or was cancelled.
     void requestDidEnd(const ns::Ref<fw::URLRequest>& request);
+    // The request failed: ends it and logs the failure under the screen's name, with the address without its
+    // query (which may carry the device's identifier).
+    void requestDidFail(const ns::Ref<fw::URLRequest>& request, const std::string& error, std::string_view screen);
 
     const ns::Ref<fw::URLRequest>& loadingRequest() const { return m_loadingRequest; }
 

@@ -6,6 +6,6 @@ void forgetRequestEnds(const ns::Object* owner, const ns::Ref<Request>& request)
 {
     const ns::Value object { ns::Ref<ns::Object>(request) };
     auto& center = ns::NotificationCenter::defaultCenter();
-    center.removeObserver(owner, kNotificationRequestComplete, object);
-    center.removeObserver(owner, kNotificationRequestError, object);
+    center.removeObserver(owner, RequestManager::kNotificationRequestComplete.name, object);
+    center.removeObserver(owner, RequestManager::kNotificationRequestError.name, object);
 }

@@ -29,7 +29,7 @@ void sendWatchingEnds(const ns::Ref<Owner>& owner, const ns::Ref<RequestType>& r
     };
     // Observe before handing over: the queue may report at once.
     const ns::Value object { ns::Ref<ns::Object>(request) };
-    ns::observeNotification(owner, kNotificationRequestComplete, hop(finished), object);
-    ns::observeNotification(owner, kNotificationRequestError, hop(failed), object);
+    ns::observeNotification(owner, RequestManager::kNotificationRequestComplete, hop(finished), object);
+    ns::observeNotification(owner, RequestManager::kNotificationRequestError, hop(failed), object);
     RequestManager::getInstance().addHttpRequst(request);
 }

@@ -1,7 +1,6 @@
 #include "services/RequestManager.h"
 
 #include "foundation/Clock.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Thread.h"
@@ -73,9 +72,9 @@ void RequestManager::onRequestError(const std::shared_ptr<RequestWorker>& worker
     report(worker, kNotificationRequestError);
 }
 
-void RequestManager::report(const std::shared_ptr<RequestWorker>& worker, const char* notice)
+void RequestManager::report(const std::shared_ptr<RequestWorker>& worker, ns::NoticeName<Request> notice)
 {
-    ns::NotificationCenter::defaultCenter().postNotificationName(notice, ns::Value(worker->request()));
+    ns::postNotice(notice, worker->request());
     std::erase(m_workerArray, worker);
     scheduleWorker();
 }

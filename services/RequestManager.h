@@ -12,6 +12,7 @@
 // move to the main thread themselves when they need it. The other members are the manager's own
 // operations on that thread.
 
+#include "foundation/NoticeName.h"
 #include "foundation/Object.h"
 #include "services/RequestWorkerOwner.h"
 
@@ -27,11 +28,12 @@ class Timer;
 class Request;
 class RequestWorker;
 
-inline constexpr const char* kNotificationRequestComplete = "Notification_Request_Complete";
-inline constexpr const char* kNotificationRequestError = "Notification_Request_Error";
-
 class RequestManager : public ns::Object, public RequestWorkerOwner {
 public:
+    // The two ends of a request, posted on the manager's thread with the request as object.
+    static constexpr ns::NoticeName<Request> kNotificationRequestComplete { "Notification_Request_Complete" };
+    static constexpr ns::NoticeName<Request> kNotificationRequestError { "Notification_Request_Error" };
+
     static constexpr std::size_t kMaxRunningRequests = 4;
     static constexpr double kKeepAliveInterval = 10;
 
@@ -61,7 +63,7 @@ public:
 private:
     void workerThreadMethod();
     void startWorker(const std::shared_ptr<Request>& request);
-    void report(const std::shared_ptr<RequestWorker>& worker, const char* notice);
+    void report(const std::shared_ptr<RequestWorker>& worker, ns::NoticeName<Request> notice);
     // Ends the thread after dropping the timer, the workers and the backlog on it: the tear-down of a reset
     // for tests.
     void shutdown();

@@ -10,6 +10,7 @@
 // released load is cancelled and writes nothing. Main thread.
 
 #include "core/UIImageViewTheme.h"
+#include "foundation/NoticeName.h"
 #include "foundation/ScopedTimer.h"
 #include "foundation/Value.h"
 #include "http/URLConnectionDelegate.h"
@@ -33,7 +34,7 @@ class ActivityIndicatorView;
 class AsyncImageViewBaseEx : public UIImageViewTheme {
 public:
     // Posted with the object text "icon<appid>" after a picture of an app was saved.
-    static constexpr const char* kSaveImageNotification = "Notification_Request_AsyncImage_SaveImage";
+    static constexpr ns::NoticeName<ns::NoObject> kSaveImageNotification { "Notification_Request_AsyncImage_SaveImage" };
     static constexpr double kFirstRestartDelay = 0.1;
     static constexpr int kMaxRestarts = 5;
 

@@ -125,9 +125,9 @@ void CategoryViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>&
     }
 }
 
-void CategoryViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string&)
+void CategoryViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
-    m_requests.requestDidEnd(request);
+    m_requests.requestDidFail(request, error, "CategoryViewController");
 }
 
 void CategoryViewController::requestDidCancelLoad(const ns::Ref<fw::URLRequest>& request)

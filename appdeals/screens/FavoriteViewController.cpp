@@ -180,9 +180,9 @@ void FavoriteViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>&
         unfollowEnded(request, true);
 }
 
-void FavoriteViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string&)
+void FavoriteViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
-    m_requests.requestDidEnd(request);
+    m_requests.requestDidFail(request, error, "FavoriteViewController");
     unfollowEnded(request, false);
 }
 

@@ -179,9 +179,9 @@ void SettingViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& 
         noticeEnded(request, true);
 }
 
-void SettingViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string&)
+void SettingViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
-    m_requests.requestDidEnd(request);
+    m_requests.requestDidFail(request, error, "SettingViewController");
     noticeEnded(request, false);
 }
 

@@ -177,9 +177,9 @@ void UserViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& req
     }
 }
 
-void UserViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string&)
+void UserViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
-    m_requests.requestDidEnd(request);
+    m_requests.requestDidFail(request, error, "UserViewController");
 }
 
 void UserViewController::requestDidCancelLoad(const ns::Ref<fw::URLRequest>& request)

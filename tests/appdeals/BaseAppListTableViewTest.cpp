@@ -9,7 +9,7 @@
 #include "appdeals/BaseAppListTableView.h"
 #include "core/ConfigCfgManager.h"
 #include "core/ThemeInfo.h"
-#include "foundation/NotificationCenter.h"
+#include "foundation/NoticeName.h"
 #include "services/AppObject.h"
 #include "uikit/IndexPath.h"
 #include "uikit/TableView.h"
@@ -92,7 +92,7 @@ TEST_F(BaseAppListTableViewTest, SizeModeChangeRefillsWithTheNewRowHeight)
     grid->RefreshByArray(records(5));
     EXPECT_EQ(grid->rowheight, 333);
     ConfigCfgManager::singleton().sizemodel = 1;
-    ns::NotificationCenter::defaultCenter().postNotificationName(AppListTableItem::kChangeAppSizeNotification);
+    ns::postNotice(AppListTableItem::kChangeAppSizeNotification);
     EXPECT_EQ(grid->rowheight, 107);
     EXPECT_EQ(grid->datasource.size(), 5u);
     EXPECT_EQ(owner->refills, 2);

@@ -40,9 +40,9 @@ public:
     {
         auto& center = ns::NotificationCenter::defaultCenter();
         m_complete = center.addObserverForName(
-            kNotificationRequestComplete, {}, [this](const ns::Notification& n) { record(n, true); });
+            RequestManager::kNotificationRequestComplete, {}, [this](const ns::Notification& n) { record(n, true); });
         m_error = center.addObserverForName(
-            kNotificationRequestError, {}, [this](const ns::Notification& n) { record(n, false); });
+            RequestManager::kNotificationRequestError, {}, [this](const ns::Notification& n) { record(n, false); });
     }
 
     std::size_t count() const { return m_count.load(); }

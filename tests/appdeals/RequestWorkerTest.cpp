@@ -33,8 +33,8 @@ protected:
         m_server.get("/apps", [](const HTTPTestServer::Request&) { return HTTPTestServer::reply("[]"); });
         auto count = [this](const ns::Notification&) { ++m_notices; };
         auto& center = ns::NotificationCenter::defaultCenter();
-        m_complete = center.addObserverForName(kNotificationRequestComplete, {}, count);
-        m_error = center.addObserverForName(kNotificationRequestError, {}, count);
+        m_complete = center.addObserverForName(RequestManager::kNotificationRequestComplete, {}, count);
+        m_error = center.addObserverForName(RequestManager::kNotificationRequestError, {}, count);
     }
 
     HTTPTestServer m_server;
