@@ -2,6 +2,7 @@
 
 #include "appdeals/AppListProtocol.h"
 #include "core/IMPAction.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/Value.h"
 #include "services/Topic.h"
 #include "widgets/AsyncImageView.h"
@@ -31,6 +32,7 @@ void AlbumImageItem::RefreshByData(const ns::Ref<Topic>& topic)
 
 void AlbumImageItem::OnImageClick(const ns::Ref<ns::Object>&, const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread();
     auto delegate = touchdelegate();
     if (!delegate || !m_sourcedata)
         return;

@@ -2,6 +2,7 @@
 
 #include "appdeals/AlbumImageItem.h"
 #include "core/ConfigCfgManager.h"
+#include "foundation/ThreadCheck.h"
 #include "services/Topic.h"
 #include "widgets/CustomPageControl.h"
 
@@ -18,6 +19,7 @@ ns::Ref<ui::View> AlbumImageList::initWithFrame(const ui::Rect& frame)
 
 void AlbumImageList::RefreshByArray(const std::vector<ns::Ref<Topic>>& topics)
 {
+    ns::checkMainThread();
     const ui::Size size = bounds().size;
     const double pictureHeight = size.height - pagesize.height;
     picScroll->setFrame(ui::Rect(0, 0, size.width, pictureHeight));

@@ -1,6 +1,7 @@
 #include "appdeals/AlbumImageListRequestView.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/Value.h"
 #include "services/RequestEnds.h"
 #include "services/Topic.h"
@@ -30,6 +31,7 @@ void AlbumImageListRequestView::RequestImageList()
 
 void AlbumImageListRequestView::onRequestFinish(const ns::Ref<Request>& request)
 {
+    ns::checkMainThread();
     if (!request || request != m_currentRequest)
         return;
     FinishRequestData(request->dataSource(), kRequestSucceeded);
@@ -38,6 +40,7 @@ void AlbumImageListRequestView::onRequestFinish(const ns::Ref<Request>& request)
 
 void AlbumImageListRequestView::onRequestError(const ns::Ref<Request>& request)
 {
+    ns::checkMainThread();
     // The failed request stays current until the next RequestImageList.
     if (request && request == m_currentRequest)
         FinishRequestData(ns::Value(), 0);

@@ -4,6 +4,7 @@
 #include "appdeals/GridGeometry.h"
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
+#include "foundation/ThreadCheck.h"
 #include "services/Topic.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ ns::Ref<ui::View> AlbumListView::initWithFrame(const ui::Rect& frame)
 
 void AlbumListView::RefreshByArray(const std::vector<ns::Ref<Topic>>& topics)
 {
+    ns::checkMainThread();
     if (topics.empty())
         return;
     ClearList();

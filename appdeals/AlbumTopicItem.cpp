@@ -2,6 +2,7 @@
 
 #include "appdeals/AppListProtocol.h"
 #include "appdeals/TopicListTouchProtocol.h"
+#include "foundation/ThreadCheck.h"
 #include "services/Topic.h"
 #include "uikit/Label.h"
 #include "uikit/Touch.h"
@@ -23,6 +24,7 @@ bool AlbumTopicItem::keepTopic(const ns::Ref<Topic>& topic, AsyncImageView& icon
 
 void AlbumTopicItem::touchEndedOn(const ns::Ref<ui::View>& item, const ui::Touches& touches) const
 {
+    ns::checkMainThread();
     if (touches.empty() || !item->bounds().contains(touches.front()->locationInView(item)))
         return;
     const auto delegate = touchdelegate();

@@ -5,6 +5,7 @@
 #include "core/UIThemeTextViews.h"
 #include "foundation/Bundle.h"
 #include "foundation/Thread.h"
+#include "foundation/ThreadCheck.h"
 #include "services/AppObject.h"
 #include "uikit/Color.h"
 #include "uikit/Font.h"
@@ -132,6 +133,7 @@ void AlsoBoughtView::clearAppArray()
 
 void AlsoBoughtView::onAppClick(const ns::Ref<ns::Object>& sender, const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread();
     auto icon = std::dynamic_pointer_cast<ui::View>(sender);
     const auto& report = appReport();
     if (!icon || !report)

@@ -7,6 +7,7 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/Value.h"
 #include "services/AppObject.h"
 #include "services/RequestEnds.h"
@@ -67,6 +68,7 @@ void AppListTableView::SetRequestAddress(const std::string& address, bool isPagi
 
 void AppListTableView::RefreshView()
 {
+    ns::checkMainThread();
     AddMask();
     if (ns::Clock::now() > requestTime + PagedAppFeed::kStaleSeconds)
         isRefreshData = true;
@@ -95,6 +97,7 @@ bool AppListTableView::LoadData(std::int64_t)
 
 void AppListTableView::beginAppsRequest()
 {
+    ns::checkMainThread();
     if (currentRequest) {
         forgetRequestEnds(this, currentRequest);
         currentRequest = nullptr;
@@ -108,6 +111,7 @@ void AppListTableView::beginAppsRequest()
 
 void AppListTableView::onRequestFinish(const ns::Ref<TopListRequest>& request)
 {
+    ns::checkMainThread();
     if (!currentRequest || currentRequest != request)
         return;
     FinishRequestData(recordsOf(request->dataSource()), 1);
@@ -117,6 +121,7 @@ void AppListTableView::onRequestFinish(const ns::Ref<TopListRequest>& request)
 
 void AppListTableView::onRequestError(const ns::Ref<TopListRequest>& request)
 {
+    ns::checkMainThread();
     if (!currentRequest || currentRequest != request)
         return;
     FinishRequestData(std::nullopt, 0);

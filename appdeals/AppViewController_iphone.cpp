@@ -10,6 +10,7 @@
 #include "foundation/Notification.h"
 #include "foundation/ObserveNotification.h"
 #include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ ns::Ref<BaseUIViewController> AppViewController_iphone::initWithFrame(const ui::
 
 void AppViewController_iphone::onCategoryChanged(const ns::Notification& notice)
 {
+    ns::checkMainThread();
     if (!notice.object().isText())
         return;
     const std::vector<std::string> fields = ns::split(notice.object().asText(), kFieldSeparator);

@@ -4,6 +4,7 @@
 #include "appdeals/DataTableItem.h"
 #include "appdeals/DecodeHtmlEntitiesWithStar.h"
 #include "core/ConfigCfgManager.h"
+#include "foundation/ThreadCheck.h"
 #include "services/AppObject.h"
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
@@ -212,6 +213,7 @@ void AppsListItem::RefreshByData(const ns::Ref<AppObject>& record)
 
 void AppsListItem::onDownLoad()
 {
+    ns::checkMainThread();
     if (!appinfo)
         return;
     ConfigCfgManager::singleton().SentHistoryCount(2, appinfo);

@@ -4,6 +4,7 @@
 #include "appdeals/AppListTableItem.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
+#include "foundation/ThreadCheck.h"
 #include "services/AppObject.h"
 #include "uikit/Color.h"
 #include "uikit/IndexPath.h"
@@ -40,6 +41,7 @@ ns::Ref<ui::View> BaseAppListTableView::initWithFrame(const ui::Rect& frame)
 
 void BaseAppListTableView::RefreshByArray(const std::vector<ns::Ref<AppObject>>& records)
 {
+    ns::checkMainThread();
     appTableView->setContentOffset(ui::Point(0, 0));
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i]->Rank = static_cast<std::int32_t>(i + 1);

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/ThreadCheck.h"
 #include "services/RequestEnds.h"
 
 ns::Ref<ui::View> BaseListView::initWithFrame(const ui::Rect& frame)
@@ -14,6 +15,7 @@ ns::Ref<ui::View> BaseListView::initWithFrame(const ui::Rect& frame)
 
 void BaseListView::beginAppsRequest()
 {
+    ns::checkMainThread();
     if (m_currentRequest) {
         forgetRequestEnds(this, m_currentRequest);
         m_currentRequest = nullptr;
@@ -38,6 +40,7 @@ void BaseListView::FinishRequestData(const ns::Value&, std::int32_t)
 
 void BaseListView::onRequestFinish(const ns::Ref<Request>& request)
 {
+    ns::checkMainThread();
     // A request that a later one replaced says nothing.
     if (!m_currentRequest || request != m_currentRequest)
         return;
@@ -48,6 +51,7 @@ void BaseListView::onRequestFinish(const ns::Ref<Request>& request)
 
 void BaseListView::onRequestError(const ns::Ref<Request>& request)
 {
+    ns::checkMainThread();
     if (!m_currentRequest || request != m_currentRequest)
         return;
     FinishRequestData(ns::Value(), 0);

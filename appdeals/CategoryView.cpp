@@ -6,6 +6,7 @@
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeDelegate.h"
+#include "foundation/ThreadCheck.h"
 #include "models/CategoryObject.h"
 #include "uikit/Color.h"
 #include "uikit/IndexPath.h"
@@ -105,6 +106,7 @@ double CategoryView::heightForHeaderInSection(const ns::Ref<ui::TableView>&, std
 
 void CategoryView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath)
 {
+    ns::checkMainThread();
     if (indexPath.row == selectindex)
         return;
     if (auto listener = delegate())

@@ -11,6 +11,7 @@
 #include "core/UIThemeTextViews.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
 #include "services/AppObject.h"
 #include "uikit/Action.h"
 #include "uikit/Application.h"
@@ -171,6 +172,7 @@ std::optional<std::string> DataTableItem::downloadAddress(const AppObject& recor
 
 void DataTableItem::onDownLoad()
 {
+    ns::checkMainThread();
     if (!appObject)
         return;
     ConfigCfgManager::singleton().SentHistoryCount(2, appObject);

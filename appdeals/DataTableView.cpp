@@ -4,6 +4,7 @@
 #include "appdeals/PagedAppFeed.h"
 #include "core/ConfigCfgManager.h"
 #include "foundation/Clock.h"
+#include "foundation/ThreadCheck.h"
 #include "services/AppObject.h"
 #include "services/TopListRequest.h"
 #include "uikit/IndexPath.h"
@@ -38,6 +39,7 @@ void DataTableView::SetRequestAddress(const std::string& address, bool isPaginat
 
 void DataTableView::RefreshView()
 {
+    ns::checkMainThread();
     if (requestTime && ns::Clock::now() > *requestTime + PagedAppFeed::kStaleSeconds)
         isRefresh = true;
     if (!isRefresh)
@@ -234,6 +236,7 @@ double DataTableView::heightForHeaderInSection(const ns::Ref<ui::TableView>&, st
 
 void DataTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>&, const ui::IndexPath& indexPath)
 {
+    ns::checkMainThread();
     const auto index = static_cast<std::size_t>(indexPath.row);
     const auto record = index < datasource.size() ? datasource[index].asObject<AppObject>() : nullptr;
     if (!record)

@@ -2,6 +2,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/ThreadCheck.h"
 #include "http/Error.h"
 #include "uikit/Image.h"
 #include "uikit/Label.h"
@@ -134,6 +135,7 @@ void AsyncBigImageView::didReceiveData(const ns::Data& data)
 
 void AsyncBigImageView::didFinishLoading()
 {
+    ns::checkMainThread();
     const auto bytes = imagedata();
     dropConnection();
     if (!bytes)
@@ -147,6 +149,7 @@ void AsyncBigImageView::didFinishLoading()
 
 void AsyncBigImageView::didFail(const http::Error& error)
 {
+    ns::checkMainThread();
     dropConnection();
     ns::log(ns::format("BigImage:%@", error.message));
 }

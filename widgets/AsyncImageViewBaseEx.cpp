@@ -9,6 +9,7 @@
 #include "foundation/NoticeName.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/Timer.h"
 #include "http/Error.h"
 #include "http/URLConnection.h"
@@ -91,6 +92,7 @@ http::URLRequest AsyncImageViewBaseEx::requestForURL(const std::string& url) con
 
 void AsyncImageViewBaseEx::loadImageFromURL(const std::optional<std::string>& url)
 {
+    ns::checkMainThread();
     dropConnection();
     m_request.reset();
     if (!url)
@@ -197,6 +199,7 @@ bool AsyncImageViewBaseEx::replyIsAcceptable() const
 
 void AsyncImageViewBaseEx::didFinishLoading()
 {
+    ns::checkMainThread();
     m_connection = nullptr;
     if (useIndicator && m_indicatorView)
         m_indicatorView->stopAnimating();
@@ -229,6 +232,7 @@ void AsyncImageViewBaseEx::saveImageData(const ns::Data& bytes)
 
 void AsyncImageViewBaseEx::didFail(const http::Error&)
 {
+    ns::checkMainThread();
     m_connection = nullptr;
     m_imagedata.reset();
     if (isLoadComplete)
@@ -253,6 +257,7 @@ void AsyncImageViewBaseEx::scheduleRestart()
 
 void AsyncImageViewBaseEx::networkStateChanged(const ns::Notification& notification)
 {
+    ns::checkMainThread();
     auto checker = ns::noticeObject(notice::kNetworkStateNotify, notification);
     if (!m_waitingForNetwork || isLoadComplete || !m_request || !checker || !checker->isNetworkConnect())
         return;
@@ -262,6 +267,7 @@ void AsyncImageViewBaseEx::networkStateChanged(const ns::Notification& notificat
 
 void AsyncImageViewBaseEx::touchesEnded(const ui::Touches& touches)
 {
+    ns::checkMainThread();
     if (!m_isLoadFinished || touches.empty() || touches.front()->tapCount() != 1 || !clickAction)
         return;
     auto payload = ns::alloc<AsyncImageViewEventArgsEx>();

@@ -34,7 +34,9 @@ class ActivityIndicatorView;
 class AsyncImageViewBaseEx : public UIImageViewTheme {
 public:
     // Posted with the object text "icon<appid>" after a picture of an app was saved.
-    static constexpr ns::NoticeName<ns::NoObject> kSaveImageNotification { "Notification_Request_AsyncImage_SaveImage" };
+    static constexpr ns::NoticeName<ns::NoObject> kSaveImageNotification {
+        "Notification_Request_AsyncImage_SaveImage"
+    };
     static constexpr double kFirstRestartDelay = 0.1;
     static constexpr int kMaxRestarts = 5;
 

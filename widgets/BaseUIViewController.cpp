@@ -6,6 +6,7 @@
 #include "core/UIThemeSupport.h"
 #include "core/UIThemeTextViews.h"
 #include "foundation/ObserveNotification.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/Action.h"
 #include "uikit/Font.h"
 #include "uikit/Label.h"
@@ -79,16 +80,19 @@ void BaseUIViewController::buildBar(double width)
 
 void BaseUIViewController::BackEvent(const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread();
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }
 
 void BaseUIViewController::SearchEvent(const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread();
 }
 
 void BaseUIViewController::onChangeMode()
 {
+    ns::checkMainThread();
     chanageTheme(ConfigCfgManager::singleton().currentTheme);
 }
 

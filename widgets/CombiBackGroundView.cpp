@@ -1,6 +1,7 @@
 #include "widgets/CombiBackGroundView.h"
 
 #include "core/UIThemeSupport.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/Image.h"
 #include "uikit/ImageView.h"
 
@@ -89,6 +90,7 @@ void CombiBackGroundView::touchesBegan(const ui::Touches& touches)
 
 void CombiBackGroundView::touchesEnded(const ui::Touches& touches)
 {
+    ns::checkMainThread();
     if (auto listener = touchDelegate())
         listener->touchesEnded(touches);
 }

@@ -4,6 +4,7 @@
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeTextViews.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/Font.h"
 #include "widgets/CustomSearchBarDelegate.h"
 #include "widgets/ThemedImageViews.h"
@@ -79,6 +80,7 @@ void CustomSearchBar::setText(const std::string& text)
 
 void CustomSearchBar::onClear(const ns::Ref<ns::Object>&)
 {
+    ns::checkMainThread();
     if (!textfield)
         return;
     textfield->setText("");
@@ -104,6 +106,7 @@ void CustomSearchBar::textFieldDidBeginEditing(const ns::Ref<ui::TextField>&)
 
 bool CustomSearchBar::textFieldShouldReturn(const ns::Ref<ui::TextField>&)
 {
+    ns::checkMainThread();
     auto receiver = m_delegate.lock();
     if (auto* delegate = dynamic_cast<CustomSearchBarDelegate*>(receiver.get()))
         delegate->searchBarSearchButtonClicked(self<CustomSearchBar>());

@@ -2,6 +2,7 @@
 
 #include "core/UIImageViewTheme.h"
 #include "core/UIThemeSupport.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/Animation.h"
 #include "uikit/Button.h"
 #include "uikit/Device.h"
@@ -69,6 +70,7 @@ ns::Ref<CustomSlideButtons> CustomSlideButtons::initWithFrame(const ui::Rect& fr
 
 void CustomSlideButtons::onEvent(const ns::Ref<ns::Object>& sender)
 {
+    ns::checkMainThread();
     auto button = std::dynamic_pointer_cast<ui::View>(sender);
     if (!button || button->tag == m_selectIndex + kButtonTagBase)
         return;

@@ -4,6 +4,7 @@
 #include "core/UIThemeSupport.h"
 #include "core/UIThemeTextViews.h"
 #include "core/UIThemeViews.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/Animation.h"
 #include "uikit/Font.h"
 #include "uikit/Layer.h"
@@ -90,6 +91,7 @@ void CustomUISwitch::animationFinish(const std::string&, bool, const ns::Ref<ns:
 
 void CustomUISwitch::endTrackingWithTouch(const ns::Ref<ui::Touch>& touch)
 {
+    ns::checkMainThread();
     if (!touch || !isInsideForTracking(touch->locationInView(self<ui::View>())))
         return;
     ui::Button::endTrackingWithTouch(touch);

@@ -1,5 +1,6 @@
 #include "widgets/MaskBackView.h"
 
+#include "foundation/ThreadCheck.h"
 #include "uikit/SwipeGestureRecognizer.h"
 #include "uikit/Touch.h"
 
@@ -15,6 +16,7 @@ ns::Ref<ui::View> MaskBackView::initWithFrame(const ui::Rect& frame)
 
 void MaskBackView::touchesEnded(const ui::Touches& touches)
 {
+    ns::checkMainThread();
     const bool endedOnMask = std::ranges::any_of(touches, [this](const ns::Ref<ui::Touch>& touch) {
         return touch && touch->view().get() == this;
     });

@@ -1,5 +1,6 @@
 #include "widgets/MenuItemButton.h"
 
+#include "foundation/ThreadCheck.h"
 #include "uikit/Touch.h"
 
 ns::Ref<ui::View> MenuItemButton::initWithFrame(const ui::Rect& frame)
@@ -12,6 +13,7 @@ ns::Ref<ui::View> MenuItemButton::initWithFrame(const ui::Rect& frame)
 
 void MenuItemButton::endTrackingWithTouch(const ns::Ref<ui::Touch>& touch)
 {
+    ns::checkMainThread();
     if (touch && isAlwaysHight && isInsideForTracking(touch->locationInView(self<ui::View>())))
         setOnlyHigh();
 }

@@ -4,6 +4,7 @@
 #include "core/IMPAction.h"
 #include "core/ThemeInfo.h"
 #include "core/UIImageViewTheme.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/Touch.h"
 
 namespace {
@@ -125,6 +126,7 @@ void StarView::touchesMoved(const ui::Touches& touches)
 
 void StarView::touchesEnded(const ui::Touches& touches)
 {
+    ns::checkMainThread();
     if (!isEditable || touches.empty())
         return;
     const ui::Point p = touchLocation(touches);

@@ -4,6 +4,7 @@
 #include "foundation/Class.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
 #include "framework/LauncherItem.h"
 #include "framework/Navigator.h"
 #include "framework/URLMap.h"
@@ -79,6 +80,7 @@ std::vector<fw::LauncherView::Page> CategoryViewController::defaultPages() const
 
 void CategoryViewController::loadView()
 {
+    ns::checkMainThread();
     LauncherScreenController::loadView();
     load();
 }
@@ -111,6 +113,7 @@ void CategoryViewController::requestDidStartLoad(const ns::Ref<fw::URLRequest>& 
 
 void CategoryViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request)
 {
+    ns::checkMainThread();
     m_requests.requestDidEnd(request);
     if (!launcherView)
         return;
@@ -127,6 +130,7 @@ void CategoryViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>&
 
 void CategoryViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
+    ns::checkMainThread();
     m_requests.requestDidFail(request, error, "CategoryViewController");
 }
 

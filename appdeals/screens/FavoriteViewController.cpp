@@ -4,6 +4,7 @@
 #include "appdeals/screens/AccountBadge.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/ThreadCheck.h"
 #include "framework/LauncherItem.h"
 #include "framework/OpenURL.h"
 #include "framework/URLRequest.h"
@@ -59,6 +60,7 @@ std::optional<std::string> FavoriteViewController::priceBadge(const std::string&
 
 void FavoriteViewController::loadView()
 {
+    ns::checkMainThread();
     LauncherScreenController::loadView();
     loadFavoriteSelect(vendorIdentifier());
 }
@@ -134,6 +136,7 @@ bool FavoriteViewController::willRemoveItem(const ns::Ref<fw::LauncherView>&, co
 
 void FavoriteViewController::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
+    ns::checkMainThread();
     if (!alertView || alertView != m_removeAlert)
         return;
     m_removeAlert = nullptr;
@@ -170,6 +173,7 @@ void FavoriteViewController::requestDidStartLoad(const ns::Ref<fw::URLRequest>& 
 
 void FavoriteViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request)
 {
+    ns::checkMainThread();
     m_requests.requestDidEnd(request);
     const std::string tag = AppDealsRequests::tagOf(request);
     if (tag == AppDealsRequests::kFollowsReadTag)
@@ -182,6 +186,7 @@ void FavoriteViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>&
 
 void FavoriteViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
+    ns::checkMainThread();
     m_requests.requestDidFail(request, error, "FavoriteViewController");
     unfollowEnded(request, false);
 }

@@ -3,6 +3,7 @@
 #include "appdeals/screens/AppDealsNavigation.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "foundation/Bundle.h"
+#include "foundation/ThreadCheck.h"
 #include "uikit/BarButtonItem.h"
 #include "uikit/Color.h"
 #include "uikit/NavigationController.h"
@@ -48,6 +49,7 @@ std::vector<fw::LauncherView::Page> LauncherScreenController::defaultPages() con
 
 void LauncherScreenController::loadView()
 {
+    ns::checkMainThread();
     fw::ViewController::loadView();
     // The tab bar controller lays the screen out above the tab bar, so the grid fills the whole view and
     // follows its size: keeping the tab bar's height free as well would leave an empty band under the grid.

@@ -3,6 +3,7 @@
 #include "appdeals/AppDealsLinks.h"
 #include "appdeals/screens/AppDealsNavigation.h"
 #include "foundation/Bundle.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/UserDefaults.h"
 #include "framework/OpenURL.h"
 #include "framework/SectionedDataSource.h"
@@ -75,6 +76,7 @@ std::string SettingViewController::caption(const std::string& key)
 
 void SettingViewController::loadView()
 {
+    ns::checkMainThread();
     fw::TableViewController::loadView();
     auto table = tableView();
     table->rowHeight = kRowHeight;
@@ -173,6 +175,7 @@ void SettingViewController::requestDidStartLoad(const ns::Ref<fw::URLRequest>& r
 
 void SettingViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request)
 {
+    ns::checkMainThread();
     m_requests.requestDidEnd(request);
     // The notice's reply carries nothing the screen uses: that it came is what counts.
     if (AppDealsRequests::tagOf(request) == AppDealsRequests::kNoticeTag)
@@ -181,6 +184,7 @@ void SettingViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& 
 
 void SettingViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
+    ns::checkMainThread();
     m_requests.requestDidFail(request, error, "SettingViewController");
     noticeEnded(request, false);
 }

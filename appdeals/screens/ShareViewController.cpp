@@ -8,6 +8,7 @@
 #include "foundation/Format.h"
 #include "foundation/HTMLEntities.h"
 #include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/URLEscaping.h"
 #include "foundation/UserDefaults.h"
 #include "framework/LauncherItem.h"
@@ -185,6 +186,7 @@ void ShareViewController::shareApp()
 
 void ShareViewController::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>&, std::int64_t buttonIndex)
 {
+    ns::checkMainThread();
     if (buttonIndex == 0)
         emailShareApp();
     else if (buttonIndex == 1)
@@ -293,6 +295,7 @@ bool ShareViewController::willRemoveItem(const ns::Ref<fw::LauncherView>&, const
 
 void ShareViewController::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
 {
+    ns::checkMainThread();
     if (!alertView || alertView != m_removalAlert)
         return;
     m_removalAlert = nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
+#include "foundation/ThreadCheck.h"
 #include "foundation/UserDefaults.h"
 #include "framework/StyledText.h"
 #include "framework/StyledTextLabel.h"
@@ -124,6 +125,7 @@ std::string UserViewController::apptotalText(const std::string& count, const std
 
 void UserViewController::loadView()
 {
+    ns::checkMainThread();
     fw::ViewController::loadView();
     ui::View& root = *view();
     root.setBackgroundColor(ui::Color::fromRGB255(239, 239, 239));
@@ -162,6 +164,7 @@ void UserViewController::requestDidStartLoad(const ns::Ref<fw::URLRequest>& requ
 
 void UserViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& request)
 {
+    ns::checkMainThread();
     m_requests.requestDidEnd(request);
     for (const ns::Value& entry : AppDealsRequests::listInReply(request, AppDealsRequests::kCategoryListKey)) {
         const ns::Value& id = entry["categoryId"];
@@ -179,6 +182,7 @@ void UserViewController::requestDidFinishLoad(const ns::Ref<fw::URLRequest>& req
 
 void UserViewController::didFailLoadWithError(const ns::Ref<fw::URLRequest>& request, const std::string& error)
 {
+    ns::checkMainThread();
     m_requests.requestDidFail(request, error, "UserViewController");
 }
 

@@ -8,12 +8,14 @@
 #include "appdeals/screens/SettingViewController.h"
 #include "device/Network.h"
 #include "device/Settings.h"
+#include "foundation/Log.h"
 #include "foundation/URLEscaping.h"
 #include "foundation/UserDefaults.h"
 #include "framework/SectionedDataSource.h"
 #include "framework/TableControlItem.h"
 #include "framework/TableTextItem.h"
 #include "localservices/AppDealsService.h"
+#include "services/AppDealsRequests.h"
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
 #include "uikit/BarButtonItem.h"
@@ -145,6 +147,7 @@ TEST_F(SettingViewControllerTest, AChoiceTheServiceDidNotTakeTurnsTheSwitchBackA
     } cases[] = { { "server error", false }, { "offline", true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const ns::LogCapture log;
         services().appDeals().setAnswer(AppDealsService::Kind::Notice, AppDealsService::Answer::ServerError);
         device::Network::setKind(c.offline ? device::NetworkKind::None : device::NetworkKind::WiFi);
         auto screen = showScreen();
@@ -153,6 +156,8 @@ TEST_F(SettingViewControllerTest, AChoiceTheServiceDidNotTakeTurnsTheSwitchBackA
         EXPECT_TRUE(screen->recommendSwitch->isOn());
         EXPECT_TRUE(defaults().boolForKey(SettingViewController::kRecommendNoticeKey));
         EXPECT_EQ(alertMessages(), std::vector<std::string> { std::string("趣拾集: ") + SettingViewController::kNoticeFailedMessage });
+        EXPECT_TRUE(log.contains("SettingViewController: the request "));
+        EXPECT_TRUE(log.contains(std::string(AppDealsRequests::kNoticePath) + " failed: "));
         screen->noticeFailureAlert()->tapButtonAtIndex(0);
     }
 }
