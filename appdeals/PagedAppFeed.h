@@ -1,10 +1,10 @@
 #pragma once
 // The paged feed of the app lists, written once for the app table (DataTableView) and the app grid
 // (AppListTableView): the themed table with the pull-up footer and the pull-down header inside it, the status
-// panel and the clear mask over it, the request of a page, and the steps both lists take on them. The lists
-// keep their parts in fields of their own names and lend them to a feed for each step (a feed is a handle on
-// those fields, made on the spot), so that a list that drops its footer or header (null) is served as well.
-// Main thread.
+// panel and the clear mask over it, the request of a page, and the steps both lists take on them. Each list
+// keeps its parts in fields of its own and makes a feed over them for each step: a feed is a short-lived handle
+// on those fields, so it always sees the list's current parts, and skips a footer or header the list has dropped
+// (null). Main thread.
 
 #include "foundation/Object.h"
 
