@@ -35,8 +35,6 @@ class Notification;
 
 class InstalledTableView : public SheetListTable {
 public:
-    static constexpr double kRowHeight = 65;
-    static constexpr double kHeaderHeight = 15.5;
     static constexpr const char* kCellIdentifier = "Installed_Cell_ReuseIdentifier";
     static constexpr const char* kUpdateHeaderFormat = "  %ld款可更新";
     static constexpr const char* kInstalledHeaderFormat = "  %ld款无更新";

@@ -22,6 +22,10 @@
 class SheetListTable : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate,
                        public ui::ActionSheetDelegate, public ui::AlertViewDelegate, public AlertTableViewDelegate {
 public:
+    // The height of a row and of a section's header.
+    static constexpr double kRowHeight = 65;
+    static constexpr double kHeaderHeight = 15.5;
+
     // The screen that shows the list (not retained).
     ns::Ref<DownloadListParent> parentController() const { return m_parentController.lock(); }
     void setParentController(const ns::Ref<DownloadListParent>& parent) { m_parentController = parent; }

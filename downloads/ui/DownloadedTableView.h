@@ -40,8 +40,6 @@ class Notification;
 
 class DownloadedTableView : public SheetListTable {
 public:
-    static constexpr double kRowHeight = 65;
-    static constexpr double kHeaderHeight = 15.5;
     static constexpr const char* kLoadedCellIdentifier = "Loaded_Cell_ReuseIdentifier";
     static constexpr const char* kInstallingCellIdentifier = "Installing_Cell_ReuseIdentifier";
     static constexpr const char* kInstallingHeaderText = "  影片处理中";
