@@ -11,8 +11,8 @@
 namespace {
 
 // The events of the announcer's own centre, one per member of DownloadManagerDelegate.
-constexpr const char* kListsChanged = "listsChanged";
-constexpr const char* kTransferFinished = "updateModal";
+constexpr ns::NoticeName<ns::NoObject> kListsChanged { "listsChanged" };
+constexpr ns::NoticeName<ns::NoObject> kTransferFinished { "updateModal" };
 
 void postOnMainThread(const char* name, ns::Value object)
 {
@@ -36,9 +36,9 @@ void DownloadEngineAnnouncer::addDelegate(const std::shared_ptr<DownloadManagerD
             const auto delegate = weak.lock();
             if (!delegate)
                 return;
-            if (notification.name() == kListsChanged)
+            if (notification.name() == kListsChanged.name)
                 delegate->listsChanged();
-            else if (notification.name() == kTransferFinished)
+            else if (notification.name() == kTransferFinished.name)
                 delegate->updateModal();
         });
 }
