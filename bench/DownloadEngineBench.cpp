@@ -207,7 +207,7 @@ public:
             items.push_back(video(i + 1, addresses[i]));
         DownloadManager& engine = DownloadManager::getInstance();
         const auto watcher = std::make_shared<TransferEndWatcher>(items);
-        engine.setDelegate(watcher);
+        engine.addDelegate(watcher);
         std::optional<SteadyClock::time_point> firstByte;
         ns::NotificationCenter& center = ns::NotificationCenter::defaultCenter();
         const auto progress = center.addObserverForName(notice::kDownloadUpdate, {}, [&](const ns::Notification& posted) {
@@ -230,7 +230,7 @@ public:
             return std::none_of(items.begin(), items.end(), [&](const auto& item) { return engine.isTransferring(item); });
         };
         ns::RunLoop::main()->spinUntil(ended, kWaitLimitSeconds);
-        engine.setDelegate(nullptr);
+        engine.removeDelegate(*watcher);
 
         const bool whole = std::all_of(items.begin(), items.end(), [](const auto& item) {
             const auto path = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->version);

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The events of the announcer's own centre, one per member of DownloadManagerDelegate.
+constexpr ns::NoticeName<ns::NoObject> kListsChanged { "listsChanged" };
+constexpr ns::NoticeName<ns::NoObject> kTransferFinished { "updateModal" };
+
 void postOnMainThread(const char* name, ns::Value object)
 {
     auto post = [name, object = std::move(object)] { ns::NotificationCenter::defaultCenter().postNotificationName(name, object); };
@@ -21,31 +25,42 @@ void postOnMainThread(const char* name, ns::Value object)
 
 } // namespace
 
-std::shared_ptr<DownloadManagerDelegate> DownloadEngineAnnouncer::delegate() const
+void DownloadEngineAnnouncer::addDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate)
 {
     ns::checkMainThread();
-    return m_delegate.lock();
+    if (!delegate)
+        return;
+    delegate->m_engineListening.reset();
+    delegate->m_engineListening = m_delegates.addObserverForName({}, {},
+        [weak = std::weak_ptr<DownloadManagerDelegate>(delegate)](const ns::Notification& notification) {
+            const auto delegate = weak.lock();
+            if (!delegate)
+                return;
+            if (notification.name() == kListsChanged.name)
+                delegate->listsChanged();
+            else if (notification.name() == kTransferFinished.name)
+                delegate->updateModal();
+        });
 }
 
-void DownloadEngineAnnouncer::setDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate)
+void DownloadEngineAnnouncer::removeDelegate(DownloadManagerDelegate& delegate)
 {
     ns::checkMainThread();
-    m_delegate = delegate;
+    delegate.m_engineListening.reset();
 }
 
 void DownloadEngineAnnouncer::listsChanged()
 {
     ns::RunLoop::main()->post([weak = ns::Weak<DownloadEngineAnnouncer>(self<DownloadEngineAnnouncer>())] {
         if (const auto announcer = weak.lock())
-            if (const auto delegate = announcer->delegate())
-                delegate->listsChanged();
+            announcer->m_delegates.postNotificationName(kListsChanged);
     });
 }
 
 void DownloadEngineAnnouncer::transferFinished()
 {
-    if (const auto delegate = this->delegate())
-        delegate->updateModal();
+    ns::checkMainThread();
+    m_delegates.postNotificationName(kTransferFinished);
 }
 
 void DownloadEngineAnnouncer::post(ns::NoticeName<ns::NoObject> notice)

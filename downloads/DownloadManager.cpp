@@ -250,14 +250,14 @@ bool DownloadManager::checkDownloadingState(const std::string& identifier)
 
 // The delegate and the transfers.
 
-std::shared_ptr<DownloadManagerDelegate> DownloadManager::delegate() const
+void DownloadManager::addDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate)
 {
-    return m_announcer->delegate();
+    m_announcer->addDelegate(delegate);
 }
 
-void DownloadManager::setDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate)
+void DownloadManager::removeDelegate(DownloadManagerDelegate& delegate)
 {
-    m_announcer->setDelegate(delegate);
+    m_announcer->removeDelegate(delegate);
 }
 
 std::vector<ns::Ref<DownloadTask>> DownloadManager::downloadTaskArray() const

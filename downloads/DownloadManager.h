@@ -111,9 +111,10 @@ public:
     bool checkInDownloadQueue(std::uint64_t appId, const std::string& version) override;
     bool checkDownloadingState(const std::string& identifier) override;
 
-    // The delegate, not retained (main thread).
-    std::shared_ptr<DownloadManagerDelegate> delegate() const;
-    void setDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate);
+    // The delegates, any number, none retained: each hears the engine from its addition until it is destroyed
+    // or removed (main thread; DownloadEngineAnnouncer).
+    void addDelegate(const std::shared_ptr<DownloadManagerDelegate>& delegate);
+    void removeDelegate(DownloadManagerDelegate& delegate);
 
     // The running transfers' tasks (main thread).
     std::vector<ns::Ref<DownloadTask>> downloadTaskArray() const;

@@ -7,13 +7,13 @@
 #include "core/BaseViewController.h"
 #include "core/UIBarButtonItemCustomImage.h"
 #include "core/UIDeviceSystemVersion.h"
-#include "downloads/installer/InstalledTableView.h"
+#include "downloads/screens/DownloadManagerWebDisk.h"
+#include "downloads/screens/DownloadRowViews.h"
+#include "downloads/screens/DownloadingTableView.h"
+#include "downloads/screens/InstalledTableView.h"
 #include "downloads/ui/DownloadManagerEngineSide.h"
 #include "downloads/ui/DownloadManagerPlaylist.h"
-#include "downloads/ui/DownloadManagerWebDisk.h"
-#include "downloads/ui/DownloadRowViews.h"
 #include "downloads/ui/DownloadedTableView.h"
-#include "downloads/ui/DownloadingTableView.h"
 #include "downloads/ui/PaneSwitchView.h"
 #include "foundation/Bundle.h"
 #include "foundation/Class.h"
@@ -103,7 +103,7 @@ ns::Ref<DownloadManagerController> DownloadManagerController::initWithTitle(cons
     const auto screen = self<DownloadManagerController>();
     m_engineSide = ns::alloc<DownloadManagerEngineSide>()->initWithScreen(screen);
     m_webDisk = ns::alloc<DownloadManagerWebDisk>()->initWithScreen(screen);
-    DownloadManager::getInstance().setDelegate(screen);
+    DownloadManager::getInstance().addDelegate(screen);
     m_tableFlag = kPlaylistPane;
     return screen;
 }

@@ -21,8 +21,8 @@
 // may arrive on other threads, and its handlers only post their work to the main run loop.
 
 #include "downloads/DownloadManager.h"
-#include "downloads/ui/CustomViewController.h"
-#include "downloads/ui/DownloadListParent.h"
+#include "downloads/screens/CustomViewController.h"
+#include "downloads/screens/DownloadListParent.h"
 #include "downloads/ui/DownloadPaneChooser.h"
 
 #include <cstdint>

@@ -2,17 +2,15 @@
 
 #include "downloads/DownloadManager.h"
 #include "downloads/InstallationManager.h"
+#include "downloads/screens/ReinstallHandOver.h"
 #include "foundation/Format.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Thread.h"
 #include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
 #include "models/Notices.h"
-#include "models/TracCategory.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -113,23 +111,7 @@ void DownloadManagerEngineSide::appReInstalledStart(const ns::Notification& noti
         if (const auto screen = m_screen.lock())
             screen->scrollCachedPaneToTop();
     }
-    startReinstall(item);
-}
-
-void DownloadManagerEngineSide::startReinstall(const ns::Ref<AppUpdateInfo>& item)
-{
-    auto thread = ns::alloc<ns::Thread>()->initWithBlock([item] { installIpaApp(item); });
-    thread->setName("re-install");
-    thread->start();
-}
-
-void DownloadManagerEngineSide::installIpaApp(const ns::Ref<AppUpdateInfo>& item)
-{
-    {
-        std::lock_guard lock(item->lock());
-        item->categoryID = TracCategoryReinstall;
-    }
-    InstallationManager::getInstance().newAppInstall(item);
+    ReinstallHandOver::startReinstall(item);
 }
 
 void DownloadManagerEngineSide::deleteAllIpa(const ns::Ref<ns::Object>&)

@@ -41,12 +41,8 @@ public:
     void appInstalledStart(const ns::Ref<ns::Object>& sender);
     // "App_ReInstalled_Start" (the cached pane posts it): the cached copy of the item leaves the engine's local
     // list (its file stays) and the cached list scrolls to its top; then the item is installed again on a
-    // thread of its own.
+    // thread of its own (ReinstallHandOver).
     void appReInstalledStart(const ns::Notification& notification);
-    // Queues an install of the item under the re-install category. Any thread.
-    static void installIpaApp(const ns::Ref<AppUpdateInfo>& item);
-    // Runs installIpaApp with the item on a new thread of its own (the phone's and the tablet's re-install).
-    static void startReinstall(const ns::Ref<AppUpdateInfo>& item);
     // Asks whether to clear all cached videos, or says that videos being shared cannot be.
     void deleteAllIpa(const ns::Ref<ns::Object>& sender);
     // Starts the downloads of the installer's updates that the download queue can take, and says how many

@@ -17,7 +17,7 @@
 // the screen's right bar item follows the grid's editing. Main thread only.
 
 #include "catalogue/PlayHistoryClearing.h"
-#include "downloads/ui/DownloadListParent.h"
+#include "downloads/screens/DownloadListParent.h"
 #include "foundation/Value.h"
 #include "framework/LauncherViewDelegate.h"
 #include "sdk/StatusBarOverlay.h"

@@ -3,7 +3,7 @@
 // (DownloadManagerEngineSide): choosing a pane and reloading the two lists. The side holds the screen weakly.
 // Main thread only.
 
-#include "downloads/ui/DownloadPane.h"
+#include "downloads/screens/DownloadPane.h"
 
 class DownloadPaneChooser {
 public:

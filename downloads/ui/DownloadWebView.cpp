@@ -1,6 +1,6 @@
 #include "downloads/ui/DownloadWebView.h"
 
-#include "downloads/ui/DownloadRowViews.h"
+#include "downloads/screens/DownloadRowViews.h"
 #include "foundation/Bundle.h"
 #include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"

@@ -7,7 +7,7 @@
 // The panel keeps its record (an owning reference) and holds the controller that shows it weakly.
 // Main thread only.
 
-#include "downloads/ui/WebDiskLinkRule.h"
+#include "downloads/screens/WebDiskLinkRule.h"
 #include "uikit/View.h"
 #include "uikit/WebViewDelegate.h"
 

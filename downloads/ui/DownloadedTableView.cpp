@@ -1,10 +1,9 @@
 #include "downloads/ui/DownloadedTableView.h"
 
 #include "core/AppFilePathHelper.h"
-#include "downloads/ui/AlertTableView.h"
-#include "downloads/ui/DownloadListTable.h"
-#include "downloads/ui/DownloadTableHeader.h"
-#include "downloads/ui/InstallingCellViewiPhone.h"
+#include "downloads/screens/DownloadListTable.h"
+#include "downloads/screens/DownloadTableHeader.h"
+#include "downloads/screens/InstallingCellViewiPhone.h"
 #include "downloads/ui/LoadedCellViewiPhone.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"
@@ -18,7 +17,6 @@
 #include "player/PlayerScreens.h"
 #include "uikit/NavigationItem.h"
 #include "uikit/ViewController.h"
-#include "uikit/Window.h"
 
 #include <algorithm>
 #include <optional>
@@ -86,10 +84,8 @@ std::int64_t DownloadedTableView::numberOfSectionsInTableView(const ns::Ref<ui::
     return hasInstallingSection() ? 2 : 1;
 }
 
-std::int64_t DownloadedTableView::numberOfRowsInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section)
+std::int64_t DownloadedTableView::rowCount(std::int64_t section) const
 {
-    if (auto parent = parentController())
-        parent->switchBarButton();
     return std::int64_t(listOfSection(section).size());
 }
 
@@ -158,18 +154,10 @@ void DownloadedTableView::didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& 
 
     m_appUpdateInfo = item;
     m_sheetKind = item->state() == DownloadItemStateUnverified ? SheetKind::CachedVideo : SheetKind::Package;
-    const bool video = m_sheetKind == SheetKind::CachedVideo;
-    auto sheet = ns::alloc<ui::ActionSheet>()->initWithTitle(ns::format("选中 %@", item->appName), self<DownloadedTableView>(),
-        std::string("取消"), std::nullopt,
-        video ? std::vector<std::string> { "播放", "删除" } : std::vector<std::string> { "无线分享", "重装", "删除" });
-    sheet->destructiveButtonIndex = video ? kDeleteVideoButton : kDeletePackageButton;
-    sheet->actionSheetStyle = ui::ActionSheetStyle::Default;
-    m_sheet = sheet;
-
-    ns::Ref<ui::View> host;
-    if (auto parent = parentController())
-        host = parent->parentViewController().view()->window();
-    sheet->showInView(host ? host : self<ui::View>());
+    if (m_sheetKind == SheetKind::CachedVideo)
+        showItemSheet(item->appName, { "播放", "删除" }, kDeleteVideoButton);
+    else
+        showItemSheet(item->appName, { "无线分享", "重装", "删除" }, kDeletePackageButton);
 }
 
 ns::Ref<AppUpdateInfo> DownloadedTableView::sheetItemStillLocal() const
@@ -181,14 +169,8 @@ ns::Ref<AppUpdateInfo> DownloadedTableView::sheetItemStillLocal() const
     return std::find(local.begin(), local.end(), item) != local.end() ? item : nullptr;
 }
 
-void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& actionSheet, std::int64_t buttonIndex)
+void DownloadedTableView::sheetAnswered(std::int64_t buttonIndex)
 {
-    ns::checkMainThread();
-    if (!actionSheet || actionSheet != m_sheet.lock())
-        return;
-    m_sheet.reset();
-    if (buttonIndex == actionSheet->cancelButtonIndex)
-        return;
     auto item = sheetItemStillLocal();
     if (!item)
         return;
@@ -207,12 +189,8 @@ void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& a
         deleteLocalItem(item);
 }
 
-void DownloadedTableView::clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex)
+void DownloadedTableView::confirmationAnswered(const ui::AlertView&, std::int64_t buttonIndex)
 {
-    ns::checkMainThread();
-    if (!alertView || alertView != m_confirmation.lock())
-        return;
-    m_confirmation.reset();
     if (buttonIndex != kConfirmButton)
         return;
     if (auto item = sheetItemStillLocal())
@@ -246,13 +224,7 @@ void DownloadedTableView::confirmDelete(const AppUpdateInfo& item)
 {
     auto alert = ns::alloc<ui::AlertView>()->initWithTitle(ns::Bundle::mainBundle().localizedStringForKey("Zelvano"),
         ns::format("确定要从本地缓存中删除影片“%@”?", item.appName), self<DownloadedTableView>(), std::string("取消"), { "确定" });
-    m_confirmation = alert;
-    alert->show();
-}
-
-void DownloadedTableView::openDevicePicker()
-{
-    ns::alloc<AlertTableView>()->initWithCaller(self<DownloadedTableView>())->show();
+    presentConfirmation(alert);
 }
 
 void DownloadedTableView::reinstall(const ns::Ref<AppUpdateInfo>& item)

@@ -28,13 +28,7 @@
 // posts it. Main thread only, except refreshTable (any thread).
 
 #include "downloads/DownloadManager.h"
-#include "downloads/ui/AlertTableViewDelegate.h"
-#include "downloads/ui/DownloadListParent.h"
-#include "uikit/ActionSheet.h"
-#include "uikit/AlertView.h"
-#include "uikit/TableView.h"
-#include "uikit/TableViewDataSource.h"
-#include "uikit/TableViewDelegate.h"
+#include "downloads/screens/SheetListTable.h"
 
 #include <cstdint>
 
@@ -44,11 +38,8 @@ namespace ns {
 class Notification;
 }
 
-class DownloadedTableView : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate,
-                            public ui::ActionSheetDelegate, public ui::AlertViewDelegate, public AlertTableViewDelegate {
+class DownloadedTableView : public SheetListTable {
 public:
-    static constexpr double kRowHeight = 65;
-    static constexpr double kHeaderHeight = 15.5;
     static constexpr const char* kLoadedCellIdentifier = "Loaded_Cell_ReuseIdentifier";
     static constexpr const char* kInstallingCellIdentifier = "Installing_Cell_ReuseIdentifier";
     static constexpr const char* kInstallingHeaderText = "  影片处理中";
@@ -68,9 +59,7 @@ public:
     using ui::TableView::initWithFrame;
     ns::Ref<ui::View> initWithFrame(const ui::Rect& frame) override;
 
-    // The my-videos screen (not retained).
-    ns::Ref<DownloadListParent> parentController() const { return m_parentController.lock(); }
-    void setParentController(const ns::Ref<DownloadListParent>& parent) { m_parentController = parent; }
+    // The parent (parentController) is the my-videos screen.
     // The item of the last sheet opened (not retained).
     ns::Ref<AppUpdateInfo> appUpdateInfo() const { return m_appUpdateInfo.lock(); }
 
@@ -80,21 +69,22 @@ public:
     void refreshTable(const ns::Notification& notification);
 
     // Data source and delegate.
-    using ui::TableView::numberOfRowsInSection;
     using ui::TableView::cellForRowAtIndexPath;
     std::int64_t numberOfSectionsInTableView(const ns::Ref<ui::TableView>& tableView) override;
-    std::int64_t numberOfRowsInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section) override;
     ns::Ref<ui::TableViewCell> cellForRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath) override;
     bool canEditRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath) override { return false; }
     double heightForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section) override;
     ns::Ref<ui::View> viewForHeaderInSection(const ns::Ref<ui::TableView>& tableView, std::int64_t section) override;
     void didSelectRowAtIndexPath(const ns::Ref<ui::TableView>& tableView, const ui::IndexPath& indexPath) override;
 
-    // The sheet's and the confirmation's answers.
-    void clickedButtonAtIndex(const ns::Ref<ui::ActionSheet>& actionSheet, std::int64_t buttonIndex) override;
-    void clickedButtonAtIndex(const ns::Ref<ui::AlertView>& alertView, std::int64_t buttonIndex) override;
     // The device picker's choice.
     void didSelectNSNetService(const ns::Ref<sys::NetService>& service) override;
+
+protected:
+    std::int64_t rowCount(std::int64_t section) const override;
+    // The sheet's and the confirmation's answers.
+    void sheetAnswered(std::int64_t buttonIndex) override;
+    void confirmationAnswered(const ui::AlertView& alertView, std::int64_t buttonIndex) override;
 
 private:
     enum class SheetKind { CachedVideo, Package };
@@ -116,7 +106,6 @@ private:
 
     void playCachedVideo(const AppUpdateInfo& item);
     void confirmDelete(const AppUpdateInfo& item);
-    void openDevicePicker();
     void reinstall(const ns::Ref<AppUpdateInfo>& item);
     // Has the engine remove the item with its file and row, and reloads; nothing when the item has left the
     // local list.
@@ -128,9 +117,6 @@ private:
     ns::Ref<DownloadManager> m_downloadManager;
     DownloadManager::ItemList m_installingItems;
     DownloadManager::ItemList m_localItems;
-    ns::Weak<DownloadListParent> m_parentController;
     ns::Weak<AppUpdateInfo> m_appUpdateInfo;
-    ns::Weak<ui::ActionSheet> m_sheet;
     SheetKind m_sheetKind = SheetKind::CachedVideo;
-    ns::Weak<ui::AlertView> m_confirmation;
 };

@@ -3,7 +3,7 @@
 // the states that have one (the resume mark for a cached video, state 8; the unsupported mark, state 7).
 // The row holds its item. Main thread only.
 
-#include "downloads/ui/DownloadedItemCell.h"
+#include "downloads/screens/DownloadedItemCell.h"
 
 namespace ui {
 class ImageView;

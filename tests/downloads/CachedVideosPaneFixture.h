@@ -6,7 +6,7 @@
 
 #include "InstallTestSupport.h"
 
-#include "downloads/ui/DownloadListParent.h"
+#include "downloads/screens/DownloadListParent.h"
 #include "downloads/ui/DownloadedTableView.h"
 #include "uikit/ActionSheet.h"
 #include "uikit/AlertView.h"

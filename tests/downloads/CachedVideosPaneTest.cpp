@@ -6,8 +6,8 @@
 #include "MyVideosEngineLists.h"
 
 #include "core/AppFilePathHelper.h"
-#include "downloads/ui/AlertTableView.h"
-#include "downloads/ui/InstallingCellViewiPhone.h"
+#include "downloads/screens/AlertTableView.h"
+#include "downloads/screens/InstallingCellViewiPhone.h"
 #include "downloads/ui/LoadedCellViewiPhone.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileManager.h"

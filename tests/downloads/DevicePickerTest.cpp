@@ -4,8 +4,8 @@
 
 #include "CachedVideosPaneFixture.h"
 
-#include "downloads/ui/AlertTableView.h"
-#include "downloads/ui/AlertTableViewDelegate.h"
+#include "downloads/screens/AlertTableView.h"
+#include "downloads/screens/AlertTableViewDelegate.h"
 #include "foundation/RunLoop.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"

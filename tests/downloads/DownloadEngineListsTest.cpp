@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -216,6 +218,55 @@ TEST_F(DownloadEngineListsTest, LocalItemsAreRemovedOrTakenForAReinstallOnlyWhen
     }
 }
 
+// Every delegate hears the engine, in the order they were added; one that has gone, or was removed, hears
+// nothing more while the others still do.
+TEST_F(DownloadEngineListsTest, EveryDelegateHearsTheEngineUntilItGoesOrIsRemoved)
+{
+    class NamedListener : public DownloadManagerDelegate {
+    public:
+        NamedListener(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+        void listsChanged() override { m_log.push_back(m_name); }
+
+    private:
+        std::vector<std::string>& m_log;
+        std::string m_name;
+    };
+    std::vector<std::string> heard;
+    auto first = std::make_shared<NamedListener>(heard, "first");
+    const auto second = std::make_shared<NamedListener>(heard, "second");
+    const auto third = std::make_shared<NamedListener>(heard, "third");
+    for (const auto& listener : { first, second, third })
+        engine().addDelegate(listener);
+    engine().addDelegate(second);
+    EXPECT_TRUE(second->isListeningToEngine());
+    const auto item = storedVideo(1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        { "all three, the one added again last", [] {}, [&] { engine().addApp2InstallingArray(item); },
+            { "first", "third", "second" } },
+        { "the first destroyed", [&] { first.reset(); }, [&] { engine().moveToLocalList(item, false); },
+            { "third", "second" } },
+        { "the third removed", [&] { engine().removeDelegate(*third); }, [&] { engine().removeLocalItem(item); },
+            { "second" } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        heard.clear();
+        step.change();
+        ASSERT_TRUE(spinUntil([&] { return !heard.empty() && heard.back() == "second"; }, "the delegates' call"));
+        EXPECT_EQ(heard, step.expected);
+    }
+    EXPECT_FALSE(third->isListeningToEngine());
+    engine().removeDelegate(*second);
+}
+
 // The start runs on a scheduler thread of its own here and the install step on its queue's thread; the
 // delegate hears of each change on the main thread, after it, so the copies it takes then hold it.
 TEST_F(DownloadEngineListsTest, TheDelegateHearsOfEveryChangeOfTheListsOnTheMainThread)
@@ -249,7 +300,7 @@ TEST_F(DownloadEngineListsTest, TheDelegateHearsOfEveryChangeOfTheListsOnTheMain
     ASSERT_TRUE(scheduler->start());
     engine().setMoniterThread(scheduler);
     const auto watcher = std::make_shared<ListsWatcher>();
-    engine().setDelegate(watcher);
+    engine().addDelegate(watcher);
     auto item = video(1, address("ok", 300000, "watched.mp4"));
     ns::Ref<ns::Operation> installStep;
 
@@ -291,7 +342,7 @@ TEST_F(DownloadEngineListsTest, TheDelegateHearsOfEveryChangeOfTheListsOnTheMain
         EXPECT_EQ(holds(heard[i].installing, item), change.where == Where::Installing);
         EXPECT_EQ(holds(heard[i].local, item), change.where == Where::Local);
     }
-    engine().setDelegate(nullptr);
+    engine().removeDelegate(*watcher);
     engine().setMoniterThread(nullptr);
     scheduler->cancel();
 }

@@ -8,9 +8,9 @@
 #include "MyVideosEngineLists.h"
 
 #include "downloads/DownloadManager.h"
-#include "downloads/ui/CustomProgressView_iphone.h"
-#include "downloads/ui/DownloadingCellViewiPhone.h"
-#include "downloads/ui/DownloadingTableView.h"
+#include "downloads/screens/CustomProgressView_iphone.h"
+#include "downloads/screens/DownloadingCellViewiPhone.h"
+#include "downloads/screens/DownloadingTableView.h"
 #include "foundation/FileManager.h"
 #include "foundation/Notification.h"
 #include "models/AppUpdateInfo.h"

@@ -1,8 +1,8 @@
 // The rules a download-queue row shows by: the remaining time, the percentage label along the bar and the
 // title cut to its first characters.
 
-#include "downloads/ui/DownloadQueueTexts.h"
-#include "downloads/ui/DownloadingCellViewiPhone.h"
+#include "downloads/screens/DownloadQueueTexts.h"
+#include "downloads/screens/DownloadingCellViewiPhone.h"
 
 #include <gtest/gtest.h>
 

@@ -10,19 +10,19 @@
 #include "device/Settings.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/InstallationManager.h"
-#include "downloads/tablet/AppDownloadingTableView.h"
-#include "downloads/tablet/AppLoadedTableView.h"
-#include "downloads/tablet/DownloadCellView.h"
-#include "downloads/tablet/DownloadManagerView.h"
-#include "downloads/tablet/DownloadManagerViewController.h"
-#include "downloads/tablet/ExpandCellView.h"
-#include "downloads/ui/AlertTableView.h"
-#include "downloads/ui/CustomProgressView_iphone.h"
-#include "downloads/ui/DownloadingCellViewiPhone.h"
+#include "downloads/screens/AlertTableView.h"
+#include "downloads/screens/CustomProgressView_iphone.h"
+#include "downloads/screens/DownloadingCellViewiPhone.h"
 #include "foundation/Class.h"
 #include "foundation/FileManager.h"
 #include "foundation/OperationQueue.h"
 #include "foundation/RunLoop.h"
+#include "installer/tablet/AppDownloadingTableView.h"
+#include "installer/tablet/AppLoadedTableView.h"
+#include "installer/tablet/DownloadCellView.h"
+#include "installer/tablet/DownloadManagerView.h"
+#include "installer/tablet/DownloadManagerViewController.h"
+#include "installer/tablet/ExpandCellView.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "models/Notices.h"
@@ -136,10 +136,11 @@ protected:
 
 TEST_F(TabletManagerViewTest, TheViewIsTheEnginesDelegateUntilItGoes)
 {
-    EXPECT_EQ(engine().delegate(), std::dynamic_pointer_cast<DownloadManagerDelegate>(view));
+    EXPECT_TRUE(view->isListeningToEngine());
+    const std::weak_ptr<DownloadManagerView> gone = view;
     window->subviews().front()->removeFromSuperview();
     view = nullptr;
-    EXPECT_EQ(engine().delegate(), nullptr);
+    EXPECT_TRUE(gone.expired()) << "the engine does not keep its delegate";
     // Changes of the lists and the view's notices reach nothing that has gone.
     queue(1, DownloadItemStateWaiting);
     ns::postNotice(notice::kWaitDownloadCountUpdate);
@@ -602,7 +603,7 @@ TEST_F(TabletManagerViewTest, TheScreenShowsTheManagerViewUnderItsTitle)
     ASSERT_TRUE(managed);
     EXPECT_EQ(managed->frame().width(), 1024);
     EXPECT_EQ(managed->parent(), std::static_pointer_cast<ns::Object>(screen));
-    EXPECT_EQ(engine().delegate(), std::dynamic_pointer_cast<DownloadManagerDelegate>(managed));
+    EXPECT_TRUE(managed->isListeningToEngine());
 }
 
 } // namespace tablet_manager_tests

@@ -7,9 +7,9 @@
 
 #include "console/ScreenPicture.h"
 #include "device/Settings.h"
-#include "downloads/installer/DownloadSettingView.h"
-#include "downloads/installer/InstallerSettingsController.h"
-#include "downloads/installer/PopBackView.h"
+#include "installer/DownloadSettingView.h"
+#include "installer/InstallerSettingsController.h"
+#include "installer/PopBackView.h"
 #include "uikit/Application.h"
 #include "uikit/Window.h"
 

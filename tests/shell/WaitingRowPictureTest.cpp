@@ -7,7 +7,7 @@
 
 #include "console/ScreenPicture.h"
 #include "core/AsyncImageViewBase.h"
-#include "downloads/storeapps/WaitingCellViewiPhone.h"
+#include "installer/storeapps/WaitingCellViewiPhone.h"
 #include "models/AppUpdateInfo.h"
 #include "uikit/Application.h"
 #include "uikit/Label.h"

@@ -1,0 +1,168 @@
+#include "downloads/screens/InstalledAppBackups.h"
+
+#include "device/ApplicationArchiver.h"
+#include "device/PhoneMedia.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/ImportIPAManager.h"
+#include "foundation/Log.h"
+#include "foundation/NoticeName.h"
+#include "foundation/ObserveNotification.h"
+#include "foundation/Thread.h"
+#include "foundation/ThreadCheck.h"
+#include "models/AppUpdateInfo.h"
+#include "models/Notices.h"
+
+#include <algorithm>
+#include <optional>
+
+ns::Ref<InstalledAppBackups> InstalledAppBackups::init()
+{
+    auto me = self<InstalledAppBackups>();
+    ns::observeNotification(me, notice::kAppArchiveFinished, &InstalledAppBackups::archiveFinished);
+    return me;
+}
+
+void InstalledAppBackups::requestBackup(const ns::Ref<AppUpdateInfo>& entry)
+{
+    ns::checkMainThread();
+    if (!entry)
+        return;
+    entry->isReadyToShare = false;
+    if (std::find(m_archiveArray.begin(), m_archiveArray.end(), entry) == m_archiveArray.end())
+        m_archiveArray.push_back(entry);
+    startOrQueue(entry);
+}
+
+void InstalledAppBackups::requestShare(const ns::Ref<AppUpdateInfo>& entry, const std::string& serviceName)
+{
+    ns::checkMainThread();
+    if (!entry)
+        return;
+    entry->isReadyToShare = true;
+    m_archiveArray.push_back(entry);
+    m_netServiceArray.push_back({ entry->identifier, serviceName });
+    startOrQueue(entry);
+}
+
+void InstalledAppBackups::startOrQueue(const ns::Ref<AppUpdateInfo>& entry)
+{
+    if (!m_isArchiving && m_archiveArray.size() == 1)
+        readyToArchive(entry);
+    else
+        ns::postNotice(notice::kAppArchiveQueue, entry);
+}
+
+void InstalledAppBackups::readyToArchive(const ns::Ref<AppUpdateInfo>& entry)
+{
+    if (entry->isReadyToShare) {
+        if (auto local = DownloadManager::getInstance().localAppWithIdentifierAndVersion(entry)) {
+            m_shareApp = local;
+            shareToFirstDevice(entry->identifier);
+            dropAndStartNext(entry);
+            return;
+        }
+    }
+    const std::string identifier = entry->identifier;
+    if (!device::ApplicationArchiver::isArchivableIdentifier(identifier)) {
+        ns::log("InstalledAppBackups: no backup of \"" + identifier + "\": it cannot name an archive");
+        dropAndStartNext(entry);
+        return;
+    }
+    m_isArchiving = true;
+    const auto importer = ImportIPAManager::getInstance().self<ImportIPAManager>();
+    const auto started = ns::detachNewThread([weak = ns::Weak<InstalledAppBackups>(self<InstalledAppBackups>()), importer, entry, identifier] {
+        const bool placed = backUpIpa(*importer, entry, identifier);
+        ns::performOnMainThread(
+            [weak, entry, placed] {
+                if (auto me = weak.lock())
+                    me->backupEnded(entry, placed);
+            },
+            ns::Wait::No);
+    });
+    if (!started) {
+        m_isArchiving = false;
+        dropAndStartNext(entry);
+    }
+}
+
+bool InstalledAppBackups::backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier)
+{
+    if (!device::ApplicationArchiver::archive(identifier))
+        return false;
+    const auto phonePath = device::ApplicationArchiver::archivePath(identifier);
+    const auto path = phonePath ? device::PhoneMedia::localPath(*phonePath) : std::nullopt;
+    const bool placed = path && importer.moveIpaToCache(*path, entry);
+    device::ApplicationArchiver::removeArchive(identifier);
+    return placed;
+}
+
+void InstalledAppBackups::backupEnded(const ns::Ref<AppUpdateInfo>& entry, bool placed)
+{
+    m_isArchiving = false;
+    if (!placed)
+        ns::log("InstalledAppBackups: the backup of \"" + entry->identifier + "\" failed");
+    dropAndStartNext(entry);
+}
+
+void InstalledAppBackups::dropAndStartNext(const ns::Ref<AppUpdateInfo>& entry)
+{
+    std::erase(m_archiveArray, entry);
+    startNext();
+}
+
+void InstalledAppBackups::startNext()
+{
+    if (m_isArchiving || m_archiveArray.empty())
+        return;
+    const auto marked = std::find_if(m_archiveArray.begin(), m_archiveArray.end(), [](const auto& entry) { return entry->isReadyToShare; });
+    readyToArchive(marked != m_archiveArray.end() ? *marked : m_archiveArray.front());
+}
+
+void InstalledAppBackups::archiveFinished(const ns::Notification& notification)
+{
+    const auto item = ns::noticeObject(notice::kAppArchiveFinished, notification);
+    if (!item)
+        return;
+    ns::performOnMainThread(
+        [weak = ns::Weak<InstalledAppBackups>(self<InstalledAppBackups>()), item] {
+            if (auto me = weak.lock()) {
+                me->startToShare(item);
+                me->archiverOtherApp(item);
+            }
+        },
+        ns::Wait::No);
+}
+
+void InstalledAppBackups::startToShare(const ns::Ref<AppUpdateInfo>& item)
+{
+    ns::checkMainThread();
+    if (!item || !item->isReadyToShare)
+        return;
+    m_shareApp = DownloadManager::getInstance().localAppWithIdentifier(item->identifier);
+    if (m_shareApp)
+        shareToFirstDevice(m_shareApp->identifier);
+}
+
+void InstalledAppBackups::shareToFirstDevice(const std::string& identifier)
+{
+    const auto device = std::find_if(m_netServiceArray.begin(), m_netServiceArray.end(),
+        [&](const DeviceEntry& entry) { return entry.appIdentify == identifier; });
+    if (device == m_netServiceArray.end())
+        return;
+    const std::string serviceName = device->servieceName;
+    m_netServiceArray.erase(device);
+    sendIpa(serviceName);
+}
+
+void InstalledAppBackups::archiverOtherApp(const ns::Ref<AppUpdateInfo>& item)
+{
+    ns::checkMainThread();
+    std::erase(m_archiveArray, item);
+    startNext();
+}
+
+void InstalledAppBackups::sendIpa(const std::string&)
+{
+    if (m_shareApp)
+        ns::postNotice(notice::kShareStart, m_shareApp);
+}
