@@ -1,4 +1,4 @@
-#include "TestArchive.h"
+#include "support/TestArchive.h"
 
 namespace test_archive {
 
@@ -47,6 +47,7 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const std::size_t start = out.size();
+        archive.centralHeaderPositions.push_back(start);
         out += std::string("PK\x01\x02", 4);
         append16(out, 0x031E);       // made by
         append16(out, 20);           // version needed

@@ -1,7 +1,8 @@
 #pragma once
-// Small ZIP archives written byte by byte for the package-repair tests: local headers with their data,
-// central headers, and the end record with its comment. Checksums are fixed values; nothing here
-// compresses. The positions of the fields the repair touches are recorded for checks.
+// Small ZIP archives written byte by byte for the tests of archive readers and of the package repair: local
+// headers with their data, central headers, and the end record with its comment. Checksums are fixed values;
+// nothing here compresses. The positions of the records and of the fields the repair touches are recorded,
+// so that a test can check them or break them.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ struct Entry {
 struct Archive {
     std::string bytes;
     std::vector<std::size_t> localMethodPositions;
+    std::vector<std::size_t> centralHeaderPositions;
     std::vector<std::size_t> centralMethodPositions;
     std::vector<std::size_t> localCompressedSizePositions;
     std::size_t endRecordPosition = 0;
