@@ -19,8 +19,13 @@ std::optional<std::vector<std::uint8_t>> fixedPart(const ZipArchive& archive, st
     return bytes;
 }
 
-// The fields below are read at their offsets in the published record layouts, in the order the records
-// declare them.
+// The shared fields of a local or central header, read at their offsets from the method field.
+ZipEntryFields entryFields(std::uint64_t position, const std::uint8_t* method)
+{
+    return { position, ns::readLittleEndian16(method), ns::readLittleEndian32(method + 10),
+        ns::readLittleEndian32(method + 14), ns::readLittleEndian16(method + 18), ns::readLittleEndian16(method + 20) };
+}
+
 ZipEndRecord endRecordFrom(std::uint64_t position, const std::uint8_t* bytes)
 {
     return { position, ns::readLittleEndian16(bytes + 10), ns::readLittleEndian32(bytes + 12),
@@ -56,10 +61,7 @@ std::optional<ZipLocalHeader> ZipArchive::localHeaderAt(std::uint64_t position) 
     const auto bytes = fixedPart<ZipLocalHeader>(*this, position);
     if (!bytes)
         return std::nullopt;
-    const std::uint8_t* at = bytes->data();
-    return ZipLocalHeader { position, ns::readLittleEndian16(at + ZipLocalHeader::kMethodOffset),
-        ns::readLittleEndian32(at + 18), ns::readLittleEndian32(at + 22), ns::readLittleEndian16(at + 26),
-        ns::readLittleEndian16(at + 28) };
+    return ZipLocalHeader { entryFields(position, bytes->data() + ZipLocalHeader::kMethodOffset) };
 }
 
 std::optional<ZipCentralHeader> ZipArchive::centralHeaderAt(std::uint64_t position) const
@@ -68,9 +70,8 @@ std::optional<ZipCentralHeader> ZipArchive::centralHeaderAt(std::uint64_t positi
     if (!bytes)
         return std::nullopt;
     const std::uint8_t* at = bytes->data();
-    return ZipCentralHeader { position, ns::readLittleEndian16(at + ZipCentralHeader::kMethodOffset),
-        ns::readLittleEndian32(at + 20), ns::readLittleEndian32(at + 24), ns::readLittleEndian16(at + 28),
-        ns::readLittleEndian16(at + 30), ns::readLittleEndian16(at + 32), ns::readLittleEndian32(at + 42) };
+    return ZipCentralHeader { entryFields(position, at + ZipCentralHeader::kMethodOffset),
+        ns::readLittleEndian16(at + 32), ns::readLittleEndian32(at + 42) };
 }
 
 std::optional<ZipEndRecord> ZipArchive::endRecordAt(std::uint64_t position) const

@@ -28,18 +28,22 @@ constexpr std::uint32_t kZip64Field = 0xFFFFFFFF;
 
 } // namespace zip
 
-// The header before an entry's data.
-struct ZipLocalHeader {
-    static constexpr std::uint32_t kSignature = 0x04034b50;
-    static constexpr std::uint64_t kLength = 30; // before the name
-    static constexpr std::uint64_t kMethodOffset = 8;
-
+// The fields a local header and a central directory entry share, which both lay out in the same order from
+// the compression method on.
+struct ZipEntryFields {
     std::uint64_t position = 0;
     std::uint16_t method = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t size = 0;
     std::uint16_t nameLength = 0;
     std::uint16_t extraLength = 0;
+};
+
+// The header before an entry's data.
+struct ZipLocalHeader : ZipEntryFields {
+    static constexpr std::uint32_t kSignature = 0x04034b50;
+    static constexpr std::uint64_t kLength = 30; // before the name
+    static constexpr std::uint64_t kMethodOffset = 8;
 
     std::uint64_t methodPosition() const { return position + kMethodOffset; }
     std::uint64_t dataPosition() const { return position + kLength + nameLength + extraLength; }
@@ -48,17 +52,11 @@ struct ZipLocalHeader {
 };
 
 // An entry of the central directory.
-struct ZipCentralHeader {
+struct ZipCentralHeader : ZipEntryFields {
     static constexpr std::uint32_t kSignature = 0x02014b50;
     static constexpr std::uint64_t kLength = 46; // before the name
     static constexpr std::uint64_t kMethodOffset = 10;
 
-    std::uint64_t position = 0;
-    std::uint16_t method = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t size = 0;
-    std::uint16_t nameLength = 0;
-    std::uint16_t extraLength = 0;
     std::uint16_t commentLength = 0;
     std::uint32_t localHeaderOffset = 0;
 

@@ -18,6 +18,11 @@ void append32(std::string& bytes, std::uint32_t value)
 
 constexpr std::uint32_t kChecksum = 0x1A2B3C4D;
 
+std::uint32_t uncompressedSize(const Entry& entry)
+{
+    return entry.size.value_or(static_cast<std::uint32_t>(entry.data.size() * 2));
+}
+
 } // namespace
 
 Archive build(const std::vector<Entry>& entries, const std::string& comment)
@@ -35,10 +40,10 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment)
         append16(out, entry.method);
         append16(out, 0);            // time
         append16(out, 0);            // date
-        append32(out, kChecksum);
+        append32(out, entry.checksum.value_or(kChecksum));
         archive.localCompressedSizePositions.push_back(start + 18);
         append32(out, static_cast<std::uint32_t>(entry.data.size()));
-        append32(out, static_cast<std::uint32_t>(entry.data.size() * 2)); // uncompressed size
+        append32(out, uncompressedSize(entry));
         append16(out, static_cast<std::uint16_t>(entry.name.size()));
         append16(out, static_cast<std::uint16_t>(entry.extra.size()));
         out += entry.name + entry.extra + entry.data;
@@ -56,9 +61,9 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment)
         append16(out, entry.method);
         append16(out, 0);
         append16(out, 0);
-        append32(out, kChecksum);
+        append32(out, entry.checksum.value_or(kChecksum));
         append32(out, static_cast<std::uint32_t>(entry.data.size()));
-        append32(out, static_cast<std::uint32_t>(entry.data.size() * 2));
+        append32(out, uncompressedSize(entry));
         append16(out, static_cast<std::uint16_t>(entry.name.size()));
         append16(out, static_cast<std::uint16_t>(entry.extra.size()));
         append16(out, static_cast<std::uint16_t>(entry.fileComment.size()));
