@@ -1,8 +1,9 @@
 #pragma once
 // Small ZIP archives written byte by byte for the tests of archive readers and of the package repair: local
 // headers with their data, central headers, and the end record with its comment. Checksums are a fixed
-// value unless an entry gives its own; nothing here compresses (an entry's data is given as stored). The positions of the records and of the fields the repair touches are recorded,
-// so that a test can check them or break them.
+// value unless an entry gives its own; nothing here compresses (an entry's data is given as stored). The
+// positions of the records and of the fields the repair touches are recorded, so that a test can check them
+// or break them.
 
 #include <cstdint>
 #include <optional>

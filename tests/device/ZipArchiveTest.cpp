@@ -43,13 +43,15 @@ std::vector<std::optional<std::string>> dataOf(const std::vector<Entry>& entries
     return out;
 }
 
-// The archive over bytes in memory, which must outlive it. The reader promises to read inside them only; the sanitizers check it.
+// The archive over bytes in memory, which must outlive it. The reader promises to read inside them only; the
+// sanitizers check it.
 device::ZipArchive archiveOver(const std::string& bytes)
 {
-    return device::ZipArchive(bytes.size(), [&bytes](std::uint64_t position, std::uint8_t* buffer, std::size_t length) {
-        std::memcpy(buffer, bytes.data() + position, length);
-        return true;
-    });
+    return device::ZipArchive(bytes.size(),
+        [&bytes](std::uint64_t position, std::uint8_t* buffer, std::size_t length) {
+            std::memcpy(buffer, bytes.data() + position, length);
+            return true;
+        });
 }
 
 // What a reader makes of an archive: the end record's place, then whether the central directory walks whole,
