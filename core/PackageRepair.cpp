@@ -1,14 +1,13 @@
 #include "core/PackageRepair.h"
 
+#include "device/ZipArchive.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
-#include "foundation/LittleEndian.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -17,33 +16,7 @@
 
 namespace {
 
-// The archive's header records as the walk reads them: signature, fixed length, the offset of the compression
-// method, and the offsets of the lengths of what follows the fixed part (name, extra field, then the
-// compressed data of a local header or the comment of a central one, whose length field is 4 or 2 bytes).
-struct HeaderLayout {
-    std::uint8_t signature[4];
-    std::uint64_t length;
-    std::uint64_t methodOffset;
-    std::uint64_t nameLengthOffset;
-    std::uint64_t extraLengthOffset;
-    std::uint64_t trailingLengthOffset;
-    std::size_t trailingLengthSize;
-};
-
-constexpr HeaderLayout kLocalHeader { { 0x50, 0x4B, 0x03, 0x04 }, 30, 8, 26, 28, 18, 4 };
-constexpr HeaderLayout kCentralHeader { { 0x50, 0x4B, 0x01, 0x02 }, 46, 10, 28, 30, 32, 2 };
-constexpr std::uint64_t kLongestHeaderLength = std::max(kLocalHeader.length, kCentralHeader.length);
-
-constexpr std::uint8_t kEndRecordSignature[4] = { 0x50, 0x4B, 0x05, 0x06 };
-constexpr std::uint64_t kEndRecordLength = 22;
-constexpr std::uint64_t kEndCommentLengthOffset = 20;
-
 constexpr std::size_t kMarkerLength = PackageRepair::kStoreMarker.size();
-
-bool sameSignature(const std::uint8_t* bytes, const std::uint8_t (&signature)[4])
-{
-    return std::memcmp(bytes, signature, 4) == 0;
-}
 
 // An open file descriptor, closed when it goes out of scope.
 class FileDescriptor {
@@ -132,60 +105,66 @@ enum class WalkEnd {
 
 struct WalkResult {
     WalkEnd end = WalkEnd::NotMarked;
-    std::uint64_t endRecordPosition = 0;
+    device::ZipEndRecord endRecord {}; // of a marked archive
 };
 
 // Called with the position and value of every compression method field, local headers first; answers
 // false to stop the walk.
 using MethodVisitor = std::function<bool(std::uint64_t position, std::uint16_t method)>;
 
-// Walks the run of headers of one layout that starts at the position (whose signature is read), visiting
-// each header's method; afterwards the position and the signature are those of the record after the run.
-// Answers how the walk ended when it cannot go on.
-std::optional<WalkEnd> walkHeaders(int fd, std::uint64_t fileSize, const HeaderLayout& layout, std::uint64_t& position,
-    std::uint8_t (&signature)[4], const MethodVisitor& visitMethod)
+// The archive in an open file of the given size.
+device::ZipArchive archiveInFile(int fd, std::uint64_t fileSize)
 {
-    while (sameSignature(signature, layout.signature)) {
-        std::uint8_t header[kLongestHeaderLength];
-        if (!readAt(fd, fileSize, position, header, layout.length))
-            return WalkEnd::Malformed;
-        if (!visitMethod(position + layout.methodOffset, ns::readLittleEndian16(header + layout.methodOffset)))
-            return WalkEnd::Failed;
-        const std::uint8_t* trailing = header + layout.trailingLengthOffset;
-        // At most 46 + 2 × 65535 + 2^32 - 1 past a position inside the file: no 64-bit overflow.
-        position += layout.length + ns::readLittleEndian16(header + layout.nameLengthOffset) + ns::readLittleEndian16(header + layout.extraLengthOffset)
-            + (layout.trailingLengthSize == 4 ? ns::readLittleEndian32(trailing) : ns::readLittleEndian16(trailing));
-        if (!readAt(fd, fileSize, position, signature, sizeof signature))
-            return WalkEnd::Malformed;
-    }
-    return std::nullopt;
+    return device::ZipArchive(fileSize,
+        [fd, fileSize](std::uint64_t position, std::uint8_t* buffer, std::size_t length) {
+            return readAt(fd, fileSize, position, buffer, length);
+        });
 }
 
-WalkResult walkArchive(int fd, std::uint64_t fileSize, const MethodVisitor& visitMethod)
+// Walks the archive from its first byte: the run of local headers, each followed by its data, then the run of
+// central headers right after them, then the end record.
+WalkResult walkArchive(const device::ZipArchive& archive, const MethodVisitor& visitMethod)
 {
     std::uint64_t position = 0;
-    std::uint8_t signature[4];
-    if (!readAt(fd, fileSize, position, signature, sizeof signature))
+    std::optional<std::uint32_t> signature = archive.signatureAt(position);
+    if (!signature)
         return { WalkEnd::Malformed };
-    // The local headers, then the central directory.
-    for (const HeaderLayout* layout : { &kLocalHeader, &kCentralHeader }) {
-        if (const auto stopped = walkHeaders(fd, fileSize, *layout, position, signature, visitMethod))
-            return { *stopped };
-    }
+    // Visits each header of the run of one kind that starts at the position; afterwards the position and the
+    // signature are those of the record after the run. Answers how the walk ended when it cannot go on.
+    const auto walkHeaders = [&](std::uint32_t kind, const auto& headerAt) -> std::optional<WalkEnd> {
+        while (*signature == kind) {
+            const auto header = headerAt(position);
+            if (!header)
+                return WalkEnd::Malformed;
+            if (!visitMethod(header->methodPosition(), header->method))
+                return WalkEnd::Failed;
+            position = header->end();
+            signature = archive.signatureAt(position);
+            if (!signature)
+                return WalkEnd::Malformed;
+        }
+        return std::nullopt;
+    };
+    const auto localHeaderAt = [&archive](std::uint64_t at) { return archive.localHeaderAt(at); };
+    const auto centralHeaderAt = [&archive](std::uint64_t at) { return archive.centralHeaderAt(at); };
+    if (const auto stopped = walkHeaders(device::ZipLocalHeader::kSignature, localHeaderAt))
+        return { *stopped };
+    if (const auto stopped = walkHeaders(device::ZipCentralHeader::kSignature, centralHeaderAt))
+        return { *stopped };
 
-    if (!sameSignature(signature, kEndRecordSignature))
+    if (*signature != device::ZipEndRecord::kSignature)
         return { WalkEnd::NotMarked };
-    std::uint8_t record[kEndRecordLength];
-    if (!readAt(fd, fileSize, position, record, sizeof record))
+    const auto record = archive.endRecordAt(position);
+    if (!record)
         return { WalkEnd::Malformed };
-    if (ns::readLittleEndian16(record + kEndCommentLengthOffset) != kMarkerLength)
+    if (record->commentLength != kMarkerLength)
         return { WalkEnd::NotMarked };
-    std::uint8_t comment[kMarkerLength];
-    if (!readAt(fd, fileSize, position + kEndRecordLength, comment, sizeof comment))
+    const auto comment = archive.bytesAt(record->commentPosition(), kMarkerLength);
+    if (!comment)
         return { WalkEnd::Malformed };
-    if (std::memcmp(comment, PackageRepair::kStoreMarker.data(), kMarkerLength) != 0)
+    if (!std::equal(comment->begin(), comment->end(), PackageRepair::kStoreMarker.begin()))
         return { WalkEnd::NotMarked };
-    return { WalkEnd::Marked, position };
+    return { WalkEnd::Marked, *record };
 }
 
 std::atomic<PackageRepair::WriteObserver> g_packageRepairWriteObserver { nullptr };
@@ -220,21 +199,22 @@ void putPackageField16(std::uint8_t (&bytes)[2], std::uint16_t value)
 
 // Raises every non-zero method field and writes the repaired comment over the marker, in a file that nobody
 // else sees yet. False when a write fails or the walk does not meet the marked end record where it was found.
-bool repairMarkedFile(int fd, std::uint64_t fileSize, std::uint64_t endRecordPosition, RepairWriteSteps& steps)
+bool repairMarkedFile(int fd, std::uint64_t fileSize, const device::ZipEndRecord& endRecord, RepairWriteSteps& steps)
 {
-    const WalkResult repaired = walkArchive(fd, fileSize, [fd, &steps](std::uint64_t position, std::uint16_t method) {
-        if (method == 0)
+    const auto raiseMethod = [fd, &steps](std::uint64_t position, std::uint16_t method) {
+        if (method == device::zip::kMethodStored)
             return true;
         std::uint8_t bytes[2];
         putPackageField16(bytes, static_cast<std::uint16_t>(method + 1));
         return writeStepAt(fd, position, bytes, sizeof bytes, steps);
-    });
-    if (repaired.end != WalkEnd::Marked || repaired.endRecordPosition != endRecordPosition)
+    };
+    const WalkResult repaired = walkArchive(archiveInFile(fd, fileSize), raiseMethod);
+    if (repaired.end != WalkEnd::Marked || repaired.endRecord.position != endRecord.position)
         return false;
     std::uint8_t lengthBytes[2];
     putPackageField16(lengthBytes, static_cast<std::uint16_t>(PackageRepair::kRepairedComment.size()));
-    return writeStepAt(fd, endRecordPosition + kEndCommentLengthOffset, lengthBytes, sizeof lengthBytes, steps)
-        && writeStepAt(fd, endRecordPosition + kEndRecordLength, PackageRepair::kRepairedComment.data(),
+    return writeStepAt(fd, endRecord.commentLengthPosition(), lengthBytes, sizeof lengthBytes, steps)
+        && writeStepAt(fd, endRecord.commentPosition(), PackageRepair::kRepairedComment.data(),
             PackageRepair::kRepairedComment.size(), steps);
 }
 
@@ -267,7 +247,7 @@ bool publishPackageCopy(
     RepairWriteSteps steps;
     bool written = ::fchmod(copy.get(), sourceInfo.st_mode & 07777) == 0
         && copyPackageContents(source, size, copy.get(), steps)
-        && (found.end != WalkEnd::Marked || repairMarkedFile(copy.get(), size, found.endRecordPosition, steps))
+        && (found.end != WalkEnd::Marked || repairMarkedFile(copy.get(), size, found.endRecord, steps))
         && ::fsync(copy.get()) == 0;
     written = copy.close() && written;
     if (written) {
@@ -297,7 +277,8 @@ std::int32_t repairPackageInto(
         return -1;
     }
 
-    const WalkResult found = walkArchive(reader.get(), fileSize, [](std::uint64_t, std::uint16_t) { return true; });
+    const WalkResult found
+        = walkArchive(archiveInFile(reader.get(), fileSize), [](std::uint64_t, std::uint16_t) { return true; });
     if (found.end == WalkEnd::Malformed)
         ns::logFormat("%@ is a truncated or malformed package archive, left unchanged", nameForLog);
     if (replaceTarget && found.end != WalkEnd::Marked)

@@ -2,6 +2,7 @@
 
 #include "device/InstalledApplications.h"
 #include "device/PhoneMedia.h"
+#include "device/ZipArchive.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/LittleEndian.h"
@@ -19,12 +20,8 @@ namespace device {
 
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 constexpr std::uint16_t kVersionNeeded = 20;
 constexpr std::uint16_t kUTF8NamesFlag = 0x0800;
-constexpr std::uint16_t kStoredMethod = 0;
 // 1 January 1980, the earliest date the format holds: the archive is the same whenever it is made.
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 
@@ -37,7 +34,7 @@ ns::Data storedArchive(const std::string& name, const ns::Data& contents)
     const auto appendCommonFields = [&](ns::Data& bytes) {
         ns::appendLittleEndian16(bytes, kVersionNeeded);
         ns::appendLittleEndian16(bytes, kUTF8NamesFlag);
-        ns::appendLittleEndian16(bytes, kStoredMethod);
+        ns::appendLittleEndian16(bytes, zip::kMethodStored);
         ns::appendLittleEndian16(bytes, 0); // time
         ns::appendLittleEndian16(bytes, kDosDate);
         ns::appendLittleEndian32(bytes, crc);
@@ -48,13 +45,13 @@ ns::Data storedArchive(const std::string& name, const ns::Data& contents)
     };
 
     ns::Data bytes;
-    ns::appendLittleEndian32(bytes, kLocalHeaderSignature);
+    ns::appendLittleEndian32(bytes, ZipLocalHeader::kSignature);
     appendCommonFields(bytes);
     bytes.insert(bytes.end(), name.begin(), name.end());
     bytes.insert(bytes.end(), contents.begin(), contents.end());
 
     const auto centralOffset = static_cast<std::uint32_t>(bytes.size());
-    ns::appendLittleEndian32(bytes, kCentralHeaderSignature);
+    ns::appendLittleEndian32(bytes, ZipCentralHeader::kSignature);
     ns::appendLittleEndian16(bytes, kVersionNeeded); // made by
     appendCommonFields(bytes);
     ns::appendLittleEndian16(bytes, 0); // comment
@@ -65,7 +62,7 @@ ns::Data storedArchive(const std::string& name, const ns::Data& contents)
     bytes.insert(bytes.end(), name.begin(), name.end());
     const auto centralSize = static_cast<std::uint32_t>(bytes.size() - centralOffset);
 
-    ns::appendLittleEndian32(bytes, kEndRecordSignature);
+    ns::appendLittleEndian32(bytes, ZipEndRecord::kSignature);
     ns::appendLittleEndian16(bytes, 0); // this disk
     ns::appendLittleEndian16(bytes, 0); // the central directory's disk
     ns::appendLittleEndian16(bytes, 1); // entries on this disk

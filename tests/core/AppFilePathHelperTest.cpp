@@ -3,7 +3,6 @@
 #include "core/PackageRepair.h"
 
 #include "KilledChild.h"
-#include "TestArchive.h"
 
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
@@ -11,6 +10,7 @@
 #include "foundation/Sandbox.h"
 #include "foundation/SharedInstance.h"
 #include "support/TempContainer.h"
+#include "support/TestArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include "core/PackageRepair.h"
 
 #include "KilledChild.h"
-#include "TestArchive.h"
 
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
 #include "support/TempContainer.h"
+#include "support/TestArchive.h"
 #include "support/WorkingFolderGuard.h"
 
 #include <gtest/gtest.h>

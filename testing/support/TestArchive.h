@@ -1,9 +1,12 @@
 #pragma once
-// Small ZIP archives written byte by byte for the package-repair tests: local headers with their data,
-// central headers, and the end record with its comment. Checksums are fixed values; nothing here
-// compresses. The positions of the fields the repair touches are recorded for checks.
+// Small ZIP archives written byte by byte for the tests of archive readers and of the package repair: local
+// headers with their data, central headers, and the end record with its comment. Checksums are a fixed
+// value unless an entry gives its own; nothing here compresses (an entry's data is given as stored). The
+// positions of the records and of the fields the repair touches are recorded, so that a test can check them
+// or break them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +18,14 @@ struct Entry {
     std::string data {};        // stored as the entry's compressed bytes
     std::string extra {};       // extra field of the local header (the central header gets it too)
     std::string fileComment {}; // comment of the central header
+    std::optional<std::uint32_t> size {};     // uncompressed; twice the data's size when unset
+    std::optional<std::uint32_t> checksum {}; // a fixed value when unset
 };
 
 struct Archive {
     std::string bytes;
     std::vector<std::size_t> localMethodPositions;
+    std::vector<std::size_t> centralHeaderPositions;
     std::vector<std::size_t> centralMethodPositions;
     std::vector<std::size_t> localCompressedSizePositions;
     std::size_t endRecordPosition = 0;

@@ -1,4 +1,4 @@
-#include "TestArchive.h"
+#include "support/TestArchive.h"
 
 namespace test_archive {
 
@@ -18,6 +18,11 @@ void append32(std::string& bytes, std::uint32_t value)
 
 constexpr std::uint32_t kChecksum = 0x1A2B3C4D;
 
+std::uint32_t uncompressedSize(const Entry& entry)
+{
+    return entry.size.value_or(static_cast<std::uint32_t>(entry.data.size() * 2));
+}
+
 } // namespace
 
 Archive build(const std::vector<Entry>& entries, const std::string& comment)
@@ -35,10 +40,10 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment)
         append16(out, entry.method);
         append16(out, 0);            // time
         append16(out, 0);            // date
-        append32(out, kChecksum);
+        append32(out, entry.checksum.value_or(kChecksum));
         archive.localCompressedSizePositions.push_back(start + 18);
         append32(out, static_cast<std::uint32_t>(entry.data.size()));
-        append32(out, static_cast<std::uint32_t>(entry.data.size() * 2)); // uncompressed size
+        append32(out, uncompressedSize(entry));
         append16(out, static_cast<std::uint16_t>(entry.name.size()));
         append16(out, static_cast<std::uint16_t>(entry.extra.size()));
         out += entry.name + entry.extra + entry.data;
@@ -47,6 +52,7 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const std::size_t start = out.size();
+        archive.centralHeaderPositions.push_back(start);
         out += std::string("PK\x01\x02", 4);
         append16(out, 0x031E);       // made by
         append16(out, 20);           // version needed
@@ -55,9 +61,9 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment)
         append16(out, entry.method);
         append16(out, 0);
         append16(out, 0);
-        append32(out, kChecksum);
+        append32(out, entry.checksum.value_or(kChecksum));
         append32(out, static_cast<std::uint32_t>(entry.data.size()));
-        append32(out, static_cast<std::uint32_t>(entry.data.size() * 2));
+        append32(out, uncompressedSize(entry));
         append16(out, static_cast<std::uint16_t>(entry.name.size()));
         append16(out, static_cast<std::uint16_t>(entry.extra.size()));
         append16(out, static_cast<std::uint16_t>(entry.fileComment.size()));

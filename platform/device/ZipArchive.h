@@ -1,0 +1,133 @@
+#pragma once
+// The records of a ZIP archive, read where a caller asks for them without unpacking anything: the end record
+// (found by searching back from the end, past an archive comment of up to 65535 bytes), the entries of the
+// central directory it describes, and the local headers and data those entries point to. The same record
+// layouts serve whoever writes an archive.
+//
+// The bytes are read through a callback, so the archive may lie in a file or in memory. Every read is bounded
+// by the archive's size given at construction, and positions are 64-bit, so that no length read from the
+// archive can wrap a position back into it: a record that does not lie whole inside the archive answers
+// nothing. 64-bit (ZIP64) fields are not followed; a 32-bit field that defers to them holds kZip64Field.
+//
+// Any thread; an instance is used by one thread at a time.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace device {
+
+namespace zip {
+
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflated = 8;
+// A size or offset field whose real value is in the 64-bit extension.
+constexpr std::uint32_t kZip64Field = 0xFFFFFFFF;
+
+} // namespace zip
+
+// The fields a local header and a central directory entry share, which both lay out in the same order from
+// the compression method on.
+struct ZipEntryFields {
+    std::uint64_t position = 0;
+    std::uint16_t method = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t size = 0;
+    std::uint16_t nameLength = 0;
+    std::uint16_t extraLength = 0;
+};
+
+// The header before an entry's data.
+struct ZipLocalHeader : ZipEntryFields {
+    static constexpr std::uint32_t kSignature = 0x04034b50;
+    static constexpr std::uint64_t kLength = 30; // before the name
+    static constexpr std::uint64_t kMethodOffset = 8;
+
+    std::uint64_t methodPosition() const { return position + kMethodOffset; }
+    std::uint64_t dataPosition() const { return position + kLength + nameLength + extraLength; }
+    // Just past the data, as far as this header's compressed size says.
+    std::uint64_t end() const { return dataPosition() + compressedSize; }
+};
+
+// An entry of the central directory.
+struct ZipCentralHeader : ZipEntryFields {
+    static constexpr std::uint32_t kSignature = 0x02014b50;
+    static constexpr std::uint64_t kLength = 46; // before the name
+    static constexpr std::uint64_t kMethodOffset = 10;
+
+    std::uint16_t commentLength = 0;
+    std::uint32_t localHeaderOffset = 0;
+
+    std::uint64_t methodPosition() const { return position + kMethodOffset; }
+    std::uint64_t namePosition() const { return position + kLength; }
+    // Just past the entry's name, extra field and comment: where the next entry starts.
+    std::uint64_t end() const { return namePosition() + nameLength + extraLength + commentLength; }
+};
+
+// The end of central directory record.
+struct ZipEndRecord {
+    static constexpr std::uint32_t kSignature = 0x06054b50;
+    static constexpr std::uint64_t kLength = 22; // before the archive comment
+    static constexpr std::uint64_t kCommentLengthOffset = 20;
+    static constexpr std::uint64_t kLongestComment = 0xFFFF;
+
+    std::uint64_t position = 0;
+    std::uint16_t entryCount = 0;
+    std::uint32_t directorySize = 0;
+    std::uint32_t directoryOffset = 0;
+    std::uint16_t commentLength = 0;
+
+    std::uint64_t commentLengthPosition() const { return position + kCommentLengthOffset; }
+    std::uint64_t commentPosition() const { return position + kLength; }
+};
+
+// A central directory entry with its name.
+struct ZipEntry {
+    ZipCentralHeader header;
+    std::string name;
+};
+
+class ZipArchive {
+public:
+    // Reads `length` bytes at `position`, which lie inside the archive; false when they cannot all be read.
+    using ReadAt = std::function<bool(std::uint64_t position, std::uint8_t* buffer, std::size_t length)>;
+    // Answers whether the walk goes on to the next entry.
+    using EntryVisitor = std::function<bool(const ZipEntry& entry)>;
+
+    ZipArchive(std::uint64_t size, ReadAt readAt);
+
+    std::uint64_t size() const { return m_size; }
+
+    // The bytes [position, position + length), or nothing when they do not all lie in the archive.
+    std::optional<std::vector<std::uint8_t>> bytesAt(std::uint64_t position, std::uint64_t length) const;
+    // The 4-byte signature at the position, read as a little-endian number.
+    std::optional<std::uint32_t> signatureAt(std::uint64_t position) const;
+
+    // The record at the position: nothing when its signature is not there or its fixed part runs past the end.
+    std::optional<ZipLocalHeader> localHeaderAt(std::uint64_t position) const;
+    std::optional<ZipCentralHeader> centralHeaderAt(std::uint64_t position) const;
+    std::optional<ZipEndRecord> endRecordAt(std::uint64_t position) const;
+
+    // The last end record whose fixed part lies inside the archive's final kLength + kLongestComment bytes.
+    // Its comment length is returned as it stands: it need not reach the end of the archive.
+    std::optional<ZipEndRecord> findEndRecord() const;
+
+    // Calls `visit` with each entry of the central directory the end record places, in order, until it
+    // answers false; the entry count is not consulted, and fewer than ZipCentralHeader::kLength bytes left
+    // in the directory end the walk. False when the directory does not lie in the archive, or an entry reached
+    // is not a central header or its name, extra field or comment runs past the directory's end.
+    bool forEachEntry(const ZipEndRecord& endRecord, const EntryVisitor& visit) const;
+
+    // The entry's data as the archive holds it (compressed when its method says so): the central directory's
+    // compressed size of bytes after the entry's local header. Nothing when the local header is not at the
+    // entry's offset or the data runs past the end.
+    std::optional<std::vector<std::uint8_t>> storedData(const ZipCentralHeader& entry) const;
+
+private:
+    std::uint64_t m_size;
+    ReadAt m_readAt;
+};
+
+} // namespace device

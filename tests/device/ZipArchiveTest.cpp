@@ -1,0 +1,229 @@
+#include "device/ZipArchive.h"
+
+#include "support/TestArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zip_archive_tests {
+
+using test_archive::Archive;
+using test_archive::Entry;
+
+// A deflated entry with an extra field and a comment, a stored one, and one with an empty name.
+std::vector<Entry> entries()
+{
+    return {
+        { "Payload/App.app/Info.plist", 8, std::string(40, 'i'), std::string("UT\x05\x00\x01\x02\x03\x04\x05", 9),
+            "info" },
+        { "Payload/App.app/icon.png", 0, std::string(17, 'p') },
+        { "", 8, "z" },
+    };
+}
+
+std::vector<std::string> namesOf(const std::vector<Entry>& entries)
+{
+    std::vector<std::string> out;
+    for (const Entry& entry : entries)
+        out.push_back(entry.name);
+    return out;
+}
+
+std::vector<std::optional<std::string>> dataOf(const std::vector<Entry>& entries)
+{
+    std::vector<std::optional<std::string>> out;
+    for (const Entry& entry : entries)
+        out.push_back(entry.data);
+    return out;
+}
+
+// The archive over bytes in memory, which must outlive it. The reader promises to read inside them only; the
+// sanitizers check it.
+device::ZipArchive archiveOver(const std::string& bytes)
+{
+    return device::ZipArchive(bytes.size(),
+        [&bytes](std::uint64_t position, std::uint8_t* buffer, std::size_t length) {
+            std::memcpy(buffer, bytes.data() + position, length);
+            return true;
+        });
+}
+
+// What a reader makes of an archive: the end record's place, then whether the central directory walks whole,
+// the names it met and the stored data of each.
+struct ReadCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    std::optional<std::size_t> endRecordPosition;
+    bool walks = true;
+    std::vector<std::string> names {};
+    std::vector<std::optional<std::string>> data {};
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ZipArchiveReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ZipArchiveReadTest, FindsTheEndRecordAndWalksTheDirectoryInsideTheArchive)
+{
+    const ReadCase& c = GetParam();
+    const std::string bytes = c.bytes();
+    const device::ZipArchive archive = archiveOver(bytes);
+    const auto endRecord = archive.findEndRecord();
+    ASSERT_EQ(endRecord.has_value(), c.endRecordPosition.has_value());
+    if (!endRecord)
+        return;
+    EXPECT_EQ(endRecord->position, *c.endRecordPosition);
+
+    std::vector<std::string> names;
+    std::vector<std::optional<std::string>> data;
+    const bool walked = archive.forEachEntry(*endRecord, [&](const device::ZipEntry& entry) {
+        names.push_back(entry.name);
+        const auto stored = archive.storedData(entry.header);
+        data.push_back(stored ? std::optional<std::string>(std::string(stored->begin(), stored->end())) : std::nullopt);
+        return true;
+    });
+    EXPECT_EQ(walked, c.walks);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(data, c.data);
+}
+
+std::size_t endOf(const std::vector<Entry>& entries, const std::string& comment)
+{
+    return test_archive::build(entries, comment).endRecordPosition;
+}
+
+// The archive of entries() with `edit` applied to its bytes.
+std::function<std::string()> edited(const std::function<void(Archive&)>& edit)
+{
+    return [edit] {
+        Archive archive = test_archive::build(entries(), "");
+        edit(archive);
+        return archive.bytes;
+    };
+}
+
+constexpr std::size_t kCentralNameLengthOffset = 28;
+constexpr std::size_t kCentralCompressedSizeOffset = 20;
+constexpr std::size_t kCentralLocalOffsetOffset = 42;
+constexpr std::size_t kEndDirectoryOffsetOffset = 16;
+
+INSTANTIATE_TEST_SUITE_P(Archives, ZipArchiveReadTest,
+    testing::Values(
+        ReadCase { "GoodArchive", [] { return test_archive::build(entries(), "").bytes; }, endOf(entries(), ""), true,
+            namesOf(entries()), dataOf(entries()) },
+        ReadCase { "ZeroEntries", [] { return test_archive::build({}, "").bytes; }, 0 },
+        ReadCase { "CommentAfterTheEndRecord", [] { return test_archive::build(entries(), "made by hand").bytes; },
+            endOf(entries(), ""), true, namesOf(entries()), dataOf(entries()) },
+        ReadCase { "LongestComment",
+            [] { return test_archive::build(entries(), std::string(0xFFFF, 'c')).bytes; }, endOf(entries(), ""), true,
+            namesOf(entries()), dataOf(entries()) },
+        // An end record is searched for no further back than the longest comment reaches.
+        ReadCase { "EndRecordBeforeTheLongestComment",
+            [] { return test_archive::build(entries(), "").bytes + std::string(0x10000, 'c'); }, std::nullopt },
+        ReadCase { "TruncatedEndRecord",
+            [] {
+                const std::string bytes = test_archive::build(entries(), "").bytes;
+                return bytes.substr(0, bytes.size() - 3);
+            },
+            std::nullopt },
+        ReadCase { "NoArchive", [] { return std::string("PK\x05\x06 but not much more", 22); }, 0, false },
+        ReadCase { "TooShortForAnEndRecord", [] { return std::string("PK\x05\x06", 4); }, std::nullopt },
+        ReadCase { "NameRunsPastTheDirectory",
+            edited([](Archive& archive) {
+                test_archive::put16(
+                    archive.bytes, archive.centralHeaderPositions[1] + kCentralNameLengthOffset, 0xFFFF);
+            }),
+            endOf(entries(), ""), false, { entries()[0].name }, { entries()[0].data } },
+        ReadCase { "LocalHeaderOffsetPastTheEnd",
+            edited([](Archive& archive) {
+                test_archive::put32(archive.bytes, archive.centralHeaderPositions[1] + kCentralLocalOffsetOffset,
+                    0xFFFFFFF0u);
+            }),
+            endOf(entries(), ""), true, namesOf(entries()), { entries()[0].data, std::nullopt, entries()[2].data } },
+        ReadCase { "LocalHeaderOffsetAtAnotherRecord",
+            edited([](Archive& archive) {
+                test_archive::put32(archive.bytes, archive.centralHeaderPositions[0] + kCentralLocalOffsetOffset,
+                    static_cast<std::uint32_t>(archive.centralHeaderPositions[0]));
+            }),
+            endOf(entries(), ""), true, namesOf(entries()), { std::nullopt, entries()[1].data, entries()[2].data } },
+        ReadCase { "DataRunsPastTheEnd",
+            edited([](Archive& archive) {
+                test_archive::put32(
+                    archive.bytes, archive.centralHeaderPositions[2] + kCentralCompressedSizeOffset, 0xFFFFFFFFu);
+            }),
+            endOf(entries(), ""), true, namesOf(entries()), { entries()[0].data, entries()[1].data, std::nullopt } },
+        ReadCase { "DirectoryOffsetPastTheEnd",
+            edited([](Archive& archive) {
+                test_archive::put32(archive.bytes, archive.endRecordPosition + kEndDirectoryOffsetOffset, 0xFFFFFFF0u);
+            }),
+            endOf(entries(), ""), false },
+        ReadCase { "DirectoryStartsWithOtherBytes",
+            edited([](Archive& archive) { archive.bytes[archive.centralHeaderPositions[0] + 3] = '\x08'; }),
+            endOf(entries(), ""), false }),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// A walk that stops is not taken further: a broken entry after the stop does not fail it.
+TEST(ZipArchiveTest, AVisitorThatStopsEndsTheWalkThere)
+{
+    Archive archive = test_archive::build(entries(), "");
+    test_archive::put16(archive.bytes, archive.centralHeaderPositions[1] + kCentralNameLengthOffset, 0xFFFF);
+    const device::ZipArchive reader = archiveOver(archive.bytes);
+    int visits = 0;
+    EXPECT_TRUE(reader.forEachEntry(*reader.findEndRecord(), [&visits](const device::ZipEntry&) {
+        ++visits;
+        return false;
+    }));
+    EXPECT_EQ(visits, 1);
+}
+
+// The records' fields and where each record ends, as a walk from the first byte reads them.
+TEST(ZipArchiveTest, RecordsReadTheirFieldsAndTheirExtent)
+{
+    const std::vector<Entry> listed = entries();
+    const Archive archive = test_archive::build(listed, "note");
+    const device::ZipArchive reader = archiveOver(archive.bytes);
+
+    const auto local = reader.localHeaderAt(0);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->method, 8);
+    EXPECT_EQ(local->methodPosition(), archive.localMethodPositions[0]);
+    EXPECT_EQ(local->compressedSize, listed[0].data.size());
+    EXPECT_EQ(local->size, listed[0].data.size() * 2);
+    EXPECT_EQ(local->end(), archive.localMethodPositions[1] - device::ZipLocalHeader::kMethodOffset);
+
+    const auto central = reader.centralHeaderAt(archive.centralHeaderPositions[1]);
+    ASSERT_TRUE(central);
+    EXPECT_EQ(central->method, 0);
+    EXPECT_EQ(central->methodPosition(), archive.centralMethodPositions[1]);
+    EXPECT_EQ(central->localHeaderOffset, local->end());
+    EXPECT_EQ(central->end(), archive.centralHeaderPositions[2]);
+
+    const auto endRecord = reader.endRecordAt(archive.endRecordPosition);
+    ASSERT_TRUE(endRecord);
+    EXPECT_EQ(std::size_t { endRecord->entryCount }, listed.size());
+    EXPECT_EQ(endRecord->directoryOffset, archive.centralHeaderPositions[0]);
+    EXPECT_EQ(endRecord->directorySize, archive.endRecordPosition - archive.centralHeaderPositions[0]);
+    EXPECT_EQ(endRecord->commentLength, 4);
+    EXPECT_EQ(archive.bytes.substr(endRecord->commentPosition()), "note");
+
+    // Another record's signature, or a fixed part cut short, is no record.
+    EXPECT_FALSE(reader.localHeaderAt(archive.centralHeaderPositions[0]));
+    EXPECT_FALSE(reader.centralHeaderAt(0));
+    EXPECT_FALSE(reader.endRecordAt(archive.endRecordPosition + 1));
+    const std::string cutBytes = archive.bytes.substr(0, archive.endRecordPosition + 21);
+    const device::ZipArchive cut = archiveOver(cutBytes);
+    EXPECT_FALSE(cut.endRecordAt(archive.endRecordPosition));
+    EXPECT_EQ(cut.signatureAt(archive.endRecordPosition), device::ZipEndRecord::kSignature);
+    EXPECT_FALSE(cut.signatureAt(archive.endRecordPosition + 18));
+}
+
+} // namespace zip_archive_tests
