@@ -8,6 +8,7 @@
 #include "foundation/Format.h"
 #include "foundation/PathText.h"
 #include "foundation/SharedInstance.h"
+#include "models/AppUpdateInfo.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ AppFilePathHelper::AppFilePathHelper()
         paths.createDirectoryInCache(downloads);
     // No install copy runs yet: whatever temporary file is in the install folder was left by a killed one.
     PackageRepair::removeLeftTemporaries(m_zipIpaRoot);
+    AppUpdateInfo::setDownloadFileRemover(&AppFilePathHelper::deleteIpaFileWith);
 }
 
 AppFilePathHelper& AppFilePathHelper::getInstance()
@@ -106,6 +108,13 @@ std::optional<std::string> AppFilePathHelper::downloadFolderPath(
 std::optional<std::string> AppFilePathHelper::getIpaFilePathWith(std::uint64_t appId, const std::string& version) const
 {
     return downloadFolderPath(appId, version, kDownloadFileFormat);
+}
+
+void AppFilePathHelper::deleteIpaFileWith(std::uint64_t appId, const std::string& version)
+{
+    const FilePathHelper& files = FilePathHelper::getInstance();
+    if (const auto path = getInstance().getIpaFilePathWith(appId, version); path && files.isFileExist(*path))
+        files.deleteFile(*path);
 }
 
 std::optional<std::string> AppFilePathHelper::getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const

@@ -2,7 +2,8 @@
 // The locations of downloaded items: the working folder Documents/CacheData, the install folder
 // Documents/IPA and the download folder Caches/IPA, all made when the instance is made (a folder
 // removed later is not made again). Making the instance (at start-up) also removes the temporary files that
-// install copies killed part-way left in the install folder.
+// install copies killed part-way left in the install folder, and registers deleteIpaFileWith as the remover of
+// a download record's file (AppUpdateInfo::removeUpdateApp).
 //
 // An item's files are named by its id in decimal, a "-" and its version: "<id>-<version>.mp4" for the
 // download and the install copy, "<id>-<version>.tmp" for the temporary download. These operations are the
@@ -42,6 +43,8 @@ public:
 
     // Caches/IPA/<id>-<version>.mp4, or nothing when Caches/IPA is not there now or the version is refused.
     std::optional<std::string> getIpaFilePathWith(std::uint64_t appId, const std::string& version) const;
+    // Deletes Caches/IPA/<id>-<version>.mp4 when it is there.
+    static void deleteIpaFileWith(std::uint64_t appId, const std::string& version);
     // Caches/IPA/<id>-<version>.tmp, or nothing in the same cases.
     std::optional<std::string> getIpaTempFilePathWith(std::uint64_t appId, const std::string& version) const;
     // Copies the download file to Documents/IPA/<id>-<version>.mp4, repaired (see PackageRepair::copyRepaired),

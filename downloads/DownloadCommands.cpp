@@ -1,6 +1,6 @@
 #include "downloads/DownloadCommands.h"
 
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "core/DeviceMoniter.h"
 #include "core/NetModule.h"
 #include "downloads/DownloadEngineAnnouncer.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kDeleteStaleRowSQL = "delete from DownloadInfo where AppID=? and Version=?";
 constexpr const char* kAlreadyCachedMessage = "该视频已缓存";
 constexpr double kAlreadyCachedMessageSeconds = 2;
 
@@ -207,8 +206,7 @@ void DownloadCommands::onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item
         m_attempts->restart(item);
         // A row of the same item left by an earlier start that never got going (it was not loaded) goes
         // first, so that (AppID, Version) stays one row.
-        SQLiteHelper::getInstance().asynExecuteUpdate(
-            kDeleteStaleRowSQL, ns::Array { ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
+        DownloadInfoTable::remove(item->appId, item->version);
         item->updateState(DownloadItemStateRecorded);
         item->updateState(DownloadItemStateWaiting);
         m_lists->appendQueued(item);

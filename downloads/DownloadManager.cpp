@@ -1,7 +1,7 @@
 #include "downloads/DownloadManager.h"
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "downloads/DownloadCommands.h"
 #include "downloads/DownloadEngineAnnouncer.h"
 #include "downloads/DownloadListCommands.h"
@@ -15,9 +15,6 @@
 #include <utility>
 
 namespace {
-
-constexpr const char* kDropUnaddressedRowsSQL = "delete from DownloadInfo where DownloadUrl = '' and DownloadSize < TotleSize";
-constexpr const char* kSelectRowsSQL = "select * from DownloadInfo";
 
 std::uint64_t backedOff(std::uint64_t bytes)
 {
@@ -66,9 +63,8 @@ void DownloadManager::shutdown()
 void DownloadManager::initDownloadFromDB()
 {
     ns::checkMainThread();
-    SQLiteHelper& database = SQLiteHelper::getInstance();
-    database.syncExecuteUpdate(kDropUnaddressedRowsSQL);
-    const ns::Ref<DBResultSet> rows = database.syncExecuteQuery(kSelectRowsSQL);
+    DownloadInfoTable::removeUnaddressed();
+    const ns::Ref<DBResultSet> rows = DownloadInfoTable::selectAll();
     if (!rows)
         return;
     ItemList starts;

@@ -1,6 +1,6 @@
 #include "downloads/DownloadTransferRunner.h"
 
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "core/AppFilePathHelper.h"
 #include "core/DeviceMoniter.h"
 #include "device/Settings.h"
@@ -28,7 +28,6 @@
 namespace {
 
 constexpr double kRequestTimeOutSeconds = 30;
-constexpr const char* kStoreAddressSQL = "update DownloadInfo set DownloadUrl=? where AppID=? and Version=?";
 constexpr double kStallCheckSeconds = 1;
 // The fields that the file-hosting site's confirmation pages expect of a browser.
 constexpr const char* kBrowserUserAgent = "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)";
@@ -249,8 +248,7 @@ void DownloadTransferRunner::followRedirect(const ns::Ref<AppUpdateInfo>& item, 
         if (!tooMany) {
             // The item moves to the new address, kept with its row, and waits for the next tick.
             item->downloadUrl = location;
-            SQLiteHelper::getInstance().asynExecuteUpdate(kStoreAddressSQL,
-                ns::Array { ns::Value(location), ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
+            DownloadInfoTable::setDownloadUrl(item->appId, item->version, location);
             if (item->state() == DownloadItemStateDownloading)
                 item->updateState(DownloadItemStateWaiting);
         }

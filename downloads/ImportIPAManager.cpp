@@ -1,6 +1,6 @@
 #include "downloads/ImportIPAManager.h"
 
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "core/AppFilePathHelper.h"
 #include "core/FilePathHelper.h"
 #include "core/PackageRepair.h"
@@ -252,8 +252,7 @@ bool ImportIPAManager::placePackage(const std::string& packagePath, const AppUpd
 
 void ImportIPAManager::recordRow(const ns::Ref<AppUpdateInfo>& item)
 {
-    SQLiteHelper::getInstance().asynExecuteUpdate(AppUpdateInfo::kDeleteSQL,
-        ns::Array { ns::Value(static_cast<std::int64_t>(item->appId)), ns::Value(item->version) });
+    DownloadInfoTable::remove(item->appId, item->version);
     item->updateState(DownloadItemStateRecorded);
     item->updateState(DownloadItemStateLocalPackage);
 }

@@ -1,6 +1,6 @@
 #include "downloads/InstallOperation.h"
 
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "core/AppFilePathHelper.h"
 #include "core/FileSHA1Hash.h"
 #include "device/Settings.h"
@@ -155,8 +155,7 @@ bool InstallOperation::checkIPA(const ns::Ref<AppUpdateInfo>& item)
 void InstallOperation::downloadAppEror(const ns::Ref<AppUpdateInfo>& item)
 {
     item->setState(DownloadItemStateUnverified);
-    SQLiteHelper::getInstance().asynExecuteUpdate(AppUpdateInfo::kUpdateStateSQL,
-        ns::Array { static_cast<std::int32_t>(DownloadItemStateUnverified), static_cast<std::int64_t>(item->appId), item->version });
+    DownloadInfoTable::setState(item->appId, item->version, DownloadItemStateUnverified);
     const ui::Device& device = ui::Device::currentDevice();
     const std::string error = ns::format("%ld-SHA1 Check error-%@-%@-%@", item->categoryID, device.model(),
         device.systemVersion(), ns::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion"));

@@ -1,23 +1,23 @@
 #include "models/AppUpdateInfo.h"
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
-#include "core/AppFilePathHelper.h"
-#include "core/FilePathHelper.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "foundation/Format.h"
-#include "foundation/Value.h"
 #include "models/DownloadItemState.h"
 #include "models/TracCategory.h"
 
+#include <atomic>
+
 namespace {
 
-// Ids and sizes are unsigned 64-bit; the database keeps them as signed 64-bit integers of the same bits.
-ns::Value stored(std::uint64_t value)
-{
-    return ns::Value(static_cast<std::int64_t>(value));
-}
+constinit std::atomic<AppUpdateInfo::DownloadFileRemover> registeredFileRemover { nullptr };
 
 } // namespace
+
+void AppUpdateInfo::setDownloadFileRemover(DownloadFileRemover remover)
+{
+    registeredFileRemover = remover;
+}
 
 ns::Ref<AppUpdateInfo> AppUpdateInfo::init()
 {
@@ -83,7 +83,6 @@ void AppUpdateInfo::updateState(std::int32_t state)
 {
     std::lock_guard lock(m_lock);
     m_state = state;
-    SQLiteHelper& database = SQLiteHelper::getInstance();
     switch (state) {
     case DownloadItemStateNew:
         m_downloadSize = 0;
@@ -91,21 +90,18 @@ void AppUpdateInfo::updateState(std::int32_t state)
     case DownloadItemStateDownloading:
     case DownloadItemStateWaiting:
     case DownloadItemStatePaused:
-        database.asynExecuteUpdate(kUpdateStateSQL, ns::Array { state, stored(appId), version });
+        DownloadInfoTable::setState(appId, version, state);
         break;
     case DownloadItemStateLocalPackage:
-        database.asynExecuteUpdate(kUpdateStateAndSizeTextSQL, ns::Array { state, m_appSize, stored(appId), version });
+        DownloadInfoTable::setStateAndSizeText(appId, version, state, m_appSize);
         break;
     case DownloadItemStateUnsupported:
-        database.asynExecuteUpdate(kUpdateStateAndSizeTextSQL, ns::Array { state, m_appSize, stored(appId), version });
+        DownloadInfoTable::setStateAndSizeText(appId, version, state, m_appSize);
         if (categoryID == TracCategoryUnlisted1 || categoryID == TracCategoryUnlisted2)
             removeUpdateApp();
         break;
     case DownloadItemStateRecorded:
-        database.asynExecuteUpdate(kInsertSQL,
-            ns::Array { stored(appId), appName, identifier, version, cmpVersion, iconUrl, updateInfo, downloadUrl,
-                stored(totalSize), m_appSize, stored(m_downloadSize), state, updateDate, ipaSha, categoryID,
-                isCDN ? 1 : 0, subCategory, rankType, m_rank.load() });
+        DownloadInfoTable::insert(storedRow());
         break;
     default:
         break;
@@ -119,7 +115,6 @@ void AppUpdateInfo::updateDownloadInfo(std::uint64_t bytes)
     const std::int32_t state = m_state;
     if (state != DownloadItemStateDownloading)
         return;
-    SQLiteHelper& database = SQLiteHelper::getInstance();
     // The engine stores the count as a transfer starts, before its reply tells the total: the size text waits
     // for it, as "0.00M" would stay for good.
     const bool sizeTextKnown = m_appSize != kAppSizeUnknown && m_appSize != kVideoSizeUnknown;
@@ -127,22 +122,25 @@ void AppUpdateInfo::updateDownloadInfo(std::uint64_t bytes)
         // Megabytes as a single-precision product, as the size has always been shown.
         const float megabytes = static_cast<float>(totalSize) * (1.0f / 1048576.0f);
         m_appSize = ns::format("%.2fM", megabytes);
-        database.asynExecuteUpdate(kUpdateProgressWithSizeTextSQL,
-            ns::Array { stored(bytes), state, stored(totalSize), m_appSize, stored(appId), version });
+        DownloadInfoTable::setProgressAndSizeText(appId, version, bytes, state, totalSize, m_appSize);
     } else {
-        database.asynExecuteUpdate(
-            kUpdateProgressSQL, ns::Array { stored(bytes), state, stored(totalSize), stored(appId), version });
+        DownloadInfoTable::setProgress(appId, version, bytes, state, totalSize);
     }
 }
 
 void AppUpdateInfo::removeUpdateApp()
 {
     std::lock_guard lock(m_lock);
-    const FilePathHelper& files = FilePathHelper::getInstance();
-    if (const auto path = AppFilePathHelper::getInstance().getIpaFilePathWith(appId, version);
-        path && files.isFileExist(*path))
-        files.deleteFile(*path);
-    SQLiteHelper::getInstance().asynExecuteUpdate(kDeleteSQL, ns::Array { stored(appId), version });
+    if (const DownloadFileRemover removeFile = registeredFileRemover)
+        removeFile(appId, version);
+    DownloadInfoTable::remove(appId, version);
+}
+
+DownloadInfoRow AppUpdateInfo::storedRow() const
+{
+    return DownloadInfoRow { appId, appName, identifier, version, cmpVersion, iconUrl, updateInfo, downloadUrl,
+        totalSize, m_appSize, m_downloadSize, m_state, updateDate, ipaSha, categoryID, isCDN, subCategory, rankType,
+        m_rank };
 }
 
 std::string AppUpdateInfo::description() const

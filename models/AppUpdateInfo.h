@@ -1,9 +1,10 @@
 #pragma once
 // The record of one downloadable item: an application package offered by the app store, or a cached video.
-// The record writes each stored change of its own to the table "DownloadInfo" of the download database, always
-// queued through SQLiteHelper, so no caller waits for the file; the statements run later on the database
+// The record writes each stored change of its own to the table "DownloadInfo" of the download database through
+// DownloadInfoTable, always queued, so no caller waits for the file; the statements run later on the database
 // thread, in the order they were queued. A row is addressed by (AppID, Version); a missing text is stored as
-// an empty text.
+// an empty text. The item's downloaded file is named where the items' files are named, above this layer: that
+// place registers the remover of the file (setDownloadFileRemover).
 //
 // Threads: a record is changed from the main thread, the download engine's scheduler thread and the install
 // queue's thread. Its state-changing operations (updateState, updateDownloadInfo, removeUpdateApp and the
@@ -21,23 +22,12 @@
 #include <string>
 
 class DBResultSet;
+struct DownloadInfoRow;
 
 class AppUpdateInfo : public ns::Object {
 public:
-    // The statements the record queues, as the database knows them.
-    static constexpr const char* kInsertSQL
-        = "insert into DownloadInfo (AppID,AppName,Indentifier,Version,CmpVersion,IconUrl,UpdateInfo,DownloadUrl,"
-          "TotleSize,AppSize,DownloadSize,UpdateState,UpdateDate,IpaSha,CategoryID,IsCDN,SubCategory,RankType,Rank) "
-          "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    static constexpr const char* kUpdateStateSQL = "update DownloadInfo set UpdateState=? where AppID=? and Version=?";
-    static constexpr const char* kUpdateStateAndSizeTextSQL
-        = "update DownloadInfo set UpdateState=?, AppSize=? where AppID=? and Version=?";
-    static constexpr const char* kUpdateProgressWithSizeTextSQL
-        = "update DownloadInfo set DownloadSize=?, UpdateState=?, TotleSize=?, AppSize=? where AppID=? and Version=?";
-    // No space before "where": the statement is kept as the database has always received it.
-    static constexpr const char* kUpdateProgressSQL
-        = "update DownloadInfo set DownloadSize=?, UpdateState=?, TotleSize=?where AppID=? and Version=?";
-    static constexpr const char* kDeleteSQL = "delete from DownloadInfo where AppID=? and Version=?";
+    // Deletes the downloaded file of the item (appId, version) when there is one.
+    using DownloadFileRemover = void (*)(std::uint64_t appId, const std::string& version);
 
     // The size text of an item whose size the service did not give.
     static constexpr const char* kAppSizeUnknown = "大小未知";
@@ -142,12 +132,19 @@ public:
     // Deletes the item's downloaded file when there is one, and queues the delete of its row.
     void removeUpdateApp();
 
+    // The remover of the items' downloaded files, for the life of the process (any thread). Until one is
+    // registered, a removed record loses only its row.
+    static void setDownloadFileRemover(DownloadFileRemover remover);
+
     // The record's lock (see the top of this file).
     std::recursive_mutex& lock() const { return m_lock; }
 
     std::string description() const override;
 
 private:
+    // The stored fields as a row of the table; called with the lock held.
+    DownloadInfoRow storedRow() const;
+
     mutable std::recursive_mutex m_lock;
     std::atomic<std::int32_t> m_state { 0 };
     std::atomic<std::uint64_t> m_downloadSize { 0 };

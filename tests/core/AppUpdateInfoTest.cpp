@@ -1,4 +1,5 @@
 #include "SDK/SQLiteHelper/DBResultSet.h"
+#include "SDK/SQLiteHelper/DownloadInfoTable.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "core/AppFilePathHelper.h"
 #include "core/FilePathHelper.h"
@@ -158,12 +159,12 @@ private:
 
 TEST_F(AppUpdateInfoTest, TheSQLConstantsAreTheDatabasesStatements)
 {
-    EXPECT_STREQ(AppUpdateInfo::kInsertSQL, kInsert);
-    EXPECT_STREQ(AppUpdateInfo::kUpdateStateSQL, kUpdateState);
-    EXPECT_STREQ(AppUpdateInfo::kUpdateStateAndSizeTextSQL, kUpdateStateAndSize);
-    EXPECT_STREQ(AppUpdateInfo::kUpdateProgressWithSizeTextSQL, kProgressWithSize);
-    EXPECT_STREQ(AppUpdateInfo::kUpdateProgressSQL, kProgress);
-    EXPECT_STREQ(AppUpdateInfo::kDeleteSQL, kDelete);
+    EXPECT_STREQ(DownloadInfoTable::kInsertSQL, kInsert);
+    EXPECT_STREQ(DownloadInfoTable::kUpdateStateSQL, kUpdateState);
+    EXPECT_STREQ(DownloadInfoTable::kUpdateStateAndSizeTextSQL, kUpdateStateAndSize);
+    EXPECT_STREQ(DownloadInfoTable::kUpdateProgressWithSizeTextSQL, kProgressWithSize);
+    EXPECT_STREQ(DownloadInfoTable::kUpdateProgressSQL, kProgress);
+    EXPECT_STREQ(DownloadInfoTable::kDeleteSQL, kDelete);
 }
 
 TEST_F(AppUpdateInfoTest, EachStoredStateWritesItsRow)
