@@ -9,14 +9,18 @@
 
 namespace ns {
 
-void stopOnWrongThread(CallSite where)
+namespace {
+
+[[maybe_unused]] [[noreturn]] void stopOnWrongThread(CallSite where)
 {
-    const std::string_view file = where.file;
-    const auto slash = file.rfind('/');
-    log(std::string(where.function) + " (" + std::string(file.substr(slash == std::string_view::npos ? 0 : slash + 1)) + ":"
-        + std::to_string(where.line) + "): called on the wrong thread");
+    const std::string_view path = where.file;
+    const std::string_view file = path.substr(path.rfind('/') + 1);
+    log(std::string(where.function) + " (" + std::string(file) + ":" + std::to_string(where.line)
+        + "): called on the wrong thread");
     std::abort();
 }
+
+} // namespace
 
 void checkMainThread([[maybe_unused]] CallSite where)
 {

@@ -26,7 +26,5 @@ struct CallSite {
 void checkMainThread(CallSite where = CallSite::here());
 // The caller is on the thread that serves this run loop.
 void checkRunLoop(const RunLoop& loop, CallSite where = CallSite::here());
-// Stops the process: the function at `where` was called on the wrong thread (for checks of a thread of one's own).
-[[noreturn]] void stopOnWrongThread(CallSite where);
 
 } // namespace ns
