@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <variant>
 
 namespace ns {
 
@@ -46,25 +48,55 @@ void describe(const Value& value, std::string& out, int depth)
 
 } // namespace
 
-Value::Value(ns::Array array) : m_storage(std::move(array)) {}
+struct Value::Storage : std::variant<std::monostate, bool, std::int64_t, double, std::string, ns::Data, ns::Date,
+                          ns::Array, ns::Dictionary, Ref<Object>> {
+    using variant::variant;
+};
 
-Value::Value(ns::Dictionary dictionary) : m_storage(std::move(dictionary)) {}
-
-Value::Value(const Value& other) : m_storage(other.m_storage) {}
-
-Value::Value(Value&& other) noexcept : m_storage(std::move(other.m_storage))
+Value::Storage& Value::storage()
 {
-    other.m_storage.emplace<std::monostate>();
+    static_assert(sizeof(Storage) <= sizeof(m_bytes) && alignof(Storage) <= alignof(Value));
+    return *std::launder(reinterpret_cast<Storage*>(m_bytes));
 }
+
+const Value::Storage& Value::storage() const
+{
+    return *std::launder(reinterpret_cast<const Storage*>(m_bytes));
+}
+
+Value::Value() { new (m_bytes) Storage(); }
+Value::Value(bool b) { new (m_bytes) Storage(b); }
+Value::Value(IntegerTag, std::int64_t i) { new (m_bytes) Storage(i); }
+Value::Value(double d) { new (m_bytes) Storage(d); }
+Value::Value(const char* text) { new (m_bytes) Storage(std::in_place_type<std::string>, text ? text : ""); }
+Value::Value(std::string text) { new (m_bytes) Storage(std::move(text)); }
+Value::Value(std::string_view text) { new (m_bytes) Storage(std::in_place_type<std::string>, text); }
+Value::Value(ns::Data data) { new (m_bytes) Storage(std::move(data)); }
+Value::Value(ns::Date date) { new (m_bytes) Storage(date); }
+Value::Value(Ref<Object> object) { new (m_bytes) Storage(std::move(object)); }
+Value::Value(ns::Array array) { new (m_bytes) Storage(std::move(array)); }
+Value::Value(ns::Dictionary dictionary) { new (m_bytes) Storage(std::move(dictionary)); }
+
+Value::Value(const Value& other) { new (m_bytes) Storage(other.storage()); }
+
+Value::Value(Value&& other) noexcept
+{
+    new (m_bytes) Storage(std::move(other.storage()));
+    other.storage().emplace<std::monostate>();
+}
+
+Value::~Value() { storage().~Storage(); }
+
+Value::Type Value::type() const { return static_cast<Type>(storage().index()); }
 
 // The other value may live inside this one (a child moved up into its parent's place): it is taken out
 // before this one's contents are released.
 Value& Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
-        Storage taken(std::move(other.m_storage));
-        other.m_storage.emplace<std::monostate>();
-        m_storage = std::move(taken);
+        Storage taken(std::move(other.storage()));
+        other.storage().emplace<std::monostate>();
+        storage() = std::move(taken);
     }
     return *this;
 }
@@ -85,55 +117,55 @@ const Value& Value::null()
 
 bool Value::asBool() const
 {
-    const bool* b = std::get_if<bool>(&m_storage);
+    const bool* b = std::get_if<bool>(&storage());
     return b && *b;
 }
 
 std::int64_t Value::asInteger() const
 {
-    const std::int64_t* i = std::get_if<std::int64_t>(&m_storage);
+    const std::int64_t* i = std::get_if<std::int64_t>(&storage());
     return i ? *i : 0;
 }
 
 double Value::asReal() const
 {
-    const double* d = std::get_if<double>(&m_storage);
+    const double* d = std::get_if<double>(&storage());
     return d ? *d : 0.0;
 }
 
 const std::string& Value::asText() const
 {
-    const std::string* s = std::get_if<std::string>(&m_storage);
+    const std::string* s = std::get_if<std::string>(&storage());
     return s ? *s : kEmptyText;
 }
 
 const ns::Data& Value::asData() const
 {
-    const ns::Data* d = std::get_if<ns::Data>(&m_storage);
+    const ns::Data* d = std::get_if<ns::Data>(&storage());
     return d ? *d : kEmptyData;
 }
 
 ns::Date Value::asDate() const
 {
-    const ns::Date* d = std::get_if<ns::Date>(&m_storage);
+    const ns::Date* d = std::get_if<ns::Date>(&storage());
     return d ? *d : ns::Date {};
 }
 
 const ns::Array& Value::asArray() const
 {
-    const ns::Array* a = std::get_if<ns::Array>(&m_storage);
+    const ns::Array* a = std::get_if<ns::Array>(&storage());
     return a ? *a : kEmptyArray;
 }
 
 const ns::Dictionary& Value::asDictionary() const
 {
-    const ns::Dictionary* d = std::get_if<ns::Dictionary>(&m_storage);
+    const ns::Dictionary* d = std::get_if<ns::Dictionary>(&storage());
     return d ? *d : kEmptyDictionary;
 }
 
 Ref<Object> Value::asObject() const
 {
-    const Ref<Object>* o = std::get_if<Ref<Object>>(&m_storage);
+    const Ref<Object>* o = std::get_if<Ref<Object>>(&storage());
     return o ? *o : nullptr;
 }
 
@@ -208,20 +240,30 @@ std::string Value::stringValue() const
 ns::Array& Value::mutableArray()
 {
     if (!isArray())
-        m_storage.emplace<ns::Array>();
-    return std::get<ns::Array>(m_storage);
+        storage().emplace<ns::Array>();
+    return std::get<ns::Array>(storage());
 }
 
 ns::Dictionary& Value::mutableDictionary()
 {
     if (!isDictionary())
-        m_storage.emplace<ns::Dictionary>();
-    return std::get<ns::Dictionary>(m_storage);
+        storage().emplace<ns::Dictionary>();
+    return std::get<ns::Dictionary>(storage());
+}
+
+void Value::set(std::string key, Value value)
+{
+    mutableDictionary().insert_or_assign(std::move(key), std::move(value));
+}
+
+void Value::append(Value value)
+{
+    mutableArray().push_back(std::move(value));
 }
 
 const Value* Value::find(std::string_view key) const
 {
-    const ns::Dictionary* d = std::get_if<ns::Dictionary>(&m_storage);
+    const ns::Dictionary* d = std::get_if<ns::Dictionary>(&storage());
     if (!d)
         return nullptr;
     auto it = d->find(key);
@@ -262,7 +304,7 @@ bool Value::operator==(const Value& other) const
     case Type::Dictionary:
         return asDictionary() == other.asDictionary();
     default:
-        return m_storage == other.m_storage;
+        return storage() == other.storage();
     }
 }
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace ns {
@@ -30,23 +29,25 @@ class Value {
 public:
     enum class Type { Null, Bool, Integer, Real, Text, Data, Date, Array, Dictionary, Object };
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(bool b) : m_storage(b) {}
+    // The constructors and the destructor are out of line, so that a file that makes or drops values does not
+    // instantiate the storage's machinery again.
+    Value();
+    Value(std::nullptr_t) : Value() {}
+    Value(bool b);
     template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
-    Value(I i) : m_storage(static_cast<std::int64_t>(i))
+    Value(I i) : Value(IntegerTag {}, static_cast<std::int64_t>(i))
     {
     }
-    Value(double d) : m_storage(d) {}
-    Value(float f) : m_storage(static_cast<double>(f)) {}
-    Value(const char* text) : m_storage(std::in_place_type<std::string>, text ? text : "") {}
-    Value(std::string text) : m_storage(std::move(text)) {}
-    Value(std::string_view text) : m_storage(std::in_place_type<std::string>, text) {}
-    Value(ns::Data data) : m_storage(std::move(data)) {}
-    Value(ns::Date date) : m_storage(date) {}
+    Value(double d);
+    Value(float f) : Value(static_cast<double>(f)) {}
+    Value(const char* text);
+    Value(std::string text);
+    Value(std::string_view text);
+    Value(ns::Data data);
+    Value(ns::Date date);
     Value(ns::Array array);
     Value(ns::Dictionary dictionary);
-    Value(Ref<Object> object) : m_storage(std::move(object)) {}
+    Value(Ref<Object> object);
     template <class T, std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>, int> = 0>
     Value(Ref<T> object) : Value(std::static_pointer_cast<Object>(std::move(object)))
     {
@@ -57,9 +58,9 @@ public:
     Value(Value&& other) noexcept;
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value() = default;
+    ~Value();
 
-    Type type() const { return static_cast<Type>(m_storage.index()); }
+    Type type() const;
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
     bool isInteger() const { return type() == Type::Integer; }
@@ -109,8 +110,8 @@ public:
     // Element count of an array or dictionary, else 0.
     std::size_t count() const;
 
-    void set(std::string key, Value value) { mutableDictionary().insert_or_assign(std::move(key), std::move(value)); }
-    void append(Value value) { mutableArray().push_back(std::move(value)); }
+    void set(std::string key, Value value);
+    void append(Value value);
 
     // Structural equality; integers and reals compare by value, objects by identity.
     bool operator==(const Value& other) const;
@@ -121,9 +122,15 @@ public:
     static const Value& null();
 
 private:
-    using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, ns::Data, ns::Date,
-        ns::Array, ns::Dictionary, Ref<Object>>;
-    Storage m_storage;
+    struct IntegerTag {};
+    Value(IntegerTag, std::int64_t i);
+
+    // The stored value lives in these bytes as Value.cpp lays it out (one variant over the kinds above), so that
+    // the files that make, pass and read values do not instantiate its machinery.
+    struct Storage;
+    Storage& storage();
+    const Storage& storage() const;
+    alignas(8) unsigned char m_bytes[40];
 };
 
 } // namespace ns
