@@ -147,7 +147,7 @@ if(ZELVANO_PCH)
   add_library(zelvano_standard_headers OBJECT ${CMAKE_BINARY_DIR}/standard_headers.cpp)
   target_precompile_headers(zelvano_standard_headers PRIVATE <algorithm> <array> <atomic> <chrono> <cmath>
     <condition_variable> <cstddef> <cstdint> <deque> <functional> <map> <memory> <mutex> <optional> <set>
-    <string> <string_view> <utility> <vector> ${CMAKE_SOURCE_DIR}/cmake/StandardInstantiations.h)
+    <span> <string> <string_view> <typeindex> <utility> <vector> ${CMAKE_SOURCE_DIR}/cmake/StandardInstantiations.h)
 endif()
 # zelvano_standard_headers(<target>): the target reuses the precompiled standard headers when ZELVANO_PCH is on.
 function(zelvano_standard_headers target)
