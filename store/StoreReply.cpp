@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MessagePack.h"
+#include "store/StoreReplyBounds.h"
 
 #include <msgpack/null_visitor.hpp>
 #include <msgpack/object.hpp>
@@ -23,26 +24,20 @@ constexpr std::size_t kMinimumChunk = MSGPACK_ZONE_CHUNK_SIZE;
 // Builds the library's objects from its parser's events, with every text, bin and ext left in the body (the
 // reply's views point into it). The library's own builder does the same through a growing stack and a call
 // per text to ask where the text goes, which costs more than the parsing itself; this one keeps a fixed stack
-// of the open containers, as deep as the platform's decoding allows.
-// It bounds what it allocates as it goes: it keeps the platform's estimate of the unpacked size
-// (ns::MessagePack: every element, and every key of a map, counts kBytesPerElement, each text, bin or ext its
-// bytes besides) and counts a container's elements when its header is read, so that a header that would
-// take the estimate past the ceiling, declare more elements than the body holds (each takes at least one
-// byte) or open one container too many stops the parsing before any room is allocated for it. For a
-// complete object the estimate is the platform's to the byte.
+// of the open containers, as deep as the platform's decoding allows. It keeps the reply's bounds
+// (StoreReplyBounds) as it goes, so that a header that breaks one stops the parsing before any room is
+// allocated for it; for a complete object the estimate is the platform's to the byte.
 class BoundedObjectBuilder : public msgpack::null_visitor {
 public:
-    enum class Failure { None, Malformed, Truncated, TooDeep, TooManyElements, PastCeiling };
-
     BoundedObjectBuilder(msgpack::zone& zone, std::size_t bodySize)
         : m_zone(zone)
-        , m_bodySize(bodySize)
+        , m_bounds(bodySize)
     {
         m_open[0] = &m_object;
     }
 
     const msgpack::object& object() const { return m_object; }
-    Failure failure() const { return m_failure; }
+    const StoreReplyBounds& bounds() const { return m_bounds; }
 
     bool visit_nil()
     {
@@ -77,7 +72,7 @@ public:
     bool visit_float64(double value) { return real(msgpack::type::FLOAT64, value); }
     bool visit_str(const char* bytes, std::uint32_t size)
     {
-        if (!count(size))
+        if (!m_bounds.count(size))
             return false;
         msgpack::object& object = next();
         object.type = msgpack::type::STR;
@@ -86,17 +81,22 @@ public:
     }
     bool visit_bin(const char* bytes, std::uint32_t size)
     {
-        if (!count(size))
+        if (!m_bounds.count(size))
             return false;
         msgpack::object& object = next();
         object.type = msgpack::type::BIN;
         object.via.bin = { size, bytes };
         return true;
     }
-    // The size counts the type byte, which comes first.
+    // The size counts the type byte, which comes first. The parser's count wraps to 0 for the longest ext a
+    // header can declare, four gigabytes past any body: that one is truncated.
     bool visit_ext(const char* bytes, std::uint32_t size)
     {
-        if (!count(size))
+        if (size == 0) {
+            m_bounds.fail(StoreReplyBounds::Failure::Truncated);
+            return false;
+        }
+        if (!m_bounds.count(size))
             return false;
         msgpack::object& object = next();
         object.type = msgpack::type::EXT;
@@ -105,48 +105,44 @@ public:
     }
     bool start_array(std::uint32_t elements)
     {
-        void* room = nullptr;
+        msgpack::object& object = next();
+        msgpack::object* room = nullptr;
         if (!open(elements, room))
             return false;
-        msgpack::object& object = next();
         object.type = msgpack::type::ARRAY;
-        object.via.array = { elements, static_cast<msgpack::object*>(room) };
-        m_open[++m_depth] = static_cast<msgpack::object*>(room);
+        object.via.array = { elements, room };
         return true;
     }
     bool end_array_item()
     {
-        ++m_open[m_depth];
+        ++m_open[m_bounds.depth()];
         return true;
     }
     bool end_array()
     {
-        --m_depth;
+        m_bounds.close();
         return true;
     }
     bool start_map(std::uint32_t entries)
     {
-        void* room = nullptr;
+        msgpack::object& object = next();
+        msgpack::object* room = nullptr;
         if (!open(2 * std::uint64_t { entries }, room))
             return false;
-        msgpack::object& object = next();
-        object.type = msgpack::type::MAP;
-        object.via.map = { entries, static_cast<msgpack::object_kv*>(room) };
         // An entry is its key's object then its value's, so the map's room is walked as objects.
-        m_open[++m_depth] = static_cast<msgpack::object*>(room);
+        object.type = msgpack::type::MAP;
+        object.via.map = { entries, reinterpret_cast<msgpack::object_kv*>(room) };
         return true;
     }
     bool end_map_key() { return end_array_item(); }
     bool end_map_value() { return end_array_item(); }
     bool end_map() { return end_array(); }
-    void parse_error(std::size_t, std::size_t) { m_failure = Failure::Malformed; }
-    void insufficient_bytes(std::size_t, std::size_t) { m_failure = Failure::Truncated; }
+    void parse_error(std::size_t, std::size_t) { m_bounds.fail(StoreReplyBounds::Failure::Malformed); }
+    void insufficient_bytes(std::size_t, std::size_t) { m_bounds.fail(StoreReplyBounds::Failure::Truncated); }
 
 private:
-    static constexpr std::uint64_t kPerElement = ns::MessagePack::kBytesPerElement;
-
     // The object the next value fills.
-    msgpack::object& next() { return *m_open[m_depth]; }
+    msgpack::object& next() { return *m_open[m_bounds.depth()]; }
 
     bool real(msgpack::type::object_type type, double value)
     {
@@ -156,62 +152,25 @@ private:
         return true;
     }
 
-    bool count(std::uint64_t bytes)
+    // Opens a container within the bounds and takes the room for its objects (none when it has no
+    // elements); false, with nothing taken, when the header breaks a bound.
+    bool open(std::uint64_t objects, msgpack::object*& room)
     {
-        m_estimate += bytes;
-        if (m_estimate <= ns::MessagePack::kMaxUnpackedBytes)
-            return true;
-        m_failure = Failure::PastCeiling;
-        return false;
-    }
-
-    // Checks a container's header and takes the room for its objects (none when it has no elements); false,
-    // with nothing taken, when the header fails a check.
-    bool open(std::uint64_t objects, void*& room)
-    {
-        if (m_depth + 1 == m_open.size()) {
-            m_failure = Failure::TooDeep;
-            return false;
-        }
-        if (objects > m_bodySize) {
-            m_failure = Failure::TooManyElements;
-            return false;
-        }
-        if (!count(objects * kPerElement))
+        if (!m_bounds.open(objects))
             return false;
         if (objects > 0)
-            room = m_zone.allocate_align(objects * sizeof(msgpack::object), MSGPACK_ZONE_ALIGNOF(msgpack::object));
+            room = static_cast<msgpack::object*>(
+                m_zone.allocate_align(objects * sizeof(msgpack::object), MSGPACK_ZONE_ALIGNOF(msgpack::object)));
+        m_open[m_bounds.depth()] = room;
         return true;
     }
 
     msgpack::zone& m_zone;
-    const std::size_t m_bodySize;
+    StoreReplyBounds m_bounds;
     msgpack::object m_object;
     // The next object to fill at each level: the object itself, then one per open container.
     std::array<msgpack::object*, ns::MessagePack::kMaxDepth + 1> m_open {};
-    std::size_t m_depth = 0;
-    std::uint64_t m_estimate = kPerElement; // the object itself
-    Failure m_failure = Failure::None;
 };
-
-std::string describe(BoundedObjectBuilder::Failure failure)
-{
-    switch (failure) {
-    case BoundedObjectBuilder::Failure::Malformed:
-        return "not MessagePack";
-    case BoundedObjectBuilder::Failure::Truncated:
-        return "truncated object";
-    case BoundedObjectBuilder::Failure::TooDeep:
-        return "containers nested deeper than " + std::to_string(ns::MessagePack::kMaxDepth) + " levels";
-    case BoundedObjectBuilder::Failure::TooManyElements:
-        return "a container declares more elements than the body holds";
-    case BoundedObjectBuilder::Failure::PastCeiling:
-        return "would unpack to more than " + std::to_string(ns::MessagePack::kMaxUnpackedBytes) + " bytes";
-    case BoundedObjectBuilder::Failure::None:
-        break;
-    }
-    return "cannot unpack";
-}
 
 } // namespace
 
@@ -228,7 +187,7 @@ StoreReply::StoreReply(std::span<const std::uint8_t> body)
             m_zone = std::move(zone);
             return;
         }
-        failure = describe(builder.failure());
+        failure = builder.bounds().description();
     } catch (const std::bad_alloc&) {
         failure = "out of memory";
     }

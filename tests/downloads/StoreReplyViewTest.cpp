@@ -151,6 +151,8 @@ TEST(StoreReplyView, HostileBytesGiveNoObject)
         { "an array declaring two billion elements", bytes({ 0xdd, 0x7f, 0xff, 0xff, 0xff, 0xc0 }) },
         { "a map declaring a billion entries", bytes({ 0xdf, 0x40, 0, 0, 0, 0xc0, 0xc0 }) },
         { "containers nested one level too deep", nested(ns::MessagePack::kMaxDepth + 1) },
+        // The parser's count of this ext's bytes wraps to none: it must not pass as a key of that length.
+        { "a map keyed by an ext declared four gigabytes long", bytes({ 0x81, 0xc9, 0xff, 0xff, 0xff, 0xff, 0x01 }) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
