@@ -1,11 +1,11 @@
 #pragma once
-// The bounds a store reply is read within, kept as its values are read, in one pass (StoreReply,
-// StoreReplyReader). A container's header is checked before any room for its elements is taken: it may not
-// open one container more than the platform's decoding nests (ns::MessagePack::kMaxDepth), declare more
-// elements than the body holds (each takes at least one byte), or take the estimated unpacked size past the
-// platform's ceiling (ns::MessagePack::kMaxUnpackedBytes). The estimate is the platform's: every element, and
-// every key of a map, counts kBytesPerElement, each text, bin or ext its bytes besides (an ext's type byte
-// included). The first failure is kept and described for the reply's one log line.
+// The bounds a store reply is read within (StoreReply), kept as its values are unpacked, in the same pass. A
+// container's header is checked before any room for its elements is taken: it may not open one container more
+// than the platform's decoding nests (ns::MessagePack::kMaxDepth), declare more elements than the body holds
+// (each takes at least one byte), or take the estimated unpacked size past the platform's ceiling
+// (ns::MessagePack::kMaxUnpackedBytes). The estimate is the platform's: every element, and every key of a map,
+// counts kBytesPerElement, each text, bin or ext its bytes besides (an ext's type byte included). The first
+// failure is kept and described for the reply's one log line.
 // One reading's; any thread.
 
 #include "foundation/MessagePack.h"
