@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -26,7 +27,9 @@ constexpr double kLaunchLimitSeconds = 240;
 LoopbackListener::LoopbackListener()
 {
     m_socket = socket(AF_INET, SOCK_STREAM, 0);
-    const int start = static_cast<int>(getpid()) % kPortCount;
+    // A random place to start from: two tests that look for a port at the same moment (their processes' ids
+    // often neighbours) would otherwise walk the same ports and may both write the one they found.
+    const int start = static_cast<int>(std::random_device {}() % kPortCount);
     for (int tried = 0; tried < kPortCount && m_port == 0; ++tried) {
         const int port = kFirstPort + (start + tried) % kPortCount;
         sockaddr_in address {};
