@@ -95,7 +95,9 @@ endfunction()
 # programs.
 option(ZELVANO_UNITY "Build the libraries as unity sources" ON)
 option(ZELVANO_UNITY_TESTS "Build the test programs as unity sources" ${ZELVANO_UNITY})
-set(ZELVANO_UNITY_BATCH 16)
+# Files per unity source: 32 builds the ThreadSanitizer tests in four fifths of the processor time 16 takes, and
+# still gives two processors enough sources to share.
+set(ZELVANO_UNITY_BATCH 32)
 # zelvano_fast_build(<target> [UNITY <on/off>] [ALONE <sources...>]): the target as unity sources when UNITY
 # (ZELVANO_UNITY by default) is on. The ALONE sources, which have compile properties of their own, stay out of
 # the batches and compile as they are.

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr const char* kPushRegistrationSetting = "PushRegistrationAddress";
-constexpr const char* kReachabilityHostSetting = "ReachabilityHost";
 
 // A number of the settings file as the store's 32-bit fields hold it.
 std::int32_t int32Of(const ns::Value& value)
@@ -236,8 +235,7 @@ std::pair<float, std::string> ConfigCfgManager::getTotalDiskSpace() const
 std::int32_t ConfigCfgManager::GetNetRemind() const
 {
     // A host that cannot be asked reads as not reachable.
-    const ns::Ref<sys::Reachability> reachability =
-        sys::Reachability::reachabilityWithHostName(device::Settings::shared().text(kReachabilityHostSetting));
+    const ns::Ref<sys::Reachability> reachability = NetworkChecker::probeHostReachability();
     std::uint32_t flags = 0;
     if (!reachability || !reachability->getFlags(flags))
         return NetworkChecker::kNetworkStateNone;

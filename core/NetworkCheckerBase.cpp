@@ -8,12 +8,6 @@
 #include "models/Notices.h"
 #include "system/Reachability.h"
 
-namespace {
-
-constexpr const char* kReachabilityHostSetting = "ReachabilityHost";
-
-} // namespace
-
 NetworkCheckerBase::NetworkCheckerBase(std::uint32_t presetFlags, const char* updateNotification)
     : m_presetFlags(presetFlags), m_updateNotification(updateNotification), m_networkFlag(presetFlags)
 {
@@ -33,12 +27,17 @@ std::int32_t NetworkCheckerBase::networkStateForFlags(std::uint32_t flags)
     return (flags & Reachability::kIsWWAN) ? kNetworkStateCellular : kNetworkStateWiFi;
 }
 
+ns::Ref<sys::Reachability> NetworkCheckerBase::probeHostReachability()
+{
+    return sys::Reachability::reachabilityWithHostName(device::Settings::shared().text("ReachabilityHost"));
+}
+
 void NetworkCheckerBase::startWatching(std::uint32_t supportNetwork)
 {
     auto me = self<NetworkCheckerBase>();
     m_supportNetwork = supportNetwork;
     m_networkFlag = m_presetFlags;
-    m_reachabilityRef = sys::Reachability::reachabilityWithHostName(device::Settings::shared().text(kReachabilityHostSetting));
+    m_reachabilityRef = probeHostReachability();
     // The callback only announces; whoever observes the announcement reads the flags again.
     if (m_reachabilityRef
         && m_reachabilityRef->setCallback([name = m_updateNotification](std::uint32_t) {

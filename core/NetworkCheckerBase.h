@@ -41,6 +41,8 @@ public:
     // The state rule: 0 unless the flags say reachable without a connection to set up first
     // ((flags & 0x6) == 0x2); then 2 when the cellular bit 0x40000 is set, else 1.
     static std::int32_t networkStateForFlags(std::uint32_t flags);
+    // A new reachability of the probe host the setting "ReachabilityHost" names; null when it cannot be made.
+    static ns::Ref<sys::Reachability> probeHostReachability();
 
     // Reads the flags; on success stores them and posts notice::kNetworkStateNotify. The notification's
     // content is not read (null when called directly).

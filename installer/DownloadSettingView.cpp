@@ -48,13 +48,6 @@ const std::array<ContactRowLook, DownloadSettingView::ContactRowCount> kContactR
     { "helper_ipad.png", 16, 250, true },
 } };
 
-// A resource picture read from the bundle by path (not through the picture cache).
-ns::Ref<ui::Image> bundlePicture(const char* name)
-{
-    const auto path = ns::Bundle::mainBundle().pathForResource(name, "png");
-    return path ? ui::Image::imageWithContentsOfFile(*path) : nullptr;
-}
-
 ns::Ref<ui::TableViewCell> plainCell()
 {
     auto cell = ns::alloc<ui::TableViewCell>()->initWithStyle(ui::TableViewCellStyle::Default, "");

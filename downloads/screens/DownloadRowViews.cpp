@@ -1,6 +1,8 @@
 #include "downloads/screens/DownloadRowViews.h"
 
+#include "foundation/Bundle.h"
 #include "uikit/Font.h"
+#include "uikit/Image.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 
@@ -21,4 +23,10 @@ ns::Ref<ui::ImageView> makeDownloadDecoration(const ui::Rect& frame, const ns::R
     view->setImage(image);
     view->accessibilityLabel = std::string();
     return view;
+}
+
+ns::Ref<ui::Image> bundlePicture(const char* name)
+{
+    const auto path = ns::Bundle::mainBundle().pathForResource(name, "png");
+    return path ? ui::Image::imageWithContentsOfFile(*path) : nullptr;
 }

@@ -20,3 +20,6 @@ ns::Ref<ui::Label> makeDownloadLabel(const ui::Rect& frame, const std::string& f
     ui::TextAlignment alignment = ui::TextAlignment::Left);
 // The picture in the frame; a null picture leaves it empty.
 ns::Ref<ui::ImageView> makeDownloadDecoration(const ui::Rect& frame, const ns::Ref<ui::Image>& image);
+// The bundle's picture "<name>.png", read from its file each time rather than through the picture cache; null
+// when the bundle has no such picture.
+ns::Ref<ui::Image> bundlePicture(const char* name);

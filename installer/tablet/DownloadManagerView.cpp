@@ -2,7 +2,6 @@
 
 #include "downloads/DownloadManager.h"
 #include "downloads/screens/DownloadRowViews.h"
-#include "foundation/Bundle.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
 #include "foundation/RunLoop.h"
@@ -31,13 +30,6 @@ constexpr const char* kButtonImage = "deleteBtn.png";
 bool isApplicationActive()
 {
     return ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active;
-}
-
-// A picture of the bundle read from its file each time, as the strips are.
-ns::Ref<ui::Image> bundlePicture(const char* name)
-{
-    const auto path = ns::Bundle::mainBundle().pathForResource(name, "png");
-    return path ? ui::Image::imageWithContentsOfFile(*path) : nullptr;
 }
 
 ns::Ref<ui::Button> headerButton(double x, const char* title, const char* fontName, double fontSize)

@@ -25,15 +25,10 @@ struct Conversion {
     char letter = 0;
 };
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 int readNumber(std::string_view fmt, std::size_t& i)
 {
     int n = 0;
-    for (; i < fmt.size() && isDigit(fmt[i]); ++i)
+    for (; i < fmt.size() && isDecimalDigit(fmt[i]); ++i)
         n = std::min(n * 10 + (fmt[i] - '0'), kMaxWidth);
     return n;
 }
@@ -303,7 +298,7 @@ std::string formatArguments(std::string_view fmt, std::initializer_list<FormatAr
             if (fmt[i] != '\'')
                 conversion.flags += fmt[i];
         }
-        if (i < fmt.size() && isDigit(fmt[i]))
+        if (i < fmt.size() && isDecimalDigit(fmt[i]))
             conversion.width = readNumber(fmt, i);
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;

@@ -8,11 +8,6 @@ namespace ns {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool isAsciiSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -116,7 +111,7 @@ F outOfRange(std::string_view text, std::size_t digitsStart, std::size_t end, bo
     bool beforePoint = true;
     bool significant = false;
     std::size_t i = digitsStart;
-    for (; i < end && (isDigit(text[i]) || text[i] == '.'); ++i) {
+    for (; i < end && (isDecimalDigit(text[i]) || text[i] == '.'); ++i) {
         if (text[i] == '.') {
             beforePoint = false;
         } else if (text[i] != '0' || significant) {
@@ -151,11 +146,11 @@ F decimalValue(std::string_view text)
         negative = text[i++] == '-';
     const std::size_t digitsStart = i;
     std::size_t digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i)
+    for (; i < text.size() && isDecimalDigit(text[i]); ++i)
         ++digits;
     if (i < text.size() && text[i] == '.') {
         std::size_t j = i + 1;
-        for (; j < text.size() && isDigit(text[j]); ++j)
+        for (; j < text.size() && isDecimalDigit(text[j]); ++j)
             ++digits;
         if (digits > 0)
             i = j;
@@ -167,8 +162,8 @@ F decimalValue(std::string_view text)
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
             ++j;
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j]))
+        if (j < text.size() && isDecimalDigit(text[j])) {
+            while (j < text.size() && isDecimalDigit(text[j]))
                 ++j;
             end = j;
         }
@@ -195,7 +190,7 @@ std::int64_t longLongValue(std::string_view text)
     std::uint64_t magnitude = 0;
     const std::uint64_t limit = negative ? std::uint64_t(INT64_MAX) + 1 : std::uint64_t(INT64_MAX);
     for (char c : text) {
-        if (!isDigit(c))
+        if (!isDecimalDigit(c))
             break;
         const unsigned digit = static_cast<unsigned>(c - '0');
         if (magnitude > (limit - digit) / 10) {
@@ -205,6 +200,11 @@ std::int64_t longLongValue(std::string_view text)
         magnitude = magnitude * 10 + digit;
     }
     return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}
+
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 int hexDigitValue(char c)
@@ -259,7 +259,7 @@ ComparisonResult compare(std::string_view a, std::string_view b, unsigned option
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        if (numeric && isDigit(a[i]) && isDigit(b[j])) {
+        if (numeric && isDecimalDigit(a[i]) && isDecimalDigit(b[j])) {
             // Compare the digit runs as numbers of any length: skip leading zeros, then the longer run is the
             // larger number, and runs of one length compare digit by digit.
             while (i < a.size() && a[i] == '0')
@@ -268,9 +268,9 @@ ComparisonResult compare(std::string_view a, std::string_view b, unsigned option
                 ++j;
             std::size_t endA = i;
             std::size_t endB = j;
-            while (endA < a.size() && isDigit(a[endA]))
+            while (endA < a.size() && isDecimalDigit(a[endA]))
                 ++endA;
-            while (endB < b.size() && isDigit(b[endB]))
+            while (endB < b.size() && isDecimalDigit(b[endB]))
                 ++endB;
             if (endA - i != endB - j)
                 return endA - i < endB - j ? OrderedAscending : OrderedDescending;

@@ -24,6 +24,8 @@ float floatValue(std::string_view text);
 // True for a leading "Y", "y", "T", "t" or a non-zero digit after white space, signs and zeros.
 bool boolValue(std::string_view text);
 
+// Whether the character is one of the decimal digits 0 to 9 (in any locale).
+bool isDecimalDigit(char c);
 // The value of one hexadecimal digit in either letter case, or -1 for any other character.
 int hexDigitValue(char c);
 

@@ -10,7 +10,8 @@ namespace fw {
 
 namespace {
 
-constexpr double kPadding = 10;
+// The text's distance from each edge of the cell.
+constexpr double kTextInset = 10;
 
 } // namespace
 
@@ -22,7 +23,7 @@ ns::Ref<ui::TableViewCell> TableStyledTextCell::initWithStyle(ui::TableViewCellS
     m_label = addContentSubview<StyledTextLabel>();
     m_label->setBackgroundColor(ui::Color::clearColor());
     m_label->opaque = false;
-    m_label->setContentInset(ui::EdgeInsets { kPadding, kPadding, kPadding, kPadding });
+    m_label->setContentInset(ui::EdgeInsets { kTextInset, kTextInset, kTextInset, kTextInset });
     return self<ui::TableViewCell>();
 }
 
@@ -43,8 +44,8 @@ double TableStyledTextCell::rowHeightForObject(const ns::Ref<ui::TableView>& tab
     auto text = std::dynamic_pointer_cast<StyledText>(object);
     if (!text || !tableView)
         return rowHeight;
-    text->setWidth(std::max(0.0, tableView->bounds().width() - 2 * kPadding));
-    return text->height() + 2 * kPadding;
+    text->setWidth(std::max(0.0, tableView->bounds().width() - 2 * kTextInset));
+    return text->height() + 2 * kTextInset;
 }
 
 void TableStyledTextCell::layoutSubviews()

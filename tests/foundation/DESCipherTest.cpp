@@ -1,5 +1,6 @@
 #include "foundation/DESCipher.h"
 #include "foundation/Digest.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,11 @@
 
 namespace {
 
+using testing_support::bytesOf;
+
 ns::Data bytesFromHex(std::string_view hex)
 {
     return ns::dataFromHexString(hex).value_or(ns::Data {});
-}
-
-ns::Data bytesOf(std::string_view text)
-{
-    return ns::Data(text.begin(), text.end());
 }
 
 TEST(DESCipher, KnownAnswersInECBMode)

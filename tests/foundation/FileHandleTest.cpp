@@ -2,6 +2,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "support/TempContainer.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-ns::Data bytes(std::string_view text)
-{
-    return ns::Data(text.begin(), text.end());
-}
+using testing_support::bytesOf;
 
 class FileHandleTest : public ::testing::Test {
 protected:
@@ -45,10 +43,10 @@ TEST_F(FileHandleTest, WritesInPlaceAtAnOffsetAndResumesAtTheEnd)
     ASSERT_TRUE(handle);
     EXPECT_EQ(handle->offsetInFile(), 0u);
     ASSERT_TRUE(handle->seekToFileOffset(3));
-    ASSERT_TRUE(handle->writeData(bytes("abc")));
+    ASSERT_TRUE(handle->writeData(bytesOf("abc")));
     EXPECT_EQ(handle->offsetInFile(), 6u);
     EXPECT_EQ(handle->seekToEndOfFile(), 10u);
-    ASSERT_TRUE(handle->writeData(bytes("XY")));
+    ASSERT_TRUE(handle->writeData(bytesOf("XY")));
     EXPECT_EQ(handle->offsetInFile(), 12u);
     ASSERT_TRUE(handle->synchronizeFile());
     handle->closeFile();
@@ -58,7 +56,7 @@ TEST_F(FileHandleTest, WritesInPlaceAtAnOffsetAndResumesAtTheEnd)
     auto resumed = ns::FileHandle::fileHandleForUpdatingAtPath(file);
     ASSERT_TRUE(resumed);
     ASSERT_TRUE(resumed->seekToFileOffset(ns::FileManager::defaultManager().fileSizeAtPath(file)));
-    ASSERT_TRUE(resumed->writeData(bytes("!")));
+    ASSERT_TRUE(resumed->writeData(bytesOf("!")));
     resumed.reset();
     EXPECT_EQ(contents(), "012abc6789XY!");
 }
@@ -68,7 +66,7 @@ TEST_F(FileHandleTest, WritingPastTheEndLeavesZeroBytesBetween)
     auto handle = ns::FileHandle::fileHandleForWritingAtPath(file);
     ASSERT_TRUE(handle);
     ASSERT_TRUE(handle->seekToFileOffset(12));
-    ASSERT_TRUE(handle->writeData(bytes("Z")));
+    ASSERT_TRUE(handle->writeData(bytesOf("Z")));
     handle.reset();
     EXPECT_EQ(contents(), std::string("0123456789\0\0Z", 13));
 }
@@ -79,7 +77,7 @@ TEST_F(FileHandleTest, TruncateCutsOrExtendsAndMovesTheOffset)
     ASSERT_TRUE(handle);
     ASSERT_TRUE(handle->truncateFileAtOffset(4));
     EXPECT_EQ(handle->offsetInFile(), 4u);
-    ASSERT_TRUE(handle->writeData(bytes("x")));
+    ASSERT_TRUE(handle->writeData(bytesOf("x")));
     EXPECT_EQ(contents(), "0123x");
     ASSERT_TRUE(handle->truncateFileAtOffset(7));
     EXPECT_EQ(contents(), std::string("0123x\0\0", 7));
@@ -92,11 +90,11 @@ TEST_F(FileHandleTest, ReadingPastTheEndAnswersWhatIsThere)
 {
     auto handle = ns::FileHandle::fileHandleForReadingAtPath(file);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(handle->readDataOfLength(3), bytes("012"));
-    EXPECT_EQ(handle->readDataToEndOfFile(), bytes("3456789"));
+    EXPECT_EQ(handle->readDataOfLength(3), bytesOf("012"));
+    EXPECT_EQ(handle->readDataToEndOfFile(), bytesOf("3456789"));
     EXPECT_EQ(handle->readDataOfLength(5), ns::Data {});
     ASSERT_TRUE(handle->seekToFileOffset(7));
-    EXPECT_EQ(handle->readDataOfLength(100), bytes("789"));
+    EXPECT_EQ(handle->readDataOfLength(100), bytesOf("789"));
     ASSERT_TRUE(handle->seekToFileOffset(1000));
     EXPECT_EQ(handle->readDataOfLength(SIZE_MAX), ns::Data {});
     EXPECT_EQ(handle->readDataOfLength(0), ns::Data {});
@@ -106,14 +104,14 @@ TEST_F(FileHandleTest, FailedWritesAreReported)
 {
     auto reading = ns::FileHandle::fileHandleForReadingAtPath(file);
     ASSERT_TRUE(reading);
-    EXPECT_FALSE(reading->writeData(bytes("x")));
+    EXPECT_FALSE(reading->writeData(bytesOf("x")));
     EXPECT_FALSE(reading->truncateFileAtOffset(2));
     EXPECT_EQ(contents(), "0123456789");
 
     auto closed = ns::FileHandle::fileHandleForUpdatingAtPath(file);
     ASSERT_TRUE(closed);
     closed->closeFile();
-    EXPECT_FALSE(closed->writeData(bytes("x")));
+    EXPECT_FALSE(closed->writeData(bytesOf("x")));
     EXPECT_FALSE(closed->seekToFileOffset(1));
     EXPECT_EQ(closed->readDataToEndOfFile(), ns::Data {});
     EXPECT_EQ(closed->seekToEndOfFile(), 0u);
@@ -121,7 +119,7 @@ TEST_F(FileHandleTest, FailedWritesAreReported)
 
     // A device that is always full: the write reaches the system and fails there.
     if (auto full = ns::FileHandle::fileHandleForWritingAtPath("/dev/full")) {
-        EXPECT_FALSE(full->writeData(bytes("x")));
+        EXPECT_FALSE(full->writeData(bytesOf("x")));
     }
 }
 
@@ -132,10 +130,10 @@ TEST_F(FileHandleTest, OffsetsBeyondFourGibibytesStay64Bit)
     ASSERT_TRUE(handle);
     ASSERT_TRUE(handle->truncateFileAtOffset(fiveGiB));
     EXPECT_EQ(handle->seekToEndOfFile(), fiveGiB);
-    ASSERT_TRUE(handle->writeData(bytes("end")));
+    ASSERT_TRUE(handle->writeData(bytesOf("end")));
     EXPECT_EQ(handle->offsetInFile(), fiveGiB + 3);
     ASSERT_TRUE(handle->seekToFileOffset(fiveGiB + 1));
-    EXPECT_EQ(handle->readDataToEndOfFile(), bytes("nd"));
+    EXPECT_EQ(handle->readDataToEndOfFile(), bytesOf("nd"));
     EXPECT_FALSE(handle->seekToFileOffset(UINT64_MAX));
 }
 

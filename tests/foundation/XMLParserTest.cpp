@@ -1,6 +1,7 @@
 #include "foundation/Log.h"
 #include "foundation/XMLParser.h"
 #include "support/BadInput.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-ns::Data bytes(std::string_view text)
-{
-    return ns::Data(text.begin(), text.end());
-}
+using testing_support::bytesOf;
 
 // Records every event as a line; consecutive character data is joined into one "text:" line, and the
 // number of foundCharacters calls is kept apart.
@@ -67,7 +65,7 @@ struct Outcome {
 Outcome parse(std::string_view xml, bool namespaces = false)
 {
     auto recorder = std::make_shared<Recorder>();
-    auto parser = ns::alloc<ns::XMLParser>()->initWithData(bytes(xml));
+    auto parser = ns::alloc<ns::XMLParser>()->initWithData(bytesOf(xml));
     parser->setDelegate(recorder);
     parser->setShouldProcessNamespaces(namespaces);
     const bool ok = parser->parse();
@@ -171,7 +169,7 @@ TEST(XMLParser, AbortStopsEveryFurtherEvent)
         if (name == "stop")
             parser.abortParsing();
     };
-    auto parser = ns::alloc<ns::XMLParser>()->initWithData(bytes("<a><b/><stop/><c>text</c></a>"));
+    auto parser = ns::alloc<ns::XMLParser>()->initWithData(bytesOf("<a><b/><stop/><c>text</c></a>"));
     parser->setDelegate(recorder);
     EXPECT_FALSE(parser->parse());
     const std::vector<std::string> expected = { "startDocument", "start:a", "start:b", "end:b", "start:stop" };
@@ -201,7 +199,7 @@ public:
 TEST(XMLParser, DelegateMayReleaseTheParserWhileItRuns)
 {
     auto delegate = std::make_shared<Releaser>();
-    delegate->parser = ns::alloc<ns::XMLParser>()->initWithData(bytes("<a><b/><c/></a>"));
+    delegate->parser = ns::alloc<ns::XMLParser>()->initWithData(bytesOf("<a><b/><c/></a>"));
     delegate->parser->setDelegate(delegate);
     ns::XMLParser* parser = delegate->parser.get();
     std::weak_ptr<ns::XMLParser> watch = delegate->parser;
@@ -223,7 +221,7 @@ public:
 
 TEST(XMLParser, DelegateGoneOrFailingNeverCrashesTheParse)
 {
-    auto parser = ns::alloc<ns::XMLParser>()->initWithData(bytes("<a><ok/><bad/><after/></a>"));
+    auto parser = ns::alloc<ns::XMLParser>()->initWithData(bytesOf("<a><ok/><bad/><after/></a>"));
     {
         auto gone = std::make_shared<Recorder>();
         parser->setDelegate(gone);

@@ -32,12 +32,6 @@ std::uint32_t crc32Of(std::string_view bytes)
     return c ^ 0xffffffffu;
 }
 
-std::uint32_t bigEndian(std::string_view bytes, std::size_t at)
-{
-    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16)
-        | (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
-}
-
 struct Chunk {
     std::string type;
     std::string data;

@@ -20,6 +20,12 @@ bool holdsChinese(const std::string& text)
     });
 }
 
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at)
+{
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16)
+        | (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
 void ServicesFixture::SetUp()
 {
     m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options {configPath(), clipsPath()});

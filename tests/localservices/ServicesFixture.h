@@ -6,10 +6,13 @@
 #include "localservices/LocalServices.h"
 #include "support/MainLoopFixture.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Reply {
     int status = 0; // 0: no answer
@@ -20,6 +23,8 @@ struct Reply {
 
 // Whether the text holds a Chinese character (three bytes in UTF-8, the first of them 0xE4 to 0xE9).
 bool holdsChinese(const std::string& text);
+// The four bytes from `at` read as a big-endian number (a PNG's chunk lengths and picture sizes).
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at);
 
 class ServicesFixture : public testing_support::MainLoopFixture {
 protected:

@@ -67,12 +67,6 @@ std::string updateBody(const std::vector<std::int64_t>& ids)
     return body;
 }
 
-std::uint32_t bigEndian(std::string_view bytes, std::size_t at)
-{
-    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16)
-        | (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
-}
-
 } // namespace
 
 class StorePicturesTest : public ServicesFixture {
@@ -164,8 +158,9 @@ TEST_F(StorePicturesTest, TheRankedListIsNotTheRecommendations)
     std::vector<std::int64_t> rankedIds;
     for (std::size_t i = 0; i < ranked.count(); ++i) {
         rankedIds.push_back(ranked[i]["ID"].integerValue());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(ranked[i - 1]["DlCount"].integerValue(), ranked[i]["DlCount"].integerValue()) << "most downloaded first";
+        }
     }
     std::vector<std::int64_t> recommendedIds;
     for (const ns::Value& item : recommended.asArray())

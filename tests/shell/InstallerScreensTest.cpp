@@ -56,8 +56,9 @@ protected:
     void TearDown() override
     {
         // The launch's requests to the closed port fail and let go of themselves first.
-        if (delegate)
+        if (delegate) {
             EXPECT_TRUE(spinUntil([&] { return !delegate->selfUpdateCheck() && forumLookup.expired(); }, "the launch's requests to end"));
+        }
         ShellFixture::TearDown();
     }
 
