@@ -146,12 +146,12 @@ InstalledAppLists::LatestOutcome InstalledAppLists::takeLatestRecords(
     const std::size_t before = m_toUpdateApps.size();
     m_toUpdateApps.clear();
     m_installedArray.clear();
-    for (const auto& [record, queuedForDownload] : records) {
+    for (const auto& [record, takenForDownload] : records) {
         const auto found = m_installApps.find(record->identifier);
         if (found == m_installApps.end())
             continue;
         const AppUpdateInfo& installed = *found->second;
-        if (compareVersions(record->cmpVersion, installed.cmpVersion) == 1 && !queuedForDownload) {
+        if (compareVersions(record->cmpVersion, installed.cmpVersion) == 1 && !takenForDownload) {
             record->setState(DownloadItemStateDownloading);
             record->oldVersion = installed.version;
             record->categoryID = TracCategoryUpdateList;

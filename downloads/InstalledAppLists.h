@@ -34,10 +34,11 @@ public:
     using AppDictionary = std::map<std::string, ns::Ref<AppUpdateInfo>>;
     using AppList = std::vector<ns::Ref<AppUpdateInfo>>;
 
-    // A store record of an application's newest versions, and whether the download queue holds that app.
+    // A store record of an application's newest versions, and whether the engine already has that app's
+    // download: queued, or downloaded and installing.
     struct LatestRecord {
         ns::Ref<AppUpdateInfo> record;
-        bool queuedForDownload = false;
+        bool takenForDownload = false;
     };
     struct LatestOutcome {
         // The update list gained an entry or changed its length.

@@ -198,9 +198,14 @@ void InstalledAppScan::onAppLatestInfo(const ns::Value& value)
 {
     ns::checkMainThread();
     // The download queue is asked before the lists' lock is taken, so that the two locks are never held together.
+    // An app whose newer version is downloading, or downloaded and installing, is not offered again: a small
+    // package's download can end before a slow reply comes.
+    InstallingItems& engine = InstallingItems::engine();
     std::vector<InstalledAppLists::LatestRecord> records;
-    for (const auto& record : UpdateInfoRequestHandler::records(value))
-        records.push_back({ record, !InstallingItems::engine().checkInDownloadQueue(record->appId, record->version) });
+    for (const auto& record : UpdateInfoRequestHandler::records(value)) {
+        const bool taken = !engine.checkInDownloadQueue(record->appId, record->version) || engine.isInstallingAppExist(record);
+        records.push_back({ record, taken });
+    }
     const InstalledAppLists::LatestOutcome outcome = m_lists->takeLatestRecords(records, ns::Bundle::mainBundle().bundleIdentifier());
     if (outcome.updateCountChanged)
         ns::postNotice(notice::kAppUpdateCountChange);

@@ -159,15 +159,26 @@ TEST_F(InstallationManagerTest, AppsWithIdsGetEveryNewerVersionAndOnlyTheFirstCh
     EXPECT_EQ(updateList().size(), 2u);
 }
 
-TEST_F(InstallationManagerTest, AnUpdateAlreadyQueuedForDownloadIsNotOffered)
+// An update whose download has begun is not offered: queued, or already downloaded and installing (a small
+// package's download can end before the check's reply comes).
+class UpdateAlreadyTakenTest : public InstallationManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UpdateAlreadyTakenTest, IsNotOffered)
 {
     setPhoneApplications({ { kNotes, ns::Dictionary { { "Version", "2.0" }, { "AppID", StoreRecords::kNotesId } } } });
-    putQueued(app(StoreRecords::kNotesId, kNotes, "2.1"));
+    const auto update = app(StoreRecords::kNotesId, kNotes, "2.1");
+    if (GetParam())
+        putInstalling(update);
+    else
+        putQueued(update);
     InstallationManager& installation = manager();
     waitForCheckWithReply(1);
-    EXPECT_TRUE(updateList().empty());
+    EXPECT_TRUE(updateList().empty()) << testing::PrintToString(summaries(updateList()));
     EXPECT_TRUE(installation.installedApps().contains(kNotes));
 }
+
+INSTANTIATE_TEST_SUITE_P(QueuedOrInstalling, UpdateAlreadyTakenTest, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Installing" : "Queued"; });
 
 TEST_F(InstallationManagerTest, APhoneWithoutAListKeepsTheRowsAndEndsTheCheck)
 {
