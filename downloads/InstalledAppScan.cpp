@@ -197,7 +197,7 @@ void InstalledAppScan::onItunesIDUpdate(const ns::Value& ids)
 void InstalledAppScan::onAppLatestInfo(const ns::Value& value)
 {
     ns::checkMainThread();
-    // The download queue is asked before the lists' lock is taken, so that the two locks are never held together.
+    // The engine is asked before the lists' lock is taken, so that the two locks are never held together.
     // An app whose newer version is downloading, or downloaded and installing, is not offered again: a small
     // package's download can end before a slow reply comes.
     InstallingItems& engine = InstallingItems::engine();
