@@ -114,6 +114,8 @@ std::optional<InstalledAppLists::AppDictionary> InstalledAppScan::browse(const s
 void InstalledAppScan::requestItunesIDs(const std::string& identifiers)
 {
     ns::checkMainThread();
+    if (m_shutDown)
+        return;
     const auto request = ns::alloc<ItunesIDRequestHandler>()->initWithURL(itunesIDServiceURL());
     if (!request)
         return;
@@ -124,6 +126,8 @@ void InstalledAppScan::requestItunesIDs(const std::string& identifiers)
 void InstalledAppScan::requestUpdateInfo(const std::string& appIds, bool firstVersionOnly)
 {
     ns::checkMainThread();
+    if (m_shutDown)
+        return;
     const auto request = ns::alloc<UpdateInfoRequestHandler>()->initWithURL(updateInfoServiceURL());
     if (!request)
         return;
@@ -224,6 +228,7 @@ void InstalledAppScan::finishUpdateCheck()
 void InstalledAppScan::shutdown()
 {
     ns::checkMainThread();
+    m_shutDown = true;
     detachRequest(std::exchange(m_IDhandler, nullptr), ItunesIDRequestHandler::kResultKey);
     detachRequest(std::exchange(m_updateHandler, nullptr), UpdateInfoRequestHandler::kResultKey);
 }

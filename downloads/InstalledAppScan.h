@@ -67,7 +67,8 @@ public:
     void observeValueForKeyPath(const std::string& keyPath, const ns::Ref<ns::Object>& object, const ns::Value& change,
         const std::string& context) override;
 
-    // Stops observing the running requests and clears their waiting object.
+    // Stops observing the running requests and clears their waiting object; a request the scan asks for later
+    // (its thread's last pass handing one to the main thread) is not started.
     void shutdown();
 
 private:
@@ -86,4 +87,5 @@ private:
     ns::Weak<ns::Thread> m_thread; // set by init: the manager's thread
     ns::Ref<ItunesIDRequestHandler> m_IDhandler; // main thread only
     ns::Ref<UpdateInfoRequestHandler> m_updateHandler; // main thread only
+    bool m_shutDown = false; // main thread only
 };

@@ -49,7 +49,7 @@ ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --time
 
 if wait "$tsan_build"; then
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-    -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance)[A-Za-z]*$' \
+    -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance|ProcessEnd)[A-Za-z]*$' \
     || failed+=("the thread tests of the foundation")
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
     -L '^(http|uikit|framework|sdk|media|appdeals|core|device|downloads)$' -E '^DownloadKillTest$' \

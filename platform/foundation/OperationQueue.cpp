@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -93,6 +94,31 @@ struct OperationQueue::Core : std::enable_shared_from_this<Core> {
         }
     }
 
+    // At the process's end: starts nothing more, gives the running operations until the deadline to finish and
+    // joins the workers. A worker whose operation is still running then is left (and said so).
+    void end(ProcessEndDeadline deadline)
+    {
+        std::vector<std::thread> ending;
+        bool finished = false;
+        {
+            std::unique_lock guard(lock);
+            stopping = true;
+            wake.notify_all();
+            finished = drained.wait_until(guard, deadline, [this] { return running == 0; });
+            ending = std::move(workers);
+            workers.clear();
+        }
+        wake.notify_all();
+        if (!finished)
+            log("OperationQueue: an operation still ran at the process's end; its worker is left running");
+        for (auto& worker : ending) {
+            if (finished && worker.get_id() != std::this_thread::get_id())
+                worker.join();
+            else
+                worker.detach();
+        }
+    }
+
     void operationChanged(const Operation* operation)
     {
         Ref<Operation> finished; // released after the lock
@@ -125,9 +151,45 @@ struct OperationQueue::Core : std::enable_shared_from_this<Core> {
     }
 };
 
+namespace {
+
+// Every queue's state while the queue lives, for the end of the process.
+struct LiveQueues {
+    std::mutex lock;
+    std::vector<std::weak_ptr<OperationQueue::Core>> cores; // guarded by lock
+};
+
+LiveQueues& liveQueues()
+{
+    static auto* const queues = new LiveQueues();
+    return *queues;
+}
+
+} // namespace
+
 OperationQueue::OperationQueue()
     : m_core(std::make_shared<Core>())
 {
+    LiveQueues& queues = liveQueues();
+    std::lock_guard guard(queues.lock);
+    std::erase_if(queues.cores, [](const std::weak_ptr<Core>& core) { return core.expired(); });
+    queues.cores.push_back(m_core);
+}
+
+void OperationQueue::endAllQueues(ProcessEndDeadline deadline)
+{
+    std::vector<std::shared_ptr<Core>> cores;
+    {
+        LiveQueues& queues = liveQueues();
+        std::lock_guard guard(queues.lock);
+        for (const auto& core : queues.cores) {
+            if (auto live = core.lock())
+                cores.push_back(std::move(live));
+        }
+        queues.cores.clear();
+    }
+    for (const auto& core : cores)
+        core->end(deadline);
 }
 
 OperationQueue::~OperationQueue()

@@ -11,6 +11,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/Operation.h"
+#include "foundation/ProcessEnd.h"
 
 #include <cstddef>
 #include <functional>
@@ -26,6 +27,10 @@ public:
 
     OperationQueue();
     ~OperationQueue() override;
+
+    // At the process's end (endProcessWork): every queue starts nothing more, and its workers are joined once
+    // their running operations finished, up to the deadline.
+    static void endAllQueues(ProcessEndDeadline deadline);
 
     // Queues the operation. One that is already in a queue, running or finished is refused (one log line).
     void addOperation(const Ref<Operation>& operation);
@@ -47,8 +52,10 @@ public:
     // Blocks until the queue holds no operation.
     void waitUntilAllOperationsAreFinished();
 
-private:
+    // The queue's state, shared with its workers (defined in the queue's source).
     struct Core;
+
+private:
     std::shared_ptr<Core> m_core;
 };
 

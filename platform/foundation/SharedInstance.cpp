@@ -52,4 +52,24 @@ void resetSharedInstancesForTesting()
         entry->drop();
 }
 
+void endSharedInstances(const std::function<void()>& between)
+{
+    SharedInstanceEntries& entries = sharedInstanceEntries();
+    // Rounds until no tear-down is left: one of them, or what runs between them, may make an instance.
+    for (;;) {
+        std::vector<SharedInstanceEntry> made;
+        {
+            std::lock_guard guard(entries.lock);
+            made.swap(entries.made);
+        }
+        if (made.empty())
+            return;
+        for (auto entry = made.rbegin(); entry != made.rend(); ++entry) {
+            entry->tearDown();
+            if (between)
+                between();
+        }
+    }
+}
+
 } // namespace ns

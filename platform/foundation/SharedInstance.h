@@ -24,6 +24,7 @@
 #include "foundation/Object.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -31,6 +32,9 @@ namespace ns {
 
 // Tears down, then drops, every shared instance made so far; see above.
 void resetSharedInstancesForTesting();
+// At the process's end (endProcessWork): every tear-down, the latest made first, each followed by `between`;
+// the instances stay, so that a late caller meets a stopped instance, never a destroyed one.
+void endSharedInstances(const std::function<void()>& between);
 
 namespace shared_instance_detail {
     // Puts the class at the end of the list the next resetSharedInstancesForTesting() works through (once,

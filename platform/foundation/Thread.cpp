@@ -3,12 +3,16 @@
 #include "foundation/Log.h"
 #include "foundation/Timer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
+#include <vector>
 
 namespace ns {
 
@@ -61,6 +65,51 @@ namespace {
             return ran;
         }
     };
+
+    // How often the end of the process looks whether a thread it waits for has finished its body.
+    constexpr auto kEndPollInterval = std::chrono::milliseconds(2);
+
+    // The threads Thread objects started, for the end of the process.
+    struct StartedThreads {
+        std::mutex lock;
+        std::vector<std::weak_ptr<Object>> threads; // guarded by lock
+    };
+
+    StartedThreads& startedThreads()
+    {
+        static auto* const started = new StartedThreads();
+        return *started;
+    }
+
+    // The threads of detachNewThread's jobs; each job marks its own entry finished as it returns.
+    struct DetachedJobs {
+        struct Job {
+            std::thread thread;
+            bool finished = false;
+        };
+        std::mutex lock;
+        std::condition_variable finished;
+        std::list<Job> jobs; // guarded by lock
+
+        // Joins the jobs that have finished; under the lock.
+        void reapFinished()
+        {
+            for (auto job = jobs.begin(); job != jobs.end();) {
+                if (job->finished && job->thread.get_id() != std::this_thread::get_id()) {
+                    job->thread.join();
+                    job = jobs.erase(job);
+                } else {
+                    ++job;
+                }
+            }
+        }
+    };
+
+    DetachedJobs& detachedJobs()
+    {
+        static auto* const jobs = new DetachedJobs();
+        return *jobs;
+    }
 
     // Owned by the posted task: dropping the task unrun releases the waiter.
     class CompletionGuard {
@@ -122,6 +171,12 @@ bool Thread::start()
     }
     m_started = true;
     m_state->executing = true;
+    {
+        StartedThreads& started = startedThreads();
+        std::lock_guard guard(started.lock);
+        std::erase_if(started.threads, [](const std::weak_ptr<Object>& thread) { return thread.expired(); });
+        started.threads.push_back(weak_from_this());
+    }
     try {
         m_thread = std::thread([body = std::move(m_body), loop = m_loop, state = m_state, name = m_name,
                                    weakSelf = weak_from_this()]() {
@@ -147,6 +202,39 @@ bool Thread::start()
         log(std::string("Thread: could not start a thread: ") + error.what());
         return false;
     }
+    return true;
+}
+
+void Thread::endStartedThreads(ProcessEndDeadline deadline)
+{
+    std::vector<Ref<Thread>> running;
+    {
+        StartedThreads& started = startedThreads();
+        std::lock_guard guard(started.lock);
+        for (const auto& entry : started.threads) {
+            if (auto thread = std::dynamic_pointer_cast<Thread>(entry.lock()))
+                running.push_back(std::move(thread));
+        }
+        started.threads.clear();
+    }
+    for (const auto& thread : running)
+        thread->cancel();
+    for (const auto& thread : running) {
+        if (!thread->joinBy(deadline))
+            log("Thread: '" + thread->name() + "' still ran at the process's end");
+    }
+}
+
+bool Thread::joinBy(ProcessEndDeadline deadline)
+{
+    while (!m_state->finished.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kEndPollInterval);
+    std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id())
+        return true;
+    if (!m_state->finished.load())
+        return false;
+    m_thread.join();
     return true;
 }
 
@@ -236,8 +324,13 @@ bool detachNewThread(std::function<void()> job)
 {
     if (!job)
         return false;
+    DetachedJobs& jobs = detachedJobs();
+    std::lock_guard guard(jobs.lock);
+    jobs.reapFinished();
+    auto entry = jobs.jobs.emplace(jobs.jobs.end());
     try {
-        std::thread([job = std::move(job)]() {
+        // The thread finds its entry only after the lock is released, so the entry is complete by then.
+        entry->thread = std::thread([job = std::move(job), entry, &jobs]() {
             try {
                 job();
             } catch (const std::exception& error) {
@@ -245,12 +338,28 @@ bool detachNewThread(std::function<void()> job)
             } catch (...) {
                 log("Thread: a detached job threw");
             }
-        }).detach();
+            std::lock_guard finishing(jobs.lock);
+            entry->finished = true;
+            jobs.finished.notify_all();
+        });
     } catch (const std::system_error& error) {
+        jobs.jobs.erase(entry);
         log(std::string("Thread: could not start a detached job: ") + error.what());
         return false;
     }
     return true;
+}
+
+void endDetachedJobs(ProcessEndDeadline deadline)
+{
+    DetachedJobs& jobs = detachedJobs();
+    std::unique_lock guard(jobs.lock);
+    const bool allFinished = jobs.finished.wait_until(guard, deadline, [&jobs] {
+        return std::all_of(jobs.jobs.begin(), jobs.jobs.end(), [](const DetachedJobs::Job& job) { return job.finished; });
+    });
+    jobs.reapFinished();
+    if (!allFinished)
+        log("Thread: " + std::to_string(jobs.jobs.size()) + " detached job(s) still ran at the process's end");
 }
 
 } // namespace ns

@@ -12,6 +12,7 @@
 // Threads: every member may be called on any thread.
 
 #include "foundation/Object.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/RunLoop.h"
 
 #include <atomic>
@@ -56,6 +57,10 @@ public:
     // The Thread object of the calling thread; threads not started by a Thread get one of their own.
     static Ref<Thread> currentThread();
 
+    // At the process's end (endProcessWork): cancels every thread a Thread started that still runs, and joins
+    // each once its body returned, up to the deadline; one still running then is left (and said so).
+    static void endStartedThreads(ProcessEndDeadline deadline);
+
 private:
     struct Adopt {};
 
@@ -80,6 +85,9 @@ private:
     mutable std::mutex m_mutex; // guards the name, the body and the start
     std::string m_name;
     bool m_started = false;
+
+    // Joins the thread once its body returned, waiting up to the deadline; false when it still runs then.
+    bool joinBy(ProcessEndDeadline deadline);
 };
 
 // Runs the task on the thread's loop. Wait::No queues it; Wait::Yes blocks until it has run, or runs it
@@ -93,5 +101,8 @@ bool performOnMainThread(RunLoop::Task task, Wait wait);
 Ref<Timer> performAfterDelay(double seconds, RunLoop::Task task);
 // Runs a short job on a new thread of its own, which ends with the job. False when no thread could start.
 bool detachNewThread(std::function<void()> job);
+// At the process's end (endProcessWork): waits for the jobs of detachNewThread still running, up to the
+// deadline, and joins their threads; one still running then is left (and said so).
+void endDetachedJobs(ProcessEndDeadline deadline);
 
 } // namespace ns

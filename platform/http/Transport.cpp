@@ -3,6 +3,7 @@
 #include "device/Network.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
+#include "foundation/ProcessEnd.h"
 
 #include <curl/curl.h>
 
@@ -31,6 +32,9 @@ using SteadyClock = std::chrono::steady_clock;
 // Large receive buffers keep big downloads cheap on the network thread.
 constexpr long kReceiveBufferSize = 1024 * 1024;
 constexpr int kPollMilliseconds = 50;
+// With no transfer under way the thread sleeps until a command wakes it (curl_multi_wakeup); the bound only
+// keeps the wait finite.
+constexpr int kIdlePollMilliseconds = 60 * 60 * 1000;
 constexpr long kMaxRedirects = 10;
 
 std::string trim(std::string_view text)
@@ -356,25 +360,34 @@ int progressCallback(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, 
 } // namespace
 
 struct Transport::Impl {
-    std::mutex lock; // guards commands and nextId
+    std::mutex lock; // guards commands, nextId and ended
     std::vector<std::function<void()>> commands;
     std::uint64_t nextId = 1;
+    bool ended = false; // end() was called: no command is taken any more
+    bool stopping = false; // network thread only: run() returns after this round
+    std::thread thread;
     CURLM* multi = nullptr;
     std::map<std::uint64_t, std::shared_ptr<Transfer>> transfers; // network thread only
     std::uint64_t disconnectionsSeen = 0;                         // network thread only
 
-    void post(std::function<void()> command)
+    // Queues the command for the network thread; false, and the command dropped, once the transport ended.
+    // The last command ends it.
+    bool post(std::function<void()> command, bool last = false)
     {
         {
             std::lock_guard guard(lock);
+            if (ended)
+                return false;
             commands.push_back(std::move(command));
+            ended = last;
         }
         curl_multi_wakeup(multi);
+        return true;
     }
 
     void run()
     {
-        for (;;) {
+        while (!stopping) {
             std::vector<std::function<void()>> pending;
             {
                 std::lock_guard guard(lock);
@@ -397,8 +410,20 @@ struct Transport::Impl {
                     attemptEnded(transfer->id, message->data.result);
             }
             checkTimeouts();
-            curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+            if (!stopping)
+                curl_multi_poll(multi, nullptr, 0, transfers.empty() ? kIdlePollMilliseconds : kPollMilliseconds, nullptr);
         }
+    }
+
+    // The last command: every transfer still under way ends as cancelled, and the thread's loop returns.
+    void stop()
+    {
+        std::vector<std::uint64_t> running;
+        for (const auto& [id, transfer] : transfers)
+            running.push_back(id);
+        for (std::uint64_t id : running)
+            cancel(id);
+        stopping = true;
     }
 
     void add(const std::shared_ptr<Transfer>& transfer)
@@ -627,7 +652,15 @@ Transport::Transport() : m_impl(std::make_unique<Impl>())
     // waiting (these are libcurl's defaults, kept on purpose).
     curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 0L);
     curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 0L);
-    std::thread([impl = m_impl.get()] { impl->run(); }).detach();
+    m_impl->thread = std::thread([impl = m_impl.get()] { impl->run(); });
+    ns::atProcessEnd([this] { end(); });
+}
+
+void Transport::end()
+{
+    auto* impl = m_impl.get();
+    if (impl->post([impl] { impl->stop(); }, true))
+        impl->thread.join();
 }
 
 std::uint64_t Transport::start(TransferOptions options, std::shared_ptr<TransferObserver> observer)
@@ -642,7 +675,12 @@ std::uint64_t Transport::start(TransferOptions options, std::shared_ptr<Transfer
     transfer->options = std::move(options);
     transfer->observer = std::move(observer);
     auto* impl = m_impl.get();
-    m_impl->post([impl, transfer = std::shared_ptr<Transfer>(std::move(transfer))] { impl->add(transfer); });
+    auto shared = std::shared_ptr<Transfer>(std::move(transfer));
+    if (!m_impl->post([impl, shared] { impl->add(shared); })) {
+        TransferOutcome outcome;
+        outcome.error = Error { ErrorKind::Cancelled, "The request was cancelled" };
+        shared->observer->transferEnded(std::move(outcome));
+    }
     return id;
 }
 

@@ -2,8 +2,8 @@
 // Inside the client: the one network thread and its libcurl multi handle, which carry every transfer of
 // Request, URLConnection and their synchronous forms. Not for use outside platform/http.
 //
-// The thread starts on first use and lives for the process. A transfer's observer is called on the
-// network thread only, and must not block; it hands work to a run loop or a waiting thread. Bodies
+// The thread starts on first use and lives until the end of the process calls end(). A transfer's observer is
+// called on the network thread only, and must not block; it hands work to a run loop or a waiting thread. Bodies
 // bound for a file are written on the network thread.
 //
 // Time-outs read the real clock. A reply read whole must end within the transfer's time-out, counted
@@ -116,6 +116,10 @@ public:
     void cancel(std::uint64_t id);
     // Continues a transfer paused because its observer was full.
     void resume(std::uint64_t id);
+    // At the process's end: every transfer still under way ends as cancelled, and the network thread is
+    // joined. A transfer started later ends at once, cancelled, on the starting thread. Once; later calls do
+    // nothing.
+    void end();
 
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;

@@ -1,0 +1,81 @@
+#include "foundation/ProcessEnd.h"
+
+#include "foundation/FileIO.h"
+#include "foundation/Log.h"
+#include "foundation/OperationQueue.h"
+#include "foundation/SharedInstance.h"
+#include "foundation/Text.h"
+#include "foundation/Thread.h"
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <utility>
+
+namespace ns {
+
+namespace {
+
+struct ProcessEndSteps {
+    std::mutex lock;
+    std::vector<std::function<void()>> steps; // guarded by lock
+};
+
+ProcessEndSteps& processEndSteps()
+{
+    static auto* const steps = new ProcessEndSteps();
+    return *steps;
+}
+
+} // namespace
+
+void atProcessEnd(std::function<void()> step)
+{
+    ProcessEndSteps& registered = processEndSteps();
+    std::lock_guard guard(registered.lock);
+    registered.steps.push_back(std::move(step));
+}
+
+std::vector<std::string> otherThreadNames()
+{
+    std::vector<std::string> names;
+    const std::string own = std::to_string(::syscall(SYS_gettid));
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return names;
+    while (const dirent* entry = ::readdir(tasks)) {
+        const std::string id = entry->d_name;
+        if (id == "." || id == ".." || id == own)
+            continue;
+        const auto name = readFile("/proc/self/task/" + id + "/comm");
+        names.push_back(name ? trimWhitespace(std::string(name->begin(), name->end())) : id);
+    }
+    ::closedir(tasks);
+    return names;
+}
+
+std::size_t endProcessWork(const std::function<void()>& between, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    endSharedInstances(between);
+    std::vector<std::function<void()>> steps;
+    {
+        ProcessEndSteps& registered = processEndSteps();
+        std::lock_guard guard(registered.lock);
+        steps.swap(registered.steps);
+    }
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        (*step)();
+    OperationQueue::endAllQueues(deadline);
+    Thread::endStartedThreads(deadline);
+    endDetachedJobs(deadline);
+    const auto left = otherThreadNames();
+    if (!left.empty())
+        log("ProcessEnd: threads still running at the end: " + join(left, ", "));
+    return left.size();
+}
+
+} // namespace ns
