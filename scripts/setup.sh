@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config ccache lld curl python3
+  build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config ccache lld curl python3 sqlite3
   libsqlite3-dev libyajl-dev libmsgpack-dev libexpat1-dev libplist-dev libcurl4-openssl-dev
   nettle-dev uuid-dev zlib1g-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk libpng-dev libjpeg-dev
