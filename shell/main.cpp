@@ -1,6 +1,7 @@
 #include "console/LaunchOptions.h"
 #include "downloads/OfflineCacheRegistration.h"
 #include "foundation/Class.h"
+#include "foundation/ProcessEnd.h"
 #include "services/PlainQueueRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppInstallerDelegate.h"
@@ -25,5 +26,9 @@ int main(int argc, char** argv)
     // The detail page hands its offline-cache records to the download engine of the subsystem above it.
     registerOfflineCache();
     auto services = ns::alloc<AppServices>();
-    return ProcessEntry(argc, argv, *services);
+    const int status = ProcessEntry(argc, argv, *services);
+    // What the application started reaches its files, and every thread of the process ends, before the static
+    // objects go.
+    ns::endProcessWork();
+    return status;
 }

@@ -3,7 +3,6 @@
 #include "console/Console.h"
 #include "console/LaunchOptions.h"
 #include "foundation/Class.h"
-#include "foundation/ProcessEnd.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
 
@@ -71,8 +70,6 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     int status = options->script ? console.runScript(script) : console.runTerminal(STDIN_FILENO);
     application.terminate();
     console::Console::runUntilIdle();
-    // What the application started is finished, and every thread of the process ended, before main returns.
-    ns::endProcessWork(&console::Console::runUntilIdle);
     return status;
 }
 

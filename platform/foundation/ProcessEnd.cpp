@@ -3,6 +3,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/OperationQueue.h"
+#include "foundation/RunLoop.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/Thread.h"
@@ -27,6 +28,17 @@ ProcessEndSteps& processEndSteps()
 {
     static auto* const steps = new ProcessEndSteps();
     return *steps;
+}
+
+// Rounds of the main loop's ready work run at most between two tear-downs: a task that always posts itself
+// again cannot hold the end of the process.
+constexpr int kMostPendingRounds = 10000;
+
+void runMainLoopUntilIdle()
+{
+    const auto loop = RunLoop::main();
+    for (int round = 0; round < kMostPendingRounds && loop->runPending() > 0; ++round) {
+    }
 }
 
 } // namespace
@@ -56,11 +68,11 @@ std::vector<std::string> otherThreadNames()
     return names;
 }
 
-std::size_t endProcessWork(const std::function<void()>& between, double seconds)
+std::size_t endProcessWork(double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now()
         + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-    endSharedInstances(between);
+    endSharedInstances(&runMainLoopUntilIdle);
     std::vector<std::function<void()>> steps;
     {
         ProcessEndSteps& registered = processEndSteps();

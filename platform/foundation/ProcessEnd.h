@@ -1,11 +1,11 @@
 #pragma once
 // The end of the process. On a phone the system ends an application's process; here main() returns, and the
 // static objects are destroyed after it. So that no thread meets that destruction, the process first finishes
-// its work and ends every thread it started: endProcessWork() runs, on the main thread, once, after the
-// application was told it terminates:
-//   1. every shared instance's tear-down (SharedInstance), the latest made first, with `between` run after
-//      each: the main loop's pending work, so that what a stopped thread handed over (a finished step's result,
-//      a statement for a database thread torn down later) is not lost; the instances themselves stay;
+// its work and ends every thread it started: endProcessWork() runs, on the main thread, once, at the end of
+// main(), after the application was told it terminates:
+//   1. every shared instance's tear-down (SharedInstance), the latest made first, each followed by the main
+//      loop's pending work, so that what a stopped thread handed over (a finished step's result, a statement
+//      for a database thread torn down later) is not lost; the instances themselves stay;
 //   2. the steps registered with atProcessEnd, the latest registered first (a process-lived thread of a layer
 //      above this one, such as the network thread);
 //   3. every thread a Thread, an operation queue or detachNewThread started and still running: cancelled where
@@ -30,7 +30,7 @@ using ProcessEndDeadline = std::chrono::steady_clock::time_point;
 constexpr double kProcessEndSeconds = 5;
 
 void atProcessEnd(std::function<void()> step);
-std::size_t endProcessWork(const std::function<void()>& between, double seconds = kProcessEndSeconds);
+std::size_t endProcessWork(double seconds = kProcessEndSeconds);
 
 // The threads of the process besides the calling one, by name (the operating system's list).
 std::vector<std::string> otherThreadNames();

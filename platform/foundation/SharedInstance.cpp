@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace ns {
@@ -55,16 +56,20 @@ void resetSharedInstancesForTesting()
 void endSharedInstances(const std::function<void()>& between)
 {
     SharedInstanceEntries& entries = sharedInstanceEntries();
-    // Rounds until no tear-down is left: one of them, or what runs between them, may make an instance.
+    // The entries stay registered, so that a later reset (in tests) still drops the instances. Rounds until every
+    // class has been torn down once: a tear-down, or what runs between them, may make an instance.
+    std::set<void (*)()> tornDown;
     for (;;) {
         std::vector<SharedInstanceEntry> made;
         {
             std::lock_guard guard(entries.lock);
-            made.swap(entries.made);
+            made = entries.made;
         }
+        std::erase_if(made, [&tornDown](const SharedInstanceEntry& entry) { return tornDown.contains(entry.drop); });
         if (made.empty())
             return;
         for (auto entry = made.rbegin(); entry != made.rend(); ++entry) {
+            tornDown.insert(entry->drop);
             entry->tearDown();
             if (between)
                 between();

@@ -78,7 +78,7 @@ TEST(ProcessEndTest, WorkInProgressFinishesAndEveryThreadEndsBeforeMainReturns)
     while (!operationStarted)
         std::this_thread::yield();
 
-    const std::size_t left = ns::endProcessWork([] { ns::RunLoop::main()->runPending(); });
+    const std::size_t left = ns::endProcessWork();
 
     EXPECT_EQ(endJournal(), (std::vector<std::string> { "tear down B", "handed over by B", "tear down A", "handed over by A" }));
     EXPECT_TRUE(queueWorkDone) << "the running operation finished";
