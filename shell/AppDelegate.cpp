@@ -1,12 +1,14 @@
 #include "shell/AppDelegate.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "framework/Navigator.h"
 #include "framework/URLAction.h"
 #include "sdk/LocalNotificationScheduler.h"
 #include "sdk/SharingClient.h"
 #include "shell/AppServices.h"
+#include "shell/RouteTable.h"
 #include "system/DeviceReachability.h"
 #include "uikit/Application.h"
 #include "uikit/Image.h"
@@ -95,9 +97,14 @@ ns::Ref<ui::Window> AppDelegate::window()
 
 bool AppDelegate::handleOpenURL(ui::Application& application, const std::string& url)
 {
+    fw::Navigator& navigator = fw::Navigator::navigator();
+    if (const auto missing = RouteTable::missingArgument(navigator.URLMap(), url)) {
+        ns::log("Route entry: \"" + url + "\" opens nothing: " + *missing);
+        return true;
+    }
     auto action = fw::URLAction::actionWithURLPath(url);
     action->animated = true;
-    fw::Navigator::navigator().openURLAction(action);
+    navigator.openURLAction(action);
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     virtual void initUserDefaults();
 
     ns::Ref<ui::Window> window() override;
-    // The route entry: opens the URL's text as a route; always YES.
+    // The route entry: opens the URL's text as a route, unless its screen would have nothing to show
+    // (RouteTable::missingArgument), which the log says; always YES.
     bool handleOpenURL(ui::Application& application, const std::string& url) override;
     // The entry the platform prefers: the sharing client's answer.
     bool openURL(ui::Application& application, const std::string& url, const std::optional<std::string>& sourceApplication,

@@ -56,3 +56,16 @@ void RouteTable::registerRoutes(fw::URLMap& map)
     // The settings, flipped in from the left by the catalogue's settings button.
     map.fromTransition("tt://settingView", ns::Class::of<SettingViewController>(), ui::ViewAnimationTransition::FlipFromLeft);
 }
+
+std::optional<std::string> RouteTable::missingArgument(fw::URLMap& map, const std::string& url)
+{
+    const auto link = fw::URLMap::parse(url);
+    const auto detail = fw::URLMap::parse(kPlayerDetailRoute);
+    if (!link || !detail || link->scheme != detail->scheme || link->components != detail->components)
+        return std::nullopt;
+    // The screen kept for this very text (a list opens the route's own text), made by no one yet or empty.
+    const auto screen = std::dynamic_pointer_cast<PlayerDetailViewController>(map.existingObjectForURL(url));
+    if (screen && screen->playerObject())
+        return std::nullopt;
+    return "the detail page has no video to show (a list hands it one)";
+}

@@ -1,6 +1,7 @@
 #include "shell/UINavigationBarCustomImage.h"
 
 #include "foundation/Bundle.h"
+#include "uikit/Appearance.h"
 #include "uikit/Drawing.h"
 #include "uikit/DrawingOverride.h"
 #include "uikit/Image.h"
@@ -25,6 +26,7 @@ ui::DrawingOverride::Drawing pictureDrawing(const char* picture)
 void UINavigationBarCustomImage::install()
 {
     ui::DrawingOverride::replace<ui::NavigationBar>(pictureDrawing("navigationbar"));
+    ui::Appearance::forClass<ui::NavigationBar>()->barStyle = ui::BarStyle::Black;
 }
 
 void UIToolbarCustomImage::install()

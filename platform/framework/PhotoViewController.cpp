@@ -180,6 +180,16 @@ void PhotoViewController::viewDidUnload()
     m_pageViews.clear();
 }
 
+void PhotoViewController::viewWillLayoutSubviews()
+{
+    ModelViewController::viewWillLayoutSubviews();
+    if (!m_scrollView || m_pageViews.empty() || m_pageViews.front()->frame().size == m_scrollView->bounds().size)
+        return;
+    layoutPages();
+    const auto shown = std::max<std::int64_t>(m_centerPhotoIndex, 0);
+    m_scrollView->setContentOffset(ui::Point { static_cast<double>(shown) * m_scrollView->bounds().width(), 0 });
+}
+
 void PhotoViewController::layoutPages()
 {
     if (!m_scrollView)

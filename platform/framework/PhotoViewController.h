@@ -66,6 +66,9 @@ public:
 
     void loadView() override;
     void viewDidUnload() override;
+    // The pages take the scroll view's size again when the view was sized after it was made (a navigation
+    // stack lays it out under its bar), so that each picture fits the room it is shown in.
+    void viewWillLayoutSubviews() override;
 
     // The model view controller's state changes: the pages follow the source when it is shown (also after
     // each finished load) and when it turns out empty.

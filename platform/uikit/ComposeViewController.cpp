@@ -11,6 +11,17 @@ namespace ui {
 
 namespace {
 
+// What the phone's composer titles itself when the app gives it no title: the subject written, else "New
+// Message" in the application's language.
+std::string composerTitle(const ComposeForm& form)
+{
+    const std::string subjectCaption = systemCaption("Subject:");
+    for (const auto& field : form.fields)
+        if (field.caption == subjectCaption && !field.value.empty())
+            return field.value;
+    return systemCaption("New Message");
+}
+
 // The composer's root screen: its view shows the form (made again should a memory warning take it).
 class ComposeRootController : public ViewController {
 public:
@@ -19,6 +30,12 @@ public:
     {
     }
     void loadView() override { setView(ns::alloc<ComposeFormView>()->initWithForm(Screen::mainScreen().applicationFrame(), m_form)); }
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        if (title().empty())
+            setTitle(composerTitle(m_form()));
+    }
 
 private:
     std::function<ComposeForm()> m_form;

@@ -2,8 +2,9 @@
 // The shared part of the mail and text-message composers: a navigation controller whose root screen shows
 // what is being written (a ComposeFormView of the composer's form, filling the screen under the bar), with
 // the composer's cancel item on the left and send item on the right of the root's navigation item (their
-// actions are cancel() and send(), with the item as sender). What cancel and send do is the composer's own.
-// Main thread only.
+// actions are cancel() and send(), with the item as sender), and a title when it appears, as the phone's
+// composer has: the subject, or "New Message" without one (a title the app set stays). What cancel and send
+// do is the composer's own. Main thread only.
 
 #include "uikit/ComposeFormView.h"
 #include "uikit/NavigationController.h"

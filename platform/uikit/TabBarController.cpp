@@ -143,9 +143,14 @@ void TabBarController::loadView()
 void TabBarController::layoutSelectedViewController()
 {
     auto selected = selectedViewController();
-    auto navigation = std::dynamic_pointer_cast<NavigationController>(selected);
-    auto top = navigation ? navigation->topViewController() : nullptr;
-    m_bottomBarHidden = top && top->hidesBottomBarWhenPushed;
+    m_bottomBarHidden = false;
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(selected)) {
+        // A controller that hides the bar keeps it hidden for everything pushed over it, until it is popped;
+        // the root asks it only while it is on top.
+        const auto& stack = navigation->viewControllers();
+        for (std::size_t i = 0; i < stack.size() && !m_bottomBarHidden; ++i)
+            m_bottomBarHidden = stack[i]->hidesBottomBarWhenPushed && (i > 0 || stack.size() == 1);
+    }
     if (!isViewLoaded())
         return;
     Rect area = view()->bounds();

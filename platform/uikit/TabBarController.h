@@ -2,8 +2,9 @@
 // Controllers under a tab bar: the selected one's view fills the area above the bar, and selecting another
 // sends the appearance messages and tells the delegate. The bar may be hidden (its area then stays free for
 // views the owner lays over it). While the selected controller is a navigation stack whose top controller
-// hides the bottom bar, the bar moves off the screen and the selected view takes its area too. Tapping the
-// selected tab again takes a navigation stack back to its root. Main thread only.
+// hides the bottom bar, or that holds a pushed controller that does (the bar stays hidden for everything
+// pushed over it until it is popped), the bar moves off the screen and the selected view takes its area too.
+// Tapping the selected tab again takes a navigation stack back to its root. Main thread only.
 
 #include "uikit/ViewController.h"
 
@@ -41,7 +42,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) override;
 
     ns::Ref<TabBar> tabBar();
-    // Whether the selected navigation stack's top controller hides the bottom bar now.
+    // Whether the selected navigation stack hides the bottom bar now.
     bool isBottomBarHidden() const { return m_bottomBarHidden; }
     // Lays the selected view and the bar out again; a navigation controller calls it when its top
     // controller changes.

@@ -306,7 +306,13 @@ void View::layoutIfNeeded()
 {
     if (m_needsLayout) {
         m_needsLayout = false;
+        // A controller's view tells its controller around its own layout.
+        const auto controller = viewController();
+        if (controller)
+            controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller)
+            controller->viewDidLayoutSubviews();
     }
     for (const auto& subview : std::vector<ns::Ref<View>>(m_subviews))
         subview->layoutIfNeeded();

@@ -135,7 +135,8 @@ public:
     // Layout.
     void setNeedsLayout() { m_needsLayout = true; }
     bool needsLayout() const { return m_needsLayout; }
-    // Runs layoutSubviews here and below where it was asked for.
+    // Runs layoutSubviews here and below where it was asked for (a controller's view between its controller's
+    // viewWillLayoutSubviews and viewDidLayoutSubviews).
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     virtual Size sizeThatFits(Size size) const { return bounds().size; }

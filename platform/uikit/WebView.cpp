@@ -330,7 +330,11 @@ private:
     int m_status = 0;
 };
 
-WebView::WebView() = default;
+WebView::WebView()
+{
+    // A page's ground is white until the page says otherwise, as in a browser.
+    setBackgroundColor(Color::whiteColor());
+}
 
 WebView::~WebView()
 {

@@ -9,7 +9,7 @@
 //
 // Nothing is rendered: the web view keeps the page's title (<title>), its visible text (markup removed,
 // scripts, styles and comments dropped, character references decoded, white space collapsed) and its
-// links, for the console and tests. stringByEvaluatingJavaScriptFromString answers "document.title"
+// links, for the console and tests; its ground is white, a page's. stringByEvaluatingJavaScriptFromString answers "document.title"
 // with the title and every other script with "".
 //
 // Loaded pages form a back/forward list. The delegate is not retained; destroying the web view cancels

@@ -1,7 +1,7 @@
 #pragma once
 // Small web pages for the app's web screen: GET "/pages/<name>.html", where the name is 1 to 64 letters,
-// digits, "-" or "_", answers an HTML page whose <title> and heading are the name. Any other path under
-// "/pages/" answers 404. Stateless; any server thread.
+// digits, "-", "_" or "." (not first, never two together: "disk-timer-1.0"), answers an HTML page whose
+// <title> and heading are the name. Any other path under "/pages/" answers 404. Stateless; any server thread.
 
 #include "localservices/Router.h"
 

@@ -329,6 +329,7 @@ TEST_F(PlayerObjectScreenTest, BadRepliesShowTheErrorOrEmptyView)
         EXPECT_EQ(error != nullptr, c.shows == Shows::Error);
         EXPECT_EQ(empty != nullptr, c.shows == Shows::Empty);
         if (error) {
+            EXPECT_EQ(error->title(), "出错了") << "the framework's error title in the app's language";
             EXPECT_EQ(error->subtitle(), strings.localizedStringForKey("Sorry, there was an error loading data."));
         }
         if (empty) {

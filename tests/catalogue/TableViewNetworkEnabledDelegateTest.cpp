@@ -6,7 +6,6 @@
 #include "catalogue/TableFooterInfiniteScrollView.h"
 #include "catalogue/TableNetworkEnabledTableViewController.h"
 #include "catalogue/TableViewNetworkEnabledDelegate.h"
-#include "foundation/Bundle.h"
 #include "foundation/NotificationCenter.h"
 #include "framework/ListDataSource.h"
 #include "framework/TableHeaderDragRefreshView.h"
@@ -352,13 +351,13 @@ TEST_F(TableViewNetworkEnabledDelegateTest, TheFooterLaysItsPartsOutOnWholePoint
     auto view = ns::alloc<TableFooterInfiniteScrollView>();
     view->initWithFrame(ui::Rect(0, 0, 320, 60));
     EXPECT_EQ(view->infolabel()->text(), "");
-    auto& bundle = ns::Bundle::mainBundle();
+    // The texts say what happens: the list loads more as it is pulled on past its end (a tap does nothing).
     view->setLoading(true);
-    EXPECT_EQ(view->infolabel()->text(), bundle.localizedStringForKey("Show more applications"));
+    EXPECT_EQ(view->infolabel()->text(), "正在加载更多...");
     EXPECT_TRUE(view->indicator()->isAnimating());
     EXPECT_EQ(view->describe().drawings.size(), 1u) << "no dot while loading";
     view->setLoading(false);
-    EXPECT_EQ(view->infolabel()->text(), bundle.localizedStringForKey("Search for more free applications"));
+    EXPECT_EQ(view->infolabel()->text(), "上拉加载更多");
     EXPECT_FALSE(view->indicator()->isAnimating());
     EXPECT_EQ(view->describe().drawings.size(), 2u) << "the fill and the dot";
     view->setLoadinfo("没有更多了");

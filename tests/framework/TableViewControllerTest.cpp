@@ -4,6 +4,7 @@
 
 #include "NavigatorFixture.h"
 #include "TableControllerFixture.h"
+#include "foundation/Bundle.h"
 #include "foundation/Class.h"
 #include "framework/ActivityLabel.h"
 #include "framework/ErrorView.h"
@@ -77,7 +78,7 @@ TEST_F(TableViewControllerTest, StatusViewsFollowTheLoadWithTheDataSourceTexts)
     EXPECT_EQ(screen->emptyView(), nullptr);
     auto error = std::dynamic_pointer_cast<fw::ErrorView>(screen->errorView());
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->title(), "Error");
+    EXPECT_EQ(error->title(), ns::Bundle::mainBundle().localizedStringForKey("Error"));
     EXPECT_EQ(error->subtitle(), "Sorry, there was an error loading data.");
 
     // Rows at last: no status view, and the table shows them.

@@ -5,10 +5,15 @@
 #include "foundation/FileIO.h"
 #include "foundation/JSON.h"
 #include "foundation/URLEscaping.h"
+#include "localservices/StoreRecords.h"
+#include "localservices/WebPageService.h"
 #include "localservices/WebSearchService.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class VersionRouteTest : public ServicesFixture {
 protected:
@@ -57,10 +62,42 @@ TEST_F(WebPageRouteTest, APageNamedByItsPathCarriesThatTitle)
 TEST_F(WebPageRouteTest, OtherNamesAreNotFound)
 {
     const std::string names[] = {"/pages/", "/pages/.html", "/pages/a.htm", "/pages/a%3Cb.html", "/pages/a/b.html",
-        "/pages/..%2Fetc.html", "/pages/" + std::string(65, 'x') + ".html"};
+        "/pages/..%2Fetc.html", "/pages/" + std::string(65, 'x') + ".html", "/pages/.a.html", "/pages/a..b.html", "/pages/...html"};
     for (const std::string& target : names)
         EXPECT_EQ(get(target).status, 404) << target;
     EXPECT_EQ(get("/pages/" + std::string(64, 'x') + ".html").status, 200);
+}
+
+// Every page the store's records send the app to opens: the web-disk pages of every version (their names
+// carry the version, "disk-timer-1.0"), the topics' pages and the pages of the page adverts.
+TEST_F(WebPageRouteTest, EveryPageTheStoreNamesIsServed)
+{
+    const auto& store = localservices::StoreRecords::shared();
+    std::vector<std::string> pages;
+    std::vector<const localservices::StoreApp*> apps { &store.album() };
+    for (const auto& app : store.apps())
+        apps.push_back(&app);
+    for (const auto* app : apps)
+        for (const auto& version : app->versions)
+            for (const auto& variant : version.fastUrls)
+                pages.push_back(variant.path);
+    std::vector<std::int64_t> topicPages;
+    for (const auto& topic : store.topics())
+        topicPages.push_back(topic.topicId);
+    for (const auto& advert : store.pageAdverts())
+        topicPages.push_back(advert.pageId);
+    for (const std::int64_t id : topicPages)
+        for (const char* ending : { ".html", "-pad.html", "-phone.html" })
+            pages.push_back("/pages/topic-" + std::to_string(id) + ending);
+    ASSERT_GT(pages.size(), 10u);
+    for (const std::string& page : pages) {
+        ASSERT_TRUE(page.starts_with(localservices::WebPageService::kPrefix)) << page;
+        const Reply reply = get(page);
+        EXPECT_EQ(reply.status, 200) << page;
+        const std::string name = page.substr(std::string_view(localservices::WebPageService::kPrefix).size(),
+            page.size() - std::string_view(localservices::WebPageService::kPrefix).size() - std::string_view(".html").size());
+        EXPECT_NE(reply.body.find("<title>" + name + "</title>"), std::string::npos) << page;
+    }
 }
 
 class WebSearchRouteTest : public ServicesFixture {

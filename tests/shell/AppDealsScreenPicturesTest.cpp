@@ -5,6 +5,7 @@
 // back button, and a count badge clear of the screen's edge. The switch that is off keeps a visible thumb.
 
 #include "AppRunFixture.h"
+#include "PicturePixels.h"
 #include "ShellFixture.h"
 #include "pictures/PictureFile.h"
 #include "stage/AppStatRows.h"
@@ -22,7 +23,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,30 +38,10 @@ std::string captionOf(const char* key)
     return ns::Bundle::mainBundle().localizedStringForKey(key);
 }
 
-// A rectangle of a picture, in points of the 320 x 480 screen.
-struct PointRect {
-    double x0, y0, x1, y1;
-};
-
-// The pixels of the rectangle that pass the test.
-int countPixels(const PictureFile& picture, PointRect rect, const std::function<bool(const Pixel&)>& test)
-{
-    int count = 0;
-    for (int y = static_cast<int>(rect.y0 * 2); y < static_cast<int>(rect.y1 * 2); ++y)
-        for (int x = static_cast<int>(rect.x0 * 2); x < static_cast<int>(rect.x1 * 2); ++x)
-            count += test(picture.at(x, y));
-    return count;
-}
-
-bool isBluish(const Pixel& pixel)
-{
-    return pixel.blue > 150 && pixel.blue > pixel.red + 60;
-}
-
-bool isWhitish(const Pixel& pixel)
-{
-    return pixel.red > 235 && pixel.green > 235 && pixel.blue > 235;
-}
+using shell_tests::countPixels;
+using shell_tests::isBluish;
+using shell_tests::isWhitish;
+using shell_tests::PointRect;
 
 // The back button's picture: a dark grey.
 bool isDarkGrey(const Pixel& pixel)
@@ -75,8 +55,6 @@ bool isBadgeRed(const Pixel& pixel)
     return pixel.red > 220 && pixel.green < 50 && pixel.blue < 50;
 }
 
-// Under the 20-point status bar, the 44-point navigation bar; the title stands in its middle.
-constexpr PointRect kTitleArea { 90, 26, 230, 58 };
 constexpr PointRect kBackButtonArea { 4, 28, 58, 56 };
 constexpr double kBarBottom = 64;
 
@@ -133,8 +111,8 @@ TEST_F(AppDealsScreenPicturesTest, TheScreensBarsMatchTheAppsAndTheirBadgesKeepC
     for (const char* name : { "account", "favorite", "user", "setting", "category" }) {
         SCOPED_TRACE(name);
         const auto file = picture(name);
-        EXPECT_EQ(countPixels(*file, kTitleArea, isBluish), 0) << "a blue title cannot be read on the red bar";
-        EXPECT_GT(countPixels(*file, kTitleArea, isWhitish), 30) << "no white title";
+        EXPECT_EQ(countPixels(*file, shell_tests::kPhoneBarTitle, isBluish), 0) << "a blue title cannot be read on the red bar";
+        EXPECT_GT(countPixels(*file, shell_tests::kPhoneBarTitle, isWhitish), 30) << "no white title";
         EXPECT_EQ(countPixels(*file, kBackButtonArea, isBluish), 0) << "the bar's own blue back item";
         EXPECT_GT(countPixels(*file, kBackButtonArea, isDarkGrey), 200) << "not the app's back button";
     }

@@ -167,7 +167,7 @@ TEST_F(NavigationControllerTest, DelegateHearsWillAndDidShowAndIsNotRetained)
     EXPECT_EQ(navigation->topViewController(), root);
 }
 
-TEST_F(NavigationControllerTest, HidesBottomBarWhilePushedControllerIsOnTop)
+TEST_F(NavigationControllerTest, HidesBottomBarFromAPushedControllerThatAsksUntilItIsPopped)
 {
     auto root = controller("root");
     auto player = controller("player");
@@ -185,13 +185,35 @@ TEST_F(NavigationControllerTest, HidesBottomBarWhilePushedControllerIsOnTop)
     EXPECT_FALSE(tabs->tabBar()->isVisibleOnScreen());
     EXPECT_EQ(navigation->view()->frame().height(), height);
 
-    navigation->pushViewController(controller("deeper"), false);
-    EXPECT_FALSE(tabs->isBottomBarHidden()) << "only while such a controller is on top";
+    // A screen pushed over it fills the room the hidden bar leaves too.
+    auto deeper = controller("deeper");
+    navigation->pushViewController(deeper, false);
+    EXPECT_TRUE(tabs->isBottomBarHidden());
+    EXPECT_FALSE(tabs->tabBar()->isVisibleOnScreen());
+    EXPECT_EQ(navigation->view()->frame().height(), height);
+    EXPECT_EQ(deeper->view()->frame().maxY(), height);
 
     navigation->popToRootViewControllerAnimated(false);
     EXPECT_FALSE(tabs->isBottomBarHidden());
     EXPECT_TRUE(tabs->tabBar()->isVisibleOnScreen());
     EXPECT_EQ(navigation->view()->frame().height(), height - ui::TabBarController::kTabBarHeight);
+}
+
+TEST_F(NavigationControllerTest, ARootThatHidesTheBottomBarHidesItOnlyWhileOnTop)
+{
+    auto root = controller("root");
+    root->hidesBottomBarWhenPushed = true;
+    auto navigation = ns::alloc<ui::NavigationController>()->initWithRootViewController(root);
+    auto tabs = ns::alloc<ui::TabBarController>();
+    tabs->init();
+    tabs->setViewControllers({ navigation, controller("other") });
+    showInWindow(tabs);
+    EXPECT_TRUE(tabs->isBottomBarHidden());
+
+    navigation->pushViewController(controller("pushed"), false);
+    EXPECT_FALSE(tabs->isBottomBarHidden()) << "the root was never pushed";
+    navigation->popViewControllerAnimated(false);
+    EXPECT_TRUE(tabs->isBottomBarHidden());
 }
 
 TEST_F(NavigationControllerTest, BarItemTapSendsTheItemToALiveTargetOnly)
