@@ -581,15 +581,17 @@ TEST_F(DownloadQueuePaneTest, AShownDeleteButtonStaysOnItsItemAcrossAReload)
         pane->setEditing(c.editing, false);
         pane->loadingTableReload();
         ASSERT_EQ(row(1)->app(), item);
-        if (c.editing)
+        if (c.editing) {
             tap(row(1)->editingControl());
-        else
+        } else {
             ASSERT_TRUE(pane->swipeRowAtIndexPath(ui::IndexPath { 0, 1 }));
+        }
         ASSERT_TRUE(row(1)->deleteConfirmationButton());
 
         item->setState(DownloadItemStateDownloading);
-        if (c.rowAboveLeaves)
+        if (c.rowAboveLeaves) {
             ASSERT_TRUE(engine().removeQueuedItem(above));
+        }
         pane->loadingTableReload();
 
         const std::int64_t itemRow = c.rowAboveLeaves ? 0 : 1;
