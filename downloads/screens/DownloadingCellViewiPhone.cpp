@@ -102,6 +102,7 @@ void DownloadingCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& item
     if (!item)
         return;
     m_app = item;
+    m_progressRedraw.cancel();
     if (m_logo)
         m_logo->removeFromSuperview();
     m_logo = std::static_pointer_cast<CornerRadiusImageView>(ns::alloc<CornerRadiusImageView>()->initWithFrame(ui::Rect(-4, 6, 66, 52)));
@@ -139,15 +140,30 @@ void DownloadingCellViewiPhone::freshProgreesBar(const ns::Notification& notific
     const auto item = ns::noticeObject(notice::kDownloadUpdate, notification);
     if (!item || !m_app || item->appId != m_app->appId)
         return;
-    if (item->appSize() == "0" && item->totalSize >= 1048576)
-        item->setAppSize(queueMegabytesText(item->totalSize));
-    const float fraction = std::min(item->downloadPercent, 1.0f);
-    if (item->totalSize != 0)
+    const bool downloadGoesOn = item->state() == DownloadItemStateDownloading && item->downloadPercent < 1.0f
+        && !item->isInvalidUrl && !item->isDownloadFailed;
+    if (!downloadGoesOn) {
+        m_progressRedraw.cancel();
+        showLiveProgress(*item);
+        return;
+    }
+    m_progressRedraw.request([weak = ns::Weak<DownloadingCellViewiPhone>(self<DownloadingCellViewiPhone>())] {
+        if (const auto row = weak.lock(); row && row->m_app)
+            row->showLiveProgress(*row->m_app);
+    });
+}
+
+void DownloadingCellViewiPhone::showLiveProgress(AppUpdateInfo& item)
+{
+    if (item.appSize() == "0" && item.totalSize >= 1048576)
+        item.setAppSize(queueMegabytesText(item.totalSize));
+    const float fraction = std::min(item.downloadPercent, 1.0f);
+    if (item.totalSize != 0)
         showProgress(fraction);
     else
         showProgress(std::nullopt);
-    const float remainingBytes = (1.0f - fraction) * static_cast<float>(item->totalSize);
-    showLine(*item, queueRemainingSeconds(remainingBytes, item->downloadSpeed));
+    const float remainingBytes = (1.0f - fraction) * static_cast<float>(item.totalSize);
+    showLine(item, queueRemainingSeconds(remainingBytes, item.downloadSpeed));
 }
 
 void DownloadingCellViewiPhone::invalidUrlProcess(const ns::Notification& notification)
@@ -192,6 +208,7 @@ void DownloadingCellViewiPhone::clearOldData()
         m_logo = nullptr;
     }
     m_app = nullptr;
+    m_progressRedraw.cancel();
     m_titleLabel->setText("");
     m_infoLabel->setText("");
     m_progressBar->setProgress(0);

@@ -7,7 +7,10 @@
 // The row holds its item with an owning reference, so a row still on screen after the item left the
 // queue never reaches a freed record. From reloadNewData to clearOldData (or the row's end) it observes the
 // item's progress and dead-link notices, registered for that item as the notices' object; the progress
-// notice updates the bar, the percentage and the line, never the bar's look nor the button's picture.
+// notice updates the bar, the percentage and the line, never the bar's look nor the button's picture. While
+// the item downloads, that update is paced (PacedRedraw): at the next whole second, once, with the item's
+// state of that moment; an item that has ended its download (whole, given up, with a dead link, or no longer
+// downloading) shows at once.
 //
 // The button: a paused item is resumed ("AppFile_Resume_Download"), any other item with an address is
 // paused ("AppFile_Pause_Download"); the button's picture and the bar's look change at once, the engine
@@ -22,6 +25,7 @@
 // The row reads on the console as its title, percentage, line and red mark, then its button as the
 // picture it shows (download_pause.png, download_resume.png or download_delete.png). Main thread only.
 
+#include "downloads/screens/PacedRedraw.h"
 #include "uikit/TableViewCell.h"
 
 #include <cstdint>
@@ -64,7 +68,8 @@ public:
 
     // Fills the row from the item and starts observing its notices; nothing for no item.
     void reloadNewData(const ns::Ref<AppUpdateInfo>& item);
-    // "App_Download_Update": the live update, for a notice object that is an item with the row's appId.
+    // "App_Download_Update": the live update (paced while the item downloads), for a notice object that is an
+    // item with the row's appId.
     void freshProgreesBar(const ns::Notification& notification);
     // "App_Download_Invalid_URL": the live update, when the notice's object is the row's item, or an item
     // with the same non-empty bundle identifier.
@@ -72,7 +77,7 @@ public:
     // The row's button (see the top of this file).
     void pauseDownloading(const ns::Ref<ns::Object>& sender);
     // Empties the row for reuse: no icon, no item, empty title and line, an empty bar at "0.00%", and no
-    // notices observed.
+    // notices observed nor paced update to come.
     void clearOldData();
 
     // The remaining-time text: "%02ld:%02ld:%02ld" below 360000 seconds, "99:59:59" from there on.
@@ -98,6 +103,8 @@ private:
     void showProgress(std::optional<float> fraction);
     // The size line, or the size and the dead-link or failure mark.
     void showLine(const AppUpdateInfo& item, std::uint64_t remainingSeconds);
+    // The live update of the bar, the percentage and the line from the item, now.
+    void showLiveProgress(AppUpdateInfo& item);
     void setButtonImage(const char* name);
     void observeItem();
 
@@ -113,4 +120,6 @@ private:
     ns::Ref<ui::View> m_combineView;
     // What the bar shows: a fraction, or none while the total is not known.
     std::optional<float> m_shownFraction;
+    // The paced live update of the row's item.
+    PacedRedraw m_progressRedraw;
 };

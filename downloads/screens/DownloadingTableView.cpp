@@ -10,6 +10,10 @@
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "models/Notices.h"
+#include "uikit/TableViewCellEditingControl.h"
+
+#include <algorithm>
+#include <utility>
 
 ns::Ref<ui::View> DownloadingTableView::initWithFrame(const ui::Rect& frame)
 {
@@ -23,8 +27,30 @@ ns::Ref<ui::View> DownloadingTableView::initWithFrame(const ui::Rect& frame)
 void DownloadingTableView::loadingTableReload()
 {
     ns::checkMainThread();
-    m_items = m_downloadManager->downloadingItems();
-    reloadData();
+    reloadQueueRows(*this, m_items, m_downloadManager->downloadingItems());
+}
+
+void DownloadingTableView::reloadQueueRows(ui::TableView& table, DownloadManager::ItemList& rows, DownloadManager::ItemList fresh)
+{
+    ns::Ref<AppUpdateInfo> confirming;
+    if (const auto shown = table.indexPathForRowShowingDeleteButton();
+        shown && shown->section == 0 && shown->row >= 0 && static_cast<std::size_t>(shown->row) < rows.size())
+        confirming = rows[static_cast<std::size_t>(shown->row)];
+    rows = std::move(fresh);
+    // The reload takes the button away, as the rows may have changed under it.
+    table.reloadData();
+    const auto found = std::find(rows.begin(), rows.end(), confirming);
+    if (!confirming || found == rows.end())
+        return;
+    const ui::IndexPath indexPath { 0, found - rows.begin() };
+    if (!table.isEditing()) {
+        table.swipeRowAtIndexPath(indexPath);
+        return;
+    }
+    // While the table edits, a row shows its delete button through its delete control alone.
+    const auto cell = table.cellForRowAtIndexPath(indexPath);
+    if (cell && cell->editingControl())
+        cell->editingControl()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
 }
 
 void DownloadingTableView::reloadLater()

@@ -11,7 +11,9 @@
 // The pane reads a copy of the engine's queue list, taken at each reload: its rows, its header and a swipe
 // all answer from that copy, so they agree with one another until the next reload. The rows are reloaded only
 // through loadingTableReload (the screen calls it after the engine's lists or the queue's counts change, after
-// a pause or resume, and on a switch to the pane); a swipe reloads on the main loop.
+// a pause or resume, and on a switch to the pane); a swipe reloads on the main loop. A row's delete button
+// shown before a reload shows again after it on the row of the same item, while the queue still holds it: an
+// item that starts downloading reloads the rows under a user about to tap that button.
 //
 // Main thread only.
 
@@ -48,6 +50,10 @@ public:
     // from an address, offered again as an update. False when the engine no longer queued it.
     static ns::Ref<ui::TableViewCell> queueCell(ui::TableView& table, const ns::Ref<AppUpdateInfo>& item);
     static bool deleteQueuedItem(DownloadManager& engine, const ns::Ref<AppUpdateInfo>& item);
+    // And the reload: the list's rows become the fresh copy of the queue list and the table reloads them; a
+    // delete button that showed on a row (section 0) shows again on the row of the same item, when the copy
+    // still holds it.
+    static void reloadQueueRows(ui::TableView& table, DownloadManager::ItemList& rows, DownloadManager::ItemList fresh);
 
     // The table's own questions (what it counted, the cell it shows) beside the data source's answers.
     using ui::TableView::cellForRowAtIndexPath;

@@ -34,8 +34,7 @@ ns::Ref<ui::View> AppDownloadingTableView::initWithFrame(const ui::Rect& frame)
 void AppDownloadingTableView::loadingTableReload()
 {
     ns::checkMainThread();
-    m_items = m_downloadManager->downloadingItems();
-    reloadData();
+    DownloadingTableView::reloadQueueRows(*this, m_items, m_downloadManager->downloadingItems());
 }
 
 ns::Ref<AppUpdateInfo> AppDownloadingTableView::itemAt(const ui::IndexPath& indexPath) const

@@ -13,7 +13,8 @@
 // The table reads a copy of the engine's queue list, taken at each loadingTableReload: its rows, its header
 // and a delete all answer from that copy, so they agree with one another until the next reload; a row past
 // the copy shows nothing, and a row whose item has left the engine's queue since deletes nothing (no pause
-// is told for it).
+// is told for it). A row's delete button shown before a reload shows again on the row of the same item, while
+// the queue still holds it.
 //
 // Main thread only.
 

@@ -11,7 +11,9 @@
 #include "downloads/screens/CustomProgressView_iphone.h"
 #include "downloads/screens/DownloadingCellViewiPhone.h"
 #include "downloads/screens/DownloadingTableView.h"
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
+#include "foundation/Format.h"
 #include "foundation/Notification.h"
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
@@ -26,6 +28,8 @@
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +47,15 @@ std::string buttonReading(const DownloadingCellViewiPhone& cell)
     if (description.elements.empty() || !description.elements.front().tap)
         return "(not tappable)";
     return description.elements.front().text;
+}
+
+// A finger's tap on the view, as the console gives it.
+void tap(const ns::Ref<ui::View>& view)
+{
+    const ui::ViewDescription description = view->describe();
+    ASSERT_FALSE(description.elements.empty());
+    ASSERT_TRUE(description.elements.front().tap);
+    description.elements.front().tap();
 }
 
 bool downloadingLook(const DownloadingCellViewiPhone& cell)
@@ -314,11 +327,13 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
     ASSERT_TRUE(cell && cell->app() == first);
     const std::string lineBefore = cell->infoLabel()->text();
 
-    // Another item's progress, as a notice or handed to the row directly, changes nothing.
+    // Another item's progress, as a notice or handed to the row directly, changes nothing. (A download's
+    // progress shows at the next whole second.)
     second->downloadPercent = 0.9f;
     postProgress(second);
     cell->freshProgreesBar(ns::Notification(notice::kDownloadUpdate, ns::Value(second)));
     cell->invalidUrlProcess(ns::Notification(notice::kDownloadInvalidURL, ns::Value(second)));
+    advance(1);
     EXPECT_EQ(cell->infoLabel()->text(), lineBefore);
     EXPECT_EQ(cell->progressLabel()->text(), "50.00%");
 
@@ -327,10 +342,12 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
     first->downloadPercent = 0.25f;
     first->downloadSpeed = 10;
     postProgress(first);
+    advance(1);
     EXPECT_EQ(first->appSize(), "0");
     EXPECT_EQ(cell->progressLabel()->text(), "25.00%");
     first->totalSize = 1048576;
     postProgress(first);
+    advance(1);
     EXPECT_EQ(first->appSize(), "1.00M");
     EXPECT_EQ(cell->infoLabel()->text(), "1.00M | 10.00KB/s | 00:01:18");
     EXPECT_NEAR(cell->progressBar()->progress(), 0.25f, 1e-6);
@@ -357,6 +374,99 @@ TEST_F(DownloadQueuePaneTest, LiveUpdateFollowsOnlyTheRowsItem)
     }
     EXPECT_EQ(cell->infoLabel()->text(), "1.91M | 等待中");
     EXPECT_EQ(cell->alertLabel()->text(), "");
+}
+
+// A download reports its progress many times a second (each piece the client writes); its row redraws it
+// once, at the next whole second of the clock, with the last progress reported. Rows whose progress comes at
+// other moments redraw at those same seconds, so the queue changes at most once a second.
+TEST_F(DownloadQueuePaneTest, ProgressRedrawsARowOnceASecondWithTheLastProgress)
+{
+    auto first = queue(1, DownloadItemStateDownloading);
+    auto second = queue(2, DownloadItemStateDownloading);
+    pane->loadingTableReload();
+    const auto reading = [&](std::int64_t index) {
+        const auto cell = row(index);
+        return cell->progressLabel()->text() + " " + cell->infoLabel()->text();
+    };
+    // From a whole second on, progress every sixteenth of a second for the first item, every third of
+    // those for the second.
+    advance(std::ceil(ns::Clock::now()) - ns::Clock::now());
+    ASSERT_EQ(std::floor(ns::Clock::now()), ns::Clock::now());
+    constexpr int kStepsASecond = 16;
+    int lastOfSecond = 0;
+    for (int step = 1; step <= 3 * kStepsASecond; ++step) {
+        SCOPED_TRACE(step);
+        const std::string before[] = { reading(0), reading(1) };
+        first->downloadPercent = static_cast<float>(step) / 100;
+        first->downloadSpeed = static_cast<float>(step);
+        postProgress(first);
+        if (step % 3 == 0) {
+            lastOfSecond = step;
+            second->downloadPercent = static_cast<float>(step) / 100;
+            postProgress(second);
+        }
+        advance(1.0 / kStepsASecond);
+        const bool wholeSecond = step % kStepsASecond == 0;
+        EXPECT_EQ(reading(0) != before[0], wholeSecond) << reading(0);
+        EXPECT_EQ(reading(1) != before[1], wholeSecond) << reading(1);
+        if (wholeSecond) {
+            EXPECT_EQ(row(0)->progressLabel()->text(), ns::format("%d.00%%", step));
+            EXPECT_NE(row(0)->infoLabel()->text().find(ns::format("| %d.00KB/s |", step)), std::string::npos)
+                << row(0)->infoLabel()->text();
+            EXPECT_EQ(row(1)->progressLabel()->text(), ns::format("%d.00%%", lastOfSecond));
+        }
+    }
+}
+
+// A download that ends shows so at once, whatever progress waits to be shown: whole, given up, with a dead
+// link, paused.
+TEST_F(DownloadQueuePaneTest, ADownloadThatEndsShowsItAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AppUpdateInfo&)> end;
+        bool deadLinkNotice;
+        std::string progress;
+        std::string line;
+        std::string mark;
+    };
+    const Case cases[] = {
+        { "whole", [](AppUpdateInfo& item) { item.downloadPercent = 1; }, false, "100.00%", "1.91M | 100.00KB/s | 00:00:00", "" },
+        { "given up",
+            [](AppUpdateInfo& item) {
+                item.isDownloadFailed = true;
+                item.setState(DownloadItemStatePaused);
+            },
+            false, "60.00%", "1.91M | ", DownloadingCellViewiPhone::kDownloadFailedText },
+        { "dead link", [](AppUpdateInfo& item) { item.isInvalidUrl = true; }, true, "60.00%", "1.91M | ",
+            DownloadingCellViewiPhone::kInvalidURLText },
+        { "paused", [](AppUpdateInfo& item) { item.setState(DownloadItemStatePaused); }, false, "60.00%", "1.91M | 暂停中", "" },
+    };
+    std::uint64_t appId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        my_videos_tests::emptyLists();
+        auto item = queue(appId++, DownloadItemStateDownloading);
+        pane->loadingTableReload();
+        const auto cell = row(0);
+        ASSERT_TRUE(cell && cell->app() == item);
+        item->downloadPercent = 0.6f;
+        postProgress(item);
+        ASSERT_EQ(cell->progressLabel()->text(), "50.00%") << "the progress waits for the next whole second";
+
+        c.end(*item);
+        if (c.deadLinkNotice)
+            ns::postNotice(notice::kDownloadInvalidURL, item);
+        else
+            postProgress(item);
+        for (const bool afterTheSecond : { false, true }) {
+            if (afterTheSecond)
+                advance(1);
+            EXPECT_EQ(cell->progressLabel()->text(), c.progress);
+            EXPECT_EQ(cell->infoLabel()->text(), c.line);
+            EXPECT_EQ(cell->alertLabel()->text(), c.mark);
+        }
+    }
 }
 
 // While the pane edits, a row's content moves 22 points right to make room for the delete control, and the
@@ -421,12 +531,6 @@ TEST_F(DownloadQueuePaneTest, InEditingTheDeleteControlAndItsButtonDeleteTheItem
     ASSERT_TRUE(row(1)->editingControl());
     ASSERT_EQ(row(1)->app(), item);
 
-    const auto tap = [](const ns::Ref<ui::View>& view) {
-        const ui::ViewDescription description = view->describe();
-        ASSERT_FALSE(description.elements.empty());
-        ASSERT_TRUE(description.elements.front().tap);
-        description.elements.front().tap();
-    };
     tap(row(1)->editingControl());
     const auto button = row(1)->deleteConfirmationButton();
     ASSERT_TRUE(button);
@@ -448,6 +552,73 @@ TEST_F(DownloadQueuePaneTest, InEditingTheDeleteControlAndItsButtonDeleteTheItem
     EXPECT_EQ(row(0)->app(), keep);
     EXPECT_TRUE(pane->isEditing());
     EXPECT_TRUE(row(0)->editingControl());
+}
+
+// The screen reloads the rows whenever the engine changes an item's state (waiting to downloading, as a
+// transfer starts) or its lists. A row's delete button, swiped or shown through its delete control while the
+// pane edits, stays on its item across that reload, following it to its new row, so that the user's tap on it
+// still deletes that item; it goes with an item that left the queue.
+TEST_F(DownloadQueuePaneTest, AShownDeleteButtonStaysOnItsItemAcrossAReload)
+{
+    struct Case {
+        const char* what;
+        bool editing;
+        bool rowAboveLeaves;
+    };
+    const Case cases[] = {
+        { "swiped, the item starts downloading", false, false },
+        { "while editing, the item starts downloading", true, false },
+        { "swiped, the row above leaves", false, true },
+        { "while editing, the row above leaves", true, true },
+    };
+    std::uint64_t appId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        my_videos_tests::emptyLists();
+        auto above = queue(appId++, DownloadItemStateDownloading);
+        auto item = queue(appId++, DownloadItemStateWaiting);
+        auto below = queue(appId++, DownloadItemStateWaiting);
+        pane->setEditing(c.editing, false);
+        pane->loadingTableReload();
+        ASSERT_EQ(row(1)->app(), item);
+        if (c.editing) {
+            tap(row(1)->editingControl());
+        } else {
+            ASSERT_TRUE(pane->swipeRowAtIndexPath(ui::IndexPath { 0, 1 }));
+        }
+        ASSERT_TRUE(row(1)->deleteConfirmationButton());
+
+        item->setState(DownloadItemStateDownloading);
+        if (c.rowAboveLeaves) {
+            ASSERT_TRUE(engine().removeQueuedItem(above));
+        }
+        pane->loadingTableReload();
+
+        const std::int64_t itemRow = c.rowAboveLeaves ? 0 : 1;
+        ASSERT_EQ(row(itemRow)->app(), item);
+        EXPECT_EQ(pane->indexPathForRowShowingDeleteButton(), (ui::IndexPath { 0, itemRow }));
+        for (const auto& cell : pane->visibleCells())
+            EXPECT_EQ(static_cast<bool>(cell->deleteConfirmationButton()), cell == row(itemRow));
+        const auto button = row(itemRow)->deleteConfirmationButton();
+        ASSERT_TRUE(button);
+        tap(button);
+        EXPECT_FALSE(queued(item));
+        EXPECT_TRUE(queued(below));
+        EXPECT_EQ(pane->isEditing(), c.editing);
+    }
+
+    // The item whose button showed left the queue: no row shows one.
+    my_videos_tests::emptyLists();
+    pane->setEditing(false, false);
+    auto item = queue(appId++, DownloadItemStateWaiting);
+    auto other = queue(appId++, DownloadItemStateWaiting);
+    pane->loadingTableReload();
+    ASSERT_TRUE(pane->swipeRowAtIndexPath(ui::IndexPath { 0, 0 }));
+    ASSERT_TRUE(engine().removeQueuedItem(item));
+    pane->loadingTableReload();
+    ASSERT_EQ(row(0)->app(), other);
+    EXPECT_FALSE(pane->indexPathForRowShowingDeleteButton().has_value());
+    EXPECT_FALSE(row(0)->deleteConfirmationButton());
 }
 
 } // namespace queue_pane_tests

@@ -94,6 +94,9 @@ TEST_F(QueueEditingEndToEndTest, OnThePhoneTheDeleteControlAndItsButtonTakeAVide
                                     "tap \"编 辑\"", "expect \"完 成\"", "screen", "shot " + picture("phone-editing.png"), "tap ⊖",
                                     "expect \"] 删除\"", "screen", "shot " + picture("phone-confirming.png"), "tap 删除",
                                     "expect 共有1部影片 10", "screen", "tap \"完 成\"", "expect \"编 辑\"", "screen",
+                                    // The other film's file is opened when its reply's head arrives, which also
+                                    // tells its size ("0.08M | ..." in place of "0 | ...").
+                                    "expect \"M |\" 30",
                                 });
     ASSERT_EQ(runApp(script), 0) << shown();
 
@@ -113,7 +116,7 @@ TEST_F(QueueEditingEndToEndTest, OnThePhoneTheDeleteControlAndItsButtonTakeAVide
     EXPECT_EQ(occurrences(done, "⊖"), 0u) << done;
 
     EXPECT_EQ(storedNames(), std::vector<std::string> { kSecondFilm }) << "the deleted video's row is gone";
-    // Both films were downloading; the other film's file stays.
+    // The other film's file stays.
     EXPECT_EQ(downloadFiles().size(), 1u) << "the deleted video's file is gone";
 }
 
