@@ -163,11 +163,13 @@ TEST_F(ConsoleBackTest, AComposerClosesWithItsButtonsAfterTheScreenThatShowedItL
             left = screen;
             shown = shownComposer;
         }
-        ASSERT_NE(screen().find("ComposeViewController"), std::string::npos) << screen();
+        const std::string before = screen();
+        EXPECT_NE(before.find("收件人:"), std::string::npos) << before;
+        ASSERT_NE(before.find("发送"), std::string::npos) << before;
 
         EXPECT_EQ(run(std::string("tap ") + test.button + "\nwait 1\n"), 0);
         const std::string after = screen();
-        EXPECT_EQ(after.find("ComposeViewController"), std::string::npos) << after;
+        EXPECT_EQ(after.find("发送"), std::string::npos) << after;
         EXPECT_NE(after.find("节目 1"), std::string::npos) << after;
         EXPECT_EQ(finished, test.delegateStays ? 1 : 0);
         EXPECT_FALSE(left.lock()) << "the screen that left goes once the composer closed";
