@@ -30,6 +30,24 @@ namespace {
 
 using ConsoleTest = ConsoleFixture;
 
+// Notes the items tapped in a launcher grid it shows.
+class LauncherPicker : public ns::Object, public fw::LauncherViewDelegate {
+public:
+    void didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item) override { chosen.push_back(item->title()); }
+
+    // A grid of the items on the form's screen, with this as its delegate.
+    ns::Ref<fw::LauncherView> showOn(FormController& form, std::vector<ns::Ref<fw::LauncherItem>> items)
+    {
+        auto launcher = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+        launcher->setPages({ std::move(items) });
+        launcher->setDelegate(self<LauncherPicker>());
+        form.view()->addSubview(launcher);
+        return launcher;
+    }
+
+    std::vector<std::string> chosen;
+};
+
 TEST_F(ConsoleTest, ScreenShowsControllerChainTitleRowsAndNumberedTabs)
 {
     launch();
@@ -237,18 +255,10 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
 TEST_F(ConsoleTest, LauncherItemsAndWebPageShowWhatTheyHold)
 {
     launch();
-    class Picker : public ns::Object, public fw::LauncherViewDelegate {
-    public:
-        void didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item) override { chosen.push_back(item->title()); }
-        std::vector<std::string> chosen;
-    };
-    auto picker = ns::alloc<Picker>();
-    auto launcher = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+    auto picker = ns::alloc<LauncherPicker>();
     auto favourites = ns::alloc<fw::LauncherItem>()->initWithTitle("收藏", "", "tt://favoriteView", false);
     favourites->setBadgeNumber(3);
-    launcher->setPages({ { favourites, ns::alloc<fw::LauncherItem>()->initWithTitle("分享", "", "tt://shareView", false) } });
-    launcher->setDelegate(picker);
-    app->form->view()->addSubview(launcher);
+    auto launcher = picker->showOn(*app->form, { favourites, ns::alloc<fw::LauncherItem>()->initWithTitle("分享", "", "tt://shareView", false) });
     EXPECT_EQ(run("tab 2\n"), 0);
     std::string shown = screen();
     EXPECT_GT(numberOf(shown, "收藏 \\(3\\)"), 0) << shown;
@@ -269,18 +279,10 @@ TEST_F(ConsoleTest, LauncherItemsAndWebPageShowWhatTheyHold)
 TEST_F(ConsoleTest, TapTakesARowsTextAsPrintedWithItsMark)
 {
     launch();
-    class Picker : public ns::Object, public fw::LauncherViewDelegate {
-    public:
-        void didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item) override { chosen.push_back(item->title()); }
-        std::vector<std::string> chosen;
-    };
-    auto picker = ns::alloc<Picker>();
-    auto launcher = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+    auto picker = ns::alloc<LauncherPicker>();
     auto shared = ns::alloc<fw::LauncherItem>()->initWithTitle("趣拾集", "", "tt://shareView", false);
     shared->setBadgeValue(std::string("分享"));
-    launcher->setPages({ { ns::alloc<fw::LauncherItem>()->initWithTitle("分享记录", "", "tt://historyView", false), shared } });
-    launcher->setDelegate(picker);
-    app->form->view()->addSubview(launcher);
+    picker->showOn(*app->form, { ns::alloc<fw::LauncherItem>()->initWithTitle("分享记录", "", "tt://historyView", false), shared });
     EXPECT_EQ(run("tab 2\n"), 0);
     ASSERT_GT(numberOf(screen(), "趣拾集 \\(分享\\)"), 0) << screen();
 
