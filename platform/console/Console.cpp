@@ -708,9 +708,10 @@ int Console::runTerminal(int inputDescriptor)
         }
         loop->waitForWorkOnce();
         runUntilIdle();
-        // What the work changed is shown, at most once a second.
+        // What the work changed is shown, at most once a second; a line that came runs first, and its
+        // command shows the screen.
         reportPhoneEvents();
-        if (pacer.mayLook()) {
+        if (!input.hasLine() && pacer.mayLook()) {
             pacer.looked();
             if (currentScreen().text != m_lastPrinted) {
                 m_out << "\n";

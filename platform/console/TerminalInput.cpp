@@ -53,6 +53,12 @@ std::optional<TerminalInput::Line> TerminalInput::next()
     return line;
 }
 
+bool TerminalInput::hasLine() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_lines.empty();
+}
+
 bool TerminalInput::ended() const
 {
     std::lock_guard lock(m_mutex);

@@ -41,6 +41,8 @@ public:
 
     // The oldest line not yet taken; nothing when none waits.
     std::optional<Line> next();
+    // Whether a line waits to be taken.
+    bool hasLine() const;
     // Whether the input has ended (end of file or a read error) and every line of it has been taken.
     bool ended() const;
 
