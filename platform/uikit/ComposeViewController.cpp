@@ -58,8 +58,8 @@ bool ComposeViewController::deviceAllows(std::string_view settingKey)
 namespace {
 
 // The composers presented now, each with the controller that presented it, which it keeps alive (see the
-// header). A process-wide record rather than a member of the composer, so that the reference cycle between a
-// composer and its presenter cannot outlive a reset for tests. Main thread only.
+// header). A process-wide record rather than a member of the composer: a composer holding its presenter, which
+// holds it, would make a cycle that a composer never dismissed (a test's reset) leaves behind. Main thread only.
 struct ComposerPresenters {
     std::vector<std::pair<ns::Weak<ComposeViewController>, ns::Ref<ViewController>>> entries;
 
