@@ -3,8 +3,10 @@
 #include "device/Network.h"
 #include "device/Settings.h"
 #include "console/ControllerChain.h"
+#include "console/ReprintPacer.h"
 #include "console/ScreenPicture.h"
 #include "console/ScreenRenderer.h"
+#include "console/TerminalInput.h"
 #include "foundation/Clock.h"
 #include "foundation/ManualClock.h"
 #include "foundation/RunLoop.h"
@@ -15,9 +17,6 @@
 #include "uikit/LocalNotification.h"
 #include "uikit/ScrollView.h"
 #include "uikit/Window.h"
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +39,6 @@ constexpr double kExpectStep = 0.1;
 // Rounds of ready work runUntilIdle does at most: a task that always posts itself again cannot hold the
 // console for ever.
 constexpr int kMostIdleRounds = 10000;
-// The longest command line a terminal may send.
-constexpr std::size_t kLongestLine = 64 * 1024;
 // The line of a link the phone opened itself (the app handed it to the system).
 constexpr std::string_view kPhone = "(phone) ";
 constexpr std::string_view kPhoneOpens = "(phone) opens ";
@@ -257,6 +254,11 @@ Console::Outcome Console::tap(std::string_view argument)
 
 Console::Outcome Console::back()
 {
+    // The back button's finger: what covers the button takes it, as it takes a tap.
+    if (const auto cover = currentScreen().backCover; !cover.empty()) {
+        m_out << "! back is covered by " << cover << "\n";
+        return Outcome::Continue;
+    }
     if (auto player = frontMoviePlayerScreen())
         player->leave();
     else if (!ControllerChain::of(keyWindow()).goBack())
@@ -675,52 +677,47 @@ int Console::runTerminal(int inputDescriptor)
 {
     runUntilIdle();
     printFirstScreen();
-    std::string pending;
+    auto loop = ns::RunLoop::main();
+    // The reader wakes the main loop with an empty task when a line arrives; the loop sleeps until then, or
+    // until its own work (a reply, a timer) comes.
+    TerminalInput input(inputDescriptor, [loop] { loop->post([] {}); });
+    ReprintPacer pacer;
+    pacer.looked();
     bool prompted = false;
     for (;;) {
+        // Lines run here, at the top of the loop only: never inside a command's own run of the loop (`wait`,
+        // `expect`), whatever arrives meanwhile.
+        while (auto line = input.next()) {
+            prompted = false;
+            if (line->kind == TerminalInput::Line::Kind::TooLong) {
+                m_out << "! line too long, dropped\n";
+                continue;
+            }
+            // A person at a terminal is told about a failed expect and goes on.
+            if (execute(line->text) == Outcome::Quit)
+                return 0;
+            pacer.looked();
+        }
+        if (input.ended()) {
+            m_out << "\n";
+            return 0;
+        }
         if (!prompted) {
             m_out << "> " << std::flush;
             prompted = true;
         }
-        // While the person types, replies and timers go on arriving: run them and show what they change.
-        pollfd input { inputDescriptor, POLLIN, 0 };
-        int ready = ::poll(&input, 1, 50);
-        if (ready <= 0) {
-            auto loop = ns::RunLoop::main();
-            if (loop->runPending() > 0) {
-                runUntilIdle();
-                reportPhoneEvents();
-                if (currentScreen().text != m_lastPrinted) {
-                    m_out << "\n";
-                    printScreen();
-                    prompted = false;
-                }
+        loop->waitForWorkOnce();
+        runUntilIdle();
+        // What the work changed is shown, at most once a second; a line that came runs first, and its
+        // command shows the screen.
+        reportPhoneEvents();
+        if (!input.hasLine() && pacer.mayLook()) {
+            pacer.looked();
+            if (currentScreen().text != m_lastPrinted) {
+                m_out << "\n";
+                printScreen();
+                prompted = false;
             }
-            continue;
-        }
-        char buffer[4096];
-        ssize_t count = ::read(inputDescriptor, buffer, sizeof buffer);
-        if (count <= 0) {
-            if (!pending.empty() && execute(pending) == Outcome::Quit)
-                return 0;
-            m_out << "\n";
-            return 0;
-        }
-        pending.append(buffer, static_cast<std::size_t>(count));
-        if (pending.size() > kLongestLine && pending.find('\n') == std::string::npos) {
-            m_out << "! line too long, dropped\n";
-            pending.clear();
-            prompted = false;
-            continue;
-        }
-        std::size_t newline;
-        while ((newline = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, newline);
-            pending.erase(0, newline + 1);
-            prompted = false;
-            // A person at a terminal is told about a failed expect and goes on.
-            if (execute(line) == Outcome::Quit)
-                return 0;
         }
     }
 }

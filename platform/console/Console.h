@@ -3,10 +3,12 @@
 // script, acts on the visible screen, and prints the screen as text (ScreenRenderer) when it changed.
 //
 // Commands ("#" starts a comment; blank lines do nothing):
-//   tap TEXT | tap N     the first numbered element whose text equals, else contains, TEXT; or element N. Only
-//                        what a finger reaches is numbered (ScreenRenderer): a covered row cannot be tapped
+//   tap TEXT | tap N     the numbered element that shows TEXT (RenderedScreen::find: its text, or its text as
+//                        printed with its mark, whole, else a part of it); or element N. Only what a finger
+//                        reaches is numbered (ScreenRenderer): a covered row cannot be tapped
 //   back                 pops the visible navigation stack, or dismisses the presented controller (a movie
-//                        player's screen is left as `stop` leaves it)
+//                        player's screen is left as `stop` leaves it); only as a finger on the back button
+//                        would: under an alert, a sheet or a composer it reaches nothing and says so
 //   stop                 leaves the movie player's screen in front: its player stops ("user exited"), then
 //                        the screen is dismissed
 //   tab N                selects tab N (1-based): the tab bar's item, or the N-th button over a hidden bar
@@ -81,8 +83,12 @@ public:
     // script quits with 0. Answers the exit status.
     int runScript(std::istream& in);
     int runScriptText(std::string_view script);
-    // Reads commands from a terminal with a prompt; while no line is waiting the main loop keeps running and
-    // the screen is printed when it changes. The end of the input quits. Answers the exit status.
+    // Reads commands from a terminal with a prompt (TerminalInput: "\r\n" ends a line too; a line over 64 KiB
+    // is dropped whole with "! line too long, dropped"). While no line is waiting the main loop runs, asleep
+    // until it has work, and a screen that changed by itself is printed again, at most once a second
+    // (ReprintPacer): a change within the second is printed when the second is over. What a command
+    // changed is printed at once, as in a script. The end of the input quits. Answers the exit status; the
+    // reader thread has ended by then.
     int runTerminal(int inputDescriptor);
 
     // Runs the main loop until it has nothing ready to do (tasks posted now and timers due now).

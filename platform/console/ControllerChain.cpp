@@ -28,18 +28,34 @@ ns::Ref<Controller> frontmostInFrontLayer(const std::vector<ns::Ref<ui::ViewCont
 
 ControllerChain ControllerChain::of(const ns::Ref<ui::Window>& window)
 {
-    return from(window ? window->rootViewController() : nullptr);
+    auto chain = from(window ? window->rootViewController() : nullptr);
+    if (!window)
+        return chain;
+    // A controller presented in the window stays in front after the screen that presented it has left the
+    // chain (popped from under it): it is a layer of its own, from where it stands.
+    for (const auto& presented : window->presentedViewControllers()) {
+        if (std::find(chain.m_controllers.begin(), chain.m_controllers.end(), presented) == chain.m_controllers.end()) {
+            chain.m_layers.push_back(chain.m_controllers.size());
+            chain.follow(presented);
+        }
+    }
+    return chain;
 }
 
 ControllerChain ControllerChain::from(const ns::Ref<ui::ViewController>& root)
 {
     ControllerChain chain;
-    auto current = root;
+    chain.follow(root);
+    return chain;
+}
+
+void ControllerChain::follow(ns::Ref<ui::ViewController> current)
+{
     while (current) {
         // A badly made tree could point back at itself; a controller is never shown twice.
-        if (std::find(chain.m_controllers.begin(), chain.m_controllers.end(), current) != chain.m_controllers.end())
+        if (std::find(m_controllers.begin(), m_controllers.end(), current) != m_controllers.end())
             break;
-        chain.m_controllers.push_back(current);
+        m_controllers.push_back(current);
         ns::Ref<ui::ViewController> next;
         if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(current))
             next = tabs->selectedViewController();
@@ -47,20 +63,19 @@ ControllerChain ControllerChain::from(const ns::Ref<ui::ViewController>& root)
             next = navigation->topViewController();
         if (!next) {
             // Presentation hangs from any controller of the layer; the deepest one that presents wins.
-            for (auto it = chain.m_controllers.rbegin(); it != chain.m_controllers.rend(); ++it) {
-                std::size_t index = static_cast<std::size_t>(chain.m_controllers.rend() - it - 1);
-                if (!chain.m_layers.empty() && index < chain.m_layers.back())
+            for (auto it = m_controllers.rbegin(); it != m_controllers.rend(); ++it) {
+                std::size_t index = static_cast<std::size_t>(m_controllers.rend() - it - 1);
+                if (!m_layers.empty() && index < m_layers.back())
                     break;
                 if (auto presented = (*it)->presentedViewController()) {
                     next = presented;
-                    chain.m_layers.push_back(chain.m_controllers.size());
+                    m_layers.push_back(m_controllers.size());
                     break;
                 }
             }
         }
         current = next;
     }
-    return chain;
 }
 
 ns::Ref<ui::ViewController> ControllerChain::front() const
@@ -83,6 +98,14 @@ ns::Ref<ui::TabBarController> ControllerChain::frontTabBarController() const
     return frontmostInFrontLayer<ui::TabBarController>(m_controllers, m_layers);
 }
 
+std::string ControllerChain::nameOf(const ui::ViewController& controller)
+{
+    std::string name = controller.className();
+    if (auto colons = name.rfind("::"); colons != std::string::npos)
+        name = name.substr(colons + 2);
+    return name;
+}
+
 std::string ControllerChain::description() const
 {
     std::string text;
@@ -90,10 +113,7 @@ std::string ControllerChain::description() const
         const auto& controller = m_controllers[i];
         if (i > 0)
             text += std::find(m_layers.begin(), m_layers.end(), i) != m_layers.end() ? " ^ " : " > ";
-        std::string name = controller->className();
-        if (auto colons = name.rfind("::"); colons != std::string::npos)
-            name = name.substr(colons + 2);
-        text += name;
+        text += nameOf(*controller);
         if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller)) {
             if (tabs->selectedIndex() < tabs->viewControllers().size())
                 text += "[" + std::to_string(tabs->selectedIndex() + 1) + "/" + std::to_string(tabs->viewControllers().size()) + "]";

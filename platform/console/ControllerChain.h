@@ -20,7 +20,8 @@ namespace console {
 
 class ControllerChain {
 public:
-    // The chain of the window's root controller (empty for none).
+    // The chain of the window's root controller (empty for none), and then of each controller presented in
+    // the window that it does not reach (its presenter has left the chain), as a layer of its own.
     static ControllerChain of(const ns::Ref<ui::Window>& window);
     static ControllerChain from(const ns::Ref<ui::ViewController>& root);
 
@@ -36,12 +37,17 @@ public:
 
     // "TabBarController[1/5] > NavigationController[2] > Detail", presented layers after " ^ ".
     std::string description() const;
+    // A controller's class name as the description writes it ("Detail").
+    static std::string nameOf(const ui::ViewController& controller);
 
     // What `back` does: pops the front navigation stack when it holds more than its root, else dismisses
     // the front presented controller. Answers false when there is neither.
     bool goBack() const;
 
 private:
+    // Adds the controller and what is shown in it, down to the front.
+    void follow(ns::Ref<ui::ViewController> current);
+
     std::vector<ns::Ref<ui::ViewController>> m_controllers;
     // Where each presented layer starts in m_controllers.
     std::vector<std::size_t> m_layers;

@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
+#include "uikit/ComposeViewController.h"
 #include "uikit/NavigationBar.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Overlays.h"
@@ -140,6 +141,7 @@ public:
         ScreenElement element;
         element.number = number;
         element.text = piece.text;
+        element.mark = piece.suffix;
         element.tap = std::move(piece.tap);
         element.slide = std::move(piece.slide);
         element.swipe = std::move(piece.swipe);
@@ -461,8 +463,9 @@ void chooseScrollViews(RenderedScreen& screen, const std::vector<Walker::ScrollC
 }
 
 // The header: the front navigation stack's bar, read from its description on a line of its own above the
-// screen. Its back button pops the stack; an empty title is the top controller's.
-void readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& navigation, const ns::Ref<ui::NavigationBar>& bar)
+// screen. Its back button pops the stack; an empty title is the top controller's. Answers false when the bar
+// shows a back button that a finger does not reach.
+bool readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& navigation, const ns::Ref<ui::NavigationBar>& bar)
 {
     // The bar takes no touches at all while it (or what holds it) does not.
     bool interactive = true;
@@ -470,7 +473,8 @@ void readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& 
         interactive = interactive && view->userInteractionEnabled;
     auto top = navigation->topViewController();
     if (!top)
-        return;
+        return true;
+    bool backReached = true;
     const ui::ViewDescription description = bar->describe();
     for (const auto& element : description.elements) {
         // One line above the screen, the elements in the bar's order.
@@ -494,10 +498,14 @@ void readNavigationBar(Walker& header, const ns::Ref<ui::NavigationController>& 
         default:
             break;
         }
-        if (tap && (!interactive || !header.reaches(*bar, bar->convertRectToView(element.touchFrame.value_or(element.frame), nullptr))))
+        if (tap && (!interactive || !header.reaches(*bar, bar->convertRectToView(element.touchFrame.value_or(element.frame), nullptr)))) {
             tap = nullptr;
+            if (element.kind == ui::ViewElement::Kind::Back)
+                backReached = false;
+        }
         header.add(place, std::move(text), std::move(tap), element.mark);
     }
+    return backReached;
 }
 
 } // namespace
@@ -513,13 +521,16 @@ const ScreenElement* RenderedScreen::find(std::string_view text) const
 {
     if (text.empty())
         return nullptr;
-    for (const auto& element : elements) {
-        if (element.text == text)
-            return &element;
-    }
-    for (const auto& element : elements) {
-        if (element.text.find(text) != std::string::npos)
-            return &element;
+    const std::function<bool(const ScreenElement&)> matches[] = {
+        [text](const ScreenElement& element) { return element.text == text; },
+        [text](const ScreenElement& element) { return element.text + element.mark == text; },
+        [text](const ScreenElement& element) { return element.text.find(text) != std::string::npos; },
+        [text](const ScreenElement& element) { return (element.text + element.mark).find(text) < element.text.size(); },
+    };
+    for (const auto& match : matches) {
+        auto found = std::find_if(elements.begin(), elements.end(), match);
+        if (found != elements.end())
+            return &*found;
     }
     return nullptr;
 }
@@ -567,6 +578,8 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
     // Alerts and sheets in front take every tap; the screen behind them is shown without numbers.
     const auto inFront = ui::Overlays::inFront();
     writer.numbering = inFront.empty();
+    if (auto composer = std::dynamic_pointer_cast<ui::ComposeViewController>(chain.frontPresented()))
+        screen.backCover = ControllerChain::nameOf(*composer) + " (it closes with its own buttons)";
 
     // The tab bar controller of the front layer, whose tabs `tab N` selects.
     auto tabs = chain.frontTabBarController();
@@ -580,7 +593,8 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
             walker.skipped.push_back(bar.get());
         if (bar && !navigation->isNavigationBarHidden() && !bar->isHidden()) {
             Walker header(screen, tabs, window);
-            readNavigationBar(header, navigation, bar);
+            if (!readNavigationBar(header, navigation, bar))
+                screen.backCover = "what lies over the navigation bar";
             writer.pieces(std::move(header.pieces));
         }
     }
@@ -630,6 +644,7 @@ RenderedScreen ScreenRenderer::render(const ns::Ref<ui::Window>& window)
         writer.numbering = i + 1 == inFront.size();
         const ui::ViewDescription description = inFront[i]->describe();
         writer.line("-- " + description.heading);
+        screen.backCover = description.heading;
         Walker reader(screen, nullptr);
         reader.addOverlayElements(description);
         writer.pieces(std::move(reader.pieces));

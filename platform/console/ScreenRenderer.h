@@ -46,6 +46,8 @@ struct ScreenElement {
     int number = 0;
     // What the screen shows for it (a title, a row's texts, an image name).
     std::string text;
+    // What is printed after the text: a badge " (3)", a launcher item's " (分享)", the selected mark " *".
+    std::string mark;
     // Performs the tap as the user's finger would: the control's actions, the row's selection through the
     // table's delegate, the bar item's action, the alert button through the alert's delegate; null for an
     // element that is not tapped (a slider).
@@ -88,13 +90,19 @@ struct RenderedScreen {
     std::function<void(bool left)> scrollSideways;
     // The text fields and search bars shown, in reading order.
     std::vector<TextInput> textInputs;
+    // What stands between a finger and the back button, so that `back` reaches nothing: the alert or sheet
+    // in front ("alert: 确认"), a composer in front (which closes with its own 取消 or 发送), or a view over
+    // the navigation bar's back button. Empty when nothing does.
+    std::string backCover;
 
     // The element with the number; null when there is none.
     const ScreenElement* element(int number) const;
     // The input `type` goes to: the first responder, else the first shown; null when none is shown.
     const TextInput* typingTarget() const;
-    // The first element whose text equals the given text, else the first whose text contains it; null when
-    // none does or the text is empty.
+    // The element `tap TEXT` takes, the first of these: the text equals the element's text; it equals the
+    // element's text as printed (with its mark: "趣拾集 (分享)"); the element's text contains it; the element's
+    // printed text contains it starting within the element's own text ("拾集 (分" — but not the mark alone,
+    // which a badge may share with other elements). Null when none does or the text is empty.
     const ScreenElement* find(std::string_view text) const;
     // Whether the rendered text contains the fragment.
     bool shows(std::string_view fragment) const;

@@ -354,6 +354,13 @@ bool RunLoop::runOnce(Date limit)
     return outcome != Outcome::Idle && outcome != Outcome::Cancelled;
 }
 
+bool RunLoop::waitForWorkOnce(Date limit)
+{
+    if (!checkOwner("waitForWorkOnce"))
+        return false;
+    return runRound({ limit.secondsSince1970, std::nullopt, true, false }) != Outcome::Cancelled;
+}
+
 bool RunLoop::spinUntil(const std::function<bool()>& predicate, double timeoutSeconds)
 {
     if (!checkOwner("spinUntil") || !predicate)

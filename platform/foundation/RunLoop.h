@@ -65,6 +65,11 @@ public:
     // returns. Also returns when the clock reaches `limit` or on stop(). Answers false when the loop had
     // nothing to wait for (no task, no timer) or its thread was cancelled; true otherwise.
     bool runOnce(Date limit = Clock::distantFuture());
+    // As runOnce(), but waits even while the loop has no task and no timer at all: until a task is posted,
+    // a timer falls due, the clock reaches `limit` or stop() is called. For a thread whose work also comes
+    // from outside the loop (a reader that posts a task when its input arrives), which sleeps here without
+    // polling. Answers false when its thread was cancelled; true otherwise.
+    bool waitForWorkOnce(Date limit = Clock::distantFuture());
     // Runs the tasks pending now and the timers due now, without waiting; tasks they post wait for the
     // next round. Answers how many tasks and timers ran.
     std::size_t runPending();

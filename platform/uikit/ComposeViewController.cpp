@@ -6,6 +6,11 @@
 #include "uikit/SystemCaption.h"
 
 #include "device/Settings.h"
+#include "foundation/SharedInstance.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -65,6 +70,58 @@ bool ComposeViewController::deviceAllows(std::string_view settingKey)
 {
     ns::Value setting = device::Settings::shared().value(settingKey);
     return setting.isNull() || setting.boolValue();
+}
+
+namespace {
+
+// The composers presented now, each with the controller that presented it, which it keeps alive (see the
+// header). A process-wide record rather than a member of the composer: a composer holding its presenter, which
+// holds it, would make a cycle that a composer never dismissed (a test's reset) leaves behind. Main thread only.
+struct ComposerPresenters {
+    std::vector<std::pair<ns::Weak<ComposeViewController>, ns::Ref<ViewController>>> entries;
+
+    // Lets go of the presenters of composers that have gone or were dismissed since.
+    void dropDismissed()
+    {
+        std::vector<ns::Ref<ViewController>> released; // let go after the list is consistent again
+        std::erase_if(entries, [&released](auto& entry) {
+            auto composer = entry.first.lock();
+            if (composer && composer->presentingViewController() == entry.second)
+                return false;
+            released.push_back(std::move(entry.second));
+            return true;
+        });
+    }
+};
+
+ComposerPresenters& composerPresenters()
+{
+    return ns::SharedInstance<ComposerPresenters>::get();
+}
+
+} // namespace
+
+void ComposeViewController::viewWillAppear(bool animated)
+{
+    NavigationController::viewWillAppear(animated);
+    auto& presenters = composerPresenters();
+    presenters.dropDismissed();
+    auto presenter = presentingViewController();
+    auto me = self<ComposeViewController>();
+    const bool kept = std::any_of(presenters.entries.begin(), presenters.entries.end(), [&me](const auto& entry) { return entry.first.lock() == me; });
+    if (presenter && !kept)
+        presenters.entries.emplace_back(me, presenter);
+}
+
+void ComposeViewController::viewDidDisappear(bool animated)
+{
+    NavigationController::viewDidDisappear(animated);
+    composerPresenters().dropDismissed();
+}
+
+void ComposeViewController::closeWithoutDelegate()
+{
+    dismissViewControllerAnimated(true);
 }
 
 } // namespace ui

@@ -22,11 +22,20 @@ public:
     virtual void cancel(const ns::Ref<ns::Object>& sender) = 0;
     virtual void send(const ns::Ref<ns::Object>& sender) = 0;
 
+    // While it is presented, a composer keeps the controller that presented it alive, even after that screen
+    // has left its navigation stack: the delegate that closes the composer is often that screen, or an object
+    // it owns (along with the actions of bar items the app put on the composer), and 取消 or 发送 must still
+    // reach it. A composer whose delegate has gone all the same closes itself when it finishes.
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
 protected:
     // What the root screen shows now: the composer's fields and text.
     virtual ComposeForm composedForm() const = 0;
     // Whether the device setting allows sending (yes when the setting is absent).
     static bool deviceAllows(std::string_view settingKey);
+    // Closes the composer when it finished with no delegate left to close it.
+    void closeWithoutDelegate();
 };
 
 } // namespace ui

@@ -82,6 +82,8 @@ void MailComposeViewController::finish(MailComposeResult result, const std::stri
 {
     if (auto observer = mailComposeDelegate())
         observer->didFinishWithResult(self<MailComposeViewController>(), result, error);
+    else
+        closeWithoutDelegate();
 }
 
 } // namespace ui

@@ -4,7 +4,8 @@
 // actions are cancel() and send(), with the item as sender). The caller fills in the mail, becomes the
 // delegate and presents it modally; a tap on send records the mail in the process-wide list of sent
 // mails and tells the delegate didFinishWithResult(Sent); cancel tells it Cancelled; a device that can
-// no longer send mail makes send fail (Failed). The composer does not dismiss itself: the delegate does.
+// no longer send mail makes send fail (Failed). The composer does not dismiss itself: the delegate does
+// (only a composer whose delegate has gone closes itself).
 //
 // canSendMail() answers the device setting "CanSendMail" (yes when the setting is absent). The delegate is
 // not retained. Main thread only.

@@ -60,6 +60,8 @@ void MessageComposeViewController::finish(MessageComposeResult result)
 {
     if (auto observer = messageComposeDelegate())
         observer->didFinishWithResult(self<MessageComposeViewController>(), result);
+    else
+        closeWithoutDelegate();
 }
 
 } // namespace ui

@@ -4,7 +4,8 @@
 // composer's cancel item on the left and send item on the right of the root's navigation item (actions
 // cancel() and send(), the item as sender). Send records the message in the process-wide list of sent
 // messages and tells the delegate didFinishWithResult(Sent); cancel tells it Cancelled; a device that can
-// no longer send text makes send fail (Failed). The composer does not dismiss itself: the delegate does.
+// no longer send text makes send fail (Failed). The composer does not dismiss itself: the delegate does
+// (only a composer whose delegate has gone closes itself).
 //
 // canSendText() answers the device setting "CanSendText" (yes when the setting is absent). The delegate is
 // not retained. Main thread only.

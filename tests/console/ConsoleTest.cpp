@@ -30,6 +30,24 @@ namespace {
 
 using ConsoleTest = ConsoleFixture;
 
+// Notes the items tapped in a launcher grid it shows.
+class LauncherPicker : public ns::Object, public fw::LauncherViewDelegate {
+public:
+    void didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item) override { chosen.push_back(item->title()); }
+
+    // A grid of the items on the form's screen, with this as its delegate.
+    ns::Ref<fw::LauncherView> showOn(FormController& form, std::vector<ns::Ref<fw::LauncherItem>> items)
+    {
+        auto launcher = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+        launcher->setPages({ std::move(items) });
+        launcher->setDelegate(self<LauncherPicker>());
+        form.view()->addSubview(launcher);
+        return launcher;
+    }
+
+    std::vector<std::string> chosen;
+};
+
 TEST_F(ConsoleTest, ScreenShowsControllerChainTitleRowsAndNumberedTabs)
 {
     launch();
@@ -237,18 +255,10 @@ TEST_F(ConsoleTest, ComposerSheetAndShareSheetInFront)
 TEST_F(ConsoleTest, LauncherItemsAndWebPageShowWhatTheyHold)
 {
     launch();
-    class Picker : public ns::Object, public fw::LauncherViewDelegate {
-    public:
-        void didSelectItem(const ns::Ref<fw::LauncherView>&, const ns::Ref<fw::LauncherItem>& item) override { chosen.push_back(item->title()); }
-        std::vector<std::string> chosen;
-    };
-    auto picker = ns::alloc<Picker>();
-    auto launcher = std::static_pointer_cast<fw::LauncherView>(ns::alloc<fw::LauncherView>()->initWithFrame(ui::Rect(0, 200, 320, 200)));
+    auto picker = ns::alloc<LauncherPicker>();
     auto favourites = ns::alloc<fw::LauncherItem>()->initWithTitle("收藏", "", "tt://favoriteView", false);
     favourites->setBadgeNumber(3);
-    launcher->setPages({ { favourites, ns::alloc<fw::LauncherItem>()->initWithTitle("分享", "", "tt://shareView", false) } });
-    launcher->setDelegate(picker);
-    app->form->view()->addSubview(launcher);
+    auto launcher = picker->showOn(*app->form, { favourites, ns::alloc<fw::LauncherItem>()->initWithTitle("分享", "", "tt://shareView", false) });
     EXPECT_EQ(run("tab 2\n"), 0);
     std::string shown = screen();
     EXPECT_GT(numberOf(shown, "收藏 \\(3\\)"), 0) << shown;
@@ -262,6 +272,39 @@ TEST_F(ConsoleTest, LauncherItemsAndWebPageShowWhatTheyHold)
     web->loadHTMLString("<html><head><title>帮助</title></head><body><p>欢迎使用</p></body></html>", "http://127.0.0.1/help");
     EXPECT_EQ(run("wait 0\n"), 0);
     EXPECT_NE(screen().find("web: 帮助 <http://127.0.0.1/help> 欢迎使用"), std::string::npos) << screen();
+}
+
+// A row is tapped by its text as the screen prints it, its mark (a badge) too, or by a part of that which
+// starts in its own text; the mark alone, which other rows may share, is not its text.
+TEST_F(ConsoleTest, TapTakesARowsTextAsPrintedWithItsMark)
+{
+    launch();
+    auto picker = ns::alloc<LauncherPicker>();
+    auto shared = ns::alloc<fw::LauncherItem>()->initWithTitle("趣拾集", "", "tt://shareView", false);
+    shared->setBadgeValue(std::string("分享"));
+    picker->showOn(*app->form, { ns::alloc<fw::LauncherItem>()->initWithTitle("分享记录", "", "tt://historyView", false), shared });
+    EXPECT_EQ(run("tab 2\n"), 0);
+    ASSERT_GT(numberOf(screen(), "趣拾集 \\(分享\\)"), 0) << screen();
+
+    const std::pair<const char*, const char*> kCases[] = {
+        { "tap 趣拾集 (分享)", "趣拾集" },
+        { "tap \"趣拾集 (分享)\"", "趣拾集" },
+        { "tap 拾集 (分", "趣拾集" },
+        { "tap 趣拾集", "趣拾集" },
+        // The mark alone is no row's text: the row whose own text holds it is tapped.
+        { "tap (分享)", nullptr },
+        { "tap 分享", "分享记录" },
+    };
+    for (const auto& [command, chosen] : kCases) {
+        SCOPED_TRACE(command);
+        picker->chosen.clear();
+        m_out.str("");
+        EXPECT_EQ(run(std::string(command) + "\n"), 0);
+        if (chosen)
+            EXPECT_EQ(picker->chosen, (std::vector<std::string> { chosen }));
+        else
+            EXPECT_NE(output().find("! nothing to tap"), std::string::npos) << output();
+    }
 }
 
 TEST_F(ConsoleTest, SwitchTapToggles)

@@ -124,6 +124,24 @@ TEST_F(RunLoopTest, RunUntilFollowsTimeMovedByAnotherThreadAndEndsAtItsDate)
     EXPECT_TRUE(spinUntil([&] { return advanced->load(); }, "the advancing worker"));
 }
 
+// With no task and no timer at all, waitForWorkOnce sleeps until work comes from another thread (where
+// runOnce answers false at once), and a stop ends the wait too.
+TEST_F(RunLoopTest, WaitForWorkOnceWaitsWithNothingScheduledUntilATaskOrAStop)
+{
+    auto loop = ns::RunLoop::main();
+    ASSERT_EQ(loop->pendingTaskCount(), 0u);
+    ASSERT_EQ(loop->timerCount(), 0u);
+    bool ran = false;
+    std::thread poster([loop, &ran] { loop->post([&ran] { ran = true; }); });
+    EXPECT_TRUE(loop->waitForWorkOnce());
+    EXPECT_TRUE(ran);
+    poster.join();
+
+    std::thread stopper([loop] { loop->stop(); });
+    EXPECT_TRUE(loop->waitForWorkOnce());
+    stopper.join();
+}
+
 TEST_F(RunLoopTest, SpinUntilAnswersFalseWhenItsWatchdogExpires)
 {
     EXPECT_FALSE(ns::RunLoop::main()->spinUntil([] { return false; }, 0.05));
