@@ -85,6 +85,20 @@ protected:
         return tree;
     }
 
+    // Compares names first and then each file's bytes, so that a difference does not print whole files.
+    static void expectSameTree(const Tree& tree, const Tree& expected)
+    {
+        const auto namesOf = [](const Tree& of) {
+            std::vector<std::string> names;
+            for (const auto& [name, contents] : of)
+                names.push_back(name + (contents ? "" : "/"));
+            return names;
+        };
+        ASSERT_EQ(namesOf(tree), namesOf(expected));
+        for (const auto& [name, contents] : expected)
+            EXPECT_TRUE(tree.at(name) == contents) << name << " holds other bytes";
+    }
+
     static ns::Value infoIn(const Tree& tree, const std::string& name)
     {
         const auto found = tree.find(name);
@@ -148,7 +162,7 @@ TEST_F(ApplicationArchiverTest, TheArchiveHoldsTheApplicationsFolderByteForByte)
     Tree expected;
     for (const auto& [path, contents] : readerFolder())
         expected.emplace((path.starts_with("星澜阅读.app") ? "Payload/" : "Container/") + path, contents);
-    EXPECT_EQ(tree, expected) << "every folder and file, the link left out";
+    expectSameTree(tree, expected);
 
     std::vector<std::string> names;
     for (const ReadEntry& entry : *entries) {
