@@ -32,6 +32,13 @@ std::string bundleFolderName(const std::string& name, const std::string& identif
     return (usable ? name : identifier) + ".app";
 }
 
+// The type bits of the item's own mode (a link answers for itself); 0 when it is missing.
+mode_t itemType(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
 // What the package holds of one application: its folder on the phone, where there is one, and the information
 // list the phone keeps for it.
 class ApplicationPackage {
@@ -42,17 +49,15 @@ public:
     {
     }
 
-    // Every folder and regular file below the application's folder, its bundles first; false when the folder
-    // cannot be listed or an entry cannot be written.
+    // Every folder and regular file below the application's folder, its bundles first (links and other
+    // special files left out); false when the folder is missing, or an item vanishes or cannot be written.
     bool addFolder(const std::string& folder)
     {
         ns::FileManager& files = ns::FileManager::defaultManager();
-        bool isFolder = false;
-        if (!files.fileExistsAtPath(folder, isFolder) || !isFolder)
+        if (itemType(folder) != S_IFDIR)
             return false;
         for (const std::string& name : files.contentsOfDirectoryAtPath(folder)) {
-            struct stat status {};
-            if (name.ends_with(".app") && ::lstat(joined(folder, name).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            if (name.ends_with(".app") && itemType(joined(folder, name)) == S_IFDIR)
                 m_bundles.insert(name);
         }
         std::vector<std::string> paths = files.subpathsAtPath(folder);
@@ -60,7 +65,8 @@ public:
         return std::all_of(paths.begin(), paths.end(), [&](const std::string& path) { return addItem(folder, path); });
     }
 
-    // The information list as the bundle's own when the folder has no bundle.
+    // When no bundle was added (no folder, or none in it): the information list alone, in a bundle folder of
+    // the given name.
     bool addInfoUnlessBundled(const std::string& bundleName)
     {
         return !m_bundles.empty() || m_writer.addData(std::string(kPayloadFolder) + bundleName + "/" + kInfoFileName, m_info);
@@ -77,28 +83,22 @@ private:
         return (isInBundle(path) ? kPayloadFolder : kContainerFolder) + path;
     }
 
-    static bool isRegularFile(const std::string& path)
-    {
-        struct stat status {};
-        return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    }
-
     bool addItem(const std::string& folder, const std::string& path)
     {
         const std::string local = joined(folder, path);
-        struct stat status {};
-        if (::lstat(local.c_str(), &status) != 0)
+        const mode_t type = itemType(local);
+        if (type == 0)
             return false;
-        if (S_ISREG(status.st_mode))
+        if (type == S_IFREG)
             return m_writer.addFile(entryName(path), local);
-        if (!S_ISDIR(status.st_mode)) {
+        if (type != S_IFDIR) {
             ns::log("ApplicationArchiver: " + local + " is neither a file nor a folder, left out of the archive");
             return true;
         }
         if (!m_writer.addFolder(entryName(path) + "/", local))
             return false;
         // A bundle without an information list of its own gets the phone's.
-        const bool bundleWithoutInfo = m_bundles.contains(path) && !isRegularFile(joined(local, kInfoFileName));
+        const bool bundleWithoutInfo = m_bundles.contains(path) && itemType(joined(local, kInfoFileName)) != S_IFREG;
         return !bundleWithoutInfo || m_writer.addData(entryName(path) + "/" + kInfoFileName, m_info);
     }
 

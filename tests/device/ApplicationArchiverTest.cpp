@@ -172,10 +172,12 @@ TEST_F(ApplicationArchiverTest, TheArchiveHoldsTheApplicationsFolderByteForByte)
         EXPECT_EQ(entry.centralFlags, ascii ? 0 : device::zip::kUTF8NameFlag);
         EXPECT_EQ(entry.localFlags, entry.centralFlags);
         EXPECT_TRUE(entry.localHeaderAgrees);
-        if (entry.name.ends_with("library.sqlite"))
+        if (entry.name.ends_with("library.sqlite")) {
             EXPECT_EQ(entry.method, device::zip::kMethodDeflated);
-        if (entry.name.ends_with("Assets.car"))
+        }
+        if (entry.name.ends_with("Assets.car")) {
             EXPECT_EQ(entry.method, device::zip::kMethodStored);
+        }
     }
     EXPECT_EQ(archive_read_back::unzipListedNames(archiveFile(kIdentifier)), names);
     const auto tested = archive_read_back::runUnzip({ "-t", archiveFile(kIdentifier) });

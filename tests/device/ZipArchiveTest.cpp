@@ -3,7 +3,6 @@
 #include "support/TestArchive.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -228,38 +227,20 @@ TEST(ZipArchiveTest, RecordsReadTheirFieldsAndTheirExtent)
     EXPECT_FALSE(cut.signatureAt(archive.endRecordPosition + 18));
 }
 
-std::string rawDeflate(const std::string& bytes)
-{
-    z_stream stream {};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, bytes.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-std::uint32_t checksumOf(const std::string& bytes)
-{
-    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
 // Contents that inflate to many times the reader's piece: a run that deflate's back-references carry in a
 // few bytes, so that the output of one piece of input fills the output buffer many times over.
 std::string longContents()
 {
-    return std::string(3 * device::ZipArchive::kContentPieceLength + 17, 'z') + "the end";
+    std::string contents(3 * device::ZipArchive::kContentPieceLength + 17, 'z');
+    contents += "the end";
+    return contents;
 }
 
 // An entry of the contents, stored or deflated, with their real size and checksum.
 Entry entryOf(const std::string& contents, std::uint16_t method)
 {
-    const std::string data = method == device::zip::kMethodDeflated ? rawDeflate(contents) : contents;
-    return { "f", method, data, {}, {}, static_cast<std::uint32_t>(contents.size()), checksumOf(contents) };
+    const std::string data = method == device::zip::kMethodDeflated ? test_archive::rawDeflate(contents) : contents;
+    return { "f", method, data, {}, {}, static_cast<std::uint32_t>(contents.size()), test_archive::checksumOf(contents) };
 }
 
 // What readContents gives of the one entry of an archive: the contents, or nothing when it refuses them.
@@ -396,8 +377,8 @@ TEST(ZipArchiveTest, HeadersReadTheirFlagsAndChecksum)
     ASSERT_TRUE(local && central);
     EXPECT_EQ(local->flags, device::zip::kUTF8NameFlag);
     EXPECT_EQ(central->flags, 0x0002);
-    EXPECT_EQ(local->crc32, checksumOf("text"));
-    EXPECT_EQ(central->crc32, checksumOf("text"));
+    EXPECT_EQ(local->crc32, test_archive::checksumOf("text"));
+    EXPECT_EQ(central->crc32, test_archive::checksumOf("text"));
     EXPECT_EQ(local->size, 4u);
 }
 
