@@ -12,6 +12,7 @@ packages=(
   nettle-dev uuid-dev zlib1g-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk libpng-dev libjpeg-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  unzip
 )
 
 # What the package check depends on: the list above and dpkg's record of what is installed, which every

@@ -28,7 +28,7 @@ void InstalledAppBackups::requestBackup(const ns::Ref<AppUpdateInfo>& entry)
     if (!entry)
         return;
     entry->isReadyToShare = false;
-    if (std::find(m_archiveArray.begin(), m_archiveArray.end(), entry) == m_archiveArray.end())
+    if (!isWaiting(entry))
         m_archiveArray.push_back(entry);
     startOrQueue(entry);
 }
@@ -42,6 +42,12 @@ void InstalledAppBackups::requestShare(const ns::Ref<AppUpdateInfo>& entry, cons
     m_archiveArray.push_back(entry);
     m_netServiceArray.push_back({ entry->identifier, serviceName });
     startOrQueue(entry);
+}
+
+bool InstalledAppBackups::isWaiting(const ns::Ref<AppUpdateInfo>& entry) const
+{
+    const auto places = std::count(m_archiveArray.begin(), m_archiveArray.end(), entry);
+    return places > (entry == m_running ? 1 : 0);
 }
 
 void InstalledAppBackups::startOrQueue(const ns::Ref<AppUpdateInfo>& entry)
@@ -69,6 +75,7 @@ void InstalledAppBackups::readyToArchive(const ns::Ref<AppUpdateInfo>& entry)
         return;
     }
     m_isArchiving = true;
+    m_running = entry;
     const auto importer = ImportIPAManager::getInstance().self<ImportIPAManager>();
     const auto started = ns::detachNewThread([weak = ns::Weak<InstalledAppBackups>(self<InstalledAppBackups>()), importer, entry, identifier] {
         const bool placed = backUpIpa(*importer, entry, identifier);
@@ -79,10 +86,8 @@ void InstalledAppBackups::readyToArchive(const ns::Ref<AppUpdateInfo>& entry)
             },
             ns::Wait::No);
     });
-    if (!started) {
-        m_isArchiving = false;
-        dropAndStartNext(entry);
-    }
+    if (!started)
+        backupEnded(entry, false);
 }
 
 bool InstalledAppBackups::backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier)
@@ -101,12 +106,28 @@ void InstalledAppBackups::backupEnded(const ns::Ref<AppUpdateInfo>& entry, bool 
     m_isArchiving = false;
     if (!placed)
         ns::log("InstalledAppBackups: the backup of \"" + entry->identifier + "\" failed");
-    dropAndStartNext(entry);
+    releaseRunningPlace(entry);
+    startNext();
+}
+
+void InstalledAppBackups::releaseRunningPlace(const ns::Ref<AppUpdateInfo>& entry)
+{
+    if (!m_running || entry != m_running)
+        return;
+    m_running = nullptr;
+    removeFirstPlace(entry);
+}
+
+void InstalledAppBackups::removeFirstPlace(const ns::Ref<AppUpdateInfo>& entry)
+{
+    const auto place = std::find(m_archiveArray.begin(), m_archiveArray.end(), entry);
+    if (place != m_archiveArray.end())
+        m_archiveArray.erase(place);
 }
 
 void InstalledAppBackups::dropAndStartNext(const ns::Ref<AppUpdateInfo>& entry)
 {
-    std::erase(m_archiveArray, entry);
+    removeFirstPlace(entry);
     startNext();
 }
 
@@ -157,7 +178,7 @@ void InstalledAppBackups::shareToFirstDevice(const std::string& identifier)
 void InstalledAppBackups::archiverOtherApp(const ns::Ref<AppUpdateInfo>& item)
 {
     ns::checkMainThread();
-    std::erase(m_archiveArray, item);
+    releaseRunningPlace(item);
     startNext();
 }
 

@@ -5,7 +5,9 @@
 // "App_Archive_Finished" with the entry) and removes the phone's archive again.
 //
 // One backup runs at a time, on a thread of its own. The archive list holds the entries waiting, in request
-// order; a request while a backup runs (or others wait) waits there and is announced with "App_Archive_Queue".
+// order, and the running one in its place until its end; a request while a backup runs (or others wait) waits
+// there and is announced with "App_Archive_Queue". A request for the running entry itself (a backup made again
+// over the one just made) waits as any other: the running backup's end takes only its own place.
 // When a backup ends the next entry starts, those marked for sharing (isReadyToShare) first. A share request
 // for an application not backed up yet backs it up first and remembers the chosen device (a device entry);
 // once the archive is placed, "App_Share_Start" hands the local item to wireless sharing and the device entry
@@ -46,8 +48,8 @@ public:
     // Observes "App_Archive_Finished".
     ns::Ref<InstalledAppBackups> init();
 
-    // A backup of the entry: it is not marked for sharing, joins the archive list unless it is there, and
-    // starts at once when nothing runs and nothing else waits.
+    // A backup of the entry: it is not marked for sharing, joins the archive list unless it waits there (its
+    // running backup does not count), and starts at once when nothing runs and nothing else waits.
     void requestBackup(const ns::Ref<AppUpdateInfo>& entry);
     // A share of the entry to the device: it is marked for sharing, joins the archive list (even when it is
     // there already) with its device entry, and starts as a backup request does.
@@ -59,7 +61,8 @@ public:
     // The archived item, when marked for sharing: its local item (shareApp) goes to the first device entry of
     // its identifier (sendIpa), and that device entry goes.
     void startToShare(const ns::Ref<AppUpdateInfo>& item);
-    // The archived item leaves the archive list; unless a backup runs, the next entry starts.
+    // The archived item, when it is the running entry, leaves its place in the archive list; unless a backup
+    // runs, the next entry starts.
     void archiverOtherApp(const ns::Ref<AppUpdateInfo>& item);
     // Hands shareApp to wireless sharing ("App_Share_Start"); the device is not reached further.
     void sendIpa(const std::string& serviceName);
@@ -83,11 +86,18 @@ private:
     static bool backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier);
     // Main loop: the backup of the entry ended.
     void backupEnded(const ns::Ref<AppUpdateInfo>& entry, bool placed);
-    // Main loop: the entry's backup is over (placed or failed); it leaves the list and the next one starts.
+    // Main loop: an entry that will not be backed up (refused, or shared at once) leaves its first place in the
+    // list and the next one starts.
     void dropAndStartNext(const ns::Ref<AppUpdateInfo>& entry);
+    // Whether the entry waits in the list, apart from the place of its running backup.
+    bool isWaiting(const ns::Ref<AppUpdateInfo>& entry) const;
+    // The running entry's place leaves the list, once: its "App_Archive_Finished" and its end both ask.
+    void releaseRunningPlace(const ns::Ref<AppUpdateInfo>& entry);
+    void removeFirstPlace(const ns::Ref<AppUpdateInfo>& entry);
 
     EntryList m_archiveArray;
     bool m_isArchiving = false;
+    ns::Ref<AppUpdateInfo> m_running; // the entry whose backup runs, until its place in the list is released
     std::vector<DeviceEntry> m_netServiceArray;
     ns::Ref<AppUpdateInfo> m_shareApp;
 };

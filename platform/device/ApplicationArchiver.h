@@ -1,15 +1,22 @@
 #pragma once
 // Archives of the simulated phone's installed applications, as the phone makes them for an application
 // allowed to ask: "/var/mobile/Media/ApplicationArchives/<bundle identifier>.zip" (PhoneMedia says where
-// that folder lives), an application package (a ZIP archive of stored entries) holding
-//     Payload/<Name>.app/Info.plist
-// with "CFBundleIdentifier", "CFBundleVersion" and "CFBundleDisplayName" taken from the application's entry in
-// the phone's list (InstalledApplications). The simulated applications have no other files and no data.
+// that folder lives), an application package holding the application's folder as it is on the phone (its
+// "Path" in the phone's list, InstalledApplications), every folder and regular file below it:
+//     Payload/<Bundle>.app/...   each bundle folder directly in the application's folder
+//     Container/...              everything else there: its data (Documents, Library, tmp)
+// A bundle without an "Info.plist" of its own gets one made from the application's entry in the phone's list
+// ("CFBundleIdentifier", "CFBundleVersion" and "CFBundleDisplayName"), so that the package import can read
+// the package; an application listed without a folder, or whose folder holds no bundle, is given
+// "Payload/<Name>.app/Info.plist" alone. Links and other special files are left out with a log line.
+//
+// The archive is written as it is read (ZipWriter): files are deflated, or stored where that does not make them
+// smaller, a piece at a time, and the archive appears under its name only once it is whole.
 //
 // A bundle identifier names a file here, so only reverse-DNS identifiers are taken: letters, digits, '.',
-// '-' and '_', without "..". The archive is written atomically: a reader finds the whole package or none.
+// '-' and '_', without "..".
 //
-// Any thread; every call reads the phone's list anew.
+// Any thread, one archive of an application at a time; every call reads the phone's list anew.
 
 #include <optional>
 #include <string>
@@ -27,8 +34,8 @@ public:
     static std::optional<std::string> archivePath(const std::string& identifier);
 
     // Writes the archive of the installed application; false (and a log line) when the identifier cannot
-    // name an archive, the phone does not list the application or lists it without a version, or the file
-    // cannot be written.
+    // name an archive, the phone does not list the application or lists it without a version, its folder
+    // cannot be read, or the archive cannot be written (an archive there before then stays as it was).
     [[nodiscard]] static bool archive(const std::string& identifier);
     // Removes the application's archive; true also when there was none.
     static bool removeArchive(const std::string& identifier);

@@ -2,6 +2,8 @@
 
 #include "foundation/LittleEndian.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace device {
@@ -19,12 +21,89 @@ std::optional<std::vector<std::uint8_t>> fixedPart(const ZipArchive& archive, st
     return bytes;
 }
 
-// The shared fields of a local or central header, read at their offsets from the method field.
-ZipEntryFields entryFields(std::uint64_t position, const std::uint8_t* method)
+// The shared fields of a local or central header, read at their offsets from the flags field.
+ZipEntryFields entryFields(std::uint64_t position, const std::uint8_t* flags)
 {
-    return { position, ns::readLittleEndian16(method), ns::readLittleEndian32(method + 10),
-        ns::readLittleEndian32(method + 14), ns::readLittleEndian16(method + 18), ns::readLittleEndian16(method + 20) };
+    return { position, ns::readLittleEndian16(flags), ns::readLittleEndian16(flags + 2),
+        ns::readLittleEndian32(flags + 8), ns::readLittleEndian32(flags + 12), ns::readLittleEndian32(flags + 16),
+        ns::readLittleEndian16(flags + 20), ns::readLittleEndian16(flags + 22) };
 }
+
+// Checks the contents of one entry as they pass to the caller's sink: no more than the entry's size, and at
+// the end exactly that size with the entry's checksum.
+class ContentCheck {
+public:
+    ContentCheck(const ZipCentralHeader& entry, const ZipArchive::ContentSink& sink)
+        : m_entry(entry)
+        , m_sink(sink)
+    {
+    }
+
+    bool take(const std::uint8_t* bytes, std::size_t length)
+    {
+        if (length == 0)
+            return true;
+        if (length > m_entry.size - m_length)
+            return false;
+        m_length += length;
+        m_crc = crc32(m_crc, bytes, static_cast<uInt>(length));
+        return m_sink(bytes, length);
+    }
+
+    bool isComplete() const { return m_length == m_entry.size && m_crc == m_entry.crc32; }
+
+private:
+    const ZipCentralHeader& m_entry;
+    const ZipArchive::ContentSink& m_sink;
+    std::uint64_t m_length = 0;
+    uLong m_crc = crc32(0, nullptr, 0);
+};
+
+// A raw deflate stream (no zlib header), ended when it goes out of scope.
+class Inflater {
+public:
+    Inflater() { m_ready = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK; }
+    ~Inflater()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    bool isReady() const { return m_ready; }
+    bool hasEnded() const { return m_ended; }
+
+    // Inflates the whole piece into `check`, with all the output it yields; false on a broken stream, or on
+    // data after its end.
+    bool inflatePiece(const std::uint8_t* bytes, std::size_t length, std::vector<std::uint8_t>& out, ContentCheck& check)
+    {
+        m_stream.next_in = const_cast<Bytef*>(bytes);
+        m_stream.avail_in = static_cast<uInt>(length);
+        while (!m_ended) {
+            m_stream.next_out = out.data();
+            m_stream.avail_out = static_cast<uInt>(out.size());
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            // No progress: the piece is used up and no output is pending.
+            if (result == Z_BUF_ERROR)
+                return m_stream.avail_in == 0;
+            if (result != Z_OK && result != Z_STREAM_END)
+                return false;
+            m_ended = result == Z_STREAM_END;
+            if (!check.take(out.data(), out.size() - m_stream.avail_out))
+                return false;
+            // A full output buffer may leave output pending even when the piece is used up.
+            if (m_stream.avail_in == 0 && m_stream.avail_out > 0)
+                return true;
+        }
+        return m_stream.avail_in == 0;
+    }
+
+private:
+    z_stream m_stream {};
+    bool m_ready = false;
+    bool m_ended = false;
+};
 
 ZipEndRecord endRecordFrom(std::uint64_t position, const std::uint8_t* bytes)
 {
@@ -61,7 +140,7 @@ std::optional<ZipLocalHeader> ZipArchive::localHeaderAt(std::uint64_t position) 
     const auto bytes = fixedPart<ZipLocalHeader>(*this, position);
     if (!bytes)
         return std::nullopt;
-    return ZipLocalHeader { entryFields(position, bytes->data() + ZipLocalHeader::kMethodOffset) };
+    return ZipLocalHeader { entryFields(position, bytes->data() + ZipLocalHeader::kFlagsOffset) };
 }
 
 std::optional<ZipCentralHeader> ZipArchive::centralHeaderAt(std::uint64_t position) const
@@ -70,7 +149,7 @@ std::optional<ZipCentralHeader> ZipArchive::centralHeaderAt(std::uint64_t positi
     if (!bytes)
         return std::nullopt;
     const std::uint8_t* at = bytes->data();
-    return ZipCentralHeader { entryFields(position, at + ZipCentralHeader::kMethodOffset),
+    return ZipCentralHeader { entryFields(position, at + ZipCentralHeader::kFlagsOffset),
         ns::readLittleEndian16(at + 32), ns::readLittleEndian32(at + 42) };
 }
 
@@ -120,6 +199,38 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::storedData(const ZipCentral
 {
     const auto local = localHeaderAt(entry.localHeaderOffset);
     return local ? bytesAt(local->dataPosition(), entry.compressedSize) : std::nullopt;
+}
+
+bool ZipArchive::readContents(const ZipCentralHeader& entry, const ContentSink& sink) const
+{
+    const bool stored = entry.method == zip::kMethodStored;
+    if (!stored && entry.method != zip::kMethodDeflated)
+        return false;
+    if (stored && entry.compressedSize != entry.size)
+        return false;
+    const auto local = localHeaderAt(entry.localHeaderOffset);
+    if (!local)
+        return false;
+    const std::uint64_t start = local->dataPosition();
+    if (start > m_size || entry.compressedSize > m_size - start)
+        return false;
+
+    ContentCheck check(entry, sink);
+    Inflater inflater;
+    if (!stored && !inflater.isReady())
+        return false;
+    std::vector<std::uint8_t> piece(kContentPieceLength);
+    std::vector<std::uint8_t> inflated(stored ? 0 : kContentPieceLength);
+    for (std::uint64_t done = 0; done < entry.compressedSize;) {
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), entry.compressedSize - done));
+        if (!m_readAt(start + done, piece.data(), length))
+            return false;
+        const bool taken = stored ? check.take(piece.data(), length) : inflater.inflatePiece(piece.data(), length, inflated, check);
+        if (!taken)
+            return false;
+        done += length;
+    }
+    return (stored || inflater.hasEnded()) && check.isComplete();
 }
 
 } // namespace device

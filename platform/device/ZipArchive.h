@@ -1,8 +1,9 @@
 #pragma once
 // The records of a ZIP archive, read where a caller asks for them without unpacking anything: the end record
 // (found by searching back from the end, past an archive comment of up to 65535 bytes), the entries of the
-// central directory it describes, and the local headers and data those entries point to. The same record
-// layouts serve whoever writes an archive.
+// central directory it describes, and the local headers and data those entries point to; and an entry's
+// contents, streamed in pieces and checked against the entry's size and checksum. The same record layouts
+// serve whoever writes an archive (ZipWriter).
 //
 // The bytes are read through a callback, so the archive may lie in a file or in memory. Every read is bounded
 // by the archive's size given at construction, and positions are 64-bit, so that no length read from the
@@ -23,16 +24,20 @@ namespace zip {
 
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflated = 8;
+// The general-purpose flag that says the entry's name (and comment) is UTF-8.
+constexpr std::uint16_t kUTF8NameFlag = 0x0800;
 // A size or offset field whose real value is in the 64-bit extension.
 constexpr std::uint32_t kZip64Field = 0xFFFFFFFF;
 
 } // namespace zip
 
 // The fields a local header and a central directory entry share, which both lay out in the same order from
-// the compression method on.
+// the general-purpose flags on.
 struct ZipEntryFields {
     std::uint64_t position = 0;
+    std::uint16_t flags = 0;
     std::uint16_t method = 0;
+    std::uint32_t crc32 = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t size = 0;
     std::uint16_t nameLength = 0;
@@ -43,6 +48,7 @@ struct ZipEntryFields {
 struct ZipLocalHeader : ZipEntryFields {
     static constexpr std::uint32_t kSignature = 0x04034b50;
     static constexpr std::uint64_t kLength = 30; // before the name
+    static constexpr std::uint64_t kFlagsOffset = 6;
     static constexpr std::uint64_t kMethodOffset = 8;
 
     std::uint64_t methodPosition() const { return position + kMethodOffset; }
@@ -55,6 +61,7 @@ struct ZipLocalHeader : ZipEntryFields {
 struct ZipCentralHeader : ZipEntryFields {
     static constexpr std::uint32_t kSignature = 0x02014b50;
     static constexpr std::uint64_t kLength = 46; // before the name
+    static constexpr std::uint64_t kFlagsOffset = 8;
     static constexpr std::uint64_t kMethodOffset = 10;
 
     std::uint16_t commentLength = 0;
@@ -95,6 +102,10 @@ public:
     using ReadAt = std::function<bool(std::uint64_t position, std::uint8_t* buffer, std::size_t length)>;
     // Answers whether the walk goes on to the next entry.
     using EntryVisitor = std::function<bool(const ZipEntry& entry)>;
+    // Takes the next piece of an entry's contents; answers whether to go on.
+    using ContentSink = std::function<bool(const std::uint8_t* bytes, std::size_t length)>;
+    // The most bytes of an archive, and of an entry's contents, that readContents holds at once.
+    static constexpr std::size_t kContentPieceLength = 64 * 1024;
 
     ZipArchive(std::uint64_t size, ReadAt readAt);
 
@@ -124,6 +135,13 @@ public:
     // compressed size of bytes after the entry's local header. Nothing when the local header is not at the
     // entry's offset or the data runs past the end.
     std::optional<std::vector<std::uint8_t>> storedData(const ZipCentralHeader& entry) const;
+
+    // Streams the entry's contents to `sink` in pieces of at most kContentPieceLength bytes: its data as they
+    // stand when stored, inflated when deflated, never more than the entry's size. False when the method is
+    // another, the local header is not at the entry's offset, the data run past the end of the archive (or a
+    // deflated stream past its data, or ends before them), the contents are not the entry's size or their
+    // CRC-32 is not its checksum, or the sink answers false; the pieces given before stay given.
+    bool readContents(const ZipCentralHeader& entry, const ContentSink& sink) const;
 
 private:
     std::uint64_t m_size;

@@ -1,5 +1,8 @@
 #include "support/TestArchive.h"
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
 namespace test_archive {
 
 namespace {
@@ -94,6 +97,26 @@ std::vector<Entry> repaired(std::vector<Entry> entries)
             entry.method = static_cast<std::uint16_t>(entry.method + 1);
     }
     return entries;
+}
+
+std::string rawDeflate(const std::string& data)
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::uint32_t checksumOf(const std::string& data)
+{
+    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 void put16(std::string& bytes, std::size_t position, std::uint16_t value)

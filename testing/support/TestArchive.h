@@ -1,9 +1,9 @@
 #pragma once
 // Small ZIP archives written byte by byte for the tests of archive readers and of the package repair: local
 // headers with their data, central headers, and the end record with its comment. Checksums are a fixed
-// value unless an entry gives its own; nothing here compresses (an entry's data is given as stored). The
-// positions of the records and of the fields the repair touches are recorded, so that a test can check them
-// or break them.
+// value unless an entry gives its own; the builder compresses nothing (an entry's data are written as given:
+// rawDeflate makes those of a deflated entry, checksumOf their real checksum). The positions of the records
+// and of the fields the repair touches are recorded, so that a test can check them or break them.
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +36,10 @@ Archive build(const std::vector<Entry>& entries, const std::string& comment);
 // The same entries as the store ships them after the repair: every non-zero method raised by one (kept to
 // 16 bits) and the comment replaced.
 std::vector<Entry> repaired(std::vector<Entry> entries);
+
+// The bytes as a deflated entry holds them (raw deflate, no zlib header), and their CRC-32.
+std::string rawDeflate(const std::string& data);
+std::uint32_t checksumOf(const std::string& data);
 
 void put16(std::string& bytes, std::size_t position, std::uint16_t value);
 void put32(std::string& bytes, std::size_t position, std::uint32_t value);

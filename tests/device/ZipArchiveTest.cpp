@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -224,6 +225,161 @@ TEST(ZipArchiveTest, RecordsReadTheirFieldsAndTheirExtent)
     EXPECT_FALSE(cut.endRecordAt(archive.endRecordPosition));
     EXPECT_EQ(cut.signatureAt(archive.endRecordPosition), device::ZipEndRecord::kSignature);
     EXPECT_FALSE(cut.signatureAt(archive.endRecordPosition + 18));
+}
+
+// Contents that inflate to many times the reader's piece: a run that deflate's back-references carry in a
+// few bytes, so that the output of one piece of input fills the output buffer many times over.
+std::string longContents()
+{
+    std::string contents(3 * device::ZipArchive::kContentPieceLength + 17, 'z');
+    contents += "the end";
+    return contents;
+}
+
+// An entry of the contents, stored or deflated, with their real size and checksum.
+Entry entryOf(const std::string& contents, std::uint16_t method)
+{
+    const std::string data = method == device::zip::kMethodDeflated ? test_archive::rawDeflate(contents) : contents;
+    return { "f", method, data, {}, {}, static_cast<std::uint32_t>(contents.size()), test_archive::checksumOf(contents) };
+}
+
+// What readContents gives of the one entry of an archive: the contents, or nothing when it refuses them.
+struct ContentsCase {
+    const char* name;
+    std::function<Entry()> entry;
+    std::optional<std::string> contents;
+    std::function<void(Archive&)> edit {};
+};
+
+void PrintTo(const ContentsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ZipArchiveContentsTest : public testing::TestWithParam<ContentsCase> {};
+
+TEST_P(ZipArchiveContentsTest, GivesTheContentsOnlyWhenTheirSizeAndChecksumAreTheEntrys)
+{
+    const ContentsCase& c = GetParam();
+    Archive built = test_archive::build({ c.entry() }, "");
+    if (c.edit)
+        c.edit(built);
+    const device::ZipArchive archive = archiveOver(built.bytes);
+    const auto central = archive.centralHeaderAt(built.centralHeaderPositions[0]);
+    ASSERT_TRUE(central);
+    std::string contents;
+    std::size_t longestPiece = 0;
+    const bool read = archive.readContents(*central, [&](const std::uint8_t* bytes, std::size_t length) {
+        contents.append(reinterpret_cast<const char*>(bytes), length);
+        longestPiece = std::max(longestPiece, length);
+        return true;
+    });
+    EXPECT_EQ(read ? std::optional(contents) : std::nullopt, c.contents);
+    EXPECT_LE(longestPiece, device::ZipArchive::kContentPieceLength);
+    EXPECT_LE(contents.size(), central->size) << "never more than the entry's size is inflated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ZipArchiveContentsTest,
+    testing::Values(
+        ContentsCase { "Stored", [] { return entryOf("stored bytes", device::zip::kMethodStored); }, "stored bytes" },
+        ContentsCase { "Empty", [] { return entryOf("", device::zip::kMethodStored); }, "" },
+        ContentsCase { "DeflatedOverManyPieces", [] { return entryOf(longContents(), device::zip::kMethodDeflated); },
+            longContents() },
+        ContentsCase { "WrongChecksum",
+            [] {
+                Entry entry = entryOf("stored bytes", device::zip::kMethodStored);
+                entry.checksum = *entry.checksum + 1;
+                return entry;
+            },
+            std::nullopt },
+        // A size smaller than what the data inflate to: the reader stops there, whatever the data hold.
+        ContentsCase { "InflatesPastItsSize",
+            [] {
+                Entry entry = entryOf(longContents(), device::zip::kMethodDeflated);
+                entry.size = 1000;
+                return entry;
+            },
+            std::nullopt },
+        ContentsCase { "InflatesShortOfItsSize",
+            [] {
+                Entry entry = entryOf(longContents(), device::zip::kMethodDeflated);
+                entry.size = *entry.size + 1;
+                return entry;
+            },
+            std::nullopt },
+        ContentsCase { "StoredWithAnotherSize",
+            [] {
+                Entry entry = entryOf("stored bytes", device::zip::kMethodStored);
+                entry.size = 5;
+                return entry;
+            },
+            std::nullopt },
+        ContentsCase { "AnotherMethod",
+            [] {
+                Entry entry = entryOf("stored bytes", device::zip::kMethodStored);
+                entry.method = 12;
+                return entry;
+            },
+            std::nullopt },
+        ContentsCase { "BytesAfterTheDeflatedStream",
+            [] {
+                Entry entry = entryOf("some text, some text", device::zip::kMethodDeflated);
+                entry.data += "junk";
+                return entry;
+            },
+            std::nullopt },
+        ContentsCase { "DeflatedStreamCutShort",
+            [] {
+                Entry entry = entryOf(longContents(), device::zip::kMethodDeflated);
+                entry.data.resize(entry.data.size() / 2);
+                return entry;
+            },
+            std::nullopt },
+        ContentsCase { "DataRunPastTheEnd", [] { return entryOf("stored bytes", device::zip::kMethodStored); },
+            std::nullopt,
+            [](Archive& archive) {
+                test_archive::put32(archive.bytes, archive.centralHeaderPositions[0] + kCentralCompressedSizeOffset,
+                    0xFFFFFFF0u);
+                test_archive::put32(archive.bytes, archive.centralHeaderPositions[0] + kCentralCompressedSizeOffset + 4,
+                    0xFFFFFFF0u);
+            } },
+        ContentsCase { "LocalHeaderElsewhere", [] { return entryOf("stored bytes", device::zip::kMethodStored); },
+            std::nullopt,
+            [](Archive& archive) {
+                test_archive::put32(archive.bytes, archive.centralHeaderPositions[0] + kCentralLocalOffsetOffset, 1);
+            } }),
+    [](const testing::TestParamInfo<ContentsCase>& info) { return std::string(info.param.name); });
+
+// A sink that answers false ends the read there, and the read fails.
+TEST(ZipArchiveTest, ASinkThatStopsEndsTheRead)
+{
+    const Archive built = test_archive::build({ entryOf(longContents(), device::zip::kMethodDeflated) }, "");
+    const device::ZipArchive archive = archiveOver(built.bytes);
+    const auto central = archive.centralHeaderAt(built.centralHeaderPositions[0]);
+    ASSERT_TRUE(central);
+    int pieces = 0;
+    EXPECT_FALSE(archive.readContents(*central, [&pieces](const std::uint8_t*, std::size_t) {
+        ++pieces;
+        return false;
+    }));
+    EXPECT_EQ(pieces, 1);
+}
+
+// The flags and checksum that both headers carry.
+TEST(ZipArchiveTest, HeadersReadTheirFlagsAndChecksum)
+{
+    Archive built = test_archive::build({ entryOf("text", device::zip::kMethodStored) }, "");
+    test_archive::put16(built.bytes, device::ZipLocalHeader::kFlagsOffset, device::zip::kUTF8NameFlag);
+    test_archive::put16(built.bytes, built.centralHeaderPositions[0] + device::ZipCentralHeader::kFlagsOffset, 0x0002);
+    const device::ZipArchive archive = archiveOver(built.bytes);
+    const auto local = archive.localHeaderAt(0);
+    const auto central = archive.centralHeaderAt(built.centralHeaderPositions[0]);
+    ASSERT_TRUE(local && central);
+    EXPECT_EQ(local->flags, device::zip::kUTF8NameFlag);
+    EXPECT_EQ(central->flags, 0x0002);
+    EXPECT_EQ(local->crc32, test_archive::checksumOf("text"));
+    EXPECT_EQ(central->crc32, test_archive::checksumOf("text"));
+    EXPECT_EQ(local->size, 4u);
 }
 
 } // namespace zip_archive_tests
