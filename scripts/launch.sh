@@ -65,6 +65,9 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
   port_taken
 fi
 
+# The log exists before the services start, as the wait below reads it at once (the redirection of a command
+# in the background is made by that command's own process, later).
+: >"$log"
 "$build/testing/localservices/zelvano-services" --port "$port" --config "$config" >"$log" 2>&1 &
 services=$!
 trap 'kill "$services" 2>/dev/null || true; wait "$services" 2>/dev/null || true' EXIT
