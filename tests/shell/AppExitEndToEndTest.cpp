@@ -1,19 +1,12 @@
-// The end of a run, the app run as a program through its console against the local services: what the user did
-// just before `quit` reaches the app's files (a video deleted from the queue stays deleted at the next start),
-// and the process ends cleanly whatever is under way (a download just started by going online, a download
-// running, the installer's download and backup): exit status 0 from the sanitized program, and no thread of
-// the process still running when main returns.
+// The end of a run, the app run as a program through its console against the local services: the process ends
+// cleanly whatever is under way (a download just started by going online, a download running, the installer's
+// download and backup): exit status 0 from the sanitized program, and no thread of the process still running
+// when main returns. (What the user did just before `quit` reaching the files: QueueEditingEndToEndTest.)
 
 #include "AppRunFixture.h"
 
-#include "SDK/SQLiteHelper/DBResultSet.h"
-#include "SDK/SQLiteHelper/SQLiteHelper.h"
-
 #include "device/InstalledApplications.h"
 #include "foundation/FileIO.h"
-#include "foundation/FileManager.h"
-#include "foundation/Sandbox.h"
-#include "foundation/SharedInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +15,7 @@
 
 namespace {
 
-const std::string kDeletedFilm = "碧海追踪";
-const std::string kKeptFilm = "星光之歌";
+const std::string kFilmToCache = "碧海追踪";
 
 class AppExitEndToEndTest : public shell_tests::AppRunFixture {
 protected:
@@ -61,63 +53,14 @@ protected:
         EXPECT_EQ(status, 0) << shown() << appLog();
         EXPECT_EQ(appLog().find("still r"), std::string::npos) << appLog();
     }
-
-    static std::vector<std::string> cacheFromList(const std::string& name)
-    {
-        // The list may still be loading when the first screen shows.
-        return { "expect " + name, "tap " + name, "expect \"] 离线缓存\"", "tap 离线缓存", "back" };
-    }
-
-    // The names of the stored download rows, read by a fresh database helper as the app's next start reads them.
-    static std::vector<std::string> storedNames()
-    {
-        ns::resetSharedInstancesForTesting();
-        std::vector<std::string> names;
-        if (!SQLiteHelper::getInstance().openDatabase(ns::Sandbox::documentsPath() + "/ZelvanoDB.data"))
-            return { "(no database)" };
-        auto rows = SQLiteHelper::getInstance().syncExecuteQuery("select AppName from DownloadInfo");
-        while (rows && rows->next())
-            names.push_back(rows->stringForColumn("AppName"));
-        ns::resetSharedInstancesForTesting();
-        return names;
-    }
-
-    static std::size_t downloadFileCount()
-    {
-        return ns::FileManager::defaultManager().contentsOfDirectoryAtPath(ns::Sandbox::cachesPath() + "/IPA").size();
-    }
 };
-
-TEST_F(AppExitEndToEndTest, AVideoDeletedJustBeforeQuitIsGoneAtTheNextStart)
-{
-    // The first run fetches the online configuration that turns the tab on.
-    ASSERT_EQ(runApp({ "wait 2" }), 0) << shown();
-    std::vector<std::string> script;
-    for (const auto& name : { kDeletedFilm, kKeptFilm }) {
-        const auto steps = cacheFromList(name);
-        script.insert(script.end(), steps.begin(), steps.end());
-    }
-    // Quit comes at once after the delete shows.
-    script.insert(script.end(), { "tab 5", "tap 下载队列", "expect 共有2部影片", "tap \"编 辑\"", "tap ⊖", "expect \"] 删除\"",
-                                    "tap 删除", "expect 共有1部影片" });
-    expectACleanEnd(runLogged(script));
-
-    EXPECT_EQ(storedNames(), std::vector<std::string> { kKeptFilm }) << "the deleted video's row is gone";
-    // The other film's file exists once its first bytes came.
-    EXPECT_LE(downloadFileCount(), 1u) << "the deleted video's file is gone";
-    // The next start shows the one video left.
-    expectACleanEnd(runLogged({ "tab 5", "tap 下载队列", "expect 共有1部影片", "screen" }));
-    const std::string queue = printedBy(shown(), "screen");
-    EXPECT_EQ(queue.find(kDeletedFilm), std::string::npos) << queue;
-    EXPECT_NE(queue.find(kKeptFilm), std::string::npos) << queue;
-}
 
 TEST_F(AppExitEndToEndTest, QuittingEndsCleanlyWhateverIsUnderWay)
 {
     ASSERT_EQ(runApp({ "wait 2" }), 0) << shown();
     // A video queued offline starts downloading as the network comes back, and the installation manager starts
     // its first scan of the phone's applications: quit at once.
-    expectACleanEnd(runLogged({ "expect " + kDeletedFilm + " 5", "tap " + kDeletedFilm, "expect \"[5] 离线缓存\" 5", "net none",
+    expectACleanEnd(runLogged({ "expect " + kFilmToCache + " 5", "tap " + kFilmToCache, "expect \"[5] 离线缓存\" 5", "net none",
         "tap 离线缓存", "net wifi" }));
     // A download running.
     expectACleanEnd(runLogged({ "tab 5", "tap 下载队列", "expect KB/s 20" }));

@@ -120,6 +120,29 @@ TEST_F(QueueEditingEndToEndTest, OnThePhoneTheDeleteControlAndItsButtonTakeAVide
     EXPECT_EQ(downloadFiles().size(), 1u) << "the deleted video's file is gone";
 }
 
+// The delete reaches the download database even when the app quits as soon as it shows: the next start finds
+// the one video left.
+TEST_F(QueueEditingEndToEndTest, AVideoDeletedJustBeforeQuitIsGoneAtTheNextStart)
+{
+    std::vector<std::string> script;
+    for (const auto& name : { kFirstFilm, kSecondFilm }) {
+        const auto steps = cacheFromList(name);
+        script.insert(script.end(), steps.begin(), steps.end());
+    }
+    script.insert(script.end(), { "tab 5", "tap 下载队列", "expect 共有2部影片", "tap \"编 辑\"", "tap ⊖", "expect \"] 删除\"",
+                                    "tap 删除", "expect 共有1部影片" });
+    ASSERT_EQ(runApp(script), 0) << shown();
+
+    EXPECT_EQ(storedNames(), std::vector<std::string> { kSecondFilm }) << "the deleted video's row is gone";
+    // The other film's file is there once its first bytes came.
+    EXPECT_LE(downloadFiles().size(), 1u) << "the deleted video's file is gone";
+    ns::resetSharedInstancesForTesting();
+    ASSERT_EQ(runApp({ "tab 5", "tap 下载队列", "expect 共有1部影片", "screen" }), 0) << shown();
+    const std::string queue = printedBy(shown(), "screen");
+    EXPECT_EQ(queue.find(kFirstFilm), std::string::npos) << queue;
+    EXPECT_NE(queue.find(kSecondFilm), std::string::npos) << queue;
+}
+
 TEST_F(QueueEditingEndToEndTest, OnTheTabletManagerViewEditingDeletesAQueuedVideo)
 {
     // The video application puts a film in the queue and downloads a part of it; the installer on a tablet shows
