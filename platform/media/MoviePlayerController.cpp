@@ -212,9 +212,7 @@ void MoviePlayerController::setPlaybackState(MoviePlaybackState state)
     if (m_playbackState == state)
         return;
     m_playbackState = state;
-    viewNeedsDisplay();
-    const auto keep = self<MoviePlayerController>();
-    ns::NotificationCenter::defaultCenter().postNotificationName(kMoviePlayerPlaybackStateDidChangeNotification, keep);
+    showAndPost(kMoviePlayerPlaybackStateDidChangeNotification);
 }
 
 void MoviePlayerController::setLoadState(unsigned loadState)
@@ -222,9 +220,14 @@ void MoviePlayerController::setLoadState(unsigned loadState)
     if (m_loadState == loadState)
         return;
     m_loadState = loadState;
+    showAndPost(kMoviePlayerLoadStateDidChangeNotification);
+}
+
+void MoviePlayerController::showAndPost(const char* notification)
+{
     viewNeedsDisplay();
     const auto keep = self<MoviePlayerController>();
-    ns::NotificationCenter::defaultCenter().postNotificationName(kMoviePlayerLoadStateDidChangeNotification, keep);
+    ns::NotificationCenter::defaultCenter().postNotificationName(notification, keep);
 }
 
 void MoviePlayerController::viewNeedsDisplay()

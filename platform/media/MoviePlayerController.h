@@ -156,6 +156,8 @@ private:
     void startPlaying();
     void setPlaybackState(MoviePlaybackState state);
     void setLoadState(unsigned loadState);
+    // A state changed: the view shows it, and the notification is posted.
+    void showAndPost(const char* notification);
     void finish(MovieFinishReason reason, std::optional<double> endPosition);
     void viewNeedsDisplay();
 
