@@ -3,6 +3,7 @@
 
 #include "support/MainLoopFixture.h"
 
+#include "foundation/Clock.h"
 #include "media/PlaybackClock.h"
 
 #include <gtest/gtest.h>
