@@ -35,6 +35,8 @@ constexpr double kDueSlack = 1e-6;
 constexpr double kClockStepSlack = 1e-3;
 // Without a frame count to check against, a stream that stops more than this short of its duration broke off.
 constexpr double kBreakOffSlack = 0.5;
+// How long a read lasts before the position standing at the data's end counts as a wait.
+constexpr auto kWaitingRead = std::chrono::duration<double>(MovieReader::kWaitingReadSeconds);
 
 // The media library's own error lines go to the system log (its warnings are left out).
 void logMediaLibraryLine(void* context, int level, const char* format, va_list arguments)
@@ -142,7 +144,8 @@ private:
     double m_delivered = 0; // seconds: how far the packets handed over reach
     std::optional<double> m_unreported; // how far the packets handed over and not yet reported reach
     ns::Ref<ns::Timer> m_wake;
-    std::optional<double> m_readBeganAt; // the clock's date when the packet read under way began
+    // When the packet read under way began (real time).
+    std::optional<std::chrono::steady_clock::time_point> m_readBegan;
     bool m_waitingForData = false; // reported so
 };
 
@@ -241,11 +244,11 @@ void MovieReader::Work::readPacket()
         return;
     }
     for (;;) {
-        m_readBeganAt = ns::Clock::now();
+        m_readBegan = std::chrono::steady_clock::now();
         armDeadline();
         const int error = av_read_frame(m_input, packet.get());
         disarmDeadline();
-        m_readBeganAt.reset();
+        m_readBegan.reset();
         if (m_cancelled)
             return;
         // The position waited at the data's end for this read: it goes on from there, the wait not made up.
@@ -312,9 +315,9 @@ void MovieReader::Work::reachEnd()
 
 void MovieReader::Work::noticeWaitForData()
 {
-    // Only a clock that moved on while the read was under way waited for it: a read begun after a jump of the
-    // clock only catches up.
-    if (!m_readBeganAt || m_waitingForData || ns::Clock::now() <= *m_readBeganAt || !m_clock->isWaitingForData())
+    // A read that returns sooner only catches up with the clock (one that jumped, or a timer that came late).
+    if (!m_readBegan || m_waitingForData || std::chrono::steady_clock::now() - *m_readBegan < kWaitingRead
+        || !m_clock->isWaitingForData())
         return;
     m_waitingForData = true;
     reportDelivered();

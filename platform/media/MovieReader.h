@@ -16,10 +16,10 @@
 // when the address cannot be opened, is not media, a read fails or stalls, or the stream breaks off before its
 // end (a failed open reports `finished` alone). Nothing is reported after `finished`.
 //
-// A wait shows while the read is under way: the reader notices it when the network layer checks back between
-// its polls (libavformat's interrupt callback, at least every tenth of a second while it waits), once the clock
-// has moved on since the read began. A read begun after the clock jumped past the data read only catches up,
-// and is no wait.
+// A wait shows while the read is under way: once the read has lasted kWaitingReadSeconds (real time) and the
+// position stands at the data's end, the reader notices it when the network layer checks back between its
+// polls (libavformat's interrupt callback, at least every tenth of a second while it waits). A read that
+// returns sooner only catches up with the clock (one that jumped, or a timer that came late).
 //
 // An open, and each read, that stalls for the network time limit (real seconds) fails.
 //
@@ -44,6 +44,9 @@ class PlaybackClock;
 class MovieReader {
 public:
     enum class End { Completed, Failed };
+
+    // Real seconds a read lasts before it counts as a wait, when the position stands at the data's end.
+    static constexpr double kWaitingReadSeconds = 0.5;
 
     struct Events {
         std::function<void(double duration, ui::Size naturalSize)> opened;

@@ -34,15 +34,14 @@ protected:
         return player;
     }
 
-    // Plays to just before the end of the data let through, then moves the clock on in small steps, as a
-    // playing phone's moves, while the read waits for the next bytes, until the player says it waits.
+    // Plays to just before the end of the data let through, then on past it, and waits until the player says
+    // it waits: once the read of the next packet has waited for its bytes a little (MovieReader).
     bool playUntilStalled(media::MoviePlayerController& player, double nearDataEnd)
     {
-        return playFor(player, nearDataEnd) && spinUntil([&] {
-            if (!isStalled(player) && !player.finishReason())
-                advance(0.01);
-            return isStalled(player);
-        }, "the player says it waits");
+        if (!playFor(player, nearDataEnd))
+            return false;
+        advance(0.1);
+        return spinUntil([&] { return isStalled(player); }, "the player says it waits");
     }
 
     static bool isStalled(const media::MoviePlayerController& player) { return player.loadState() == media::kMovieLoadStateStalled; }
