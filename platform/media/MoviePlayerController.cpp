@@ -78,6 +78,9 @@ void MoviePlayerController::startReading()
     events.delivered = [weak](double playableDuration) {
         onMainThread(weak, [playableDuration](MoviePlayerController& player) { player.didDeliver(playableDuration); });
     };
+    events.waiting = [weak](bool waiting) {
+        onMainThread(weak, [waiting](MoviePlayerController& player) { player.didWaitForData(waiting); });
+    };
     events.finished = [weak](MovieReader::End end, double endPosition) {
         const auto reason = end == MovieReader::End::Completed ? MovieFinishReason::PlaybackEnded : MovieFinishReason::PlaybackError;
         onMainThread(weak, [reason, endPosition](MoviePlayerController& player) { player.didFinish(reason, endPosition); });
@@ -158,11 +161,9 @@ void MoviePlayerController::didOpen(double duration, ui::Size naturalSize)
         return;
     m_duration = duration;
     m_naturalSize = naturalSize;
-    m_loadState = kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK;
-    viewNeedsDisplay();
     // A handler may stop the player, or let it go: keep it for the rest of this report.
     const auto keep = self<MoviePlayerController>();
-    ns::NotificationCenter::defaultCenter().postNotificationName(kMoviePlayerLoadStateDidChangeNotification, keep);
+    setLoadState(kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK);
     if (!m_finishReason && (m_shouldAutoplay || m_playWhenLoaded))
         startPlaying();
 }
@@ -173,6 +174,13 @@ void MoviePlayerController::didDeliver(double playableDuration)
         return;
     m_playableDuration = std::max(m_playableDuration, playableDuration);
     viewNeedsDisplay();
+}
+
+void MoviePlayerController::didWaitForData(bool waiting)
+{
+    if (m_finishReason)
+        return;
+    setLoadState(waiting ? kMovieLoadStateStalled : kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK);
 }
 
 void MoviePlayerController::didFinish(MovieFinishReason reason, double endPosition)
@@ -204,9 +212,22 @@ void MoviePlayerController::setPlaybackState(MoviePlaybackState state)
     if (m_playbackState == state)
         return;
     m_playbackState = state;
+    showAndPost(kMoviePlayerPlaybackStateDidChangeNotification);
+}
+
+void MoviePlayerController::setLoadState(unsigned loadState)
+{
+    if (m_loadState == loadState)
+        return;
+    m_loadState = loadState;
+    showAndPost(kMoviePlayerLoadStateDidChangeNotification);
+}
+
+void MoviePlayerController::showAndPost(const char* notification)
+{
     viewNeedsDisplay();
     const auto keep = self<MoviePlayerController>();
-    ns::NotificationCenter::defaultCenter().postNotificationName(kMoviePlayerPlaybackStateDidChangeNotification, keep);
+    ns::NotificationCenter::defaultCenter().postNotificationName(notification, keep);
 }
 
 void MoviePlayerController::viewNeedsDisplay()

@@ -8,11 +8,16 @@
 // Playing reads the packets paced by their timestamps against ns::Clock: a packet is read, held until the
 // playback position reaches its time, handed over, and the next one is read. The position follows the clock
 // while playing (under a manual clock a ten-second clip plays in no wall time) and stands still while paused.
-// The view shows the video frame at the position, decoded only when a picture of the screen is drawn.
+// It never passes the packets read: when the data comes slower than the movie plays, the position waits at the
+// end of what has come, and while a read waits for its bytes there the load state is Stalled (posted as the
+// load-state notification; the view then says "加载中..."). Once the data is ahead of the position again the
+// load state is playable again (posted too) and the position goes on from where it waited. The view shows
+// the video frame at the position, decoded only when a picture of the screen is drawn.
 //
 // The playback finishes exactly once, with the finish notification carrying its reason under
 // kMoviePlayerPlaybackDidFinishReasonUserInfoKey (an integer, MovieFinishReason):
-// - PlaybackEnded when the position reaches the end of the stream;
+// - PlaybackEnded when the position reaches the end of the stream, which it does only once the last packet
+//   has been read and handed over;
 // - PlaybackError when the address cannot be opened (or is not an http, https or file address), is not
 //   media (an HTML page, a few bytes), or breaks off before its end (a truncated file, a connection cut); an
 //   HTTP open or read that stalls fails after kNetworkTimeLimitSeconds of real time;
@@ -25,7 +30,8 @@
 // Every notification's object is the player; all of them, and every change a caller can see, happen on the
 // main thread. Main thread only. The reading ends with the player: destroying the player cancels a blocking
 // open or read and waits until its reading thread has left it (the thread then waits for the next player's
-// reading), and nothing the reading left behind calls into the freed player.
+// reading), and nothing the reading left behind calls into the freed player. At the application's end,
+// ReadingThreads::shutdown() ends every reading: see there what it leaves of a player still playing.
 
 #include "foundation/Object.h"
 #include "media/MovieFrame.h"
@@ -125,6 +131,8 @@ public:
     ui::Size naturalSize() const { return m_naturalSize; }
     // Whether the address is being opened: prepared, the first packet not read yet, not finished.
     bool isOpening() const { return m_prepared && m_loadState == kMovieLoadStateUnknown && !m_finishReason; }
+    // Whether the position waits at the end of the data read for more to come (the load state is Stalled).
+    bool isStalled() const { return (m_loadState & kMovieLoadStateStalled) != 0; }
     // Why the playback finished; nothing while it has not.
     std::optional<MovieFinishReason> finishReason() const { return m_finishReason; }
 
@@ -141,11 +149,15 @@ private:
     // The reading thread's reports, on the main thread.
     void didOpen(double duration, ui::Size naturalSize);
     void didDeliver(double playableDuration);
+    void didWaitForData(bool waiting);
     void didFinish(MovieFinishReason reason, double endPosition);
 
     void startReading();
     void startPlaying();
     void setPlaybackState(MoviePlaybackState state);
+    void setLoadState(unsigned loadState);
+    // A state changed: the view shows it, and the notification is posted.
+    void showAndPost(const char* notification);
     void finish(MovieFinishReason reason, std::optional<double> endPosition);
     void viewNeedsDisplay();
 

@@ -146,10 +146,14 @@ ui::ViewDescription MoviePlayerView::describe() const
         const double position = player->currentPlaybackTime();
         const double duration = player->duration();
         addBarText(description, ui::Rect(timeArea.minX(), timeArea.minY(), kTimeWidth, kBarHeight), movieTimeText(position), ui::TextAlignment::Center);
+        const ui::Rect trackArea = timeArea.insetBy(kTimeWidth + kButtonInset, 0);
+        // While the position waits for data, the loading text stands in the track's place.
+        if (player->isStalled())
+            addBarText(description, trackArea, ui::systemCaption("Loading..."), ui::TextAlignment::Center);
+        else
+            addTrack(description, trackArea, duration > 0 ? std::clamp(position / duration, 0.0, 1.0) : 0.0);
         addBarText(description, ui::Rect(timeArea.maxX() - kTimeWidth, timeArea.minY(), kTimeWidth, kBarHeight), movieTimeText(duration),
             ui::TextAlignment::Center);
-        const ui::Rect trackArea = timeArea.insetBy(kTimeWidth + kButtonInset, 0);
-        addTrack(description, trackArea, duration > 0 ? std::clamp(position / duration, 0.0, 1.0) : 0.0);
     }
 
     const ui::Rect bottomBar(area.minX(), area.maxY() - kBarHeight, area.width(), kBarHeight);

@@ -35,6 +35,8 @@ constexpr double kDueSlack = 1e-6;
 constexpr double kClockStepSlack = 1e-3;
 // Without a frame count to check against, a stream that stops more than this short of its duration broke off.
 constexpr double kBreakOffSlack = 0.5;
+// How long a read lasts before the position standing at the data's end counts as a wait.
+constexpr auto kWaitingRead = std::chrono::duration<double>(MovieReader::kWaitingReadSeconds);
 
 // The media library's own error lines go to the system log (its warnings are left out).
 void logMediaLibraryLine(void* context, int level, const char* format, va_list arguments)
@@ -104,6 +106,10 @@ private:
     void readPacket();
     void reachEnd();
     bool brokeOff() const;
+    // Reports a wait when the read under way keeps the position waiting at the end of the data read.
+    void noticeWaitForData();
+    // Reports the end of a wait: the data is ahead of the position again.
+    void stopWaitingForData();
     void deliverHeld();
     // Wakes the pump when the clock reaches the position (or when the main thread runs a held clock).
     void waitFor(double position);
@@ -138,13 +144,17 @@ private:
     double m_delivered = 0; // seconds: how far the packets handed over reach
     std::optional<double> m_unreported; // how far the packets handed over and not yet reported reach
     ns::Ref<ns::Timer> m_wake;
+    // When the packet read under way began (real time).
+    std::optional<std::chrono::steady_clock::time_point> m_readBegan;
+    bool m_waitingForData = false; // reported so
 };
 
 int MovieReader::Work::interrupted(void* opaque)
 {
-    const auto& work = *static_cast<const Work*>(opaque);
+    auto& work = *static_cast<Work*>(opaque);
     if (work.m_cancelled)
         return 1;
+    work.noticeWaitForData();
     const auto deadline = work.m_deadline.load();
     if (deadline == 0 || std::chrono::steady_clock::now().time_since_epoch().count() <= deadline)
         return 0;
@@ -234,11 +244,16 @@ void MovieReader::Work::readPacket()
         return;
     }
     for (;;) {
+        m_readBegan = std::chrono::steady_clock::now();
         armDeadline();
         const int error = av_read_frame(m_input, packet.get());
         disarmDeadline();
+        m_readBegan.reset();
         if (m_cancelled)
             return;
+        // The position waited at the data's end for this read: it goes on from there, the wait not made up.
+        if (m_waitingForData)
+            m_clock->restartFromPosition();
         if (error == AVERROR_EOF) {
             reachEnd();
             return;
@@ -263,6 +278,7 @@ void MovieReader::Work::readPacket()
             m_heldTime = static_cast<double>(tick) * av_q2d(timeBase) - m_origin;
         m_heldEnd = m_heldTime + static_cast<double>(std::max<std::int64_t>(packet->duration, 0)) * av_q2d(timeBase);
         m_end = std::max(m_end, m_heldEnd);
+        m_clock->readUpTo(m_end);
         m_held = std::move(packet);
         return;
     }
@@ -292,7 +308,29 @@ void MovieReader::Work::reachEnd()
     }
     m_phase = Phase::AtEnd;
     m_end = std::max(m_end, m_duration);
+    m_clock->readUpTo(m_end);
     m_clock->limitTo(m_end);
+    stopWaitingForData();
+}
+
+void MovieReader::Work::noticeWaitForData()
+{
+    // A read that returns sooner only catches up with the clock (one that jumped, or a timer that came late).
+    if (!m_readBegan || m_waitingForData || std::chrono::steady_clock::now() - *m_readBegan < kWaitingRead
+        || !m_clock->isWaitingForData())
+        return;
+    m_waitingForData = true;
+    reportDelivered();
+    m_events.waiting(true);
+}
+
+void MovieReader::Work::stopWaitingForData()
+{
+    if (!m_waitingForData)
+        return;
+    m_waitingForData = false;
+    reportDelivered();
+    m_events.waiting(false);
 }
 
 void MovieReader::Work::deliverHeld()
@@ -370,6 +408,8 @@ void MovieReader::Work::pump()
             continue;
         }
         if (m_phase == Phase::Reading) {
+            // What was handed over shows before a read that may wait for its bytes.
+            reportDelivered();
             readPacket();
             continue;
         }
@@ -380,8 +420,11 @@ void MovieReader::Work::pump()
         finish(End::Completed, m_end);
         return;
     }
-    if (!m_cancelled && m_phase != Phase::Done)
+    if (!m_cancelled && m_phase != Phase::Done) {
         reportDelivered();
+        // The reader waits for the clock now: the data is ahead of the position.
+        stopWaitingForData();
+    }
 }
 
 void MovieReader::Work::fail(const std::string& why)
@@ -402,22 +445,27 @@ MovieReader::MovieReader(std::string address, std::shared_ptr<PlaybackClock> clo
 MovieReader::~MovieReader()
 {
     m_work->cancel();
-    if (!m_thread)
+    auto thread = m_thread.lock();
+    if (!thread)
         return;
     // A blocking open or read returns soon. Once the thread has run this, the work neither runs there nor
-    // waits on a timer there: a task it posted finds it cancelled, or gone.
-    const bool left = ns::performOn(m_thread, [work = m_work] { work->stopWaking(); }, ns::Wait::Yes);
-    if (left)
-        ReadingThreads::shared().giveBack(std::move(m_thread));
-    // Otherwise the thread's loop has ended: dropping the thread joins it.
+    // waits on a timer there: a task it posted finds it cancelled, or gone. When the thread's loop has ended
+    // meanwhile, nothing runs there any more either.
+    ns::performOn(thread, [work = m_work] { work->stopWaking(); }, ns::Wait::Yes);
+    ReadingThreads::shared().giveBack(std::move(thread));
 }
 
 bool MovieReader::start()
 {
-    if (m_thread)
+    if (m_started)
         return false;
-    m_thread = ReadingThreads::shared().take();
-    return ns::performOn(m_thread, [weak = std::weak_ptr<Work>(m_work)] {
+    m_started = true;
+    auto thread = ReadingThreads::shared().take([weak = std::weak_ptr<Work>(m_work)] {
+        if (auto work = weak.lock())
+            work->cancel();
+    });
+    m_thread = thread;
+    return ns::performOn(thread, [weak = std::weak_ptr<Work>(m_work)] {
         if (auto work = weak.lock())
             work->open();
     }, ns::Wait::No);
@@ -425,7 +473,7 @@ bool MovieReader::start()
 
 void MovieReader::clockDidChange()
 {
-    ns::performOn(m_thread, [weak = std::weak_ptr<Work>(m_work)] {
+    ns::performOn(m_thread.lock(), [weak = std::weak_ptr<Work>(m_work)] {
         if (auto work = weak.lock())
             work->pump();
     }, ns::Wait::No);

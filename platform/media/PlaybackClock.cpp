@@ -6,12 +6,18 @@
 
 namespace media {
 
-double PlaybackClock::positionAt(double now) const
+double PlaybackClock::scheduleAt(double now) const
 {
     double position = m_anchorPosition;
     if (m_running)
         position += std::max(0.0, now - m_anchorDate);
     return m_end ? std::min(position, *m_end) : position;
+}
+
+double PlaybackClock::positionAt(double now) const
+{
+    const double scheduled = scheduleAt(now);
+    return m_readEnd ? std::min(scheduled, *m_readEnd) : scheduled;
 }
 
 double PlaybackClock::position() const
@@ -25,6 +31,15 @@ bool PlaybackClock::isRunning() const
 {
     std::lock_guard guard(m_mutex);
     return m_running;
+}
+
+bool PlaybackClock::isWaitingForData() const
+{
+    const double now = ns::Clock::now();
+    std::lock_guard guard(m_mutex);
+    if (!m_running || !m_readEnd || (m_end && *m_readEnd >= *m_end))
+        return false;
+    return scheduleAt(now) >= *m_readEnd;
 }
 
 std::optional<double> PlaybackClock::dateOf(double position) const
@@ -66,11 +81,24 @@ void PlaybackClock::limitTo(double end)
 {
     const double now = ns::Clock::now();
     std::lock_guard guard(m_mutex);
-    // The position so far is kept; only its future is cut.
-    m_anchorPosition = positionAt(now);
+    // Where the clock has run to so far is kept; only its future is cut.
+    m_anchorPosition = std::min(scheduleAt(now), end);
     m_anchorDate = now;
     m_end = end;
-    m_anchorPosition = std::min(m_anchorPosition, end);
+}
+
+void PlaybackClock::readUpTo(double position)
+{
+    std::lock_guard guard(m_mutex);
+    m_readEnd = m_readEnd ? std::max(*m_readEnd, position) : position;
+}
+
+void PlaybackClock::restartFromPosition()
+{
+    const double now = ns::Clock::now();
+    std::lock_guard guard(m_mutex);
+    m_anchorPosition = positionAt(now);
+    m_anchorDate = now;
 }
 
 } // namespace media

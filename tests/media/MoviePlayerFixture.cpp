@@ -4,7 +4,16 @@
 #include "foundation/FileIO.h"
 #include "foundation/RunLoop.h"
 
+#include "uikit/ViewDescription.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace media_testing {
 
@@ -54,6 +63,48 @@ std::string MoviePlayerFixture::hangingMovieURL()
     return server.url(path);
 }
 
+std::string MoviePlayerFixture::gatedClipURL(const std::string& name)
+{
+    const std::string path = "/gated/" + name;
+    server.get(path, [this, clip = clipBytes(name)](const auto&) {
+        testing_support::HTTPTestServer::Reply reply;
+        reply.contentType = "video/mp4";
+        reply.streamLength = clip.size();
+        reply.stream = [this, clip](testing_support::HTTPTestServer::StreamSink& sink) {
+            std::size_t sent = 0;
+            while (sent < clip.size()) {
+                const bool connected = server.holdWhile(sink, [&] { return m_holding.load() && m_letThrough.load() <= sent; });
+                if (!connected || !m_holding)
+                    return;
+                const std::size_t until = std::min(m_letThrough.load(), clip.size());
+                if (!sink.write(std::string_view(clip).substr(sent, until - sent)))
+                    return;
+                sent = until;
+            }
+        };
+        return reply;
+    });
+    return server.url(path);
+}
+
+std::size_t MoviePlayerFixture::bytesThroughPacket(const std::string& name, int index)
+{
+    AVFormatContext* container = nullptr;
+    if (avformat_open_input(&container, clipPath(name).c_str(), nullptr, nullptr) < 0) {
+        ADD_FAILURE() << "cannot open the test clip " << name;
+        return 0;
+    }
+    std::size_t through = 0;
+    AVPacket* packet = av_packet_alloc();
+    for (int read = 0; read <= index && packet && av_read_frame(container, packet) >= 0; ++read) {
+        through = static_cast<std::size_t>(packet->pos + packet->size);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&container);
+    return through;
+}
+
 ns::Ref<media::MoviePlayerController> MoviePlayerFixture::makePlayer(const std::string& address)
 {
     auto player = ns::alloc<media::MoviePlayerController>()->initWithContentURL(address);
@@ -97,8 +148,10 @@ bool MoviePlayerFixture::startPlaying(media::MoviePlayerController& player)
 bool MoviePlayerFixture::playFor(media::MoviePlayerController& player, double seconds)
 {
     advance(seconds);
+    // A packet counts as due this close before its time, as the reader has it (timestamps are rounded).
+    constexpr double kDueSlack = 1e-6;
     return spinUntil(
-        [&] { return player.finishReason() || player.playableDuration() > player.currentPlaybackTime(); },
+        [&] { return player.finishReason() || player.playableDuration() > player.currentPlaybackTime() + kDueSlack; },
         "the packets up to the position are handed over");
 }
 
@@ -111,6 +164,14 @@ void MoviePlayerFixture::runPendingWork()
 {
     while (ns::RunLoop::main()->runPending() > 0) {
     }
+}
+
+std::vector<std::string> MoviePlayerFixture::textsOf(const ns::Ref<ui::View>& view)
+{
+    std::vector<std::string> read;
+    for (const auto& element : view->describe().elements)
+        read.push_back(element.text);
+    return read;
 }
 
 std::optional<int> MoviePlayerFixture::numberShown(const media::MovieFrame& frame)

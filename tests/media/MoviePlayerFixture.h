@@ -1,14 +1,17 @@
 #pragma once
-// What the movie player's tests share: the test clips (as files, or served over loopback HTTP with byte
-// ranges), a record of the notifications a player posts, and steps that drive it with the manual clock.
+// What the movie player's tests share: the test clips (as files, served over loopback HTTP with byte ranges, or
+// let through only as far as the test says), a record of the notifications a player posts, and steps that drive
+// it with the manual clock.
 
 #include "support/HTTPTestServer.h"
 #include "support/MainLoopFixture.h"
 
 #include "foundation/NotificationCenter.h"
 #include "media/MoviePlayerController.h"
+#include "uikit/View.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +41,13 @@ protected:
     // A movie over HTTP whose server sends the film clip's first bytes and then holds the connection open
     // until the client goes away (or the test ends).
     std::string hangingMovieURL();
+    // The clip over HTTP, as a slow line brings it: its bytes come only as far as letThrough allows (none at
+    // first); the rest waits, the connection open, until the test lets it through (or ends).
+    std::string gatedClipURL(const std::string& name);
+    void letThrough(std::size_t bytes) { m_letThrough = bytes; }
+    // How many of the clip's first bytes hold its packets up to the packet `index` (0 for the first, in the
+    // order they are read).
+    static std::size_t bytesThroughPacket(const std::string& name, int index);
 
     // A player of the address whose notifications are kept in journal().
     ns::Ref<media::MoviePlayerController> makePlayer(const std::string& address);
@@ -53,12 +63,15 @@ protected:
     bool spinUntilFinished(media::MoviePlayerController& player);
     // Runs what the main loop has to do now, and what that posts in turn.
     static void runPendingWork();
+    // The texts a view reads as, element by element.
+    static std::vector<std::string> textsOf(const ns::Ref<ui::View>& view);
     // The number a test clip's frame shows; nothing when it reads as no number.
     static std::optional<int> numberShown(const media::MovieFrame& frame);
 
 private:
     // Whether held connections stay open: until the test ends, before the server goes.
     std::atomic<bool> m_holding { true };
+    std::atomic<std::size_t> m_letThrough { 0 };
 
 protected:
     testing_support::HTTPTestServer server;

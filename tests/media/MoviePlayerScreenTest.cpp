@@ -34,15 +34,6 @@ protected:
         window->makeKeyAndVisible();
     }
 
-    // What the view reads as, element by element.
-    static std::vector<std::string> texts(const ns::Ref<ui::View>& view)
-    {
-        std::vector<std::string> read;
-        for (const auto& element : view->describe().elements)
-            read.push_back(element.text);
-        return read;
-    }
-
     // The texts the view paints.
     static std::vector<std::string> paintedTexts(const ns::Ref<ui::View>& view)
     {
@@ -84,7 +75,7 @@ TEST_F(MoviePlayerScreenTest, TheViewShowsWhatAPhonesPlayerShowsInTheAppsLanguag
         SCOPED_TRACE(when);
         // The player's buttons speak the language of the app's strings table ("Done", "Play", "Pause" and
         // "Loading..." read 完成, 播放, 暂停 and 加载中...).
-        EXPECT_EQ(texts(view), expected);
+        EXPECT_EQ(textsOf(view), expected);
         for (const auto& painted : paintedTexts(view))
             EXPECT_TRUE(std::none_of(painted.begin(), painted.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
                 << "painted: " << painted;
@@ -93,7 +84,7 @@ TEST_F(MoviePlayerScreenTest, TheViewShowsWhatAPhonesPlayerShowsInTheAppsLanguag
     player->prepareToPlay();
     look("while it opens", { "完成", "加载中...", "播放" });
     ASSERT_TRUE(spinUntil([&] { return player->playbackState() == MoviePlaybackState::Playing; }));
-    advance(2.5);
+    ASSERT_TRUE(playFor(*player, 2.5));
     look("playing: the position as the clock has it", { "完成", "0:02", "0:10", "暂停" });
 
     tapOf(view, "暂停")();
@@ -129,7 +120,7 @@ TEST_F(MoviePlayerScreenTest, DoneOnAViewOfNoScreenStopsThePlayer)
     ASSERT_TRUE(startPlaying(*player));
     tapOf(player->view(), "完成")();
     EXPECT_EQ(player->finishReason(), MovieFinishReason::UserExited);
-    EXPECT_EQ(texts(player->view()).back(), "播放");
+    EXPECT_EQ(textsOf(player->view()).back(), "播放");
 }
 
 TEST_F(MoviePlayerScreenTest, TheFrameIsDecodedOnlyWhenThePictureIsDrawn)

@@ -31,6 +31,7 @@ public:
             if (m_lines.empty() || m_lines.back() != "delivered")
                 m_lines.push_back("delivered");
         };
+        events.waiting = [this](bool waiting) { add(waiting ? "waiting for data" : "data ahead"); };
         events.finished = [this](MovieReader::End end, double position) {
             add(std::string(end == MovieReader::End::Completed ? "completed at " : "failed at ") + std::to_string(position));
         };

@@ -1,5 +1,6 @@
 // The movie readers' threads are kept for the next reader: a player that ends hands its thread back, a few
-// wait, and a thread handed back carries nothing of the reader before, however that reader was let go.
+// wait, and a thread handed back carries nothing of the reader before, however that reader was let go. At the
+// application's end the shutdown ends every reading thread, lent or waiting, before it returns.
 
 #include "MoviePlayerFixture.h"
 
@@ -10,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
 
 using media::MovieFinishReason;
+using media::MoviePlaybackState;
 using media::ReadingThreads;
 
 class ReadingThreadsTest : public media_testing::MoviePlayerFixture {
@@ -40,6 +44,19 @@ protected:
         if (!spinUntilFinished(*player))
             return {};
         return { journal().finishes.begin() + static_cast<std::ptrdiff_t>(before), journal().finishes.end() };
+    }
+
+    // The reading threads the operating system runs in this process now (by their name, which it keeps to
+    // 15 bytes).
+    static std::size_t readingThreadsRunning()
+    {
+        std::size_t running = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            running += name == std::string("media.MovieReader").substr(0, 15);
+        }
+        return running;
     }
 };
 
@@ -102,6 +119,44 @@ TEST_F(ReadingThreadsTest, AThreadHandedBackCarriesNothingOfThePlayerBefore)
         EXPECT_EQ(nextReadersThread(), thread);
         EXPECT_EQ(journal().names.size() - notified, 4u) << "loaded, playing, finished, stopped";
     }
+}
+
+TEST_F(ReadingThreadsTest, TheShutdownEndsEveryReadingAndJoinsEveryThreadBeforeItReturns)
+{
+    EXPECT_EQ(readingThreadsRunning(), 0u);
+    // A player playing, one whose address hangs, and a thread waiting for the next reader.
+    auto playing = makePlayer(clipURL("clip-10s.mp4"));
+    ASSERT_TRUE(startPlaying(*playing));
+    ASSERT_TRUE(playFor(*playing, 2));
+    auto hanging = makePlayer(hangingMovieURL());
+    hanging->prepareToPlay();
+    ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == 1; }, "the request is under way"));
+    threads().giveBack(threads().take());
+    // Each thread names itself as it starts.
+    ASSERT_TRUE(spinUntil([] { return readingThreadsRunning() == 3; }, "three reading threads run"));
+    const std::size_t notified = journal().names.size();
+
+    threads().shutdown();
+    EXPECT_EQ(readingThreadsRunning(), 0u) << "every reading thread has ended";
+    EXPECT_EQ(threads().idleCount(), 0u);
+
+    // The players stay as they were and hear nothing more; they may go at any time afterwards.
+    advance(20);
+    runPendingWork();
+    EXPECT_EQ(playing->playbackState(), MoviePlaybackState::Playing);
+    EXPECT_FALSE(playing->finishReason());
+    EXPECT_TRUE(hanging->isOpening());
+    EXPECT_EQ(journal().names.size(), notified);
+    playing = nullptr;
+    hanging = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return server.requestsInProgress() == 0; }, "the hanging request is given up"));
+
+    // Nothing reads any more: a player prepared now fails as when no thread can start.
+    auto late = makePlayer(clipPath("film.mp4"));
+    late->prepareToPlay();
+    EXPECT_EQ(late->finishReason(), MovieFinishReason::PlaybackError);
+    EXPECT_EQ(readingThreadsRunning(), 0u);
+    threads().shutdown();
 }
 
 } // namespace
