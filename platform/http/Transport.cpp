@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -127,6 +128,43 @@ std::optional<Error> unsupportedSchemeError(const std::string& url)
 }
 
 } // namespace
+
+// The transfers whose cancel was asked for and not yet carried out on the network thread. A transfer opens its
+// file only under this lock and only when it is not listed: a caller that cancels and then removes the file
+// (the download engine deleting a video) therefore never sees the file made again behind it; a file opened
+// before the cancel is removed by that caller, and the writes that follow go to the removed file.
+class CancelsAsked {
+public:
+    static CancelsAsked& shared()
+    {
+        static auto* const asked = new CancelsAsked();
+        return *asked;
+    }
+    void add(std::uint64_t id)
+    {
+        std::lock_guard guard(m_lock);
+        m_ids.insert(id);
+    }
+    void remove(std::uint64_t id)
+    {
+        std::lock_guard guard(m_lock);
+        m_ids.erase(id);
+    }
+    // Runs `open` unless the transfer's cancel was asked for; answers whether it ran.
+    template <class Open>
+    bool unlessCancelled(std::uint64_t id, Open&& open)
+    {
+        std::lock_guard guard(m_lock);
+        if (m_ids.contains(id))
+            return false;
+        open();
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<std::uint64_t> m_ids; // guarded by m_lock
+};
 
 struct Transfer {
     std::uint64_t id = 0;
@@ -242,7 +280,11 @@ struct Transfer {
         if (fileTakesBody) {
             bool resume = head.status == 206 && options.resumeOffset > 0;
             int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resume ? 0 : O_TRUNC);
-            fd = ::open(options.destinationPath.c_str(), flags, 0644);
+            const bool opened = CancelsAsked::shared().unlessCancelled(id, [&] { fd = ::open(options.destinationPath.c_str(), flags, 0644); });
+            if (!opened) {
+                abortError = Error { ErrorKind::Cancelled, "The request was cancelled" };
+                return false;
+            }
             if (fd < 0 || (resume && ::ftruncate(fd, static_cast<off_t>(options.resumeOffset)) != 0)) {
                 abortError = Error { ErrorKind::FileWriteFailure,
                     "cannot open " + options.destinationPath + ": " + std::strerror(errno) };
@@ -687,7 +729,12 @@ std::uint64_t Transport::start(TransferOptions options, std::shared_ptr<Transfer
 void Transport::cancel(std::uint64_t id)
 {
     auto* impl = m_impl.get();
-    m_impl->post([impl, id] { impl->cancel(id); });
+    CancelsAsked::shared().add(id);
+    if (!m_impl->post([impl, id] {
+            impl->cancel(id);
+            CancelsAsked::shared().remove(id);
+        }))
+        CancelsAsked::shared().remove(id);
 }
 
 void Transport::resume(std::uint64_t id)

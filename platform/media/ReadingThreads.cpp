@@ -32,7 +32,7 @@ ReadingThreads::~ReadingThreads()
 
 ReadingThreads& ReadingThreads::shared()
 {
-    return ns::SharedInstance<ReadingThreads>::get();
+    return ns::SharedInstance<ReadingThreads>::get(&ReadingThreads::shutdown);
 }
 
 ns::Ref<ns::Thread> ReadingThreads::take(StopReading stop)

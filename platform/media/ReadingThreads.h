@@ -53,7 +53,8 @@ public:
     // reading thread outlives the call. A player still playing stays as it is (playing, no finish posted,
     // its picture the last frame handed over) but reads and reports nothing more, and may be let go at any
     // time afterwards; a player prepared afterwards finishes with an error, as when no thread can start.
-    // Called once, on the main thread, at the application's end (a second call finds nothing to end).
+    // It is the shared instance's tear-down, which the end of the process runs on the main thread (a second
+    // call finds nothing to end).
     void shutdown();
 
 private:

@@ -16,6 +16,7 @@
 namespace {
 
 const std::string kFilmToCache = "碧海追踪";
+const std::string kOtherFilm = "星光之歌";
 
 class AppExitEndToEndTest : public shell_tests::AppRunFixture {
 protected:
@@ -62,8 +63,10 @@ TEST_F(AppExitEndToEndTest, QuittingEndsCleanlyWhateverIsUnderWay)
     // its first scan of the phone's applications: quit at once.
     expectACleanEnd(runLogged({ "expect " + kFilmToCache + " 5", "tap " + kFilmToCache, "expect \"[5] 离线缓存\" 5", "net none",
         "tap 离线缓存", "net wifi" }));
-    // A download running.
-    expectACleanEnd(runLogged({ "tab 5", "tap 下载队列", "expect KB/s 20" }));
+    // A download running (the video queued offline may not have reached the queue: its address is asked for as
+    // the network comes back, and the run may end first).
+    expectACleanEnd(runLogged({ "expect " + kOtherFilm, "tap " + kOtherFilm, "expect \"] 离线缓存\"", "tap 离线缓存", "back", "tab 5",
+        "tap 下载队列", "expect \"] " + kOtherFilm + "\" 20", "wait 1" }));
     // The installer with a download just started and a backup under way; the phone has the store's notes app.
     ASSERT_TRUE(device::InstalledApplications::write({ { "com.zelvano.sample.notes",
         ns::Value(ns::Dictionary { { "Name", ns::Value("随手笔记") }, { "Version", ns::Value("2.0") } }) } }));
