@@ -50,6 +50,12 @@ void atProcessEnd(std::function<void()> step)
     registered.steps.push_back(std::move(step));
 }
 
+ProcessEndDeadline processEndDeadline(double seconds)
+{
+    return std::chrono::steady_clock::now()
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 std::vector<std::string> otherThreadNames()
 {
     std::vector<std::string> names;
@@ -62,7 +68,7 @@ std::vector<std::string> otherThreadNames()
         if (id == "." || id == ".." || id == own)
             continue;
         const auto name = readFile("/proc/self/task/" + id + "/comm");
-        names.push_back(name ? trimWhitespace(std::string(name->begin(), name->end())) : id);
+        names.push_back(name ? trim(std::string(name->begin(), name->end())) : id);
     }
     ::closedir(tasks);
     return names;
@@ -70,8 +76,7 @@ std::vector<std::string> otherThreadNames()
 
 std::size_t endProcessWork(double seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now()
-        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto deadline = processEndDeadline(seconds);
     endSharedInstances(&runMainLoopUntilIdle);
     std::vector<std::function<void()>> steps;
     {

@@ -28,6 +28,8 @@ using ProcessEndDeadline = std::chrono::steady_clock::time_point;
 
 // How long endProcessWork waits, at most, for the threads to finish their work.
 constexpr double kProcessEndSeconds = 5;
+// The deadline that many seconds from now.
+ProcessEndDeadline processEndDeadline(double seconds = kProcessEndSeconds);
 
 void atProcessEnd(std::function<void()> step);
 std::size_t endProcessWork(double seconds = kProcessEndSeconds);

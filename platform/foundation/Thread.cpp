@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <list>
 #include <memory>
@@ -324,6 +325,10 @@ bool detachNewThread(std::function<void()> job)
 {
     if (!job)
         return false;
+    // Also at exit, for a process that ends without endProcessWork: the jobs are joined before the static
+    // objects go (a handler registered now runs before the objects made earlier are destroyed).
+    static const bool joinedAtExit = std::atexit([] { endDetachedJobs(processEndDeadline()); }) == 0;
+    (void)joinedAtExit;
     DetachedJobs& jobs = detachedJobs();
     std::lock_guard guard(jobs.lock);
     jobs.reapFinished();

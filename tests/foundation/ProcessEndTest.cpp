@@ -54,6 +54,8 @@ TEST(ProcessEndTest, WorkInProgressFinishesAndEveryThreadEndsBeforeMainReturns)
         std::sort(names.begin(), names.end());
         return names;
     };
+    // A runtime may start a thread of its own with the first thread (a sanitizer does): it is there before.
+    std::thread([] {}).join();
     const auto before = sorted(ns::otherThreadNames());
 
     HandsOver<'A'>::instance();
