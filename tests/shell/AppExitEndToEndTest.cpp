@@ -20,18 +20,13 @@ const std::string kOtherFilm = "星光之歌";
 
 class AppExitEndToEndTest : public shell_tests::AppRunFixture {
 protected:
-    // The tab is on; a film's clip (about 88 KB) takes some 45 s, so it is still downloading at every quit.
-    AppExitEndToEndTest()
-        : AppRunFixture(writtenOnlineConfig(
-              R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 2000}})"))
-    {
-    }
+    // A film is still downloading at every quit.
+    AppExitEndToEndTest() : AppRunFixture(writtenOnlineConfig(kPacedDownloadsConfig)) {}
 
     void SetUp() override
     {
         ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
-        // The scheduler ticks and the install step waits as in the app, only sooner.
-        useSettings("<key>SchedulerTickSeconds</key><real>0.3</real><key>InstallCheckDelaySeconds</key><real>1</real>");
+        useSettings(kQuickEngineSettings);
     }
 
     // Runs the app with its log lines in a file of the test's, and answers its exit status.

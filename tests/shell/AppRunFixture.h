@@ -49,6 +49,14 @@ protected:
     static std::string onlineConfigPath();
     static std::string writtenOnlineConfig(const std::string& text);
 
+    // Settings under which the scheduler ticks and the install step waits as in the app, only sooner.
+    static constexpr const char* kQuickEngineSettings = "<key>SchedulerTickSeconds</key><real>0.3</real>"
+                                                        "<key>InstallCheckDelaySeconds</key><real>1</real>";
+    // An online configuration with the my-videos tab on, no adverts, and the clips at 2000 bytes a second, so
+    // that a film's clip (about 88 KB) takes some 45 s: its download still runs when a run ends.
+    static constexpr const char* kPacedDownloadsConfig
+        = R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 2000}})";
+
     // The commands that open the detail page of a film through a search by its name.
     static std::vector<std::string> openDetailOf(const std::string& name);
     // How many times the text stands in the output.

@@ -67,8 +67,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
-        // The scheduler ticks and the install step waits as in the app, only sooner.
-        useSettings("<key>SchedulerTickSeconds</key><real>0.3</real><key>InstallCheckDelaySeconds</key><real>1</real>");
+        useSettings(kQuickEngineSettings);
         // The app reads the online configuration it fetched at its last start: a first run fetches it.
         ASSERT_EQ(runApp({ "wait 2" }), 0) << shown();
     }

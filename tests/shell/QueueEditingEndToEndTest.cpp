@@ -28,25 +28,18 @@ const std::string kSecondFilm = "星光之歌";
 
 class QueueEditingEndToEndTest : public shell_tests::AppRunFixture {
 protected:
-    // The tab is on; a film's clip (about 88 KB) takes some 45 s.
-    QueueEditingEndToEndTest()
-        : AppRunFixture(writtenOnlineConfig(
-              R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 2000}})"))
-    {
-    }
+    // The videos are still in the queue while it is edited.
+    QueueEditingEndToEndTest() : AppRunFixture(writtenOnlineConfig(kPacedDownloadsConfig)) {}
 
     void SetUp() override
     {
         ASSERT_FALSE(servicesAddress().empty()) << "the services did not start";
-        useSettings(kQuickEngine);
+        useSettings(kQuickEngineSettings);
         // The app reads the online configuration it fetched at its last start: a first run fetches it.
         ASSERT_EQ(runApp({ "wait 2" }), 0) << shown();
         ASSERT_TRUE(ns::FileManager::defaultManager().createDirectoryAtPath(kPicturesDir, true));
     }
 
-    // The scheduler ticks and the install step waits as in the app, only sooner.
-    static constexpr const char* kQuickEngine = "<key>SchedulerTickSeconds</key><real>0.3</real>"
-                                                "<key>InstallCheckDelaySeconds</key><real>1</real>";
     static constexpr const char* kPicturesDir = ZELVANO_PICTURES_DIR "/queue";
 
     static std::vector<std::string> cacheFromList(const std::string& name)
@@ -153,7 +146,7 @@ TEST_F(QueueEditingEndToEndTest, OnTheTabletManagerViewEditingDeletesAQueuedVide
     ASSERT_EQ(storedNames(), std::vector<std::string> { kFirstFilm });
     ASSERT_EQ(downloadFiles().size(), 1u) << "a part of the film is downloaded";
 
-    useSettings(std::string(kQuickEngine) + "<key>DeviceIdiom</key><integer>1</integer>");
+    useSettings(std::string(kQuickEngineSettings) + "<key>DeviceIdiom</key><integer>1</integer>");
     setFirstScreen("软件管理");
     ASSERT_EQ(runApp({ "expect 共1部影片 20", "screen", "tap 编辑", "expect \"] 完成\"", "screen",
                   "shot " + picture("tablet-editing.png"), "tap ⊖", "expect \"] 删除\"", "screen",

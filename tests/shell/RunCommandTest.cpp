@@ -28,8 +28,7 @@ class RunCommandTest : public shell_tests::AppRunFixture {
 protected:
     void SetUp() override
     {
-        // The scheduler ticks and the install step waits as in the app, only sooner.
-        useSettings("<key>SchedulerTickSeconds</key><real>0.3</real><key>InstallCheckDelaySeconds</key><real>1</real>");
+        useSettings(kQuickEngineSettings);
     }
 
     std::string portFile() const { return m_home + ".port"; }
