@@ -36,9 +36,6 @@ constexpr double kLongestWait = 86400;
 constexpr double kDefaultExpectSeconds = 10;
 // How far a manual clock moves between two looks at the screen while `expect` waits.
 constexpr double kExpectStep = 0.1;
-// Rounds of ready work runUntilIdle does at most: a task that always posts itself again cannot hold the
-// console for ever.
-constexpr int kMostIdleRounds = 10000;
 // The line of a link the phone opened itself (the app handed it to the system).
 constexpr std::string_view kPhone = "(phone) ";
 constexpr std::string_view kPhoneOpens = "(phone) opens ";
@@ -130,11 +127,7 @@ Console::Console(std::ostream& out)
 
 void Console::runUntilIdle()
 {
-    auto loop = ns::RunLoop::main();
-    for (int round = 0; round < kMostIdleRounds; ++round) {
-        if (loop->runPending() == 0)
-            return;
-    }
+    ns::RunLoop::main()->runUntilIdle();
 }
 
 void Console::runFor(double seconds)

@@ -30,17 +30,6 @@ ProcessEndSteps& processEndSteps()
     return *steps;
 }
 
-// Rounds of the main loop's ready work run at most between two tear-downs: a task that always posts itself
-// again cannot hold the end of the process.
-constexpr int kMostPendingRounds = 10000;
-
-void runMainLoopUntilIdle()
-{
-    const auto loop = RunLoop::main();
-    for (int round = 0; round < kMostPendingRounds && loop->runPending() > 0; ++round) {
-    }
-}
-
 } // namespace
 
 void atProcessEnd(std::function<void()> step)
@@ -77,7 +66,7 @@ std::vector<std::string> otherThreadNames()
 std::size_t endProcessWork(double seconds)
 {
     const auto deadline = processEndDeadline(seconds);
-    endSharedInstances(&runMainLoopUntilIdle);
+    endSharedInstances([] { RunLoop::main()->runUntilIdle(); });
     std::vector<std::function<void()>> steps;
     {
         ProcessEndSteps& registered = processEndSteps();

@@ -316,6 +316,12 @@ std::size_t RunLoop::runPending()
     return count + fireDueTimers();
 }
 
+void RunLoop::runUntilIdle()
+{
+    for (int round = 0; round < kMostIdleRounds && runPending() > 0; ++round) {
+    }
+}
+
 void RunLoop::run()
 {
     if (!checkOwner("run"))

@@ -73,6 +73,11 @@ public:
     // Runs the tasks pending now and the timers due now, without waiting; tasks they post wait for the
     // next round. Answers how many tasks and timers ran.
     std::size_t runPending();
+    // Runs rounds of runPending until one runs nothing (tasks posted now and timers due now, and what they
+    // post in turn), at most kMostIdleRounds of them: a task that always posts itself again cannot hold the
+    // caller.
+    void runUntilIdle();
+    static constexpr int kMostIdleRounds = 10000;
     // Runs this loop's work until the predicate holds. The timeout is in real seconds (a watchdog, so
     // that a stuck test fails instead of hanging, whatever clock is installed). Answers whether the
     // predicate held. Does not consume stop().
