@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -29,6 +30,8 @@ ProcessEndSteps& processEndSteps()
     static auto* const steps = new ProcessEndSteps();
     return *steps;
 }
+
+std::atomic<bool> processEnding { false };
 
 } // namespace
 
@@ -63,8 +66,19 @@ std::vector<std::string> otherThreadNames()
     return names;
 }
 
+bool isProcessEnding()
+{
+    return processEnding.load();
+}
+
+void resetProcessEndingForTesting()
+{
+    processEnding = false;
+}
+
 std::size_t endProcessWork(double seconds)
 {
+    processEnding = true;
     const auto deadline = processEndDeadline(seconds);
     endSharedInstances([] { RunLoop::main()->runUntilIdle(); });
     std::vector<std::function<void()>> steps;

@@ -34,6 +34,13 @@ ProcessEndDeadline processEndDeadline(double seconds = kProcessEndSeconds);
 void atProcessEnd(std::function<void()> step);
 std::size_t endProcessWork(double seconds = kProcessEndSeconds);
 
+// Whether the end of the process has begun: true from the start of endProcessWork on (until a test's
+// resetSharedInstancesForTesting). Long work on a thread of its own (a detached job) looks at it between its
+// pieces and stops there, leaving nothing half made behind it.
+bool isProcessEnding();
+// Forgets that the end began (resetSharedInstancesForTesting calls it).
+void resetProcessEndingForTesting();
+
 // The threads of the process besides the calling one, by name (the operating system's list).
 std::vector<std::string> otherThreadNames();
 

@@ -1,5 +1,7 @@
 #include "foundation/SharedInstance.h"
 
+#include "foundation/ProcessEnd.h"
+
 #include <algorithm>
 #include <mutex>
 #include <set>
@@ -51,6 +53,7 @@ void resetSharedInstancesForTesting()
         entry->tearDown();
     for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
         entry->drop();
+    resetProcessEndingForTesting();
 }
 
 void endSharedInstances(const std::function<void()>& between)
