@@ -59,6 +59,12 @@ void TableFooterInfiniteScrollView::setLoading(bool loading)
     setNeedsDisplay();
 }
 
+void TableFooterInfiniteScrollView::setEnded()
+{
+    setLoading(false);
+    setLoadinfo(ns::Bundle::mainBundle().localizedStringForKey("No more applications", ""));
+}
+
 void TableFooterInfiniteScrollView::setLoadinfo(const std::string& info)
 {
     m_infolabel->setText(info);

@@ -2,9 +2,10 @@
 // The footer under a list that loads more rows as it scrolls: a light grey strip with a status line and a
 // grey spinner while more rows load, and a small grey dot in its middle while idle. setLoading(true)
 // starts the spinner and shows the strings-table caption of "Show more applications"; false stops it and
-// shows the caption of "Search for more free applications". Layout (W, H the view's size, positions
-// rounded to whole points): the status line W wide and H/4 high centred on H/4, the spinner centred on
-// 3H/4. Main thread only.
+// shows the caption of "Search for more free applications"; setEnded() is that idle state at the end of a
+// list with nothing more to load, with the caption of "No more applications". Layout (W, H the view's
+// size, positions rounded to whole points): the status line W wide and H/4 high centred on H/4, the
+// spinner centred on 3H/4. Main thread only.
 
 #include "uikit/View.h"
 
@@ -24,6 +25,8 @@ public:
 
     bool loading() const { return m_loading; }
     void setLoading(bool loading);
+    // Idle, and the list has nothing more to load.
+    void setEnded();
     // Shows the text in the status line.
     void setLoadinfo(const std::string& info);
 

@@ -137,7 +137,13 @@ void TableViewNetworkEnabledDelegate::setFooterLoading(bool loading)
     auto table = m_tableView.lock();
     if (!table)
         return;
-    if (auto footer = std::dynamic_pointer_cast<TableFooterInfiniteScrollView>(table->tableFooterView()))
+    auto footer = std::dynamic_pointer_cast<TableFooterInfiniteScrollView>(table->tableFooterView());
+    if (!footer)
+        return;
+    // Idle at the end of the list, the footer says so rather than invite a pull that would load nothing.
+    if (!loading && m_model && m_model->finished())
+        footer->setEnded();
+    else
         footer->setLoading(loading);
 }
 

@@ -14,7 +14,8 @@
 // ratio (offset over the scroll range, between 0 and 1; 1 when the content is exactly as tall as the view)
 // decides: the controller's shouldLoadAtScrollRatio when it is a TableNetworkEnabledTableViewController,
 // else ratio > 0.5. Loading more loads the next page (default cache policy) and sets the footer loading;
-// otherwise the footer is set idle, as it is when a load finishes.
+// otherwise the footer is set idle, as it is when a load finishes: at the end of the list (the model
+// finished) idle says there is no more.
 //
 // The delegate holds the controller's model and is one of its delegates while it lives; destroying it
 // clears the table's footer, leaves the model and removes the header. Main thread only.

@@ -38,7 +38,7 @@ ServiceResponse WebPageService::reply(std::string_view fileName)
     const std::string title(name);
     return ServiceResponse::content("text/html; charset=utf-8",
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head>\n<body><h1>" + title
-            + "</h1><p>A page of the local services.</p></body></html>\n");
+            + "</h1><p>本页由本地服务提供。</p></body></html>\n");
 }
 
 } // namespace localservices

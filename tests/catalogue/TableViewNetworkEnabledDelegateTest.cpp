@@ -232,7 +232,8 @@ TEST_F(TableViewNetworkEnabledDelegateTest, MoreRowsLoadWhereTheScreenOrTheDefau
     }
 }
 
-TEST_F(TableViewNetworkEnabledDelegateTest, AListWhoseLastPageHasLoadedIsNotAskedForMore)
+// At its end the footer says there is no more, instead of inviting a pull that would load nothing.
+TEST_F(TableViewNetworkEnabledDelegateTest, AListWhoseLastPageHasLoadedIsNotAskedForMoreAndItsFooterSaysSo)
 {
     show(ns::alloc<NetworkDelegatePlainScreen>(), 40);
     source->lastPageLoaded = true;
@@ -240,15 +241,27 @@ TEST_F(TableViewNetworkEnabledDelegateTest, AListWhoseLastPageHasLoadedIsNotAske
         scrollToRatio(ratio);
     EXPECT_TRUE(loads().empty());
     EXPECT_FALSE(footer()->loading());
+    EXPECT_EQ(footer()->infolabel()->text(), "没有更多了");
 
     // A pull reloads the first page, which may have more pages again.
     source->lastPageLoaded = false;
     scrollToRatio(0.8);
     EXPECT_EQ(loads(), (std::vector<std::string> { "load more policy 7" }));
+    EXPECT_EQ(footer()->infolabel()->text(), "正在加载更多...");
     // While that load runs, scrolling asks for nothing further.
     scrollToRatio(0.9);
     scrollToRatio(1.0);
     EXPECT_EQ(loads().size(), 1u);
+
+    // The page that arrives is the last: the footer says so at once, without another scroll.
+    source->lastPageLoaded = true;
+    source->finish(50);
+    EXPECT_FALSE(footer()->loading());
+    EXPECT_EQ(footer()->infolabel()->text(), "没有更多了");
+    // A list with pages to give invites the pull.
+    source->lastPageLoaded = false;
+    scrollToRatio(0.3);
+    EXPECT_EQ(footer()->infolabel()->text(), "上拉加载更多");
 }
 
 class NetworkDelegatePagedModel : public PagedIndexRequestModel {

@@ -51,12 +51,26 @@ TEST_F(VersionRouteTest, ABrokenConfigurationShowsAsAnError)
 
 class WebPageRouteTest : public ServicesFixture {};
 
-TEST_F(WebPageRouteTest, APageNamedByItsPathCarriesThatTitle)
+// Its name aside, the page reads in Chinese, as the app around it does.
+TEST_F(WebPageRouteTest, APageNamedByItsPathCarriesThatTitleAndSpeaksChinese)
 {
-    const Reply reply = get("/pages/collectView.html");
+    const Reply reply = get("/pages/disk-timer-1.0.html");
     ASSERT_EQ(reply.status, 200);
     EXPECT_NE(reply.header("Content-Type").value_or("").find("text/html"), std::string::npos);
-    EXPECT_NE(reply.body.find("<title>collectView</title>"), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find("<title>disk-timer-1.0</title>"), std::string::npos) << reply.body;
+    // What the page shows: its text outside the tags, the name taken out.
+    std::string shown;
+    bool inTag = false;
+    for (char c : reply.body) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            shown += c;
+    }
+    for (std::size_t name; (name = shown.find("disk-timer-1.0")) != std::string::npos;)
+        shown.erase(name, std::string_view("disk-timer-1.0").size());
+    EXPECT_TRUE(holdsChinese(shown)) << shown;
+    EXPECT_EQ(shown.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << shown;
 }
 
 TEST_F(WebPageRouteTest, OtherNamesAreNotFound)
