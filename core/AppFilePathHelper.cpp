@@ -2,6 +2,8 @@
 
 #include "core/FilePathHelper.h"
 #include "core/PackageRepair.h"
+#include "device/ApplicationArchiver.h"
+#include "device/PhoneMedia.h"
 #include "foundation/Digest.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
@@ -39,6 +41,28 @@ std::string_view bytesBeforeZero(const std::string& text)
     return std::string_view(text).substr(0, text.find('\0'));
 }
 
+// The folders where the app makes files under an atomic write's temporary name: Documents (the settings, the
+// seed database, packages the user put there, repaired in place), every folder below Documents/Inbox (packages
+// handed over by other applications, repaired in place), the install folder (install copies), the download
+// folder (the copies of backups and imported packages) and the phone's archive folder (the backups' archives).
+std::vector<std::string> foldersOfTemporaries(
+    const std::string& documents, const std::string& installFolder, const std::string& downloadFolder)
+{
+    std::vector<std::string> folders { documents, installFolder, downloadFolder };
+    if (const auto archives = device::PhoneMedia::localPath(device::ApplicationArchiver::kArchiveFolder))
+        folders.push_back(*archives);
+    const std::string inbox = ns::stringByAppendingPathComponent(documents, kInboxFolderName);
+    folders.push_back(inbox);
+    const ns::FileManager& files = ns::FileManager::defaultManager();
+    for (const std::string& relative : files.subpathsAtPath(inbox)) {
+        // Its own type: a link to a folder elsewhere is not followed.
+        const std::string item = ns::stringByAppendingPathComponent(inbox, relative);
+        if (files.attributesOfItemAtPath(item)[ns::kFileType].stringValue() == ns::kFileTypeDirectory)
+            folders.push_back(item);
+    }
+    return folders;
+}
+
 } // namespace
 
 AppFilePathHelper::AppFilePathHelper()
@@ -54,8 +78,10 @@ AppFilePathHelper::AppFilePathHelper()
     }
     if (const std::string downloads = getCacheIpaRootDirectory(); !paths.isDirectoryExist(downloads))
         paths.createDirectoryInCache(downloads);
-    // No install copy runs yet: whatever temporary file is in the install folder was left by a killed one.
-    PackageRepair::removeLeftTemporaries(m_zipIpaRoot);
+    // Nothing is written yet: every temporary file of an atomic write in these folders was left by a process
+    // killed part-way through it.
+    for (const std::string& folder : foldersOfTemporaries(m_baseRoot, m_zipIpaRoot, getCacheIpaRootDirectory()))
+        PackageRepair::removeLeftTemporaries(folder);
     AppUpdateInfo::setDownloadFileRemover(&AppFilePathHelper::deleteIpaFileWith);
 }
 

@@ -122,7 +122,8 @@ device::ZipArchive archiveInFile(int fd, std::uint64_t fileSize)
 }
 
 // Walks the archive from its first byte: the run of local headers, each followed by its data, then the run of
-// central headers right after them, then the end record.
+// central headers right after them, then the ZIP64 end record and its locator where the archive has them, then
+// the end record.
 WalkResult walkArchive(const device::ZipArchive& archive, const MethodVisitor& visitMethod)
 {
     std::uint64_t position = 0;
@@ -151,6 +152,16 @@ WalkResult walkArchive(const device::ZipArchive& archive, const MethodVisitor& v
         return { *stopped };
     if (const auto stopped = walkHeaders(device::ZipCentralHeader::kSignature, centralHeaderAt))
         return { *stopped };
+    if (*signature == device::Zip64EndRecord::kSignature) {
+        const auto zip64 = archive.zip64EndRecordAt(position);
+        const auto locator = zip64 ? archive.zip64EndLocatorAt(zip64->end()) : std::nullopt;
+        if (!locator)
+            return { WalkEnd::Malformed };
+        position = locator->end();
+        signature = archive.signatureAt(position);
+        if (!signature)
+            return { WalkEnd::Malformed };
+    }
 
     if (*signature != device::ZipEndRecord::kSignature)
         return { WalkEnd::NotMarked };

@@ -2,9 +2,10 @@
 // Undoes the store's marking of a downloaded package. The store ships a package with every
 // compression method field lowered by one (a stored entry, method 0, is left alone) and marks it with an
 // archive comment of exactly 4 bytes, kStoreMarker. The repair walks the archive's local headers, then its
-// central headers, to the end record; only when the comment is the marker does it raise every non-zero
-// method field by one (kept to 16 bits) and replace the comment by kRepairedComment. Nothing else is
-// touched: sizes, offsets and checksums stay as they are, and the file keeps its length.
+// central headers (then the ZIP64 end record and its locator, where the archive has them) to the end record;
+// only when the comment is the marker does it raise every non-zero method field by one (kept to 16 bits) and
+// replace the comment by kRepairedComment. Nothing else is touched: sizes, offsets and checksums stay as they
+// are, and the file keeps its length.
 //
 // Every read of the walk is checked: an archive that ends inside a header, or whose sizes lead past the end
 // of the file, is left unchanged with one log line naming the file. Positions are 64-bit and bounded by the

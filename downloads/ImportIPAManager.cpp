@@ -6,6 +6,7 @@
 #include "core/PackageRepair.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/PackageInfoReader.h"
+#include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/Format.h"
 #include "foundation/KeyValueObservable.h"
@@ -21,11 +22,84 @@
 #include "store/ItunesIDRequestHandler.h"
 #include "store/StoreServiceURLs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// The pieces in which a package is copied, between which a copy may stop.
+constexpr std::size_t kCopyPieceLength = 64 * 1024;
+
+// A failed write or flush as a backup's outcome.
+device::ArchiveResult writeFailure(int code)
+{
+    return { code == ENOSPC || code == EDQUOT ? device::ArchiveFailure::NoRoom : device::ArchiveFailure::CannotWrite };
+}
+
+// Writes the bytes of `input` to `output` a piece at a time, asking `shouldStop` before each, with the
+// permissions of `input`, and flushes them.
+device::ArchiveResult writeCopy(int input, int output, const device::ShouldStop& shouldStop)
+{
+    struct stat info {};
+    if (::fstat(input, &info) != 0)
+        return { device::ArchiveFailure::CannotWrite };
+    std::vector<std::uint8_t> piece(kCopyPieceLength);
+    for (;;) {
+        if (shouldStop && shouldStop())
+            return { device::ArchiveFailure::Stopped };
+        const ssize_t count = ::read(input, piece.data(), piece.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return { device::ArchiveFailure::CannotWrite };
+        if (count == 0)
+            break;
+        if (!ns::writeAllToDescriptor(output, piece.data(), static_cast<std::size_t>(count)))
+            return writeFailure(errno);
+    }
+    if (::fchmod(output, info.st_mode & 07777) != 0 || ::fsync(output) != 0)
+        return writeFailure(errno);
+    return {};
+}
+
+// Makes `target` a copy of the file at `source`: written under an atomic write's temporary name beside it and
+// renamed over what is there once whole, so that `target` holds the old file or the whole copy, and a stopped
+// or failed copy leaves nothing behind.
+device::ArchiveResult copyIntoPlace(
+    const std::string& source, const std::string& target, const device::ShouldStop& shouldStop)
+{
+    const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        ns::log(ns::format("ImportIPAManager: package %@ cannot be read", source));
+        return { device::ArchiveFailure::CannotWrite };
+    }
+    std::string temporary;
+    const int output = ns::createAtomicWriteTemporary(target, temporary);
+    device::ArchiveResult result = output < 0 ? writeFailure(errno) : writeCopy(input, output, shouldStop);
+    ::close(input);
+    if (output >= 0) {
+        if (::close(output) != 0 && result)
+            result = writeFailure(errno);
+        if (result && ::rename(temporary.c_str(), target.c_str()) != 0)
+            result = writeFailure(errno);
+        if (!result)
+            ::unlink(temporary.c_str());
+    }
+    if (!result && result.failure != device::ArchiveFailure::Stopped)
+        ns::log(ns::format("ImportIPAManager: package %@ could not be copied to %@", source, target));
+    return result;
+}
+
+} // namespace
 
 ImportIPAManager& ImportIPAManager::getInstance()
 {
@@ -204,10 +278,11 @@ std::size_t ImportIPAManager::installApp()
 
 // The archives.
 
-bool ImportIPAManager::moveIpaToCache(const std::string& packagePath, const ns::Ref<AppUpdateInfo>& item)
+device::ArchiveResult ImportIPAManager::moveIpaToCache(
+    const std::string& packagePath, const ns::Ref<AppUpdateInfo>& item, const device::ShouldStop& shouldStop)
 {
     if (!item)
-        return false;
+        return { device::ArchiveFailure::Unavailable };
     {
         // Others may read the record (the installed-apps list holds it); the engine's lock is not taken here.
         std::lock_guard lock(item->lock());
@@ -221,12 +296,19 @@ bool ImportIPAManager::moveIpaToCache(const std::string& packagePath, const ns::
         if (item->downloadUrl.empty())
             item->downloadUrl = kUnknownDownloadUrl;
     }
-    if (!placePackage(packagePath, *item))
-        return false;
+    const auto target = AppFilePathHelper::getInstance().getIpaFilePathWith(item->appId, item->cmpVersion);
+    if (!target) {
+        ns::log(ns::format("ImportIPAManager: package %@ refused: its version cannot name a file", packagePath));
+        return { device::ArchiveFailure::Unavailable };
+    }
+    const device::ArchiveResult copied = copyIntoPlace(packagePath, *target, shouldStop);
+    if (!copied)
+        return copied;
+    // From here the package is in place: its row and its list entry follow, whatever is asked.
     recordRow(item);
     DownloadManager::getInstance().addLocalPackage(item);
     ns::postNotice(notice::kAppArchiveFinished, item);
-    return true;
+    return {};
 }
 
 // The files and rows.

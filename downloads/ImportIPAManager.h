@@ -22,6 +22,7 @@
 // Threads: checkImprtIPA, importIPA, installApp, the id update and the observation on the main thread
 // (checked in debug builds); moveIpaToCache on any thread (the backup jobs run it on their own).
 
+#include "device/ArchiveResult.h"
 #include "foundation/KeyValueObserver.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -73,8 +74,13 @@ public:
     // again, adds it to the engine's local list unless the engine has it locally already (through the
     // engine's command, under the engine's lock), and posts "App_Archive_Finished" with the item on the calling
     // thread.
-    // NO, with no row and no list entry, when the version cannot name a file or the copy fails.
-    bool moveIpaToCache(const std::string& packagePath, const ns::Ref<AppUpdateInfo>& item);
+    // The copy is made under a temporary name beside its file and renamed over it once whole, so an earlier
+    // package of that name (a backup made before) stays, with its row, until the new one is in place.
+    // `shouldStop` (none: never) is asked before each piece of the copy. On failure nothing of the copy is
+    // left and nothing is recorded: Unavailable when the version cannot name a file, NoRoom, CannotWrite, or
+    // Stopped.
+    device::ArchiveResult moveIpaToCache(
+        const std::string& packagePath, const ns::Ref<AppUpdateInfo>& item, const device::ShouldStop& shouldStop = {});
 
     void observeValueForKeyPath(const std::string& keyPath, const ns::Ref<ns::Object>& object, const ns::Value& change,
         const std::string& context) override;

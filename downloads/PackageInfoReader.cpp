@@ -57,8 +57,7 @@ bool isApplicationInfo(std::string_view name)
 std::optional<device::ZipCentralHeader> findApplicationInfo(const device::ZipArchive& archive)
 {
     const auto endRecord = archive.findEndRecord();
-    if (!endRecord || endRecord->directorySize > kLongestCentralDirectory
-        || endRecord->directoryOffset == device::zip::kZip64Field)
+    if (!endRecord || endRecord->directorySize > kLongestCentralDirectory)
         return std::nullopt;
     std::optional<device::ZipCentralHeader> found;
     archive.forEachEntry(*endRecord, [&found](const device::ZipEntry& entry) {

@@ -6,8 +6,8 @@
 // methods are not the real ones then.
 //
 // Every read is bounded by the file: a malformed archive, an entry that leads past the end of the file, an
-// "Info.plist" larger than kMaximumInfoBytes (compressed or not), a 64-bit archive or a list without an
-// identifier or a version answers nothing, with one log line naming the file. The version is returned as the
+// "Info.plist" larger than kMaximumInfoBytes (compressed or not) or a list without an identifier or a version
+// answers nothing, with one log line naming the file. An archive with 64-bit (ZIP64) records is read as any. The version is returned as the
 // package states it; whether it can name a file is the path builder's decision.
 //
 // Any thread; the file is held only during the call.

@@ -71,41 +71,72 @@ void InstalledAppBackups::readyToArchive(const ns::Ref<AppUpdateInfo>& entry)
     const std::string identifier = entry->identifier;
     if (!device::ApplicationArchiver::isArchivableIdentifier(identifier)) {
         ns::log("InstalledAppBackups: no backup of \"" + identifier + "\": it cannot name an archive");
+        if (const auto delegate = m_delegate.lock())
+            delegate->backupFailed(entry, { device::ArchiveFailure::Unavailable });
         dropAndStartNext(entry);
         return;
     }
+    // Once the backups are to stop, no other starts; the entry stays in the list.
+    if (m_shouldStop && m_shouldStop())
+        return;
     m_isArchiving = true;
     m_running = entry;
     const auto importer = ImportIPAManager::getInstance().self<ImportIPAManager>();
-    const auto started = ns::detachNewThread([weak = ns::Weak<InstalledAppBackups>(self<InstalledAppBackups>()), importer, entry, identifier] {
-        const bool placed = backUpIpa(*importer, entry, identifier);
-        ns::performOnMainThread(
-            [weak, entry, placed] {
-                if (auto me = weak.lock())
-                    me->backupEnded(entry, placed);
-            },
-            ns::Wait::No);
-    });
+    const auto started = ns::detachNewThread(
+        [weak = ns::Weak<InstalledAppBackups>(self<InstalledAppBackups>()), importer, entry, identifier, shouldStop = m_shouldStop] {
+            const device::ArchiveResult result = backUpIpa(*importer, entry, identifier, shouldStop);
+            ns::performOnMainThread(
+                [weak, entry, result] {
+                    if (auto me = weak.lock())
+                        me->backupEnded(entry, result);
+                },
+                ns::Wait::No);
+        });
     if (!started)
-        backupEnded(entry, false);
+        backupEnded(entry, { device::ArchiveFailure::CannotWrite });
 }
 
-bool InstalledAppBackups::backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier)
+device::ArchiveResult InstalledAppBackups::backUpIpa(
+    ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier, const device::ShouldStop& shouldStop)
 {
-    if (!device::ApplicationArchiver::archive(identifier))
-        return false;
-    const auto phonePath = device::ApplicationArchiver::archivePath(identifier);
-    const auto path = phonePath ? device::PhoneMedia::localPath(*phonePath) : std::nullopt;
-    const bool placed = path && importer.moveIpaToCache(*path, entry);
+    device::ArchiveResult result = device::ApplicationArchiver::archive(identifier, shouldStop);
+    if (result) {
+        const auto phonePath = device::ApplicationArchiver::archivePath(identifier);
+        const auto path = phonePath ? device::PhoneMedia::localPath(*phonePath) : std::nullopt;
+        result = path ? importer.moveIpaToCache(*path, entry, shouldStop) : device::ArchiveResult { device::ArchiveFailure::Unavailable };
+    }
     device::ApplicationArchiver::removeArchive(identifier);
-    return placed;
+    if (result)
+        replaceEarlierBackups(entry);
+    return result;
 }
 
-void InstalledAppBackups::backupEnded(const ns::Ref<AppUpdateInfo>& entry, bool placed)
+void InstalledAppBackups::replaceEarlierBackups(const ns::Ref<AppUpdateInfo>& item)
+{
+    DownloadManager& engine = DownloadManager::getInstance();
+    for (const auto& local : engine.localItems()) {
+        if (local == item || local->identifier != item->identifier || local->version != item->version)
+            continue;
+        if (local->appId != item->appId) {
+            engine.removeLocalItem(local);
+            continue;
+        }
+        // Its file and row were replaced by the new package's: the new item takes its place in the list.
+        engine.takeLocalSameIDVersion(item);
+        engine.addLocalPackage(item);
+    }
+}
+
+void InstalledAppBackups::backupEnded(const ns::Ref<AppUpdateInfo>& entry, const device::ArchiveResult& result)
 {
     m_isArchiving = false;
-    if (!placed)
+    if (result.failure == device::ArchiveFailure::Stopped) {
+        ns::log("InstalledAppBackups: the backup of \"" + entry->identifier + "\" was stopped");
+    } else if (!result) {
         ns::log("InstalledAppBackups: the backup of \"" + entry->identifier + "\" failed");
+        if (const auto delegate = m_delegate.lock())
+            delegate->backupFailed(entry, result);
+    }
     releaseRunningPlace(entry);
     startNext();
 }

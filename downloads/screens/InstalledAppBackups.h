@@ -17,15 +17,26 @@
 // - The archive list, the running flag and the device entries live on the main thread only: the backup thread
 //   posts its end to the main loop, and the "App_Archive_Finished" handlers carry their work there.
 // - A backup that fails (an identifier that cannot name an archive, an application the phone does not list,
-//   a package that cannot be placed) is logged, its entry leaves the archive list and the next one starts.
+//   a file or folder that cannot be read, a full disk, a package that cannot be placed) is logged and told to
+//   the delegate with its reason; its entry leaves the archive list and the next one starts. It leaves nothing
+//   behind: no temporary file, no package, no row.
+// - A new backup of an application's version replaces the one made before (its file, its row and its
+//   local-list entry) only once the new package is in place; until then the earlier one stays whole.
+// - A backup stops at its next piece (of the archive, or of its copy into the download folder) once the
+//   stop predicate answers true, by default when the process ends; it then removes what it made and tells the
+//   delegate nothing, and no further backup starts (the waiting entries stay in the list). A package that is in
+//   place already is recorded in full.
 // - An entry marked for sharing whose package is already in the local list is shared at once; it leaves the
 //   archive list and the next entry starts, so the queue never stalls behind it.
 //
 // Main thread only, except archiveFinished (any thread).
 
+#include "device/ArchiveResult.h"
 #include "foundation/Object.h"
+#include "foundation/ProcessEnd.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class AppUpdateInfo;
@@ -34,6 +45,14 @@ class ImportIPAManager;
 namespace ns {
 class Notification;
 }
+
+// Told of the backups that failed, on the main thread.
+class InstalledAppBackupsDelegate {
+public:
+    virtual ~InstalledAppBackupsDelegate() = default;
+    // The backup of the entry failed for the reason given (never Stopped).
+    virtual void backupFailed(const ns::Ref<AppUpdateInfo>& entry, const device::ArchiveResult& failure) = 0;
+};
 
 class InstalledAppBackups : public ns::Object {
 public:
@@ -47,6 +66,11 @@ public:
 
     // Observes "App_Archive_Finished".
     ns::Ref<InstalledAppBackups> init();
+
+    // The delegate is not retained.
+    void setDelegate(const ns::Ref<InstalledAppBackupsDelegate>& delegate) { m_delegate = delegate; }
+    // Replaces the stop predicate (ns::isProcessEnding), for the backups that start from now on.
+    void setShouldStop(device::ShouldStop shouldStop) { m_shouldStop = std::move(shouldStop); }
 
     // A backup of the entry: it is not marked for sharing, joins the archive list unless it waits there (its
     // running backup does not count), and starts at once when nothing runs and nothing else waits.
@@ -82,10 +106,16 @@ private:
     void startNext();
     // Takes the first device entry of the identifier and shares shareApp to it; nothing when there is none.
     void shareToFirstDevice(const std::string& identifier);
-    // The backup thread's work; whether the package was placed.
-    static bool backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry, const std::string& identifier);
-    // Main loop: the backup of the entry ended.
-    void backupEnded(const ns::Ref<AppUpdateInfo>& entry, bool placed);
+    // The backup thread's work: the archive, its copy into the local list, and the removal of an earlier
+    // backup of the same version that had another file.
+    static device::ArchiveResult backUpIpa(ImportIPAManager& importer, const ns::Ref<AppUpdateInfo>& entry,
+        const std::string& identifier, const device::ShouldStop& shouldStop);
+    // After a new backup of the item (any thread): the earlier local items of its identifier and version go.
+    // One of the same id, whose file and row the new package has replaced, leaves the list for the item; one
+    // under another id leaves it with its own file and row.
+    static void replaceEarlierBackups(const ns::Ref<AppUpdateInfo>& item);
+    // Main loop: the backup of the entry ended, placed or not.
+    void backupEnded(const ns::Ref<AppUpdateInfo>& entry, const device::ArchiveResult& result);
     // Main loop: an entry that will not be backed up (refused, or shared at once) leaves its first place in the
     // list and the next one starts.
     void dropAndStartNext(const ns::Ref<AppUpdateInfo>& entry);
@@ -100,4 +130,6 @@ private:
     ns::Ref<AppUpdateInfo> m_running; // the entry whose backup runs, until its place in the list is released
     std::vector<DeviceEntry> m_netServiceArray;
     ns::Ref<AppUpdateInfo> m_shareApp;
+    ns::Weak<InstalledAppBackupsDelegate> m_delegate;
+    device::ShouldStop m_shouldStop = ns::isProcessEnding;
 };

@@ -41,6 +41,7 @@ ns::Ref<ui::View> InstalledTableView::initWithFrame(const ui::Rect& frame)
         return nullptr;
     rowHeight = kRowHeight;
     m_backups = ns::alloc<InstalledAppBackups>()->init();
+    m_backups->setDelegate(self<InstalledTableView>());
     const auto reload = [](InstalledTableView& list, const ns::Notification& notification) { list.getAppUpdateInfo(notification); };
     ns::observeNotification(me, notice::kUpdateAppListFinished, reload);
     ns::observeNotification(me, notice::kAppUpdateCountChange, reload);
@@ -193,9 +194,8 @@ void InstalledTableView::confirmationAnswered(const ui::AlertView& alertView, st
     if (alertView.tag == kUninstallAlertTag) {
         uninstall(entry);
     } else if (alertView.tag == kOverwriteAlertTag) {
-        auto& engine = DownloadManager::getInstance();
-        if (const auto local = engine.localAppWithIdentifierAndVersion(entry))
-            engine.removeLocalItem(local);
+        // The backup made before goes once the new one is in place (InstalledAppBackups): a new one that fails
+        // leaves it as it was.
         m_backups->requestBackup(entry);
     }
 }
@@ -259,4 +259,33 @@ void InstalledTableView::uninstall(const ns::Ref<AppUpdateInfo>& entry)
     if (!device::InstalledApplications::remove(entry->identifier))
         ns::log("InstalledTableView: the phone does not list \"" + entry->identifier + "\" any more");
     reloadInstalled();
+}
+
+void InstalledTableView::backupFailed(const ns::Ref<AppUpdateInfo>& entry, const device::ArchiveResult& failure)
+{
+    ns::checkMainThread();
+    if (entry)
+        showNotice(ns::format(kBackupFailedFormat, entry->appName, backupFailureReason(failure)));
+}
+
+std::string InstalledTableView::backupFailureReason(const device::ArchiveResult& failure)
+{
+    switch (failure.failure) {
+    case device::ArchiveFailure::CannotRead:
+        if (failure.unreadable.empty())
+            return "无法读取应用的文件夹";
+        return (failure.unreadableIsFolder ? "无法读取文件夹 " : "无法读取文件 ") + failure.unreadable;
+    case device::ArchiveFailure::NoRoom:
+        return "磁盘空间不足";
+    case device::ArchiveFailure::TooLarge:
+        return "有文件超出备份格式的限制";
+    case device::ArchiveFailure::CannotWrite:
+        return "无法写入备份文件";
+    case device::ArchiveFailure::Unavailable:
+        return "设备无法备份该应用";
+    case device::ArchiveFailure::None:
+    case device::ArchiveFailure::Stopped:
+        break;
+    }
+    return "";
 }

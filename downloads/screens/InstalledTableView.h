@@ -8,9 +8,11 @@
 // A tap on an update row, or on an installed row once the installed list is known (canUnInstall), opens the
 // sheet "选中 <name>" in the parent screen's window: "无线分享" (the device picker; the chosen device gets
 // the local package, backed up first when there is none: InstalledAppBackups), "备份" (a backup into the
-// local list, after a confirmation to overwrite one made before), "卸载" (after a confirmation: the
-// application leaves the phone and the manager's lists) and "取消". Backups and sharing need the installer
-// setting "BreakSandBox"; without it an alert says they are not supported.
+// local list, after a confirmation to overwrite one made before, which goes only once the new one is in
+// place), "卸载" (after a confirmation: the application leaves the phone and the manager's lists) and "取消".
+// Backups and sharing need the installer setting "BreakSandBox"; without it an alert says they are not
+// supported. A backup that fails says so in an alert with its reason ("备份<name>失败：<reason>。"); one
+// stopped by the end of the process says nothing.
 //
 // The list reads copies of the manager's update and installed lists, taken at each reload, and answers its
 // sections, rows and taps from them; a row past the end of a copy shows nothing and its tap does nothing.
@@ -21,19 +23,19 @@
 // Main thread only, except the notice handlers (any thread).
 
 #include "downloads/InstallationManager.h"
+#include "downloads/screens/InstalledAppBackups.h"
 #include "downloads/screens/SheetListTable.h"
 
 #include <cstdint>
 #include <string>
 
 class AppUpdateInfo;
-class InstalledAppBackups;
 
 namespace ns {
 class Notification;
 }
 
-class InstalledTableView : public SheetListTable {
+class InstalledTableView : public SheetListTable, public InstalledAppBackupsDelegate {
 public:
     static constexpr const char* kCellIdentifier = "Installed_Cell_ReuseIdentifier";
     static constexpr const char* kUpdateHeaderFormat = "  %ld款可更新";
@@ -41,6 +43,8 @@ public:
     static constexpr const char* kUnsupportedBackupMessage = "此功能暂不支持您的固件。";
     static constexpr const char* kUnsupportedShareMessage = "影片不存在，备份功能暂不支持您的固件。";
     static constexpr const char* kOverwriteFormat = "%@_v%@已经备份，要覆盖吗?";
+    // A failed backup: the application's name and the reason.
+    static constexpr const char* kBackupFailedFormat = "备份%@失败：%@。";
 
     // The sheet's buttons.
     static constexpr std::int64_t kShareButton = 0;
@@ -88,6 +92,11 @@ public:
 
     // The entry's application leaves the manager's lists and the phone; the list reloads.
     void uninstall(const ns::Ref<AppUpdateInfo>& entry);
+
+    // A backup failed: an alert names the application and the reason.
+    void backupFailed(const ns::Ref<AppUpdateInfo>& entry, const device::ArchiveResult& failure) override;
+    // The reason of a failed backup in the alert's words.
+    static std::string backupFailureReason(const device::ArchiveResult& failure);
 
 protected:
     std::int64_t rowCount(std::int64_t section) const override;

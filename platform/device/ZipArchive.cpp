@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace device {
 
@@ -19,6 +20,52 @@ std::optional<std::vector<std::uint8_t>> fixedPart(const ZipArchive& archive, st
     if (!bytes || ns::readLittleEndian32(bytes->data()) != Record::kSignature)
         return std::nullopt;
     return bytes;
+}
+
+std::uint64_t readLittleEndian64(const std::uint8_t* bytes)
+{
+    return ns::readLittleEndian32(bytes) | (std::uint64_t { ns::readLittleEndian32(bytes + 4) } << 32);
+}
+
+// A header's field that may defer to the Zip64 extra field, and the largest value that may stand there.
+struct Zip64Field {
+    std::uint64_t& value;
+    std::uint64_t limit;
+};
+
+// Takes each field that holds kZip64Field from the Zip64 extra field among the header's extra fields (one
+// 64-bit value each, in the order given). Without such a field, or when the extra fields do not lie in the
+// archive, the marks stand as the values. False when the Zip64 field runs past the extra fields, is too short
+// for the marked fields, or gives a value above its field's limit.
+bool takeZip64Fields(const ZipArchive& archive, std::uint64_t extraPosition, std::uint16_t extraLength,
+    std::initializer_list<Zip64Field> fields)
+{
+    std::vector<Zip64Field> marked;
+    for (const Zip64Field& field : fields) {
+        if (field.value == zip::kZip64Field)
+            marked.push_back(field);
+    }
+    const auto extra = marked.empty() ? std::nullopt : archive.bytesAt(extraPosition, extraLength);
+    if (!extra)
+        return true;
+    constexpr std::size_t kBlockHeaderLength = 4; // its id, then the length of its data
+    for (std::size_t at = 0; extra->size() - at >= kBlockHeaderLength;) {
+        const std::uint8_t* block = extra->data() + at;
+        const std::size_t length = ns::readLittleEndian16(block + 2);
+        const bool whole = length <= extra->size() - at - kBlockHeaderLength;
+        if (ns::readLittleEndian16(block) == zip::kZip64ExtraId) {
+            if (!whole || length < 8 * marked.size())
+                return false;
+            for (std::size_t index = 0; index < marked.size(); ++index)
+                marked[index].value = readLittleEndian64(block + kBlockHeaderLength + 8 * index);
+            return std::all_of(
+                marked.begin(), marked.end(), [](const Zip64Field& field) { return field.value <= field.limit; });
+        }
+        if (!whole)
+            break;
+        at += kBlockHeaderLength + length;
+    }
+    return true;
 }
 
 // The shared fields of a local or central header, read at their offsets from the flags field.
@@ -140,7 +187,11 @@ std::optional<ZipLocalHeader> ZipArchive::localHeaderAt(std::uint64_t position) 
     const auto bytes = fixedPart<ZipLocalHeader>(*this, position);
     if (!bytes)
         return std::nullopt;
-    return ZipLocalHeader { entryFields(position, bytes->data() + ZipLocalHeader::kFlagsOffset) };
+    ZipLocalHeader header { entryFields(position, bytes->data() + ZipLocalHeader::kFlagsOffset) };
+    if (!takeZip64Fields(*this, header.extraPosition(), header.extraLength,
+            { { header.size, UINT64_MAX }, { header.compressedSize, m_size } }))
+        return std::nullopt;
+    return header;
 }
 
 std::optional<ZipCentralHeader> ZipArchive::centralHeaderAt(std::uint64_t position) const
@@ -149,14 +200,39 @@ std::optional<ZipCentralHeader> ZipArchive::centralHeaderAt(std::uint64_t positi
     if (!bytes)
         return std::nullopt;
     const std::uint8_t* at = bytes->data();
-    return ZipCentralHeader { entryFields(position, at + ZipCentralHeader::kFlagsOffset),
+    ZipCentralHeader header { entryFields(position, at + ZipCentralHeader::kFlagsOffset),
         ns::readLittleEndian16(at + 32), ns::readLittleEndian32(at + 42) };
+    if (!takeZip64Fields(*this, header.extraPosition(), header.extraLength,
+            { { header.size, UINT64_MAX }, { header.compressedSize, m_size }, { header.localHeaderOffset, m_size } }))
+        return std::nullopt;
+    return header;
 }
 
 std::optional<ZipEndRecord> ZipArchive::endRecordAt(std::uint64_t position) const
 {
     const auto bytes = fixedPart<ZipEndRecord>(*this, position);
     return bytes ? std::optional<ZipEndRecord>(endRecordFrom(position, bytes->data())) : std::nullopt;
+}
+
+std::optional<Zip64EndRecord> ZipArchive::zip64EndRecordAt(std::uint64_t position) const
+{
+    const auto bytes = fixedPart<Zip64EndRecord>(*this, position);
+    if (!bytes)
+        return std::nullopt;
+    const std::uint8_t* at = bytes->data();
+    const Zip64EndRecord record { position, readLittleEndian64(at + 4), readLittleEndian64(at + 32),
+        readLittleEndian64(at + 40), readLittleEndian64(at + 48) };
+    // The fixed part lies in the archive, so the subtraction cannot wrap.
+    const std::uint64_t room = m_size - position - Zip64EndRecord::kSizeFieldEnd;
+    if (record.recordSize < Zip64EndRecord::kLength - Zip64EndRecord::kSizeFieldEnd || record.recordSize > room)
+        return std::nullopt;
+    return record;
+}
+
+std::optional<Zip64EndLocator> ZipArchive::zip64EndLocatorAt(std::uint64_t position) const
+{
+    const auto bytes = fixedPart<Zip64EndLocator>(*this, position);
+    return bytes ? std::optional<Zip64EndLocator>({ position, readLittleEndian64(bytes->data() + 8) }) : std::nullopt;
 }
 
 std::optional<ZipEndRecord> ZipArchive::findEndRecord() const
@@ -171,16 +247,30 @@ std::optional<ZipEndRecord> ZipArchive::findEndRecord() const
     for (std::uint64_t at = tailLength - ZipEndRecord::kLength + 1; at-- > 0;) {
         const std::uint8_t* record = tail->data() + at;
         if (ns::readLittleEndian32(record) == ZipEndRecord::kSignature)
-            return endRecordFrom(tailPosition + at, record);
+            return withZip64Fields(endRecordFrom(tailPosition + at, record));
     }
     return std::nullopt;
 }
 
+ZipEndRecord ZipArchive::withZip64Fields(ZipEndRecord endRecord) const
+{
+    if (endRecord.position < Zip64EndLocator::kLength)
+        return endRecord;
+    const auto locator = zip64EndLocatorAt(endRecord.position - Zip64EndLocator::kLength);
+    const auto zip64 = locator ? zip64EndRecordAt(locator->endRecordOffset) : std::nullopt;
+    if (zip64) {
+        endRecord.entryCount = zip64->entryCount;
+        endRecord.directorySize = zip64->directorySize;
+        endRecord.directoryOffset = zip64->directoryOffset;
+    }
+    return endRecord;
+}
+
 bool ZipArchive::forEachEntry(const ZipEndRecord& endRecord, const EntryVisitor& visit) const
 {
-    const std::uint64_t directoryEnd = std::uint64_t { endRecord.directoryOffset } + endRecord.directorySize;
-    if (directoryEnd > m_size)
+    if (endRecord.directoryOffset > m_size || endRecord.directorySize > m_size - endRecord.directoryOffset)
         return false;
+    const std::uint64_t directoryEnd = endRecord.directoryOffset + endRecord.directorySize;
     for (std::uint64_t at = endRecord.directoryOffset; directoryEnd - at >= ZipCentralHeader::kLength;) {
         const auto header = centralHeaderAt(at);
         if (!header || header->end() > directoryEnd)
@@ -216,21 +306,24 @@ bool ZipArchive::readContents(const ZipCentralHeader& entry, const ContentSink& 
         return false;
 
     ContentCheck check(entry, sink);
-    Inflater inflater;
-    if (!stored && !inflater.isReady())
+    // Only deflated data need the stream and its buffer, and a small entry no more than its length read at once.
+    std::optional<Inflater> inflater;
+    if (!stored && !inflater.emplace().isReady())
         return false;
-    std::vector<std::uint8_t> piece(kContentPieceLength);
+    std::vector<std::uint8_t> piece(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kContentPieceLength, entry.compressedSize)));
     std::vector<std::uint8_t> inflated(stored ? 0 : kContentPieceLength);
     for (std::uint64_t done = 0; done < entry.compressedSize;) {
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), entry.compressedSize - done));
         if (!m_readAt(start + done, piece.data(), length))
             return false;
-        const bool taken = stored ? check.take(piece.data(), length) : inflater.inflatePiece(piece.data(), length, inflated, check);
+        const bool taken = stored ? check.take(piece.data(), length)
+                                  : inflater->inflatePiece(piece.data(), length, inflated, check);
         if (!taken)
             return false;
         done += length;
     }
-    return (stored || inflater.hasEnded()) && check.isComplete();
+    return (stored || inflater->hasEnded()) && check.isComplete();
 }
 
 } // namespace device

@@ -8,7 +8,12 @@
 // The bytes are read through a callback, so the archive may lie in a file or in memory. Every read is bounded
 // by the archive's size given at construction, and positions are 64-bit, so that no length read from the
 // archive can wrap a position back into it: a record that does not lie whole inside the archive answers
-// nothing. 64-bit (ZIP64) fields are not followed; a 32-bit field that defers to them holds kZip64Field.
+// nothing. 64-bit (ZIP64) records are followed where the classic fields defer to them: a size or offset field
+// holding kZip64Field is read from the header's Zip64 extended-information extra field (the fields so marked, in
+// their order: size, compressed size, local header offset), and the end record's count, size and offset from the
+// ZIP64 end record that the locator just before it places. A header whose Zip64 field is too short for the fields
+// it marks, or gives a compressed size or offset beyond the archive (no entry's data can lie there), is no
+// record; a header without a Zip64 field keeps its marks as values, as a record without a locator does.
 //
 // Any thread; an instance is used by one thread at a time.
 
@@ -28,18 +33,22 @@ constexpr std::uint16_t kMethodDeflated = 8;
 constexpr std::uint16_t kUTF8NameFlag = 0x0800;
 // A size or offset field whose real value is in the 64-bit extension.
 constexpr std::uint32_t kZip64Field = 0xFFFFFFFF;
+// The end record's entry count field when the count is in the ZIP64 end record.
+constexpr std::uint16_t kZip64EntryCount = 0xFFFF;
+// The header id of the Zip64 extended-information extra field.
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
 
 } // namespace zip
 
 // The fields a local header and a central directory entry share, which both lay out in the same order from
-// the general-purpose flags on.
+// the general-purpose flags on. The sizes are those the Zip64 extra field gives where the header defers to it.
 struct ZipEntryFields {
     std::uint64_t position = 0;
     std::uint16_t flags = 0;
     std::uint16_t method = 0;
     std::uint32_t crc32 = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t size = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t size = 0;
     std::uint16_t nameLength = 0;
     std::uint16_t extraLength = 0;
 };
@@ -52,7 +61,8 @@ struct ZipLocalHeader : ZipEntryFields {
     static constexpr std::uint64_t kMethodOffset = 8;
 
     std::uint64_t methodPosition() const { return position + kMethodOffset; }
-    std::uint64_t dataPosition() const { return position + kLength + nameLength + extraLength; }
+    std::uint64_t extraPosition() const { return position + kLength + nameLength; }
+    std::uint64_t dataPosition() const { return extraPosition() + extraLength; }
     // Just past the data, as far as this header's compressed size says.
     std::uint64_t end() const { return dataPosition() + compressedSize; }
 };
@@ -65,15 +75,17 @@ struct ZipCentralHeader : ZipEntryFields {
     static constexpr std::uint64_t kMethodOffset = 10;
 
     std::uint16_t commentLength = 0;
-    std::uint32_t localHeaderOffset = 0;
+    std::uint64_t localHeaderOffset = 0;
 
     std::uint64_t methodPosition() const { return position + kMethodOffset; }
     std::uint64_t namePosition() const { return position + kLength; }
+    std::uint64_t extraPosition() const { return namePosition() + nameLength; }
     // Just past the entry's name, extra field and comment: where the next entry starts.
     std::uint64_t end() const { return namePosition() + nameLength + extraLength + commentLength; }
 };
 
-// The end of central directory record.
+// The end of central directory record. Found by findEndRecord, its count, size and offset are those of the
+// ZIP64 end record where the archive has one.
 struct ZipEndRecord {
     static constexpr std::uint32_t kSignature = 0x06054b50;
     static constexpr std::uint64_t kLength = 22; // before the archive comment
@@ -81,13 +93,40 @@ struct ZipEndRecord {
     static constexpr std::uint64_t kLongestComment = 0xFFFF;
 
     std::uint64_t position = 0;
-    std::uint16_t entryCount = 0;
-    std::uint32_t directorySize = 0;
-    std::uint32_t directoryOffset = 0;
+    std::uint64_t entryCount = 0;
+    std::uint64_t directorySize = 0;
+    std::uint64_t directoryOffset = 0;
     std::uint16_t commentLength = 0;
 
     std::uint64_t commentLengthPosition() const { return position + kCommentLengthOffset; }
     std::uint64_t commentPosition() const { return position + kLength; }
+};
+
+// The ZIP64 end of central directory record, between the central directory and its locator.
+struct Zip64EndRecord {
+    static constexpr std::uint32_t kSignature = 0x06064b50;
+    static constexpr std::uint64_t kLength = 56; // its fixed part, before any extensible data
+    // The record's size field counts the bytes after itself: all but the signature and the field.
+    static constexpr std::uint64_t kSizeFieldEnd = 12;
+
+    std::uint64_t position = 0;
+    std::uint64_t recordSize = 0;
+    std::uint64_t entryCount = 0;
+    std::uint64_t directorySize = 0;
+    std::uint64_t directoryOffset = 0;
+
+    std::uint64_t end() const { return position + kSizeFieldEnd + recordSize; }
+};
+
+// The ZIP64 end of central directory locator, right before the end record: where the ZIP64 end record is.
+struct Zip64EndLocator {
+    static constexpr std::uint32_t kSignature = 0x07064b50;
+    static constexpr std::uint64_t kLength = 20;
+
+    std::uint64_t position = 0;
+    std::uint64_t endRecordOffset = 0;
+
+    std::uint64_t end() const { return position + kLength; }
 };
 
 // A central directory entry with its name.
@@ -120,9 +159,14 @@ public:
     std::optional<ZipLocalHeader> localHeaderAt(std::uint64_t position) const;
     std::optional<ZipCentralHeader> centralHeaderAt(std::uint64_t position) const;
     std::optional<ZipEndRecord> endRecordAt(std::uint64_t position) const;
+    // The ZIP64 end record also when its size field reaches past its fixed part: nothing when it does not lie
+    // whole in the archive.
+    std::optional<Zip64EndRecord> zip64EndRecordAt(std::uint64_t position) const;
+    std::optional<Zip64EndLocator> zip64EndLocatorAt(std::uint64_t position) const;
 
     // The last end record whose fixed part lies inside the archive's final kLength + kLongestComment bytes.
-    // Its comment length is returned as it stands: it need not reach the end of the archive.
+    // Its comment length is returned as it stands: it need not reach the end of the archive. When a locator
+    // lies right before it and places a ZIP64 end record, the count, size and offset are that record's.
     std::optional<ZipEndRecord> findEndRecord() const;
 
     // Calls `visit` with each entry of the central directory the end record places, in order, until it
@@ -144,6 +188,9 @@ public:
     bool readContents(const ZipCentralHeader& entry, const ContentSink& sink) const;
 
 private:
+    // The end record with the ZIP64 end record's count, size and offset, where a locator before it places one.
+    ZipEndRecord withZip64Fields(ZipEndRecord endRecord) const;
+
     std::uint64_t m_size;
     ReadAt m_readAt;
 };

@@ -139,6 +139,49 @@ TEST_F(PackageRepairTest, MarkedArchiveWithoutEntriesGetsOnlyItsCommentReplaced)
     EXPECT_EQ(contents(file), test_archive::build({}, kRepaired).bytes);
 }
 
+void appendLittleEndian(std::string& bytes, std::uint64_t value, int length)
+{
+    for (int byte = 0; byte < length; ++byte)
+        bytes.push_back(static_cast<char>(value >> (8 * byte)));
+}
+
+// The archive with the ZIP64 end record and its locator before its end record, as an archive with many
+// entries has them.
+std::string withZip64EndRecords(Archive archive)
+{
+    const std::uint64_t directory = archive.centralHeaderPositions.at(0);
+    const std::uint64_t record = archive.endRecordPosition;
+    std::string records;
+    appendLittleEndian(records, 0x06064b50, 4);
+    appendLittleEndian(records, 44, 8); // the record's size after this field
+    appendLittleEndian(records, 45, 2); // made by
+    appendLittleEndian(records, 45, 2); // needed
+    appendLittleEndian(records, 0, 8);  // disks
+    appendLittleEndian(records, archive.centralHeaderPositions.size(), 8);
+    appendLittleEndian(records, archive.centralHeaderPositions.size(), 8);
+    appendLittleEndian(records, record - directory, 8);
+    appendLittleEndian(records, directory, 8);
+    appendLittleEndian(records, 0x07064b50, 4);
+    appendLittleEndian(records, 0, 4);
+    appendLittleEndian(records, record, 8);
+    appendLittleEndian(records, 1, 4);
+    archive.bytes.insert(record, records);
+    return archive.bytes;
+}
+
+// A marked archive with the 64-bit end records is repaired as any: the walk passes them, and they stay.
+TEST_F(PackageRepairTest, MarkedArchiveWithZip64EndRecordsIsRepairedToo)
+{
+    const std::string file = write("zip64.ipa", withZip64EndRecords(test_archive::build(packageEntries(), kMarker)));
+    ns::LogCapture log;
+    EXPECT_EQ(PackageRepair::repairFile(file), 0);
+    // Compared as a yes or no: a failure would print all of the file's bytes.
+    const std::string expected
+        = withZip64EndRecords(test_archive::build(test_archive::repaired(packageEntries()), kRepaired));
+    EXPECT_TRUE(contents(file) == expected);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 struct UnchangedCase {
     const char* name;
     std::function<std::string()> bytes;

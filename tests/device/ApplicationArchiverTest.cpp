@@ -10,6 +10,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
 #include "support/TempContainer.h"
+#include "support/UnreadableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,46 @@ TEST_F(ApplicationArchiverTest, AFolderThatCannotBeReadLeavesTheArchiveThatWasTh
     EXPECT_EQ(ns::readFile(archiveFile(kIdentifier)), before);
     EXPECT_EQ(ns::FileManager::defaultManager().contentsOfDirectoryAtPath(device::PhoneMedia::folder() + "/ApplicationArchives"),
         std::vector<std::string> { std::string(kIdentifier) + ".zip" });
+}
+
+// A folder of the application that cannot be read fails the archive as a file that cannot be read does, naming
+// it, where it used to go into the archive empty; the archive made before stays, with no temporary file
+// beside it.
+TEST_F(ApplicationArchiverTest, AFolderThatCannotBeReadFailsTheArchiveAsAFileDoes)
+{
+    listApplication(false);
+    ASSERT_TRUE(device::ApplicationArchiver::archive(kIdentifier));
+    const auto before = ns::readFile(archiveFile(kIdentifier));
+    ASSERT_TRUE(before);
+    listApplication(true);
+    makeFolder(readerFolder());
+
+    struct Case {
+        const char* what;
+        std::string path;
+        bool isFolder;
+    };
+    const Case cases[] = {
+        { "a file", "Documents/books/卷一/chapter1.txt", false },
+        { "a folder", "Documents/books/卷一", true },
+        { "a folder of the bundle", "星澜阅读.app/zh-Hans.lproj", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device::ArchiveResult result;
+        {
+            testing_support::UnreadableItem unreadable(applicationFolder() + "/" + c.path);
+            result = device::ApplicationArchiver::archive(kIdentifier);
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.failure, device::ArchiveFailure::CannotRead);
+        EXPECT_EQ(result.unreadable, c.path);
+        EXPECT_EQ(result.unreadableIsFolder, c.isFolder);
+        EXPECT_EQ(ns::readFile(archiveFile(kIdentifier)), before);
+        EXPECT_EQ(ns::FileManager::defaultManager().contentsOfDirectoryAtPath(device::PhoneMedia::folder() + "/ApplicationArchives"),
+            std::vector<std::string> { std::string(kIdentifier) + ".zip" });
+    }
+    EXPECT_TRUE(device::ApplicationArchiver::archive(kIdentifier)) << "readable again";
 }
 
 } // namespace application_archiver_tests

@@ -9,18 +9,28 @@
 
 namespace archive_read_back {
 
+namespace {
+
+// The archive in the open file, which must outlive it.
+device::ZipArchive archiveIn(std::ifstream& file)
+{
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uint64_t>(file.tellg());
+    return device::ZipArchive(size, [&file](std::uint64_t position, std::uint8_t* buffer, std::size_t length) {
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(position));
+        return static_cast<bool>(file.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(length)));
+    });
+}
+
+} // namespace
+
 std::optional<std::vector<ReadEntry>> readArchive(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<std::uint64_t>(file.tellg());
-    const device::ZipArchive archive(size, [&file](std::uint64_t position, std::uint8_t* buffer, std::size_t length) {
-        file.clear();
-        file.seekg(static_cast<std::streamoff>(position));
-        return static_cast<bool>(file.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(length)));
-    });
+    const device::ZipArchive archive = archiveIn(file);
     const auto endRecord = archive.findEndRecord();
     if (!endRecord)
         return std::nullopt;
@@ -35,6 +45,7 @@ std::optional<std::vector<ReadEntry>> readArchive(const std::string& path)
             read.localFlags = local->flags;
             read.localHeaderAgrees = local->method == central.method && local->crc32 == central.crc32
                 && local->compressedSize == central.compressedSize && local->size == central.size;
+            read.hasExtraField = local->extraLength > 0 || central.extraLength > 0;
         }
         std::string contents;
         if (archive.readContents(central, [&contents](const std::uint8_t* bytes, std::size_t length) {
@@ -46,6 +57,19 @@ std::optional<std::vector<ReadEntry>> readArchive(const std::string& path)
         return true;
     });
     return walked ? std::optional(std::move(entries)) : std::nullopt;
+}
+
+bool hasZip64EndRecord(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const device::ZipArchive archive = archiveIn(file);
+    const auto endRecord = archive.findEndRecord();
+    const auto locator = endRecord && endRecord->position >= device::Zip64EndLocator::kLength
+        ? archive.zip64EndLocatorAt(endRecord->position - device::Zip64EndLocator::kLength)
+        : std::nullopt;
+    return locator && archive.zip64EndRecordAt(locator->endRecordOffset);
 }
 
 UnzipRun runUnzip(const std::vector<std::string>& arguments)

@@ -17,6 +17,8 @@ struct ReadEntry {
     // Whether the local header states the central entry's checksum and sizes, as a walk from the first byte
     // (the package repair's) needs.
     bool localHeaderAgrees = false;
+    // Whether either header carries an extra field (the writer adds one only for 64-bit values).
+    bool hasExtraField = false;
     // Nothing when the reader refuses them (a wrong size or checksum, data outside the archive).
     std::optional<std::string> contents;
 };
@@ -24,6 +26,8 @@ struct ReadEntry {
 // The entries of the central directory, in order; nothing when the file, its end record or its directory
 // cannot be read.
 std::optional<std::vector<ReadEntry>> readArchive(const std::string& path);
+// Whether the archive has the ZIP64 end record, placed by a locator right before its end record.
+bool hasZip64EndRecord(const std::string& path);
 
 struct UnzipRun {
     int status = -1;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -117,6 +118,94 @@ constexpr std::size_t kCentralCompressedSizeOffset = 20;
 constexpr std::size_t kCentralLocalOffsetOffset = 42;
 constexpr std::size_t kEndDirectoryOffsetOffset = 16;
 
+void appendLittleEndian(std::string& bytes, std::uint64_t value, int length)
+{
+    for (int byte = 0; byte < length; ++byte)
+        bytes.push_back(static_cast<char>(value >> (8 * byte)));
+}
+
+void put64(std::string& bytes, std::size_t position, std::uint64_t value)
+{
+    test_archive::put32(bytes, position, static_cast<std::uint32_t>(value));
+    test_archive::put32(bytes, position + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
+// The Zip64 extra field holding the values.
+std::string zip64Extra(std::initializer_list<std::uint64_t> values)
+{
+    std::string bytes;
+    appendLittleEndian(bytes, device::zip::kZip64ExtraId, 2);
+    appendLittleEndian(bytes, 8 * values.size(), 2);
+    for (const std::uint64_t value : values)
+        appendLittleEndian(bytes, value, 8);
+    return bytes;
+}
+
+// An archive that uses the 64-bit records, and where they are.
+struct Zip64Archive {
+    Archive archive;
+    std::size_t localExtraPosition = 0;
+    std::size_t centralExtraPosition = 0;
+    std::size_t recordPosition = 0; // the ZIP64 end record
+    std::size_t locatorPosition = 0;
+};
+
+const std::string kZip64Contents = "stored bytes";
+
+// One stored entry whose headers defer their sizes (the central one its local header offset too) to the Zip64
+// extra field, then the ZIP64 end record and its locator before an end record whose count, size and offset
+// defer to them: the records of an archive past the classic limits, on a small scale.
+Zip64Archive zip64Archive()
+{
+    const std::uint64_t length = kZip64Contents.size();
+    const Entry entry { "big.bin", device::zip::kMethodStored, kZip64Contents, zip64Extra({ length, length, 0 }), {},
+        device::zip::kZip64Field, test_archive::checksumOf(kZip64Contents) };
+    Zip64Archive made { test_archive::build({ entry }, "") };
+    std::string& bytes = made.archive.bytes;
+    const std::size_t central = made.archive.centralHeaderPositions[0];
+    test_archive::put32(bytes, made.archive.localCompressedSizePositions[0], device::zip::kZip64Field);
+    test_archive::put32(bytes, central + kCentralCompressedSizeOffset, device::zip::kZip64Field);
+    test_archive::put32(bytes, central + kCentralLocalOffsetOffset, device::zip::kZip64Field);
+    made.localExtraPosition = device::ZipLocalHeader::kLength + entry.name.size();
+    made.centralExtraPosition = central + device::ZipCentralHeader::kLength + entry.name.size();
+
+    made.recordPosition = made.archive.endRecordPosition;
+    std::string records;
+    appendLittleEndian(records, device::Zip64EndRecord::kSignature, 4);
+    appendLittleEndian(records, device::Zip64EndRecord::kLength - device::Zip64EndRecord::kSizeFieldEnd, 8);
+    appendLittleEndian(records, 45, 2); // made by
+    appendLittleEndian(records, 45, 2); // needed
+    appendLittleEndian(records, 0, 8);  // disks
+    appendLittleEndian(records, 1, 8);  // entries on this disk
+    appendLittleEndian(records, 1, 8);
+    appendLittleEndian(records, made.recordPosition - central, 8);
+    appendLittleEndian(records, central, 8);
+    made.locatorPosition = made.recordPosition + records.size();
+    appendLittleEndian(records, device::Zip64EndLocator::kSignature, 4);
+    appendLittleEndian(records, 0, 4);
+    appendLittleEndian(records, made.recordPosition, 8);
+    appendLittleEndian(records, 1, 4);
+    bytes.insert(made.recordPosition, records);
+    const std::size_t end = made.archive.endRecordPosition += records.size();
+    test_archive::put16(bytes, end + 8, device::zip::kZip64EntryCount);
+    test_archive::put16(bytes, end + 10, device::zip::kZip64EntryCount);
+    test_archive::put32(bytes, end + 12, device::zip::kZip64Field);
+    test_archive::put32(bytes, end + 16, device::zip::kZip64Field);
+    return made;
+}
+
+// The bytes of zip64Archive() with `edit` applied.
+std::function<std::string()> zip64Edited(const std::function<void(Zip64Archive&)>& edit)
+{
+    return [edit] {
+        Zip64Archive made = zip64Archive();
+        edit(made);
+        return made.archive.bytes;
+    };
+}
+
+const std::size_t kZip64EndRecordPosition = zip64Archive().archive.endRecordPosition;
+
 INSTANTIATE_TEST_SUITE_P(Archives, ZipArchiveReadTest,
     testing::Values(
         ReadCase { "GoodArchive", [] { return test_archive::build(entries(), "").bytes; }, endOf(entries(), ""), true,
@@ -169,8 +258,89 @@ INSTANTIATE_TEST_SUITE_P(Archives, ZipArchiveReadTest,
             endOf(entries(), ""), false },
         ReadCase { "DirectoryStartsWithOtherBytes",
             edited([](Archive& archive) { archive.bytes[archive.centralHeaderPositions[0] + 3] = '\x08'; }),
-            endOf(entries(), ""), false }),
+            endOf(entries(), ""), false },
+        // The 64-bit records are followed where the classic fields defer to them, inside the archive only.
+        ReadCase { "Zip64Records", zip64Edited([](Zip64Archive&) {}), kZip64EndRecordPosition, true, { "big.bin" },
+            { kZip64Contents } },
+        ReadCase { "Zip64LocatorPlacesNoRecord",
+            zip64Edited([](Zip64Archive& made) {
+                put64(made.archive.bytes, made.locatorPosition + 8, made.recordPosition + 1);
+            }),
+            kZip64EndRecordPosition, false },
+        ReadCase { "Zip64RecordRunsPastTheEnd",
+            zip64Edited([](Zip64Archive& made) { put64(made.archive.bytes, made.recordPosition + 4, UINT64_MAX - 4); }),
+            kZip64EndRecordPosition, false },
+        ReadCase { "Zip64DirectorySizeWraps",
+            zip64Edited([](Zip64Archive& made) { put64(made.archive.bytes, made.recordPosition + 40, UINT64_MAX); }),
+            kZip64EndRecordPosition, false },
+        ReadCase { "Zip64FieldShorterThanItsMarks",
+            zip64Edited([](Zip64Archive& made) {
+                test_archive::put16(made.archive.bytes, made.centralExtraPosition + 2, 16);
+            }),
+            kZip64EndRecordPosition, false },
+        ReadCase { "Zip64FieldRunsPastTheExtraField",
+            zip64Edited([](Zip64Archive& made) {
+                test_archive::put16(made.archive.bytes, made.centralExtraPosition + 2, 0xFFF0);
+            }),
+            kZip64EndRecordPosition, false },
+        ReadCase { "Zip64CompressedSizePastTheArchive",
+            zip64Edited([](Zip64Archive& made) {
+                put64(made.archive.bytes, made.centralExtraPosition + 12, UINT64_MAX - 8);
+            }),
+            kZip64EndRecordPosition, false },
+        ReadCase { "Zip64LocalHeaderOffsetPastTheArchive",
+            zip64Edited([](Zip64Archive& made) {
+                put64(made.archive.bytes, made.centralExtraPosition + 20, UINT64_MAX);
+            }),
+            kZip64EndRecordPosition, false },
+        // A local header whose Zip64 field places its data's end past the archive is no header: its data are not
+        // given.
+        ReadCase { "Zip64LocalCompressedSizeWraps",
+            zip64Edited([](Zip64Archive& made) {
+                put64(made.archive.bytes, made.localExtraPosition + 12, UINT64_MAX - 8);
+            }),
+            kZip64EndRecordPosition, true, { "big.bin" }, { std::nullopt } }),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// The 64-bit fields take the classic ones' places: the entry's sizes and offset, the directory's count, size
+// and offset, and where each record ends, as a walk from the first byte reads them.
+TEST(ZipArchiveTest, Zip64RecordsReadTheirFieldsAndTheirExtent)
+{
+    const Zip64Archive made = zip64Archive();
+    const device::ZipArchive reader = archiveOver(made.archive.bytes);
+    const std::size_t directory = made.archive.centralHeaderPositions[0];
+
+    const auto endRecord = reader.findEndRecord();
+    ASSERT_TRUE(endRecord);
+    EXPECT_EQ(endRecord->entryCount, 1u);
+    EXPECT_EQ(endRecord->directoryOffset, directory);
+    EXPECT_EQ(endRecord->directorySize, made.recordPosition - directory);
+
+    const auto local = reader.localHeaderAt(0);
+    const auto central = reader.centralHeaderAt(directory);
+    ASSERT_TRUE(local && central);
+    EXPECT_EQ(local->size, kZip64Contents.size());
+    EXPECT_EQ(local->compressedSize, kZip64Contents.size());
+    EXPECT_EQ(local->end(), directory);
+    EXPECT_EQ(central->size, kZip64Contents.size());
+    EXPECT_EQ(central->compressedSize, kZip64Contents.size());
+    EXPECT_EQ(central->localHeaderOffset, 0u);
+
+    const auto record = reader.zip64EndRecordAt(made.recordPosition);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->end(), made.locatorPosition);
+    const auto locator = reader.zip64EndLocatorAt(made.locatorPosition);
+    ASSERT_TRUE(locator);
+    EXPECT_EQ(locator->endRecordOffset, made.recordPosition);
+    EXPECT_EQ(locator->end(), made.archive.endRecordPosition);
+
+    std::string contents;
+    EXPECT_TRUE(reader.readContents(*central, [&contents](const std::uint8_t* bytes, std::size_t length) {
+        contents.append(reinterpret_cast<const char*>(bytes), length);
+        return true;
+    }));
+    EXPECT_EQ(contents, kZip64Contents);
+}
 
 // A walk that stops is not taken further: a broken entry after the stop does not fail it.
 TEST(ZipArchiveTest, AVisitorThatStopsEndsTheWalkThere)

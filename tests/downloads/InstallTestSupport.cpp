@@ -58,7 +58,8 @@ void NoticeRecorder::clear()
     m_notices.clear();
 }
 
-InstallFixture::InstallFixture()
+InstallFixture::InstallFixture(double watchdogSeconds)
+    : MainLoopFixture(watchdogSeconds)
 {
     m_services = std::make_unique<localservices::LocalServices>(localservices::LocalServices::Options {});
     EXPECT_TRUE(m_services->start(0));

@@ -60,7 +60,8 @@ struct InstalledRow {
 
 class InstallFixture : public testing_support::MainLoopFixture {
 protected:
-    InstallFixture();
+    // A fixture whose tests move gigabytes gives its own watchdog limit.
+    explicit InstallFixture(double watchdogSeconds = kWatchdogSeconds);
     ~InstallFixture() override;
 
     localservices::LocalServices& services() { return *m_services; }

@@ -12,6 +12,7 @@
 #include "device/InstalledApplications.h"
 #include "device/PhoneMedia.h"
 #include "downloads/DownloadManager.h"
+#include "downloads/ImportIPAManager.h"
 #include "downloads/InstallationManager.h"
 #include "downloads/PackageInfoReader.h"
 #include "downloads/screens/InstalledAppBackups.h"
@@ -21,6 +22,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/FileManager.h"
 #include "foundation/NoticeName.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/Sandbox.h"
 #include "foundation/Thread.h"
 #include "http/DownloadCache.h"
@@ -29,6 +31,7 @@
 #include "models/AppUpdateInfo.h"
 #include "models/DownloadItemState.h"
 #include "models/Notices.h"
+#include "support/UnreadableItem.h"
 #include "system/NetService.h"
 #include "uikit/ActionSheet.h"
 #include "uikit/AlertView.h"
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,6 +183,31 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Gives the installed application a folder on the phone holding the files (paths relative to it); answers
+    // the folder.
+    static std::string giveFolder(const std::string& identifier, const std::map<std::string, std::string>& files)
+    {
+        const std::string folder = device::InstalledApplications::applicationsFolder() + "/" + identifier;
+        for (const auto& [path, contents] : files) {
+            std::filesystem::create_directories(std::filesystem::path(folder + "/" + path).parent_path());
+            EXPECT_TRUE(ns::writeFileAtomically(folder + "/" + path, std::string_view(contents)));
+        }
+        auto applications = device::InstalledApplications::read().value_or(ns::Dictionary {});
+        auto entry = applications[identifier].asDictionary();
+        entry[device::InstalledApplications::kPathKey] = std::string(device::InstalledApplications::kApplicationsPath) + "/" + identifier;
+        applications[identifier] = entry;
+        EXPECT_TRUE(device::InstalledApplications::write(applications));
+        return folder;
+    }
+    static std::string archivesFolder() { return device::PhoneMedia::folder() + "/ApplicationArchives"; }
+    static std::string downloadFolder() { return AppFilePathHelper::getInstance().getCacheIpaRootDirectory(); }
+    // Whether the folder holds a temporary file of an atomic write (any thread).
+    static bool holdsTemporary(const std::string& folder)
+    {
+        const auto names = filesIn(folder);
+        return std::any_of(names.begin(), names.end(), [](const std::string& name) { return !ns::atomicWriteTarget(name).empty(); });
     }
 
     NoticeRecorder m_notices;
@@ -378,6 +407,114 @@ TEST_F(InstalledListTest, ABackupPlacesAReadablePackageInTheLocalListAndOverwrit
     EXPECT_EQ(DownloadManager::getInstance().localItems(), std::vector<ns::Ref<AppUpdateInfo>> { entry });
     EXPECT_TRUE(PackageInfoReader::read(*package)) << "a new package replaced the emptied one";
     EXPECT_EQ(storedState(*entry), DownloadItemStateLocalPackage);
+}
+
+// "覆盖" with a new backup that fails (a file of the application cannot be read): the backup made before stays,
+// its file, its row and its list entry, and an alert says why; nothing of the new one is left.
+TEST_F(InstalledListTest, AnOverwriteThatFailsKeepsTheEarlierBackupAndSaysWhy)
+{
+    const auto entry = installApp(581002, "com.zelvano.sample.weather", "1.5");
+    const std::string folder = giveFolder(entry->identifier, { { "Weather.app/Weather", "the program" }, { "Documents/城市.txt", "北京" } });
+    list().getInstalledAppInfo();
+    choose(0, 0, InstalledTableView::kBackupButton);
+    waitForBackups(1);
+    const std::string package = *AppFilePathHelper::getInstance().getIpaFilePathWith(entry->appId, "1.5");
+    const auto before = ns::readFile(package);
+    ASSERT_TRUE(before);
+
+    {
+        testing_support::UnreadableItem unreadable(folder + "/Documents/城市.txt");
+        choose(0, 0, InstalledTableView::kBackupButton);
+        ASSERT_TRUE(frontAlert() && frontAlert()->tag == InstalledTableView::kOverwriteAlertTag);
+        ASSERT_TRUE(frontAlert()->tapButtonAtIndex(0));
+        ASSERT_TRUE(spinUntil([&] { return !list().backups()->isArchiving() && list().backups()->archiveArray().empty(); }, "the backup"));
+    }
+    const auto alert = frontAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "提示");
+    EXPECT_EQ(alert->message, "备份app 581002失败：无法读取文件 Documents/城市.txt。");
+    EXPECT_EQ(alert->buttonTitles(), std::vector<std::string> { "知道了" });
+
+    EXPECT_EQ(ns::readFile(package), before);
+    EXPECT_EQ(storedState(*entry), DownloadItemStateLocalPackage);
+    EXPECT_EQ(DownloadManager::getInstance().localItems(), std::vector<ns::Ref<AppUpdateInfo>> { entry });
+    EXPECT_EQ(filesIn(downloadFolder()), std::vector<std::string> { "581002-1.5.mp4" });
+    EXPECT_TRUE(filesIn(archivesFolder()).empty());
+    EXPECT_EQ(archived().size(), 1u);
+}
+
+// "覆盖" over a backup of the same version kept under another id (made before the store id was known): once the
+// new package is in place, the earlier one goes with its file and its row.
+TEST_F(InstalledListTest, AnOverwriteRemovesTheEarlierBackupUnderAnotherIdOnceTheNewOneIsInPlace)
+{
+    const auto entry = installApp(581002, "com.zelvano.sample.weather", "1.5");
+    const auto earlier = app(0, "com.zelvano.sample.weather", "1.5");
+    const std::string earlierPackage = ns::Sandbox::documentsPath() + "/earlier.zip";
+    ASSERT_TRUE(ns::writeFileAtomically(earlierPackage, std::string_view("the earlier backup")));
+    ASSERT_TRUE(ImportIPAManager::getInstance().moveIpaToCache(earlierPackage, earlier));
+    list().getInstalledAppInfo();
+
+    choose(0, 0, InstalledTableView::kBackupButton);
+    ASSERT_TRUE(frontAlert() && frontAlert()->tag == InstalledTableView::kOverwriteAlertTag);
+    ASSERT_TRUE(frontAlert()->tapButtonAtIndex(0));
+    waitForBackups(2);
+
+    EXPECT_EQ(filesIn(downloadFolder()), std::vector<std::string> { "581002-1.5.mp4" });
+    EXPECT_EQ(DownloadManager::getInstance().localItems(), std::vector<ns::Ref<AppUpdateInfo>> { entry });
+    EXPECT_EQ(storedState(*entry), DownloadItemStateLocalPackage);
+    EXPECT_EQ(storedState(*earlier), -1);
+}
+
+// A backup told to stop (as at the end of the process) stops at its next piece, of the archive or of its copy
+// into the download folder: it leaves no temporary file, no phone archive and no package without its row, the
+// backup made before stays whole, and nothing is said.
+TEST_F(InstalledListTest, AStoppedBackupLeavesNoTemporaryAndNoPackageWithoutItsRow)
+{
+    struct Case {
+        const char* what;
+        std::string stopOnceATemporaryIsIn; // the folder whose temporary file marks the piece to stop at
+        bool overAnEarlierBackup;
+    };
+    const Case cases[] = {
+        { "in the archive", archivesFolder(), false },
+        { "in the copy", downloadFolder(), false },
+        { "in the copy over an earlier backup", downloadFolder(), true },
+    };
+    std::string bytes;
+    for (std::uint32_t value = 7; bytes.size() < 400 * 1024; value = value * 1103515245u + 12345u)
+        bytes.push_back(static_cast<char>(value >> 24));
+    std::uint64_t appId = 581010;
+    list();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string identifier = "com.example.stopped" + std::to_string(appId);
+        const auto entry = installApp(appId, identifier, "1.0");
+        giveFolder(identifier, { { "Stopped.app/Stopped", bytes }, { "Documents/data", bytes } });
+        const std::string package = *AppFilePathHelper::getInstance().getIpaFilePathWith(appId, "1.0");
+        const auto backups = list().backups();
+        std::optional<ns::Data> before;
+        if (c.overAnEarlierBackup) {
+            backups->requestBackup(entry);
+            ASSERT_TRUE(spinUntil([&] { return !backups->isArchiving() && backups->archiveArray().empty(); }, "the earlier backup"));
+            before = ns::readFile(package);
+            ASSERT_TRUE(before);
+        }
+        const std::size_t alerts = ui::AlertView::shownAlerts().size();
+
+        backups->setShouldStop([folder = c.stopOnceATemporaryIsIn] { return holdsTemporary(folder); });
+        backups->requestBackup(entry);
+        ASSERT_TRUE(spinUntil([&] { return !backups->isArchiving() && backups->archiveArray().empty(); }, "the stopped backup"));
+        backups->setShouldStop(ns::isProcessEnding);
+
+        EXPECT_FALSE(holdsTemporary(archivesFolder()));
+        EXPECT_FALSE(holdsTemporary(downloadFolder()));
+        EXPECT_TRUE(filesIn(archivesFolder()).empty());
+        EXPECT_EQ(ns::readFile(package), before);
+        EXPECT_EQ(storedState(*entry), before ? DownloadItemStateLocalPackage : -1) << "a package with its row, or neither";
+        EXPECT_EQ(DownloadManager::getInstance().localAppSameIDVersion(entry) != nullptr, before.has_value());
+        EXPECT_EQ(ui::AlertView::shownAlerts().size(), alerts);
+        ++appId;
+    }
 }
 
 TEST_F(InstalledListTest, ASecondBackupWaitsForTheFirstAndSharedEntriesGoFirst)
