@@ -26,6 +26,20 @@ namespace {
 constexpr const char* kAlreadyCachedMessage = "该视频已缓存";
 constexpr double kAlreadyCachedMessageSeconds = 2;
 
+// Tells the user that a start was refused because the item is cached already. The start's other observers
+// hand their word on it to the main loop while the start is posted there (the installer's "… 开始下载",
+// which replaces whatever the status bar shows and drops what waits behind it), and this thread may decide
+// before they do: the message is handed on from the main loop itself, so that it comes behind their word and
+// is shown after it.
+void tellAlreadyCached()
+{
+    ns::RunLoop::main()->post([] {
+        ns::RunLoop::main()->post([] {
+            sdk::StatusBarOverlay::sharedInstance().postErrorMessage(kAlreadyCachedMessage, kAlreadyCachedMessageSeconds);
+        });
+    });
+}
+
 // Fetches the item's reference link once, with its agent (one of more than a character). Main thread.
 void pingReferenceLink(const ns::Ref<AppUpdateInfo>& item)
 {
@@ -193,11 +207,10 @@ void DownloadCommands::onAppFileStartDownload(const ns::Ref<AppUpdateInfo>& item
         std::lock_guard guard(m_lists->mutex());
         if (m_lists->holdsQueuedOrInstallingId(item->appId))
             return;
-        if (m_lists->holdsLocalId(item->appId)) {
-            ns::logFormat("DownloadManager: item %@ is cached already", item->appId);
-            ns::RunLoop::main()->post([] {
-                sdk::StatusBarOverlay::sharedInstance().postErrorMessage(kAlreadyCachedMessage, kAlreadyCachedMessageSeconds);
-            });
+        // Another version of a cached item (an app's update beside its backup) downloads.
+        if (m_lists->localAppSameIDVersion(item)) {
+            ns::logFormat("DownloadManager: item %@ version %@ is cached already", item->appId, item->cmpVersion);
+            tellAlreadyCached();
             return;
         }
         item->isInvalidUrl = false;

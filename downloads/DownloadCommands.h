@@ -8,8 +8,9 @@
 // at its first frozen item. The commands decide under the list store's lock; what touches a transfer is
 // carried to the main thread.
 //
-// - A start of an item whose id is queued, installing or already cached is refused (a cached one with a
-//   message to the user). Otherwise the item starts anew (no byte, no mark, fresh bookkeeping), replaces a
+// - A start of an item whose id is queued or installing is refused, and so is a start of an item cached
+//   already in the same version (same id and cmpVersion), with a message to the user; another version of a
+//   cached item downloads beside it. Otherwise the item starts anew (no byte, no mark, fresh bookkeeping), replaces a
 //   row of it that an earlier start left, is stored waiting (state 3) at the end of the queue list, and its
 //   reference link (an http address) is fetched once with its agent.
 // - A pause stores state 4 and stops the item's transfer.

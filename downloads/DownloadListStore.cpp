@@ -81,12 +81,6 @@ bool DownloadListStore::holdsQueuedOrInstallingId(std::uint64_t appId) const
     return listsId(m_downloadingArray, appId) || listsId(m_installingArray, appId);
 }
 
-bool DownloadListStore::holdsLocalId(std::uint64_t appId) const
-{
-    std::lock_guard guard(m_lock);
-    return listsId(m_localAppIpaArray, appId);
-}
-
 bool DownloadListStore::isDownloadingAppExistDownloadingStatue() const
 {
     std::lock_guard guard(m_lock);
@@ -168,6 +162,12 @@ void DownloadListStore::appendQueued(const ns::Ref<AppUpdateInfo>& item)
 {
     std::lock_guard guard(m_lock);
     m_downloadingArray.push_back(item);
+}
+
+void DownloadListStore::appendInstalling(const ns::Ref<AppUpdateInfo>& item)
+{
+    std::lock_guard guard(m_lock);
+    m_installingArray.push_back(item);
 }
 
 void DownloadListStore::appendLocal(const ns::Ref<AppUpdateInfo>& item)

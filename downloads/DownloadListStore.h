@@ -38,9 +38,8 @@ public:
 
     // The queue list.
     bool isQueued(const ns::Ref<AppUpdateInfo>& item) const;
-    // An item of the id is queued or installing; is local.
+    // An item of the id is queued or installing.
     bool holdsQueuedOrInstallingId(std::uint64_t appId) const;
-    bool holdsLocalId(std::uint64_t appId) const;
     // A queued item downloads or waits.
     bool isDownloadingAppExistDownloadingStatue() const;
     // Queued items downloading (with an address), waiting, paused.
@@ -63,8 +62,9 @@ public:
     ns::Ref<AppUpdateInfo> localAppWithIdentifierAndVersion(const ns::Ref<AppUpdateInfo>& item) const;
 
     // Moves.
-    // To the end of the queue list, of the local list.
+    // To the end of the queue list, of the installing list, of the local list.
     void appendQueued(const ns::Ref<AppUpdateInfo>& item);
+    void appendInstalling(const ns::Ref<AppUpdateInfo>& item);
     void appendLocal(const ns::Ref<AppUpdateInfo>& item);
     // Out of the queue list; NO when it is not there.
     bool removeQueued(const ns::Ref<AppUpdateInfo>& item);

@@ -2,9 +2,12 @@
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/DownloadInfoTable.h"
+#include "core/AppFilePathHelper.h"
 #include "downloads/DownloadCommands.h"
 #include "downloads/DownloadEngineAnnouncer.h"
 #include "downloads/DownloadListCommands.h"
+#include "downloads/InstallationManager.h"
+#include "foundation/FileManager.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/ThreadCheck.h"
 #include "models/AppUpdateInfo.h"
@@ -19,6 +22,17 @@ namespace {
 std::uint64_t backedOff(std::uint64_t bytes)
 {
     return bytes > DownloadManager::kResumeBackOffBytes ? bytes - DownloadManager::kResumeBackOffBytes : 0;
+}
+
+// Whether the item's file holds every byte of it already, as its stored count says: a transfer that ended
+// whole and whose install step did not get to store the item's end (the process ended first).
+bool holdsAllItsBytes(const AppUpdateInfo& item)
+{
+    if (item.totalSize == 0 || item.downloadSize() != item.totalSize)
+        return false;
+    const auto path = AppFilePathHelper::getInstance().getIpaFilePathWith(item.appId, item.version);
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    return path && files.fileExistsAtPath(*path) && files.fileSizeAtPath(*path) == item.totalSize;
 }
 
 } // namespace
@@ -68,6 +82,7 @@ void DownloadManager::initDownloadFromDB()
     if (!rows)
         return;
     ItemList starts;
+    ItemList installs;
     std::set<std::pair<std::uint64_t, std::string>> seen;
     {
         std::lock_guard guard(m_lists->mutex());
@@ -81,6 +96,14 @@ void DownloadManager::initDownloadFromDB()
             case DownloadItemStateDownloading:
             case DownloadItemStateWaiting:
             case DownloadItemStatePaused:
+                if (holdsAllItsBytes(*item)) {
+                    // Nothing is left to download: the item goes on to its install step, as a transfer that
+                    // ends whole does, with or without a network.
+                    item->setState(DownloadItemStateDownloading);
+                    m_lists->appendInstalling(item);
+                    installs.push_back(item);
+                    break;
+                }
                 item->setDownloadSize(backedOff(item->downloadSize()));
                 m_lists->appendQueued(item);
                 m_attempts->restart(item); // turns in the queue list's order
@@ -102,6 +125,8 @@ void DownloadManager::initDownloadFromDB()
     }
     rows->close();
     m_announcer->listsChanged();
+    for (const auto& item : installs)
+        InstallationManager::getInstance().newAppInstall(item);
     // The requests wait in the suspended queue until the first tick.
     m_runner->startTransfers(starts);
 }

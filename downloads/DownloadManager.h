@@ -65,7 +65,9 @@ public:
     // engine with the scheduler): drops unfinished rows without an address, reads every row, files items in
     // state 2 (queue list, with a task and a request waiting in the suspended queue), 3 or 4 (queue list),
     // 5 to 8 (local list), and tells the delegate that the lists changed. A stored byte count is backed off
-    // by 20480 bytes, so the first request writes the end of what the file held again.
+    // by 20480 bytes, so the first request writes the end of what the file held again. An item in state 2,
+    // 3 or 4 whose file and stored count hold all its bytes (its size known) is not cut back: it joins the
+    // installing list in state 2 and gets its install step, as a transfer that ends whole does.
     //
     // A dead link and an item given up after repeated failures are paused in memory only: their rows keep
     // state 2 or 3, so that a restart tries them once more (and marks them again when they still fail). A

@@ -106,20 +106,29 @@ bool InstallOperation::waitForCheck(double seconds)
         m_waitLoop = loop;
     }
     m_waiting = true;
-    while (!*due && !m_stopWaiting)
+    while (!*due && !m_stopWaiting && !m_checkNow)
         loop->runOnce();
     m_waiting = false;
     timer->invalidate();
     std::lock_guard guard(m_lock);
     m_waitLoop.reset();
-    return *due;
+    return !m_stopWaiting;
 }
 
 void InstallOperation::stopWaiting()
 {
-    m_stopWaiting = true;
+    endWait(m_stopWaiting);
+}
+
+void InstallOperation::checkNow()
+{
+    endWait(m_checkNow);
+}
+
+void InstallOperation::endWait(std::atomic<bool>& flag)
+{
+    flag = true;
     std::lock_guard guard(m_lock);
-    // Wakes the loop, so that the wait sees the flag.
     if (m_waitLoop)
         m_waitLoop->post([] {});
 }

@@ -10,9 +10,10 @@
 //    expiry handler ends it and cancels the step, which still completes its run;
 // 2. waits "InstallCheckDelaySeconds" of clock time (the setting, default 5 s), so that the engine's finish
 //    callback has moved the item to the installing list. The wait runs the worker's run loop until a timer
-//    on the clock falls due, so a manual clock drives it (isWaitingForCheck tells a test when to advance),
-//    and the installation manager's reset for tests can break it off (stopWaiting), which ends the step
-//    without effect;
+//    on the clock falls due, so a manual clock drives it (isWaitingForCheck tells a test when to advance).
+//    The installation manager's reset for tests breaks it off (stopWaiting), which ends the step without
+//    effect; the end of the process cuts it short (checkNow), so that the step checks at once and the item's
+//    end is stored before the process ends;
 // 3. ends without effect when the item (this very record) is not, or no longer, in the engine's installing
 //    list;
 // 4. checks the download file against the item's digest (checkIPA). Matching: makes the repaired install
@@ -59,6 +60,8 @@ public:
     bool isWaitingForCheck() const { return m_waiting; }
     // Breaks off the wait (now, or as soon as it begins); the step then ends without effect. Any thread.
     void stopWaiting();
+    // Cuts the wait short (now, or as soon as it begins); the step then goes on to its check. Any thread.
+    void checkNow();
 
     // The wait, the installing-list check and the digest check with its outcome (steps 2 to 4 above).
     void installIpaApp(const ns::Ref<AppUpdateInfo>& item);
@@ -75,14 +78,18 @@ private:
     // Carried to the main thread without waiting, in this order.
     void beginBackgroundTask();
     void endBackgroundTask();
-    // Runs this thread's loop until the seconds have passed on the clock; false when broken off.
+    // Runs this thread's loop until the seconds have passed on the clock or the wait is cut short; false
+    // when broken off.
     bool waitForCheck(double seconds);
+    // Sets the flag and wakes the waiting loop, so that the wait sees it.
+    void endWait(std::atomic<bool>& flag);
 
     mutable std::mutex m_lock; // guards m_appInfo and m_waitLoop
     ns::Ref<AppUpdateInfo> m_appInfo;
     ns::Ref<ns::RunLoop> m_waitLoop; // the worker's loop while the step waits
     std::atomic<bool> m_waiting { false };
     std::atomic<bool> m_stopWaiting { false };
+    std::atomic<bool> m_checkNow { false };
     std::atomic<bool> m_shouldContinueWhenAppEntersBackground { true };
     std::recursive_mutex m_cancelledLock;
     ui::BackgroundTaskIdentifier m_backgroundTask = ui::kBackgroundTaskInvalid; // main thread only

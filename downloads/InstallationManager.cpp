@@ -11,6 +11,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/ObserveNotification.h"
 #include "foundation/OperationQueue.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/SharedInstance.h"
 #include "foundation/Text.h"
 #include "foundation/Thread.h"
@@ -249,11 +250,20 @@ void InstallationManager::shutdown()
     ns::checkMainThread();
     ns::NotificationCenter::defaultCenter().removeObserver(this);
     m_scan->shutdown();
-    // Steps not started finish without running; a waiting step breaks off its wait and ends. The folder pass
-    // is waited for, so that no collaborator is released on one of its own queues' threads.
+    // Steps not started finish without running (at the process's end their rows stay as they are, and the
+    // next start's load gives an item whose file is whole its step again). The running step breaks off its
+    // wait and ends, but at the process's end it checks at once instead: it is short, and it stores its
+    // item's end. The folder pass is waited for, so that no collaborator is released on one of its own
+    // queues' threads.
+    const bool processEnding = ns::isProcessEnding();
     for (const auto& operation : m_installTaskQueue->operations()) {
+        const auto step = std::dynamic_pointer_cast<InstallOperation>(operation);
+        if (processEnding && step && step->isExecuting()) {
+            step->checkNow();
+            continue;
+        }
         operation->cancel();
-        if (const auto step = std::dynamic_pointer_cast<InstallOperation>(operation))
+        if (step)
             step->stopWaiting();
     }
     m_installTaskQueue->waitUntilAllOperationsAreFinished();

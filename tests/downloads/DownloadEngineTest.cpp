@@ -8,9 +8,15 @@
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
+#include "downloads/InstallOperation.h"
+#include "downloads/InstallationManager.h"
 #include "http/Request.h"
+#include "foundation/FileManager.h"
 #include "foundation/NoticeName.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/OperationQueue.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Thread.h"
 #include "localservices/DownloadContent.h"
 #include "localservices/DownloadFileService.h"
 #include "localservices/LocalServices.h"
@@ -107,6 +113,83 @@ TEST_F(DownloadEngineTest, TheStartUpLoadBacksOffAndFilesRowsByState)
         EXPECT_EQ(item->categoryID, item->appId == 7 ? 5008 : 12);
 }
 
+// A stored download whose file and count hold all its bytes (an install step that the end of the last run cut
+// off) is not cut back: it goes on to its install step and is finished, with no network; a partial one is backed
+// off as ever.
+TEST_F(DownloadEngineTest, AStoredDownloadWhoseFileIsWholeGoesOnToItsInstallStepEvenOffline)
+{
+    struct RowCase {
+        const char* what;
+        int state;
+        std::uint64_t storedSize;
+        std::uint64_t heldBytes;
+        std::uint64_t totalSize;
+        // The whole ones end in state 8; the others stay queued with this byte count.
+        bool whole;
+        std::uint64_t resumesFrom;
+    };
+    const std::vector<RowCase> cases = {
+        { "downloading, whole", DownloadItemStateDownloading, 88559, 88559, 88559, true, 0 },
+        { "waiting, whole", DownloadItemStateWaiting, 300000, 300000, 300000, true, 0 },
+        { "paused, whole", DownloadItemStatePaused, 300000, 300000, 300000, true, 0 },
+        { "the file is short", DownloadItemStateDownloading, 300000, 299000, 300000, false, 279520 },
+        { "the count is short", DownloadItemStateDownloading, 299000, 300000, 300000, false, 278520 },
+        { "the size is not known", DownloadItemStateDownloading, 0, 0, 0, false, 0 },
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "whole-" + std::to_string(i) + ".mp4";
+        const auto& c = cases[i];
+        auto row = video(i + 1, address("ok", c.totalSize, name));
+        writePartialFile(row, name, c.heldBytes);
+        storeRow(i + 1, row->downloadUrl, c.state, c.storedSize, c.totalSize);
+    }
+    device::Network::setKind(device::NetworkKind::None);
+    ASSERT_TRUE(spinUntil([] { return !DeviceMoniter::getInstance().getNetworkState(); }, "the network's loss"));
+    engine().initDownloadFromDB();
+
+    auto listed = [&](const DownloadManager::ItemList& list, std::uint64_t appId) -> ns::Ref<AppUpdateInfo> {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->appId == appId; });
+        return found == list.end() ? nullptr : *found;
+    };
+    const auto wholeCount = std::count_if(cases.begin(), cases.end(), [](const RowCase& c) { return c.whole; });
+    EXPECT_EQ(static_cast<long>(engine().installingItems().size()), wholeCount);
+    // The install steps run one at a time, each after its wait.
+    for (long step = 0; step < wholeCount; ++step) {
+        ns::Ref<InstallOperation> waiting;
+        ASSERT_TRUE(spinUntil([&] {
+            for (const auto& operation : InstallationManager::getInstance().installTaskQueue()->operations()) {
+                const auto install = std::dynamic_pointer_cast<InstallOperation>(operation);
+                if (install && install->isWaitingForCheck())
+                    waiting = install;
+            }
+            return waiting != nullptr;
+        }, "an install step's wait"));
+        advance(InstallOperation::checkDelaySeconds());
+        ASSERT_TRUE(spinUntil([&] { return waiting->isFinished(); }, "the install step"));
+    }
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::uint64_t appId = i + 1;
+        if (c.whole) {
+            const auto item = listed(engine().localItems(), appId);
+            ASSERT_TRUE(item) << "finished";
+            EXPECT_EQ(item->state(), DownloadItemStateUnverified);
+            EXPECT_EQ(stored[i].state, DownloadItemStateUnverified);
+            EXPECT_EQ(stored[i].downloadSize, c.totalSize);
+            EXPECT_EQ(ns::FileManager::defaultManager().fileSizeAtPath(filePath(item)), c.totalSize) << "the file stays whole";
+        } else {
+            const auto item = listed(engine().downloadingItems(), appId);
+            ASSERT_TRUE(item) << "queued";
+            EXPECT_EQ(item->downloadSize(), c.resumesFrom);
+            EXPECT_EQ(stored[i].downloadSize, c.resumesFrom);
+        }
+    }
+    device::Network::setKind(device::NetworkKind::WiFi);
+}
+
 TEST_F(DownloadEngineTest, PromotionKeepsTwoTransfersInListOrder)
 {
     std::vector<ns::Ref<AppUpdateInfo>> items;
@@ -129,25 +212,87 @@ TEST_F(DownloadEngineTest, PromotionKeepsTwoTransfersInListOrder)
     EXPECT_EQ(engine().getWaittingCount(), 2);
 }
 
-TEST_F(DownloadEngineTest, AStartOfAQueuedOrCachedIdIsRefusedAndOneRowIsKept)
+TEST_F(DownloadEngineTest, AStartOfAQueuedIdIsRefusedWhateverItsVersionAndOneRowIsKept)
 {
     auto first = video(5, address("ok", 300000, "dup.mp4"));
     startDownload(first);
     auto again = video(5, address("ok", 300000, "dup.mp4"));
     again->version = "2.0";
+    again->cmpVersion = "2.0";
     ns::postNotice(notice::kStartDownload, again);
     tick();
     spinUntil([&] { return isInstalling(first); }, "the transfer");
     EXPECT_EQ(engine().downloadingItems().size() + engine().installingItems().size(), 1u);
-    ASSERT_TRUE(engine().moveToLocalList(first, false));
-    sdk::StatusBarOverlay::sharedInstance().clearHistory();
-    ns::postNotice(notice::kStartDownload, again);
-    spinUntil([] { return !sdk::StatusBarOverlay::sharedInstance().messageHistory().empty(); }, "the refusal's message");
-    EXPECT_EQ(sdk::StatusBarOverlay::sharedInstance().messageHistory().front().text, "该视频已缓存");
-    EXPECT_TRUE(engine().downloadingItems().empty());
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].downloadSize, 300000u);
+}
+
+// A start of an item cached already in the same version (same id and cmpVersion) is refused, and the user is
+// told so after what the start's other observers tell: the installer says on the status bar that the download
+// started, in a message that replaces the one shown and drops those waiting. Another version of a cached item
+// (an app's update beside its backup) downloads beside it.
+TEST_F(DownloadEngineTest, AStartOfACachedItemIsRefusedInTheSameVersionOnlyAndTheUserIsToldLast)
+{
+    // The commands run on a scheduler thread, as in the app.
+    const auto scheduler = ns::alloc<ns::Thread>()->init();
+    ASSERT_TRUE(scheduler->start());
+    engine().setMoniterThread(scheduler);
+    sdk::StatusBarOverlay& overlay = sdk::StatusBarOverlay::sharedInstance();
+    constexpr double kStartedSeconds = 2;
+    // The installer's word on the start, given once the engine's command has run on its thread: the engine
+    // decided first, as it may.
+    auto started = ns::NotificationCenter::defaultCenter().addObserverForName(notice::kStartDownload, {}, [scheduler](const ns::Notification&) {
+        ns::performOn(scheduler, [] {}, ns::Wait::Yes);
+        ns::RunLoop::main()->post([] { sdk::StatusBarOverlay::sharedInstance().postImmediateMessage("开始下载", kStartedSeconds); });
+    });
+
+    struct StartCase {
+        const char* what;
+        const char* cachedVersion;
+        const char* startedVersion;
+        bool refused;
+    };
+    const std::vector<StartCase> cases = {
+        { "the same version cached", "2.0", "2.0", true },
+        { "another version cached", "2.0", "2.1", false },
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const StartCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string name = "cached-" + std::to_string(i) + ".mp4";
+        auto cached = video(40 + i, address("ok", 300000, name));
+        cached->version = cached->cmpVersion = c.cachedVersion;
+        writePartialFile(cached, name, 300000);
+        putLocal(cached);
+        auto item = video(40 + i, address("ok", 300000, name));
+        item->version = item->cmpVersion = c.startedVersion;
+        overlay.clearHistory();
+        ns::postNotice(notice::kStartDownload, item);
+        ASSERT_TRUE(spinUntil([&] { return !overlay.messageHistory().empty(); }, "the word on the start"));
+        if (c.refused) {
+            // What the main loop was handed by then has run; the word on the start has had its time.
+            bool ran = false;
+            ns::RunLoop::main()->post([&ran] { ran = true; });
+            spinUntil([&] { return ran; }, "the main loop");
+            advance(kStartedSeconds);
+            ASSERT_TRUE(overlay.currentMessage().has_value()) << "the refusal was dropped";
+            EXPECT_EQ(overlay.currentMessage()->text, "该视频已缓存");
+            EXPECT_FALSE(holds(engine().downloadingItems(), item));
+        } else {
+            ASSERT_TRUE(spinUntil([&] { return holds(engine().downloadingItems(), item); }, "the item queued"));
+            tick();
+            ASSERT_TRUE(spinUntil([&] { return isInstalling(item); }, "the transfer"));
+            EXPECT_NE(filePath(item), filePath(cached)) << "each version has a file of its own";
+            EXPECT_EQ(fileDigest(item), fileDigest(cached)) << "the other version arrived whole";
+            for (const auto& message : overlay.messageHistory())
+                EXPECT_NE(message.text, "该视频已缓存");
+        }
+        EXPECT_TRUE(holds(engine().localItems(), cached)) << "the cached version stays";
+        EXPECT_EQ(ns::FileManager::defaultManager().fileSizeAtPath(filePath(cached)), 300000u);
+    }
+    engine().setMoniterThread(nullptr);
+    scheduler->cancel();
 }
 
 TEST_F(DownloadEngineTest, AStartPingsTheItemsReferenceLinkWithItsAgent)
