@@ -4,6 +4,8 @@
 
 #include "KilledChild.h"
 
+#include "device/ApplicationArchiver.h"
+#include "device/PhoneMedia.h"
 #include "foundation/FileIO.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
@@ -244,6 +246,31 @@ TEST_F(AppFilePathHelperTest, StartUpRemovesTheTemporaryFilesOfKilledCopiesAndNo
     expected.push_back(folder);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(documents("IPA")), expected);
+}
+
+// The same sweep covers every folder where the app writes files under an atomic write's temporary name, and
+// nothing else there.
+TEST_F(AppFilePathHelperTest, StartUpSweepsTheTemporariesOfEveryFolderTheAppWritesThemInto)
+{
+    const std::string folders[] = {
+        ns::Sandbox::documentsPath(), // the settings, the seed database, packages repaired in place
+        documents("Inbox"), // packages other applications handed over, repaired in place
+        documents("Inbox/Mail/2024"), // and below it
+        documents("IPA"), // install copies
+        caches("IPA"), // the copies of backups and imports
+        *device::PhoneMedia::localPath(device::ApplicationArchiver::kArchiveFolder), // the backups' archives
+    };
+    for (const std::string& folder : folders) {
+        write(ns::atomicWriteTemporaryPath(folder + "/x", "abc123"), "left");
+        write(folder + "/x", "kept");
+    }
+    helper();
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        std::vector<std::string> names = namesIn(folder);
+        std::erase_if(names, [&](const std::string& name) { return fs::is_directory(folder + "/" + name); });
+        EXPECT_EQ(names, std::vector<std::string> { "x" });
+    }
 }
 
 TEST_F(AppFilePathHelperTest, PackagesInDocumentsThenAnywhereBelowTheInbox)
