@@ -32,7 +32,8 @@ const ns::Array& argumentsOf(const DBQueryObject& query)
 
 SQLiteHelper& SQLiteHelper::getInstance()
 {
-    return ns::SharedInstance<SQLiteHelper>::get([] { return ns::Ref<SQLiteHelper>(new SQLiteHelper()); }, &SQLiteHelper::shutdown);
+    return ns::SharedInstance<SQLiteHelper>::get(
+        [] { return ns::Ref<SQLiteHelper>(new SQLiteHelper()); }, &SQLiteHelper::shutdown, ns::ProcessEndStage::AfterWork);
 }
 
 void SQLiteHelper::shutdown()
@@ -64,6 +65,7 @@ bool SQLiteHelper::openDatabase(const std::string& path)
     m_db->setShouldCacheStatements(false);
     auto thread = ns::alloc<ns::Thread>()->init();
     thread->setName("SQLiteHelper");
+    thread->setEndStage(ns::ProcessEndStage::AfterWork);
     if (!thread->start())
         return false;
     m_dbMoniter = std::move(thread);

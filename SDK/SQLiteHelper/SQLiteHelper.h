@@ -11,8 +11,8 @@
 // Until a successful openDatabase (and after a failed one) there is no database thread: waited calls answer
 // false or null at once, queued ones are dropped with a log line; none runs, none blocks. Opening twice while a
 // connection is held (even an unopened one, left by a failed open) stops the process with an assertion: the
-// file is opened once per process. The database thread serves its run loop until a reset for tests (the loop
-// needs no keep-alive timer).
+// file is opened once per process. The database thread serves its run loop until a reset for tests or the end
+// of the process (the loop needs no keep-alive timer).
 //
 // Threads: every call from any thread. The transactions and closeDatabase run on the calling thread, on the
 // connection (whose own lock keeps them apart from a running statement). A small lock guards the helper's
@@ -43,7 +43,9 @@ public:
 
     // The one helper, made on the first call; it lives for the process. A shared instance: a reset for tests
     // (not on the database thread) first lets the statements still queued run, then stops the database thread
-    // and closes the file; the next helper is new.
+    // and closes the file; the next helper is new. It keeps the work's results (ProcessEndStage::AfterWork):
+    // the end of the process, like a reset, stops it only after every other instance and every thread of the
+    // work, so that the statements they hand it as they stop still reach the file.
     static SQLiteHelper& getInstance();
 
     // Opens the file and starts the database thread. False when the file cannot be opened (no thread then).

@@ -9,6 +9,7 @@
 #include "console/TerminalInput.h"
 #include "foundation/Clock.h"
 #include "foundation/ManualClock.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "foundation/Timer.h"
@@ -118,6 +119,16 @@ ns::Ref<media::MoviePlayerViewController> frontMoviePlayerScreen()
     return std::dynamic_pointer_cast<media::MoviePlayerViewController>(ControllerChain::of(keyWindow()).frontPresented());
 }
 
+// Refuses the command with a line naming what covers the screen, when something stands between a finger and
+// the back button (an alert, a sheet, a composer, a view laid over the bar): it covers the ways out too.
+bool refusedUnderCover(std::ostream& out, std::string_view command, const RenderedScreen& screen)
+{
+    if (screen.backCover.empty())
+        return false;
+    out << "! " << command << " is covered by " << screen.backCover << "\n";
+    return true;
+}
+
 } // namespace
 
 Console::Console(std::ostream& out)
@@ -140,7 +151,7 @@ void Console::runFor(double seconds)
     auto loop = ns::RunLoop::main();
     bool over = false;
     auto timer = loop->postAfter(seconds, [&over] { over = true; });
-    while (!over && timer && loop->runOnce()) {
+    while (!over && timer && !ns::isProcessEndRequested() && loop->runOnce()) {
     }
     if (timer)
         timer->invalidate();
@@ -228,12 +239,15 @@ Console::Outcome Console::tap(std::string_view argument)
     }
     auto screen = currentScreen();
     const ScreenElement* element = nullptr;
-    if (text.find_first_not_of("0123456789") == std::string::npos && text.size() < 9)
+    if (isElementNumber(text))
         element = screen.element(std::atoi(text.c_str()));
     if (!element)
         element = screen.find(text);
     if (!element) {
-        m_out << "! nothing to tap: " << text << "\n";
+        if (isElementNumber(text))
+            m_out << "! no element " << text << "\n";
+        else
+            m_out << "! nothing to tap: " << text << "\n";
         return Outcome::Continue;
     }
     if (!element->tap) {
@@ -248,10 +262,8 @@ Console::Outcome Console::tap(std::string_view argument)
 Console::Outcome Console::back()
 {
     // The back button's finger: what covers the button takes it, as it takes a tap.
-    if (const auto cover = currentScreen().backCover; !cover.empty()) {
-        m_out << "! back is covered by " << cover << "\n";
+    if (refusedUnderCover(m_out, "back", currentScreen()))
         return Outcome::Continue;
-    }
     if (auto player = frontMoviePlayerScreen())
         player->leave();
     else if (!ControllerChain::of(keyWindow()).goBack())
@@ -272,13 +284,14 @@ Console::Outcome Console::tab(std::string_view argument)
 {
     auto screen = currentScreen();
     std::string number = ns::trimWhitespace(argument);
-    bool isNumber = !number.empty() && number.size() < 9 && number.find_first_not_of("0123456789") == std::string::npos;
-    std::size_t index = isNumber ? static_cast<std::size_t>(std::atoi(number.c_str())) : 0;
-    if (index < 1 || index > screen.tabs.size()) {
-        if (screen.tabs.empty())
+    std::size_t index = isElementNumber(number) ? static_cast<std::size_t>(std::atoi(number.c_str())) : 0;
+    if (screen.tabs.empty()) {
+        if (!refusedUnderCover(m_out, "tab", screen))
             m_out << "! no tabs on the screen\n";
-        else
-            m_out << "! tab takes a number from 1 to " << screen.tabs.size() << "\n";
+        return Outcome::Continue;
+    }
+    if (index < 1 || index > screen.tabs.size()) {
+        m_out << "! tab takes a number from 1 to " << screen.tabs.size() << "\n";
         return Outcome::Continue;
     }
     screen.tabs[index - 1]();
@@ -505,6 +518,10 @@ Console::Outcome Console::open(std::string_view argument)
 
 Console::Outcome Console::route(std::string_view argument)
 {
+    // The app opens a route's screen in the front navigation stack, which under a composer is the composer's
+    // own, with no way back out: under a cover the route is refused, as `back` is.
+    if (refusedUnderCover(m_out, "route", currentScreen()))
+        return Outcome::Continue;
     return handToApplication("route", argument, [](const std::string& address) {
         return ui::Application::sharedApplication().handleOpenURLFromOutside(address);
     });
@@ -565,7 +582,7 @@ Console::Outcome Console::expect(std::string_view argument)
             auto loop = ns::RunLoop::main();
             bool over = false;
             auto timer = loop->postAfter(seconds, [&over] { over = true; });
-            while (!shown && !over && timer && loop->runOnce()) {
+            while (!shown && !over && timer && !ns::isProcessEndRequested() && loop->runOnce()) {
                 runUntilIdle();
                 shown = shows(text);
             }
@@ -573,6 +590,9 @@ Console::Outcome Console::expect(std::string_view argument)
                 timer->invalidate();
         }
     }
+    // Broken off by an end signal: the run ends as for a quit.
+    if (!shown && ns::isProcessEndRequested())
+        return Outcome::Quit;
     if (!shown) {
         m_out << "! expected \"" << text << "\" within " << seconds << " s; the screen shows:\n";
         printScreen();
@@ -640,7 +660,8 @@ int Console::runScript(std::istream& in)
     runUntilIdle();
     printFirstScreen();
     std::string line;
-    while (std::getline(in, line)) {
+    // An end signal ends the script as its quit would, also in the middle of a command that runs the loop.
+    while (!ns::isProcessEndRequested() && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string command = ns::trimWhitespace(line);
@@ -686,12 +707,14 @@ int Console::runTerminal(int inputDescriptor)
                 m_out << "! line too long, dropped\n";
                 continue;
             }
-            // A person at a terminal is told about a failed expect and goes on.
-            if (execute(line->text) == Outcome::Quit)
+            // A person at a terminal is told about a failed expect and goes on; an end signal during the command
+            // ends the run as `quit` does.
+            if (execute(line->text) == Outcome::Quit || ns::isProcessEndRequested())
                 return 0;
             pacer.looked();
         }
-        if (input.ended()) {
+        // The end of the input, or an end signal at the prompt, ends the run as `quit` does.
+        if (input.ended() || ns::isProcessEndRequested()) {
             m_out << "\n";
             return 0;
         }

@@ -5,13 +5,15 @@
 // Commands ("#" starts a comment; blank lines do nothing):
 //   tap TEXT | tap N     the numbered element that shows TEXT (RenderedScreen::find: its text, or its text as
 //                        printed with its mark, whole, else a part of it); or element N. Only what a finger
-//                        reaches is numbered (ScreenRenderer): a covered row cannot be tapped
+//                        reaches is numbered (ScreenRenderer): a covered row cannot be tapped. A number
+//                        that is no element's, nor in any element's text, answers "! no element N"
 //   back                 pops the visible navigation stack, or dismisses the presented controller (a movie
 //                        player's screen is left as `stop` leaves it); only as a finger on the back button
 //                        would: under an alert, a sheet or a composer it reaches nothing and says so
 //   stop                 leaves the movie player's screen in front: its player stops ("user exited"), then
 //                        the screen is dismissed
-//   tab N                selects tab N (1-based): the tab bar's item, or the N-th button over a hidden bar
+//   tab N                selects tab N (1-based): the tab bar's item, or the N-th button over a hidden bar;
+//                        when an alert, a sheet or a composer covers the tabs it names it, as `back` does
 //   type TEXT            types into the first responder, else the first text field or search bar shown,
 //                        asking its delegate; "\n" at the end presses the return (search) key
 //   search               presses the return (search) key of that input
@@ -32,7 +34,8 @@
 //                        composer already shown then fails to send
 //   open URL             opens the application with the URL, as from another application
 //   route URL            hands the URL to the application's two-argument URL entry alone (the route entry),
-//                        as a platform without the four-argument entry does
+//                        as a platform without the four-argument entry does; refused as `back` is under
+//                        what covers the back button (the screen would open where no way leads back)
 //   shake                shakes the phone
 //   home [SECONDS]       leaves the application for the phone's home screen (it resigns and enters the
 //                        background), waits that long (0 by default) and comes back: it enters the
@@ -80,7 +83,8 @@ public:
     Outcome execute(std::string_view line);
 
     // Runs the commands of a script to its end, or until `quit` (0) or a failed `expect` (1); the end of the
-    // script quits with 0. Answers the exit status.
+    // script quits with 0. Answers the exit status. In both runs an end signal (foundation/EndSignals.h) quits with
+    // 0, also in the middle of a command that runs the loop (`wait`, `expect`).
     int runScript(std::istream& in);
     int runScriptText(std::string_view script);
     // Reads commands from a terminal with a prompt (TerminalInput: "\r\n" ends a line too; a line over 64 KiB

@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "console/LaunchOptions.h"
 #include "foundation/Class.h"
+#include "foundation/EndSignals.h"
 #include "uikit/Application.h"
 #include "uikit/ApplicationDelegate.h"
 
@@ -61,6 +62,9 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     if (!delegate)
         return refuse(programName, *delegateName + " is not an application delegate");
 
+    // From the launch on, Ctrl-C, SIGTERM and a closed terminal end the application as `quit` does: the console
+    // returns, the application terminates, and main ends the process's work.
+    ns::EndSignalWatch endSignals;
     auto& application = Application::sharedApplication();
     application.launch(delegate);
 

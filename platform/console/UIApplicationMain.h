@@ -22,8 +22,10 @@
 // the class derives from
 // ui::ApplicationDelegate), launches the process's application (ui::Application) with it, and runs the
 // console on the main loop: the visible screen as text on standard output, commands from the script or the
-// terminal. Log lines go to standard error unless --log names a file. At the end the application is told it terminates. The answer is
-// the console's exit status: 0 after `quit` or the end of the input, 1 when a script's `expect` failed,
+// terminal. Log lines go to standard error unless --log names a file. From the launch to the end, Ctrl-C, SIGTERM
+// and a closed terminal (SIGHUP) end the run as `quit` does (ns::EndSignalWatch). At the end the application is
+// told it terminates. The answer is
+// the console's exit status: 0 after `quit`, an end signal or the end of the input, 1 when a script's `expect` failed,
 // 2 for bad arguments, a script that cannot be read, or a delegate class that cannot be found. The
 // application object is the platform's own: a principal class name, when given, must be "Application" or
 // "ui::Application" (anything else is a bad argument).

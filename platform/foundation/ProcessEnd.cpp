@@ -12,7 +12,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -32,6 +34,17 @@ ProcessEndSteps& processEndSteps()
 }
 
 std::atomic<bool> processEnding { false };
+// Set from a signal handler: a lock-free atomic, as such a handler may touch.
+std::atomic<bool> processEndRequested { false };
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Runs the main loop while the detached jobs finish, up to the deadline: a job may hand its result to the main
+// loop, or wait for it.
+void waitForDetachedJobs(ProcessEndDeadline deadline)
+{
+    const double seconds = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    RunLoop::main()->spinUntil([] { return runningDetachedJobCount() == 0; }, std::max(seconds, 0.0));
+}
 
 } // namespace
 
@@ -71,27 +84,50 @@ bool isProcessEnding()
     return processEnding.load();
 }
 
+void requestProcessEnd()
+{
+    processEndRequested = true;
+}
+
+bool isProcessEndRequested()
+{
+    return processEndRequested.load();
+}
+
 void resetProcessEndingForTesting()
 {
     processEnding = false;
+    processEndRequested = false;
 }
 
 std::size_t endProcessWork(double seconds)
 {
     processEnding = true;
     const auto deadline = processEndDeadline(seconds);
-    endSharedInstances([] { RunLoop::main()->runUntilIdle(); });
+    const auto runMainLoop = [] { RunLoop::main()->runUntilIdle(); };
+    // The work, what makes work first.
+    waitForDetachedJobs(deadline);
+    endSharedInstances(ProcessEndStage::WithWork, runMainLoop);
     std::vector<std::function<void()>> steps;
     {
         ProcessEndSteps& registered = processEndSteps();
         std::lock_guard guard(registered.lock);
         steps.swap(registered.steps);
     }
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         (*step)();
+        runMainLoop();
+    }
     OperationQueue::endAllQueues(deadline);
-    Thread::endStartedThreads(deadline);
+    runMainLoop();
+    Thread::endStartedThreads(deadline, ProcessEndStage::WithWork);
+    runMainLoop();
+    waitForDetachedJobs(deadline);
     endDetachedJobs(deadline);
+    runMainLoop();
+    // Then what keeps the work's results: nothing is left to hand it anything.
+    endSharedInstances(ProcessEndStage::AfterWork, runMainLoop);
+    Thread::endStartedThreads(deadline, ProcessEndStage::AfterWork);
     const auto left = otherThreadNames();
     if (!left.empty())
         log("ProcessEnd: threads still running at the end: " + join(left, ", "));

@@ -14,6 +14,7 @@ namespace {
 struct SharedInstanceEntry {
     void (*tearDown)();
     void (*drop)();
+    ProcessEndStage stage;
 };
 
 // The classes whose instances were made since the last resetSharedInstancesForTesting(), oldest first.
@@ -31,13 +32,13 @@ SharedInstanceEntries& sharedInstanceEntries()
 
 } // namespace
 
-void shared_instance_detail::registerInstance(void (*tearDown)(), void (*drop)())
+void shared_instance_detail::registerInstance(void (*tearDown)(), void (*drop)(), ProcessEndStage stage)
 {
     SharedInstanceEntries& entries = sharedInstanceEntries();
     std::lock_guard guard(entries.lock);
     // A class reset on its own and made again counts as made now.
     std::erase_if(entries.made, [drop](const SharedInstanceEntry& entry) { return entry.drop == drop; });
-    entries.made.push_back(SharedInstanceEntry { tearDown, drop });
+    entries.made.push_back(SharedInstanceEntry { tearDown, drop, stage });
 }
 
 void resetSharedInstancesForTesting()
@@ -49,18 +50,22 @@ void resetSharedInstancesForTesting()
         std::lock_guard guard(entries.lock);
         made.swap(entries.made);
     }
-    for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
-        entry->tearDown();
+    for (const ProcessEndStage stage : { ProcessEndStage::WithWork, ProcessEndStage::AfterWork }) {
+        for (auto entry = made.rbegin(); entry != made.rend(); ++entry) {
+            if (entry->stage == stage)
+                entry->tearDown();
+        }
+    }
     for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
         entry->drop();
     resetProcessEndingForTesting();
 }
 
-void endSharedInstances(const std::function<void()>& between)
+void endSharedInstances(ProcessEndStage stage, const std::function<void()>& between)
 {
     SharedInstanceEntries& entries = sharedInstanceEntries();
     // The entries stay registered, so that a later reset (in tests) still drops the instances. Rounds until every
-    // class has been torn down once: a tear-down, or what runs between them, may make an instance.
+    // class of the stage has been torn down once: a tear-down, or what runs between them, may make an instance.
     std::set<void (*)()> tornDown;
     for (;;) {
         std::vector<SharedInstanceEntry> made;
@@ -68,7 +73,9 @@ void endSharedInstances(const std::function<void()>& between)
             std::lock_guard guard(entries.lock);
             made = entries.made;
         }
-        std::erase_if(made, [&tornDown](const SharedInstanceEntry& entry) { return tornDown.contains(entry.drop); });
+        std::erase_if(made, [&tornDown, stage](const SharedInstanceEntry& entry) {
+            return entry.stage != stage || tornDown.contains(entry.drop);
+        });
         if (made.empty())
             return;
         for (auto entry = made.rbegin(); entry != made.rend(); ++entry) {

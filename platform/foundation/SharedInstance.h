@@ -13,7 +13,9 @@
 // may use, comes after it): every tear-down, while all the instances are still the shared ones (so that
 // their threads winding down still reach the instances they use), then every drop. reset() does both for
 // one class alone. An instance made while a reset runs (by a tear-down, say) is registered for the next
-// one, not lost.
+// one, not lost. A class that takes the other instances' results (a store whose thread runs the statements they
+// hand it) says so when its instance is made (ProcessEndStage::AfterWork): its tear-down comes after every
+// other one's, in a reset as at the process's end.
 //
 // The process's fixed infrastructure (run loops, the clock, the class registry, the HTTP transport, the
 // bundle, the sandbox home a test's container sets) does not use this: it is never replaced.
@@ -22,6 +24,7 @@
 // resets are for tests, while no other thread uses the instances (a tear-down may stop the instance's own).
 
 #include "foundation/Object.h"
+#include "foundation/ProcessEndStage.h"
 
 #include <atomic>
 #include <functional>
@@ -32,14 +35,14 @@ namespace ns {
 
 // Tears down, then drops, every shared instance made so far; see above.
 void resetSharedInstancesForTesting();
-// At the process's end (endProcessWork): every tear-down, the latest made first, each followed by `between`;
-// the instances stay, so that a late caller meets a stopped instance, never a destroyed one.
-void endSharedInstances(const std::function<void()>& between);
+// At the process's end (endProcessWork): the tear-down of every instance of the stage, the latest made first, each
+// followed by `between`; the instances stay, so that a late caller meets a stopped instance, never a destroyed one.
+void endSharedInstances(ProcessEndStage stage, const std::function<void()>& between);
 
 namespace shared_instance_detail {
     // Puts the class at the end of the list the next resetSharedInstancesForTesting() works through (once,
     // however often it is registered). Called by SharedInstance<T> with its class's lock held.
-    void registerInstance(void (*tearDown)(), void (*drop)());
+    void registerInstance(void (*tearDown)(), void (*drop)(), ProcessEndStage stage);
 }
 
 template <class T>
@@ -51,16 +54,16 @@ public:
     SharedInstance() = delete;
 
     // The instance; the first call makes it with alloc<T>()->init() when T has init(), else with
-    // std::make_shared<T>() (a record).
-    static T& get(TearDown tearDown = nullptr)
+    // std::make_shared<T>() (a record). The tear-down and its stage are those of the call that makes it.
+    static T& get(TearDown tearDown = nullptr, ProcessEndStage stage = ProcessEndStage::WithWork)
     {
-        return get([] { return makeDefault(); }, tearDown);
+        return get([] { return makeDefault(); }, tearDown, stage);
     }
 
     // The instance; the first call makes it with the maker, which answers a Ref<T> (for classes created
     // another way). The maker runs under the lock: it must not ask for the same instance.
     template <class Make>
-    static T& get(Make&& make, TearDown tearDown = nullptr)
+    static T& get(Make&& make, TearDown tearDown = nullptr, ProcessEndStage stage = ProcessEndStage::WithWork)
     {
         State& state = shared();
         if (T* made = state.made.load(std::memory_order_acquire))
@@ -70,7 +73,7 @@ public:
             state.instance = std::forward<Make>(make)();
             state.tearDown = tearDown;
             state.made.store(state.instance.get(), std::memory_order_release);
-            shared_instance_detail::registerInstance(&SharedInstance::tearDownInstance, &SharedInstance::dropInstance);
+            shared_instance_detail::registerInstance(&SharedInstance::tearDownInstance, &SharedInstance::dropInstance, stage);
         }
         return *state.instance;
     }

@@ -206,17 +206,22 @@ bool Thread::start()
     return true;
 }
 
-void Thread::endStartedThreads(ProcessEndDeadline deadline)
+void Thread::endStartedThreads(ProcessEndDeadline deadline, ProcessEndStage stage)
 {
     std::vector<Ref<Thread>> running;
     {
         StartedThreads& started = startedThreads();
         std::lock_guard guard(started.lock);
-        for (const auto& entry : started.threads) {
-            if (auto thread = std::dynamic_pointer_cast<Thread>(entry.lock()))
-                running.push_back(std::move(thread));
-        }
-        started.threads.clear();
+        // The threads ended now leave the list; those of the later stage stay for it.
+        std::erase_if(started.threads, [&running, stage](const std::weak_ptr<Object>& entry) {
+            auto thread = std::dynamic_pointer_cast<Thread>(entry.lock());
+            if (!thread)
+                return true;
+            if (stage == ProcessEndStage::WithWork && thread->endStage() != ProcessEndStage::WithWork)
+                return false;
+            running.push_back(std::move(thread));
+            return true;
+        });
     }
     for (const auto& thread : running)
         thread->cancel();
@@ -256,6 +261,16 @@ void Thread::setName(std::string name)
 {
     std::lock_guard lock(m_mutex);
     m_name = std::move(name);
+}
+
+void Thread::setEndStage(ProcessEndStage stage)
+{
+    m_endStage = stage;
+}
+
+ProcessEndStage Thread::endStage() const
+{
+    return m_endStage.load();
 }
 
 bool Thread::isMainThread()
@@ -353,6 +368,14 @@ bool detachNewThread(std::function<void()> job)
         return false;
     }
     return true;
+}
+
+std::size_t runningDetachedJobCount()
+{
+    DetachedJobs& jobs = detachedJobs();
+    std::lock_guard guard(jobs.lock);
+    return static_cast<std::size_t>(
+        std::count_if(jobs.jobs.begin(), jobs.jobs.end(), [](const DetachedJobs::Job& job) { return !job.finished; }));
 }
 
 void endDetachedJobs(ProcessEndDeadline deadline)

@@ -13,9 +13,11 @@
 
 #include "foundation/Object.h"
 #include "foundation/ProcessEnd.h"
+#include "foundation/ProcessEndStage.h"
 #include "foundation/RunLoop.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -49,6 +51,10 @@ public:
     std::string name() const;
     // Set before start() to name the operating-system thread too.
     void setName(std::string name);
+    // When the end of the process stops the thread (WithWork unless set): a thread that takes the work's results
+    // (a store's) is kept until the work has ended, and its owner's tear-down stops it then.
+    void setEndStage(ProcessEndStage stage);
+    ProcessEndStage endStage() const;
     Ref<RunLoop> runLoop() const { return m_loop; }
 
     // True on the process's initial thread, whose loop is RunLoop::main().
@@ -57,9 +63,10 @@ public:
     // The Thread object of the calling thread; threads not started by a Thread get one of their own.
     static Ref<Thread> currentThread();
 
-    // At the process's end (endProcessWork): cancels every thread a Thread started that still runs, and joins
-    // each once its body returned, up to the deadline; one still running then is left (and said so).
-    static void endStartedThreads(ProcessEndDeadline deadline);
+    // At the process's end (endProcessWork): cancels the threads a Thread started that still run, and joins
+    // each once its body returned, up to the deadline; one still running then is left (and said so). The
+    // WithWork stage ends those of that stage, AfterWork every one still running.
+    static void endStartedThreads(ProcessEndDeadline deadline, ProcessEndStage stage);
 
 private:
     struct Adopt {};
@@ -81,6 +88,7 @@ private:
     const Ref<RunLoop> m_loop;
     const bool m_adopted;
     const std::shared_ptr<State> m_state;
+    std::atomic<ProcessEndStage> m_endStage { ProcessEndStage::WithWork };
     std::thread m_thread; // set by start(), under m_mutex
     mutable std::mutex m_mutex; // guards the name, the body and the start
     std::string m_name;
@@ -99,8 +107,12 @@ bool performOn(const Ref<RunLoop>& loop, RunLoop::Task task, Wait wait);
 bool performOnMainThread(RunLoop::Task task, Wait wait);
 // A one-shot timer on the calling thread's loop; invalidate it to cancel.
 Ref<Timer> performAfterDelay(double seconds, RunLoop::Task task);
-// Runs a short job on a new thread of its own, which ends with the job. False when no thread could start.
+// Runs a short job on a new thread of its own, which ends with the job. False when no thread could start. The end
+// of the process waits for the jobs before it ends anything else; a long job looks at isProcessEnding between its
+// pieces and stops there.
 bool detachNewThread(std::function<void()> job);
+// How many jobs of detachNewThread are still running.
+std::size_t runningDetachedJobCount();
 // At the process's end (endProcessWork): waits for the jobs of detachNewThread still running, up to the
 // deadline, and joins their threads; one still running then is left (and said so).
 void endDetachedJobs(ProcessEndDeadline deadline);

@@ -1,6 +1,7 @@
 // `back` as a finger on the back button: under an alert, a sheet, a composer or a view laid over the bar it
-// reaches nothing and says so, and the screen beneath stays; and a composer closes with its own buttons even
-// after the screen that showed it has left the navigation stack, or its delegate has gone.
+// reaches nothing and says so, and the screen beneath stays; `route` and `tab` are refused there alike, naming
+// the cover; and a composer closes with its own buttons even after the screen that showed it has left the
+// navigation stack, or its delegate has gone.
 
 #include "ConsoleTestApp.h"
 
@@ -79,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(ConsoleBackTest, BackUnderWhatCoversTheBackButtonReachesNothing)
+TEST_F(ConsoleBackTest, BackRouteAndTabUnderWhatCoversTheBackButtonReachNothing)
 {
     struct Case {
         const char* what;
@@ -112,21 +113,29 @@ TEST_F(ConsoleBackTest, BackUnderWhatCoversTheBackButtonReachesNothing)
         console::Console::runUntilIdle();
         const std::string before = this->screen();
 
-        std::ostringstream out;
-        console::Console console(out);
-        EXPECT_EQ(console.execute("back"), console::Console::Outcome::Continue);
-        EXPECT_NE(out.str().find(std::string("! back is covered by ") + test.covering), std::string::npos) << out.str();
-        EXPECT_EQ(films()->viewControllers().size(), 2u) << "the screen under the cover stays";
-        EXPECT_EQ(this->screen(), before);
+        for (const char* command : { "back", "route tt://historyView", "tab 2" }) {
+            SCOPED_TRACE(command);
+            std::ostringstream out;
+            console::Console console(out);
+            EXPECT_EQ(console.execute(command), console::Console::Outcome::Continue);
+            const std::string word = std::string(command).substr(0, std::string(command).find(' '));
+            EXPECT_NE(out.str().find("! " + word + " is covered by " + test.covering), std::string::npos) << out.str();
+            EXPECT_EQ(films()->viewControllers().size(), 2u) << "the screen under the cover stays";
+            EXPECT_TRUE(app->openedURLs.empty()) << "no route reached the application";
+            EXPECT_EQ(app->tabs->selectedIndex(), 0u);
+            EXPECT_EQ(this->screen(), before);
+        }
         ns::resetSharedInstancesForTesting();
     }
 
-    // With nothing over it, the same screen goes back.
+    // With nothing over it, the same screen routes, goes back, and changes tabs.
     launch();
     pushSharingScreen();
-    EXPECT_EQ(run("back\n"), 0);
+    EXPECT_EQ(run("route tt://historyView\nback\ntab 2\n"), 0);
+    EXPECT_EQ(app->openedURLs, (std::vector<std::string> { "tt://historyView" }));
     EXPECT_EQ(films()->viewControllers().size(), 1u);
-    EXPECT_EQ(output().find("! back is covered"), std::string::npos) << output();
+    EXPECT_EQ(app->tabs->selectedIndex(), 1u);
+    EXPECT_EQ(output().find(" is covered"), std::string::npos) << output();
 }
 
 // The screen that showed the composer leaves the stack under it (as a route or the app itself may do); the

@@ -354,24 +354,46 @@ TEST_F(ConsoleTest, WaitAdvancesTheManualClock)
     EXPECT_NE(screen().find("加载完成"), std::string::npos) << screen();
 }
 
-// Commands that make no sense say so and leave the application as it was; the script goes on.
+// Commands that make no sense say so and leave the application as it was; the script goes on. An element's
+// number that is no element is named alike by every command that takes one.
 TEST_F(ConsoleTest, BadCommandsAreHarmless)
 {
     launch();
     std::string before = screen();
-    const char* const kCommands[] = {
-        "frobnicate", "tap 没有这个", "tap 999", "tap", "tab 9", "wait soon", "wait -1", "wait 1e9", "net 5g",
-        "scroll sideways", "open", "route", "expect", "type", "scroll 999", "scroll 1 sideways", "slide", "slide 1",
-        "slide 1 x", "slide 999 0.5", "swipe", "swipe 999", "swipe x", "home soon",
+    const std::pair<const char*, const char*> kCommands[] = {
+        { "frobnicate", "! unknown command: frobnicate" },
+        { "tap 没有这个", "! nothing to tap: 没有这个" },
+        { "tap 999", "! no element 999" },
+        { "tap", "! tap needs a text or a number" },
+        { "tab 9", "! tab takes a number from 1 to 2" },
+        { "wait soon", "! wait takes seconds" },
+        { "wait -1", "! wait takes seconds" },
+        { "wait 1e9", "! wait takes seconds" },
+        { "net 5g", "! net takes wifi, cellular or none" },
+        { "scroll sideways", "! scroll takes an element's number or nothing" },
+        { "open", "! open needs a URL" },
+        { "route", "! route needs a URL" },
+        { "expect", "! expect needs a text" },
+        { "type", "! no text field to type into" },
+        { "scroll 999", "! no element 999" },
+        { "scroll 1 sideways", "! scroll takes an element's number or nothing" },
+        { "slide", "! slide takes a slider's number and a value" },
+        { "slide 1", "! slide takes a slider's number and a value" },
+        { "slide 1 x", "! slide takes a slider's number and a value" },
+        { "slide 999 0.5", "! no element 999" },
+        { "swipe", "! swipe takes a row's number" },
+        { "swipe 999", "! no element 999" },
+        { "swipe x", "! swipe takes a row's number" },
+        { "home soon", "! home takes seconds" },
     };
-    for (const char* command : kCommands) {
+    for (const auto& [command, answer] : kCommands) {
         SCOPED_TRACE(command);
         std::ostringstream out;
         console::Console console(out);
         console.printScreen();
         std::string printed = out.str();
         auto outcome = console.execute(command);
-        EXPECT_NE(out.str().substr(printed.size()).find("! "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().substr(printed.size()).find(answer), std::string::npos) << out.str();
         // An expect without a text fails the script; every other bad command lets it go on.
         EXPECT_EQ(outcome, std::string(command) == "expect" ? console::Console::Outcome::Failed : console::Console::Outcome::Continue);
         EXPECT_EQ(screen(), before);

@@ -1,8 +1,8 @@
 // The app run through its console against the local services, where a modal covers the screen: `back` under
 // the cache-clearing alert or the share screen's sheet and composer reaches nothing (the screen beneath stays,
-// and the alert or sheet goes on as it was), and the composer closes with its own 取消 or 发送. And the app at a
-// terminal rather than a script: lines ending in "\r\n", a line too long to take, a row tapped by its text as
-// printed, and a clean end.
+// and the alert or sheet goes on as it was), a route or a tab under the composer is refused alike, and the
+// composer closes with its own 取消 or 发送. And the app at a terminal rather than a script: lines ending in
+// "\r\n", a line too long to take, a row tapped by its text as printed, and a clean end.
 
 #include "AppRunFixture.h"
 
@@ -46,6 +46,31 @@ TEST_F(ConsoleModalEndToEndTest, BackUnderTheShareSheetAndItsComposerReachesNoth
     const std::string after = printedBy(shown(), "screen");
     EXPECT_NE(after.find("NavigationController[2] > ShareViewController\n"), std::string::npos) << after;
     EXPECT_EQ(after.find("ComposeViewController"), std::string::npos) << after;
+}
+
+// Under the text composer a route would open its screen inside the composer's own stack, with no way out: it
+// is refused as `back` is, and so is a tab, each naming the composer; a tap of no element says so. Once the
+// composer is closed the same route opens where `back` and the tabs lead on.
+TEST_F(ConsoleModalEndToEndTest, ARouteOrATabUnderTheTextComposerIsRefusedAndTheRouteOpensOnceItCloses)
+{
+    ASSERT_EQ(runApp({ "route tt://shareView", "expect 趣拾集", "tap 趣拾集", "expect 我要分享", "tap 通过短信分享",
+                  "expect MessageComposeViewController", "route tt://historyView", "tab 2", "tap 99", "screen", "tap 取消",
+                  "expect \"[3] 趣拾集\"", "route tt://historyView", "expect HistoryViewController", "back",
+                  "expect ShareViewController", "tab 3", "expect \"TabBarController[3/5]\"" }),
+        0)
+        << shown();
+    EXPECT_NE(printedBy(shown(), "route tt://historyView").find("! route is covered by MessageComposeViewController"), std::string::npos)
+        << shown();
+    EXPECT_NE(printedBy(shown(), "tab 2").find("! tab is covered by MessageComposeViewController"), std::string::npos) << shown();
+    EXPECT_NE(printedBy(shown(), "tap 99").find("! no element 99"), std::string::npos) << shown();
+    const std::string covered = printedBy(shown(), "screen");
+    EXPECT_NE(covered.find("== TabBarController[1/5] > NavigationController[2] > ShareViewController ^ MessageComposeViewController[1] >"),
+        std::string::npos)
+        << covered;
+    EXPECT_EQ(covered.find("HistoryViewController"), std::string::npos) << covered;
+    EXPECT_NE(covered.find("取消"), std::string::npos) << covered;
+    const std::string reopened = printedBy(printedFrom(shown(), "tap 取消"), "route tt://historyView");
+    EXPECT_NE(reopened.find("== TabBarController[1/5] > NavigationController[3] > HistoryViewController"), std::string::npos) << shown();
 }
 
 // The app at a terminal that sends lines ending in "\r\n", a line over 64 KiB whose end reads as a command,
