@@ -90,4 +90,18 @@ app_log=(--log "$home.log")
 for argument in "$@"; do
   [[ "$argument" == --log ]] && app_log=()
 done
-"$build/zelvano" --home "$home" --services "$address" "${app_log[@]}" "$@"
+# The app runs beside this script, which waits for it and answers its exit status: a SIGTERM or SIGHUP sent to the
+# script (a service manager, a closed terminal) is handed on, so that the app ends its work as at its quit; a
+# Ctrl-C at the terminal reaches the app by itself (both are in the terminal's process group), and the script
+# only outlives it. Its input is the script's own (a command in the background would read nothing otherwise).
+"$build/zelvano" --home "$home" --services "$address" "${app_log[@]}" "$@" <&0 &
+app=$!
+trap 'kill -TERM "$app" 2>/dev/null || true' TERM
+trap 'kill -HUP "$app" 2>/dev/null || true' HUP
+trap ':' INT
+status=0
+while :; do
+  wait "$app" && status=0 || status=$?
+  kill -0 "$app" 2>/dev/null || break
+done
+exit "$status"

@@ -2,10 +2,11 @@
 // a video whose download was cut short by the end of one run goes on at the next run and arrives whole,
 // because the services listen on the address its row keeps; a port that is taken stops the run with a
 // message instead of moving the services; the app's log lines go to the log file beside the container, not
-// among the screen's text.
+// among the screen's text; a SIGTERM to the launcher ends the app as its quit does.
 
 #include "AppRunFixture.h"
 #include "LaunchedRun.h"
+#include "RunningApp.h"
 
 #include "SDK/SQLiteHelper/DBResultSet.h"
 #include "SDK/SQLiteHelper/SQLiteHelper.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,11 +54,18 @@ protected:
     // its messages included.
     int launch(const std::vector<std::string>& commands)
     {
-        const shell_tests::LaunchedRun run = shell_tests::launchApp({ "ZELVANO_BUILD=" + shell_tests::appBuildFolder(),
-                                                                       "ZELVANO_HOME=" + m_home, "ZELVANO_SERVICES_CONFIG=" + writtenOnlineConfig(kConfig) },
-            commands, container().scratch() + "/launch-script.txt");
+        const shell_tests::LaunchedRun run = shell_tests::launchApp(launcherEnvironment(), commands, scriptPath());
         m_printed = run.printed;
         return run.status;
+    }
+    // The launcher started on the commands and left running, for the test to end from outside.
+    std::unique_ptr<shell_tests::RunningApp> startLauncher(const std::vector<std::string>& commands)
+    {
+        std::vector<std::string> program { "/usr/bin/env" };
+        for (const std::string& entry : launcherEnvironment())
+            program.push_back(entry);
+        program.push_back(ZELVANO_LAUNCH_SCRIPT);
+        return shell_tests::RunningApp::onScript(program, scriptPath(), commands);
     }
 
     const std::string& printed() const { return m_printed; }
@@ -65,6 +75,13 @@ protected:
     static constexpr const char* kConfig = R"({"player_tab": "YES", "adverts": {"answer": "nofill"}, "videos": {"rate": 3000}})";
 
 private:
+    std::vector<std::string> launcherEnvironment()
+    {
+        return { "ZELVANO_BUILD=" + shell_tests::appBuildFolder(), "ZELVANO_HOME=" + m_home,
+            "ZELVANO_SERVICES_CONFIG=" + writtenOnlineConfig(kConfig) };
+    }
+    std::string scriptPath() { return container().scratch() + "/launch-script.txt"; }
+
     // The launcher's container: the test's own container, which the sandbox of this process reads too.
     std::string m_home = container().home();
     std::string m_printed;
@@ -108,6 +125,18 @@ TEST_F(RunCommandTest, TheAppsLogLinesGoToTheFileBesideTheContainerNotToTheScree
     EXPECT_NE(appLog().find("Navigator: \"nonsense\" is not a URL; nothing opened\n"), std::string::npos) << appLog();
     EXPECT_EQ(appLog().find("earlier run"), std::string::npos) << "each run starts the log afresh:\n" << appLog();
     EXPECT_EQ(printed().find("Navigator:"), std::string::npos) << "neither on the screen nor on standard error:\n" << printed();
+}
+
+// A service manager ends a run with SIGTERM to the launcher (a closed terminal with SIGHUP): the launcher hands it
+// to the app, which ends its work as at its quit, and answers the app's status.
+TEST_F(RunCommandTest, ASigtermToTheLauncherEndsTheAppAsItsQuitDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(keepAFreePort());
+    const auto launcher = startLauncher({ "expect tabbar_download.png", "wait 600" });
+    ASSERT_TRUE(launcher->waitForOutput("> wait 600")) << launcher->output();
+    launcher->signal(SIGTERM);
+    EXPECT_EQ(launcher->waitForExit(), 0) << launcher->output();
+    EXPECT_NE(appLog().find("EndSignals: SIGTERM asks the process to end"), std::string::npos) << appLog();
 }
 
 TEST_F(RunCommandTest, ATakenPortStopsTheRunWithAMessage)
