@@ -250,15 +250,15 @@ void InstallationManager::shutdown()
     ns::checkMainThread();
     ns::NotificationCenter::defaultCenter().removeObserver(this);
     m_scan->shutdown();
-    // Steps not started finish without running (at the process's end their rows stay as they are, and the
-    // next start's load gives an item whose file is whole its step again). The running step breaks off its
-    // wait and ends, but at the process's end it checks at once instead: it is short, and it stores its
-    // item's end. The folder pass is waited for, so that no collaborator is released on one of its own
-    // queues' threads.
+    // Steps whose transfer still runs finish without running (at the process's end their rows stay as they
+    // are, and the next start's load gives an item whose file is whole its step again). The running step breaks
+    // off its wait and ends; but at the process's end it checks at once instead, and so does every step whose
+    // transfer has ended (the item shows as being processed): each is short, and it stores its item's end. The
+    // folder pass is waited for, so that no collaborator is released on one of its own queues' threads.
     const bool processEnding = ns::isProcessEnding();
     for (const auto& operation : m_installTaskQueue->operations()) {
         const auto step = std::dynamic_pointer_cast<InstallOperation>(operation);
-        if (processEnding && step && step->isExecuting()) {
+        if (processEnding && step && (step->isExecuting() || step->isReady())) {
             step->checkNow();
             continue;
         }

@@ -65,7 +65,8 @@ public:
 
     // The manager, made on the first call (normally when the download engine queues its first install step).
     // A shared instance: a reset for tests stops its thread and queues and detaches it from its requests; so
-    // does the process's end, which lets the running install step finish first (checking at once).
+    // does the process's end, which first lets the running install step, and each whose transfer has ended, finish
+    // (checking at once).
     static InstallationManager& getInstance();
     // The manager when it has been made; null before (nothing is made).
     static ns::Ref<InstallationManager> existingInstance();
