@@ -143,6 +143,12 @@ DownloadInfoRow AppUpdateInfo::storedRow() const
         m_rank };
 }
 
+std::string AppUpdateInfo::versionSnapshot() const
+{
+    std::lock_guard guard(m_lock);
+    return version;
+}
+
 std::string AppUpdateInfo::description() const
 {
     std::lock_guard lock(m_lock);

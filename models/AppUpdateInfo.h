@@ -138,6 +138,9 @@ public:
 
     // The record's lock (see the top of this file).
     std::recursive_mutex& lock() const { return m_lock; }
+    // The version, read under the lock: for a screen showing a record that another thread may change (a backup
+    // makes an installed application's entry its local package, with the version it was backed up as).
+    std::string versionSnapshot() const;
 
     std::string description() const override;
 

@@ -6,6 +6,8 @@
 #include "models/AppUpdateInfo.h"
 #include "uikit/Label.h"
 
+#include <string>
+
 ns::Ref<ui::TableViewCell> InstalledCellViewiPhone::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
 {
     DownloadedItemCell::initWithStyle(style, reuseIdentifier);
@@ -23,9 +25,9 @@ void InstalledCellViewiPhone::reloadNewData(const ns::Ref<AppUpdateInfo>& entry,
         return;
     m_app = entry;
     showItem(*entry, ui::Rect(10, 6, 53, 53));
+    const std::string version = entry->versionSnapshot();
     const bool showsSize = ConfigRestoreHelper::sharedInstance().breakSandBox() && !folderSize.empty();
-    m_versionLabel->setText(showsSize ? ns::format(kVersionAndSizeFormat, entry->version, folderSize)
-                                      : ns::format(kVersionFormat, entry->version));
+    m_versionLabel->setText(showsSize ? ns::format(kVersionAndSizeFormat, version, folderSize) : ns::format(kVersionFormat, version));
 }
 
 void InstalledCellViewiPhone::clearOldData()

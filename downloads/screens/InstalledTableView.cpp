@@ -222,7 +222,7 @@ void InstalledTableView::askBackup(const ns::Ref<AppUpdateInfo>& entry)
         showNotice(kUnsupportedBackupMessage);
         return;
     }
-    m_version = entry->oldVersion.empty() ? entry->version : entry->oldVersion;
+    m_version = entry->oldVersion.empty() ? entry->versionSnapshot() : entry->oldVersion;
     if (DownloadManager::getInstance().localAppWithIdentifierAndVersion(entry))
         showConfirmation("警告", ns::format(kOverwriteFormat, entry->appName, m_version), "覆盖", kOverwriteAlertTag);
     else

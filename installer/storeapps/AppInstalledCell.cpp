@@ -38,7 +38,7 @@ void AppInstalledCell::showApp(const ns::Ref<AppUpdateInfo>& app, bool expanded)
     if (!app)
         return;
     m_nameLabel->setText(DecodeHTMLEntities(app->appName));
-    m_versionLabel->setText(ns::format(kVersionFormat, app->version));
+    m_versionLabel->setText(ns::format(kVersionFormat, app->versionSnapshot()));
     m_identifierLabel->setText(ns::format(kIdentifierFormat, app->identifier));
     // The folder pass writes the size on another thread, under the manager's lists' lock.
     m_folderSizeLabel->setText(ns::format(kFolderSizeFormat, InstallationManager::getInstance().folderSizeOf(*app)));
