@@ -39,12 +39,6 @@ namespace {
 // The pieces in which a package is copied, between which a copy may stop.
 constexpr std::size_t kCopyPieceLength = 64 * 1024;
 
-// A failed write or flush as a backup's outcome.
-device::ArchiveResult writeFailure(int code)
-{
-    return { code == ENOSPC || code == EDQUOT ? device::ArchiveFailure::NoRoom : device::ArchiveFailure::CannotWrite };
-}
-
 // Writes the bytes of `input` to `output` a piece at a time, asking `shouldStop` before each, with the
 // permissions of `input`, and flushes them.
 device::ArchiveResult writeCopy(int input, int output, const device::ShouldStop& shouldStop)
@@ -64,10 +58,10 @@ device::ArchiveResult writeCopy(int input, int output, const device::ShouldStop&
         if (count == 0)
             break;
         if (!ns::writeAllToDescriptor(output, piece.data(), static_cast<std::size_t>(count)))
-            return writeFailure(errno);
+            return device::writeFailureOf(errno);
     }
     if (::fchmod(output, info.st_mode & 07777) != 0 || ::fsync(output) != 0)
-        return writeFailure(errno);
+        return device::writeFailureOf(errno);
     return {};
 }
 
@@ -84,13 +78,13 @@ device::ArchiveResult copyIntoPlace(
     }
     std::string temporary;
     const int output = ns::createAtomicWriteTemporary(target, temporary);
-    device::ArchiveResult result = output < 0 ? writeFailure(errno) : writeCopy(input, output, shouldStop);
+    device::ArchiveResult result = output < 0 ? device::writeFailureOf(errno) : writeCopy(input, output, shouldStop);
     ::close(input);
     if (output >= 0) {
         if (::close(output) != 0 && result)
-            result = writeFailure(errno);
+            result = device::writeFailureOf(errno);
         if (result && ::rename(temporary.c_str(), target.c_str()) != 0)
-            result = writeFailure(errno);
+            result = device::writeFailureOf(errno);
         if (!result)
             ::unlink(temporary.c_str());
     }

@@ -40,23 +40,10 @@ mode_t itemType(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
-// Why the writer failed, as a backup's outcome (CannotWrite when it names no reason).
-ArchiveFailure failureOf(ZipWriter::Failure failure)
+// Why the writer failed (CannotWrite when it names no reason).
+ArchiveFailure failureOf(const ZipWriter& writer)
 {
-    switch (failure) {
-    case ZipWriter::Failure::CannotRead:
-        return ArchiveFailure::CannotRead;
-    case ZipWriter::Failure::NoRoom:
-        return ArchiveFailure::NoRoom;
-    case ZipWriter::Failure::TooLarge:
-        return ArchiveFailure::TooLarge;
-    case ZipWriter::Failure::Stopped:
-        return ArchiveFailure::Stopped;
-    case ZipWriter::Failure::None:
-    case ZipWriter::Failure::CannotWrite:
-        break;
-    }
-    return ArchiveFailure::CannotWrite;
+    return writer.failure() == ArchiveFailure::None ? ArchiveFailure::CannotWrite : writer.failure();
 }
 
 // The failure in the words of the log.
@@ -113,7 +100,7 @@ public:
     // Why an add or the archive's end failed.
     ArchiveResult failure() const
     {
-        return m_failure.failure != ArchiveFailure::None ? m_failure : ArchiveResult { failureOf(m_writer.failure()) };
+        return m_failure.failure != ArchiveFailure::None ? m_failure : ArchiveResult { failureOf(m_writer) };
     }
 
 private:
@@ -169,7 +156,7 @@ private:
     {
         if (added)
             return true;
-        m_failure.failure = failureOf(m_writer.failure());
+        m_failure.failure = failureOf(m_writer);
         if (m_failure.failure == ArchiveFailure::CannotRead) {
             m_failure.unreadable = path;
             m_failure.unreadableIsFolder = isFolder;

@@ -3,6 +3,7 @@
 // copy of that archive into the download folder. True when the package was made; otherwise why it was not,
 // precise enough to tell the user. Any thread (a plain value).
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,6 +23,12 @@ enum class ArchiveFailure {
     TooLarge,    // an entry the archive format cannot hold
     Stopped,     // stopped on request, between two pieces of the work (the end of the process)
 };
+
+// The failure a write, flush or rename that failed with the error code (errno) stands for.
+inline ArchiveFailure writeFailureOf(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? ArchiveFailure::NoRoom : ArchiveFailure::CannotWrite;
+}
 
 struct ArchiveResult {
     // Made.

@@ -510,7 +510,7 @@ bool ZipWriter::finish()
 
 bool ZipWriter::fileStep(bool succeeded)
 {
-    return succeeded || fail(errno == ENOSPC || errno == EDQUOT ? Failure::NoRoom : Failure::CannotWrite);
+    return succeeded || fail(writeFailureOf(errno));
 }
 
 bool ZipWriter::fail(Failure failure)

@@ -26,6 +26,7 @@
 //
 // One thread at a time.
 
+#include "device/ArchiveResult.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
@@ -40,15 +41,10 @@ namespace device {
 
 class ZipWriter {
 public:
-    // Why an archive failed.
-    enum class Failure {
-        None,        // it has not
-        CannotRead,  // a source file or folder could not be opened or read
-        NoRoom,      // the disk (or the user's quota) is full
-        CannotWrite, // another failure to write, flush or rename the archive
-        TooLarge,    // an entry the format cannot hold
-        Stopped,     // the caller's predicate asked it to stop
-    };
+    // Why an archive failed: None while it has not; CannotRead for a source file or folder that could not be
+    // opened or read; NoRoom, CannotWrite for the archive's own writes, flush and rename; TooLarge for an entry
+    // the format cannot hold; Stopped when the caller's predicate asked it to stop.
+    using Failure = ArchiveFailure;
 
     // Starts the archive's temporary file; isOpen() tells whether it could be made.
     explicit ZipWriter(std::string path);
