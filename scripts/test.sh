@@ -48,8 +48,12 @@ ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --time
   || failed+=("the sanitized tests")
 
 if wait "$tsan_build"; then
+  # The death test of the end signals is left to the sanitized build: ThreadSanitizer takes a signal itself and
+  # hands it on to the program later, and one that arrives while a thread runs outside a blocking call is now and
+  # then never handed on, so that a Ctrl-C the test sends is lost.
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
     -R '^(RunLoop|Thread|Timer|Clock|ManualClock|NotificationCenter|KeyValue|OperationQueue|UserDefaults|SharedInstance|ProcessEnd)[A-Za-z]*$' \
+    -E '^ProcessEndDeathTest$' \
     || failed+=("the thread tests of the foundation")
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
     -L '^(http|uikit|framework|sdk|media|appdeals|core|device|downloads)$' -E '^DownloadKillTest$' \
