@@ -23,6 +23,11 @@ TempContainer::TempContainer(bool withApplicationInPath)
 
 TempContainer::~TempContainer()
 {
+    remove();
+}
+
+void TempContainer::remove()
+{
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
 }

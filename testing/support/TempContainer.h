@@ -14,6 +14,10 @@ public:
     TempContainer(const TempContainer&) = delete;
     TempContainer& operator=(const TempContainer&) = delete;
 
+    // Removes the container now rather than at the destructor: a death test's child ends without unwinding, so
+    // one made in that child is removed before the statement that ends it.
+    void remove();
+
     const std::string& home() const { return m_home; }
     // A scratch folder beside the container, for files a test makes outside the sandbox.
     const std::string& scratch() const { return m_scratch; }

@@ -167,6 +167,7 @@ TEST_F(SQLiteHelperTest, OpeningASecondTimeStopsTheProcess)
     EXPECT_DEATH(
         {
             SQLiteHelper::getInstance().openDatabase(path);
+            container().remove();
             SQLiteHelper::getInstance().openDatabase(path);
         },
         "Assertion failure in SQLiteHelper::openDatabase.*db == nil");
@@ -175,6 +176,7 @@ TEST_F(SQLiteHelperTest, OpeningASecondTimeStopsTheProcess)
     EXPECT_DEATH(
         {
             SQLiteHelper::getInstance().openDatabase(unreachable);
+            container().remove();
             SQLiteHelper::getInstance().openDatabase(path);
         },
         "db == nil");

@@ -18,14 +18,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -234,15 +231,12 @@ protected:
 
     static std::string writtenConfig()
     {
-        // Written before the fixture's container exists, so in the system's temporary folder.
-        const std::string path = (std::filesystem::temp_directory_path() / ("zelvano-web-search-" + std::to_string(getpid()) + ".json")).string();
         auto config = ns::readFile(ZELVANO_DEFAULT_ONLINE_CONFIG);
         std::string text = config ? std::string(config->begin(), config->end()) : std::string("{}");
         const auto at = text.find("\"player_tab\": \"no\"");
         if (at != std::string::npos)
             text.replace(at, std::string("\"player_tab\": \"no\"").size(), "\"player_tab\": \"YES\"");
-        EXPECT_TRUE(ns::writeFileAtomically(path, std::string_view(text)));
-        return path;
+        return writtenOnlineConfig(text);
     }
 };
 
