@@ -85,8 +85,10 @@ TEST_F(InstallerContainerEndToEndTest, FromANewContainerTheSamplePhonesAppsShowT
     givePort(home);
     const LaunchedRun run = launch(shell_tests::appBuildFolder(), home,
         { "expect 软件管理 30", "tab 3",
-            // The sizes show once the folders are measured; the larger app comes first.
-            "expect \"版本 1.0 | 34.80MB\" 30", "expect \"版本 3.0.1 | 22.00MB\"", "screen", "tap 口袋词典", "tap 备份",
+            // The sizes show once the folders are measured; the larger app comes first. The installed apps take
+            // taps once the measuring pass has also saved the settings and told the list, a moment later: a
+            // reload in between can show the sizes first.
+            "expect \"版本 1.0 | 34.80MB\" 30", "expect \"版本 3.0.1 | 22.00MB\"", "screen", "wait 1", "tap 口袋词典", "tap 备份",
             // The backup is done once the manager's cached list holds it.
             "tab 4", "tap 缓存视频", "expect \"口袋词典  选中播放\" 20", "tab 3", "tap 口袋词典", "tap 备份",
             "expect 口袋词典_v3.0.1已经备份，要覆盖吗? 10", "tap 覆盖", "tab 4", "tap 缓存视频", "expect \"口袋词典  选中播放\" 20",
